@@ -1,0 +1,294 @@
+#include "secure_data.h"
+
+#include <openssl/bio.h>
+#include <openssl/encoder.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+namespace kestil {
+
+namespace {
+
+struct BioDeleter
+{
+    void operator()(BIO* b) const { BIO_free(b); }
+};
+struct PkeyCtxDeleter
+{
+    void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
+};
+struct CipherCtxDeleter
+{
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+struct EncodeCtxDeleter
+{
+    void operator()(EVP_ENCODE_CTX* c) const { EVP_ENCODE_CTX_free(c); }
+};
+struct EncoderCtxDeleter
+{
+    void operator()(OSSL_ENCODER_CTX* c) const { OSSL_ENCODER_CTX_free(c); }
+};
+
+std::string stripFinalLineFeed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+std::optional<std::vector<unsigned char>> base64Decode(const std::string& text)
+{
+    std::unique_ptr<EVP_ENCODE_CTX, EncodeCtxDeleter> ctx(EVP_ENCODE_CTX_new());
+    if (!ctx)
+        return std::nullopt;
+    std::vector<unsigned char> out(text.size() * 3 / 4 + 3);
+    int len = 0;
+    int total = 0;
+    EVP_DecodeInit(ctx.get());
+    if (EVP_DecodeUpdate(ctx.get(), out.data(), &len,
+                         reinterpret_cast<const unsigned char*>(text.data()),
+                         static_cast<int>(text.size())) < 0)
+        return std::nullopt;
+    total = len;
+    if (EVP_DecodeFinal(ctx.get(), out.data() + total, &len) != 1)
+        return std::nullopt;
+    total += len;
+    out.resize(static_cast<size_t>(total));
+    return out;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// AES-128-CBC with PKCS#7 padding; key and IV are the same 16 bytes.
+std::optional<std::vector<unsigned char>> aesCbc(bool encrypting, const std::vector<unsigned char>& key,
+                                                 const unsigned char* data, size_t size)
+{
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_CipherInit_ex2(ctx.get(), EVP_aes_128_cbc(), key.data(), key.data(),
+                                   encrypting ? 1 : 0, nullptr) != 1)
+        return std::nullopt;
+    std::vector<unsigned char> out(size + 16);
+    int len = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &len, data, static_cast<int>(size)) != 1)
+        return std::nullopt;
+    int total = len;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &len) != 1)
+        return std::nullopt;
+    out.resize(static_cast<size_t>(total + len));
+    return out;
+}
+
+} // namespace
+
+SecureData::SecureData(const std::string& privateKeyPem)
+{
+    std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(privateKeyPem.data(),
+                                                         static_cast<int>(privateKeyPem.size())));
+    if (bio)
+        _privateKey = PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr);
+    if (_privateKey && EVP_PKEY_get_base_id(_privateKey) != EVP_PKEY_RSA) {
+        EVP_PKEY_free(_privateKey);
+        _privateKey = nullptr;
+    }
+}
+
+SecureData::~SecureData()
+{
+    EVP_PKEY_free(_privateKey);
+}
+
+SecureData::SecureData(SecureData&& other) noexcept
+    : _privateKey(std::exchange(other._privateKey, nullptr)),
+      _commonKey(std::move(other._commonKey))
+{
+}
+
+SecureData& SecureData::operator=(SecureData&& other) noexcept
+{
+    if (this != &other) {
+        EVP_PKEY_free(_privateKey);
+        _privateKey = std::exchange(other._privateKey, nullptr);
+        _commonKey = std::move(other._commonKey);
+    }
+    return *this;
+}
+
+std::string SecureData::generatePrivateKeyPEM()
+{
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    if (!key)
+        return {};
+    SecureData holder("");
+    holder._privateKey = key;
+    return holder.privateKeyPEM();
+}
+
+std::string SecureData::privateKeyPEM() const
+{
+    if (!_privateKey)
+        return {};
+    // "type-specific" writes the PKCS#1 RSAPrivateKey form.
+    std::unique_ptr<OSSL_ENCODER_CTX, EncoderCtxDeleter> ctx(OSSL_ENCODER_CTX_new_for_pkey(
+        _privateKey, EVP_PKEY_KEYPAIR, "PEM", "type-specific", nullptr));
+    if (!ctx || OSSL_ENCODER_CTX_get_num_encoders(ctx.get()) == 0)
+        return {};
+    unsigned char* data = nullptr;
+    size_t len = 0;
+    if (OSSL_ENCODER_to_data(ctx.get(), &data, &len) != 1)
+        return {};
+    std::string text(reinterpret_cast<const char*>(data), len);
+    OPENSSL_clear_free(data, len);
+    return stripFinalLineFeed(std::move(text));
+}
+
+std::string SecureData::publicKeyPEM() const
+{
+    if (!_privateKey)
+        return {};
+    std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_PUBKEY(bio.get(), _privateKey) != 1)
+        return {};
+    char* data = nullptr;
+    const long len = BIO_get_mem_data(bio.get(), &data);
+    return stripFinalLineFeed(std::string(data, static_cast<size_t>(len)));
+}
+
+bool SecureData::setCommonKey(const std::string& base64Text)
+{
+    if (!_privateKey)
+        return false;
+    std::string text;
+    text.reserve(base64Text.size());
+    for (char c : base64Text)
+        if (c != '\n' && c != '\r')
+            text.push_back(c);
+    const auto cipher = base64Decode(text);
+    const int blockSize = EVP_PKEY_get_size(_privateKey);
+    if (!cipher || cipher->empty() || blockSize <= 0 || cipher->size() % static_cast<size_t>(blockSize) != 0)
+        return false;
+
+    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxDeleter> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, _privateKey, nullptr));
+    if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) != 1
+        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1
+        || EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) != 1
+        || EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) != 1)
+        return false;
+
+    std::vector<unsigned char> plain;
+    for (size_t offset = 0; offset < cipher->size(); offset += static_cast<size_t>(blockSize)) {
+        size_t outLen = 0;
+        const unsigned char* block = cipher->data() + offset;
+        if (EVP_PKEY_decrypt(ctx.get(), nullptr, &outLen, block, static_cast<size_t>(blockSize)) != 1)
+            return false;
+        std::vector<unsigned char> part(outLen);
+        if (EVP_PKEY_decrypt(ctx.get(), part.data(), &outLen, block, static_cast<size_t>(blockSize)) != 1)
+            return false;
+        plain.insert(plain.end(), part.begin(), part.begin() + static_cast<long>(outLen));
+    }
+    return setCommonKeyBytes(plain);
+}
+
+bool SecureData::setCommonKeyBytes(const std::vector<unsigned char>& key)
+{
+    if (key.size() != 16)
+        return false;
+    _commonKey = key;
+    return true;
+}
+
+std::optional<std::string> SecureData::encrypt(const std::string& text) const
+{
+    if (!hasCommonKey())
+        return std::nullopt;
+    const auto out = aesCbc(true, _commonKey, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    if (!out)
+        return std::nullopt;
+    return toHex(*out);
+}
+
+std::optional<std::string> SecureData::decrypt(const std::string& hexText) const
+{
+    if (!hasCommonKey())
+        return hexText;
+    const auto bytes = fromHex(hexText);
+    if (!bytes || bytes->empty() || bytes->size() % 16 != 0)
+        return std::nullopt;
+    const auto out = aesCbc(false, _commonKey, bytes->data(), bytes->size());
+    if (!out)
+        return std::nullopt;
+    return std::string(out->begin(), out->end());
+}
+
+bool SecureData::encryptPacket(Json& frame) const
+{
+    if (!frame.is_array() || frame.empty() || frame[0] != "enc")
+        return true;
+    if (frame.size() < 3 || !frame[2].is_array() || frame[2].size() < 2)
+        return true;
+    const auto hex = encrypt(frame[2][1].dump());
+    if (!hex)
+        return false;
+    frame[2][1] = *hex;
+    return true;
+}
+
+Json SecureData::decryptPacket(const Json& frame) const
+{
+    if (!frame.is_array() || frame.empty() || frame[0] != "enc")
+        return frame;
+    if (frame.size() < 3 || !frame[2].is_array() || frame[2].size() < 2 || !frame[2][1].is_string())
+        return frame;
+    const auto text = decrypt(frame[2][1].get<std::string>());
+    if (!text)
+        return frame;
+    // The parser rejects ill-formed UTF-8 as well as text that is not JSON.
+    Json payload = Json::parse(*text, nullptr, false);
+    if (payload.is_discarded())
+        return frame;
+    Json result = frame;
+    result[2][1] = std::move(payload);
+    return result;
+}
+
+std::optional<std::vector<unsigned char>> SecureData::fromHex(const std::string& hex)
+{
+    std::string digits;
+    digits.reserve(hex.size() + 1);
+    for (char c : hex) {
+        if (c == ' ')
+            continue;
+        if (hexValue(c) < 0)
+            return std::nullopt;
+        digits.push_back(c);
+    }
+    if (digits.size() % 2 != 0)
+        digits.insert(digits.begin(), '0');
+    std::vector<unsigned char> out(digits.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<unsigned char>(hexValue(digits[2 * i]) * 16 + hexValue(digits[2 * i + 1]));
+    return out;
+}
+
+std::string SecureData::toHex(const std::vector<unsigned char>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out(bytes.size() * 2, '0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+} // namespace kestil

@@ -1,0 +1,78 @@
+// Entry points of the app library, called by KestilHub.
+#include "app_api.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KestilPlugin)
+
+Q_LOGGING_CATEGORY(lcApp, "kestil.app")
+
+namespace {
+
+struct AppState
+{
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickItem> root;
+    QStringList arguments;
+};
+
+AppState& state()
+{
+    static AppState s;
+    return s;
+}
+
+void loadFonts()
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+}
+
+} // namespace
+
+extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc, const char* const* argv)
+{
+    AppState& s = state();
+    for (int i = 0; i < argc; ++i)
+        s.arguments << QString::fromUtf8(argv[i]);
+
+    loadFonts();
+    s.engine = std::make_unique<QQmlEngine>();
+    s.engine->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(s.engine.get(), QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
+    QObject* object = component.beginCreate(s.engine->rootContext());
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        qCCritical(lcApp).noquote() << "cannot load the root view:" << component.errorString();
+        delete object;
+        return 1;
+    }
+    item->setParentItem(window->contentItem());
+    component.completeCreate();
+    s.root.reset(item);
+    return 0;
+}
+
+extern "C" KESTIL_APP_EXPORT void kestilAppShutdown()
+{
+    AppState& s = state();
+    s.root.reset();
+    s.engine.reset();
+}

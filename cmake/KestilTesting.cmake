@@ -1,0 +1,29 @@
+# One place that registers every kind of test with CTest.
+#
+#   kestil_add_test(NAME <name> KIND gtest|qml [GUI] SOURCES <files...> [LIBS <libs...>]
+#                   [QML_DIR <folder>] [LABELS <labels...>] [TIMEOUT <s>])
+#
+# gtest: a GoogleTest executable with the main and helpers of tests/support (GUI: a
+#        QGuiApplication instead of a QCoreApplication).
+# qml:   a Qt Quick Test runner over the *.qml files in QML_DIR.
+function(kestil_add_test)
+    cmake_parse_arguments(T "GUI" "NAME;KIND;QML_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    if(T_KIND STREQUAL "gtest")
+        if(T_GUI)
+            target_link_libraries(${T_NAME} PRIVATE kestil_test_support_gui ${T_LIBS})
+        else()
+            target_link_libraries(${T_NAME} PRIVATE kestil_test_support ${T_LIBS})
+        endif()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    elseif(T_KIND STREQUAL "qml")
+        target_link_libraries(${T_NAME} PRIVATE Qt6::QuickTest Qt6::Quick ${T_LIBS})
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME} -input ${T_QML_DIR})
+    else()
+        message(FATAL_ERROR "kestil_add_test: unknown KIND '${T_KIND}'")
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_KIND};${T_LABELS}")
+endfunction()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the real KestilHub, checks its window, takes a screenshot and closes it gracefully.
+# usage: window_smoke.sh KESTILHUB X11_CLOSE SCREENSHOT_DIR
+set -euo pipefail
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"
+fi
+hub=$1 closer=$2 shots=$3
+mkdir -p "$shots"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+"$hub" >"$log" 2>&1 &
+pid=$!
+
+info=""
+for _ in $(seq 1 200); do
+  info=$(xwininfo -name KestilHub 2>/dev/null || true)
+  [ -n "$info" ] && grep -q 'Map State: IsViewable' <<<"$info" && break
+  kill -0 "$pid" 2>/dev/null || { cat "$log"; echo "KestilHub ended early"; exit 1; }
+  sleep 0.1
+done
+[ -n "$info" ] || { cat "$log"; kill "$pid"; echo "no KestilHub window"; exit 1; }
+
+field() { sed -n "s/^ *$1: *//p" <<<"$info" | head -n1; }
+geometry="$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
+if [ "$geometry" != "10 10 1280 720" ]; then
+  echo "unexpected window geometry (x y w h): $geometry"; kill "$pid"; exit 1
+fi
+
+sleep 1 # let the first frame render
+import -window "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")" "$shots/kestilhub-start.png"
+
+"$closer" KestilHub
+status=0
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"; cat "$log"; echo "KestilHub did not close"; exit 1
+fi
+wait "$pid" || status=$?
+cat "$log"
+[ "$status" -eq 0 ] || { echo "KestilHub exited with $status"; exit 1; }
+echo "KestilHub window ok: $geometry, screenshot in $shots"

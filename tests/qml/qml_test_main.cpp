@@ -1,0 +1,19 @@
+// Qt Quick Test runner for the Kestil module: the module comes from the linked static plugin.
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(KestilPlugin)
+
+class KestilQmlSetup : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(kestil, KestilQmlSetup)
+
+#include "qml_test_main.moc"
