@@ -1,0 +1,62 @@
+#include "kestil_config.h"
+
+#include <QDebug>
+#include <QtGlobal>
+
+namespace kestil {
+
+KestilConfig& kestilConfig()
+{
+    static KestilConfig config;
+    return config;
+}
+
+namespace {
+
+bool readPort(const char* name, quint16& target)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return false;
+    bool ok = false;
+    const uint value = qEnvironmentVariable(name).toUInt(&ok);
+    if (!ok || value == 0 || value > 65535) {
+        qWarning().noquote() << QStringLiteral("ignoring %1: not a port").arg(QLatin1String(name));
+        return false;
+    }
+    target = static_cast<quint16>(value);
+    return true;
+}
+
+void readMillis(const char* name, Millis& target)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return;
+    bool ok = false;
+    const qlonglong value = qEnvironmentVariable(name).toLongLong(&ok);
+    if (!ok || value < 0) {
+        qWarning().noquote() << QStringLiteral("ignoring %1: not a duration").arg(QLatin1String(name));
+        return;
+    }
+    target = Millis(value);
+}
+
+} // namespace
+
+void applyDeveloperOverrides(KestilConfig& config)
+{
+    if (qEnvironmentVariableIsSet("KESTIL_DEV_BROADCAST")) {
+        const QHostAddress address(qEnvironmentVariable("KESTIL_DEV_BROADCAST"));
+        if (address.isNull())
+            qWarning().noquote() << QStringLiteral("ignoring KESTIL_DEV_BROADCAST: not an address");
+        else
+            config.broadcastAddress = address;
+    }
+    readPort("KESTIL_DEV_DISCOVERY_PORT", config.discoveryRequestPort);
+    readPort("KESTIL_DEV_ANSWER_PORT", config.discoveryAnswerPort);
+    readPort("KESTIL_DEV_WS_PORT", config.localWsPort);
+    readMillis("KESTIL_DEV_PRECONNECT_DISCOVERY_MS", config.preConnectDiscoveryWindow);
+    if (qEnvironmentVariableIsSet("KESTIL_DEV_RELAY_CA"))
+        config.extraRelayCaFile = qEnvironmentVariable("KESTIL_DEV_RELAY_CA");
+}
+
+} // namespace kestil

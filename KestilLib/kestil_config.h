@@ -1,0 +1,46 @@
+#pragma once
+// Every value the controller protocol fixes and tests must change, in one place.
+// Objects read kestilConfig() when they start an operation; tests set fields in code before
+// they start one. The app applies developer overrides from the environment once at start-up.
+
+#include <QHostAddress>
+#include <QString>
+
+#include <chrono>
+
+namespace kestil {
+
+using Millis = std::chrono::milliseconds;
+
+struct KestilConfig
+{
+    // Discovery.
+    QHostAddress broadcastAddress{QStringLiteral("255.255.255.255")};
+    quint16 discoveryRequestPort = 52000;
+    quint16 discoveryAnswerPort = 52001;
+    Millis registrationDiscoveryWindow{2000};
+    Millis preConnectDiscoveryWindow{300};
+
+    // Links.
+    quint16 localWsPort = 52001;
+    Millis connectTimeout{2000};
+    Millis cloudLoginTimeout{5000};
+    Millis replyTimeout{180000};
+
+    // Retries of the login state machine.
+    Millis failedAttemptRetryDelay{2000};  // no link connected
+    Millis closedAttemptRetryDelay{5000};  // a link connected and closed, and the first try after a loss
+    Millis readyLossRetryDelay{10000};     // every further try after a loss while ready
+
+    // An extra CA certificate (PEM file) trusted for the cloud relay besides the system roots.
+    QString extraRelayCaFile;
+};
+
+// The process-wide configuration.
+KestilConfig& kestilConfig();
+
+// Applies the KESTIL_DEV_... environment variables (for demos and tests only) to the config.
+// Unparsable values are ignored with a print.
+void applyDeveloperOverrides(KestilConfig& config);
+
+} // namespace kestil
