@@ -1,13 +1,11 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "kestil_json.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-using Json = nlohmann::ordered_json;
 
 struct evp_pkey_st;
 
