@@ -1,0 +1,191 @@
+#include "api_impl.h"
+
+#include "kestil_controller.h"
+#include "kestil_log.h"
+
+namespace kestil {
+
+namespace {
+
+QString text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+bool isFail(const Json& reply)
+{
+    return reply == Json::array({"fail"});
+}
+
+bool refused(const Json& data)
+{
+    return data.is_object() && data.value("result", Json()) == "NG";
+}
+
+// The word of a reply: its command word, or for a function command its sub-command word.
+Json wordOf(const Json& reply, bool subCommand)
+{
+    if (!reply.is_array() || reply.empty())
+        return Json();
+    if (!subCommand)
+        return reply[0];
+    if (reply.size() < 2 || !reply[1].is_array() || reply[1].empty())
+        return Json();
+    return reply[1][0];
+}
+
+void printMismatch(const Json& word)
+{
+    KLOG_LINK() << "Return command mismatch " + (word.is_string() ? text(word) : QString::fromStdString(word.dump()));
+}
+
+Json subCommandOf(const Json& request)
+{
+    return request.size() > 1 && request[1].is_array() && !request[1].empty() ? request[1][0] : Json();
+}
+
+// The payload of a matching function reply, or null.
+Json functionData(const Json& reply)
+{
+    return reply[1].size() > 1 ? reply[1][1] : Json();
+}
+
+} // namespace
+
+ApiImpl::ApiImpl(KestilController* controller) : _controller(controller) {}
+
+void ApiImpl::setAccountInfo(const Json& reply)
+{
+    _class = text(reply.value("class", Json()));
+    _id = text(reply.value("id", Json()));
+    const Json auth = reply.value("auth", Json());
+    _auth = auth.is_object() ? auth : Json::object();
+    const Json functions = reply.value("functions", Json());
+    _functions = functions.is_object() ? functions : Json::object();
+}
+
+bool ApiImpl::isAvailable(const QString& key) const
+{
+    const Json value = _functions.value(key.toStdString(), Json());
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool ApiImpl::allowModeOp() const
+{
+    return !(_class == QLatin1String("User") && _auth.value("mode_proh", Json()) == true);
+}
+
+bool ApiImpl::allowSpOp() const
+{
+    return !(_class == QLatin1String("User") && _auth.value("sp_proh", Json()) == true);
+}
+
+bool ApiImpl::gateFails(bool classCheck) const
+{
+    return classCheck && _class != QLatin1String("Admin");
+}
+
+QCoro::Task<bool> ApiImpl::_sendCommand(Json request)
+{
+    const Json reply = co_await _requestData(std::move(request));
+    co_return !reply.empty();
+}
+
+QCoro::Task<Json> ApiImpl::_requestData(Json request)
+{
+    const Json word = request.is_array() && !request.empty() ? request[0] : Json();
+    const Json reply = co_await _controller->sendSync(std::move(request));
+    if (isFail(reply))
+        co_return Json::object();
+    if (wordOf(reply, false) != word) {
+        printMismatch(wordOf(reply, false));
+        co_return Json::object();
+    }
+    // A reply without a map payload is taken as accepted with nothing to tell.
+    const Json data = reply.size() > 1 ? reply[1] : Json::object();
+    if (refused(data))
+        co_return Json::object();
+    co_return data.is_object() && !data.empty() ? data : Json{{"result", "OK"}};
+}
+
+QCoro::Task<bool> ApiImpl::_sendFuncCommand(Json request, bool classCheck)
+{
+    if (gateFails(classCheck))
+        co_return false;
+    const Json sub = subCommandOf(request);
+    const Json reply = co_await _controller->sendSync(std::move(request));
+    if (isFail(reply))
+        co_return false;
+    if (wordOf(reply, true) != sub) {
+        printMismatch(wordOf(reply, true));
+        co_return false;
+    }
+    co_return !refused(functionData(reply));
+}
+
+QCoro::Task<Json> ApiImpl::_requestFuncData(Json request, bool classCheck)
+{
+    if (gateFails(classCheck))
+        co_return Json::object();
+    const Json sub = subCommandOf(request);
+    const Json reply = co_await _controller->sendSync(std::move(request));
+    if (isFail(reply))
+        co_return Json::object();
+    if (wordOf(reply, true) != sub) {
+        printMismatch(wordOf(reply, true));
+        co_return Json::object();
+    }
+    const Json data = functionData(reply);
+    if (refused(data) || !data.is_object())
+        co_return Json::object();
+    co_return data;
+}
+
+QCoro::Task<Json> ApiImpl::_requestFuncDataList(Json request)
+{
+    const Json sub = subCommandOf(request);
+    const Json reply = co_await _controller->sendSync(std::move(request));
+    if (isFail(reply))
+        co_return Json::array();
+    if (wordOf(reply, true) != sub) {
+        printMismatch(wordOf(reply, true));
+        co_return Json::array();
+    }
+    const Json data = functionData(reply);
+    co_return data.is_array() ? data : Json::array();
+}
+
+void ApiImpl::createPointList(const Json& points)
+{
+    _points = points.is_object() ? points : Json::object();
+    Q_EMIT pointsChanged();
+}
+
+void ApiImpl::handleGroupData(const Json& payload)
+{
+    const Json groups = payload.is_array() && payload.size() > 1 ? payload[1] : Json();
+    _groups = groups.is_object() ? groups : Json::object();
+    Q_EMIT groupsChanged();
+}
+
+void ApiImpl::handleSceneData(const Json& payload)
+{
+    const Json scenes = payload.is_array() && payload.size() > 1 ? payload[1] : Json();
+    _scenes = scenes.is_object() ? scenes : Json::object();
+    Q_EMIT scenesChanged();
+}
+
+void ApiImpl::cos(const Json& changes)
+{
+    if (!changes.is_object())
+        return;
+    for (const auto& [pointId, values] : changes.items()) {
+        if (!_points.contains(pointId) || !values.is_object())
+            continue;
+        for (const auto& [key, value] : values.items())
+            _points[pointId][key] = value;
+        Q_EMIT pointStatusChanged(QString::fromStdString(pointId));
+    }
+}
+
+} // namespace kestil

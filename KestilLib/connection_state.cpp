@@ -1,0 +1,244 @@
+#include "connection_state.h"
+
+#include "api_impl.h"
+#include "frame_text.h"
+#include "json_signal.h"
+#include "controller_host.h"
+#include "kestil_config.h"
+#include "kestil_controller.h"
+#include "kestil_log.h"
+
+namespace kestil {
+
+namespace {
+
+std::string commandOf(const Json& frame)
+{
+    return frame[2][0].get<std::string>();
+}
+
+Json payloadOf(const Json& frame)
+{
+    return frame[2].size() > 1 ? frame[2][1] : Json();
+}
+
+QString textOf(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+} // namespace
+
+bool isCompleteLoginReply(const Json& reply)
+{
+    if (!reply.is_object())
+        return false;
+    const auto has = [&](const char* key, bool (Json::*test)() const noexcept) {
+        return reply.contains(key) && (reply[key].*test)();
+    };
+    return has("class", &Json::is_string) && has("auth", &Json::is_object)
+        && has("functions", &Json::is_object) && has("temp_unit", &Json::is_string)
+        && has("time", &Json::is_object) && reply["time"].value("date", Json()).is_string()
+        && reply["time"].value("time", Json()).is_string();
+}
+
+ConnectionState::ConnectionState(KestilController* controller, QString name)
+    : _controller(controller), _name(std::move(name))
+{
+}
+
+ConnectionState::~ConnectionState()
+{
+    failPendingReplies();
+}
+
+std::unique_ptr<ConnectionState> ConnectionState::logout()
+{
+    _controller->closeConnection();
+    return std::make_unique<StateLogout>(_controller);
+}
+
+void ConnectionState::setReturnStream(const std::string& command, ReplyStream stream)
+{
+    _returnStreams[command].push_back(std::move(stream));
+}
+
+ConnectionState::ReplyStream ConnectionState::removeReturnStream(const std::string& command)
+{
+    auto it = _returnStreams.find(command);
+    if (it == _returnStreams.end() || it->second.empty())
+        return nullptr;
+    ReplyStream stream = std::move(it->second.front());
+    it->second.pop_front();
+    return stream;
+}
+
+void ConnectionState::withdrawReturnStream(const std::string& command, const ReplyStream& stream)
+{
+    auto it = _returnStreams.find(command);
+    if (it != _returnStreams.end())
+        std::erase(it->second, stream);
+}
+
+void ConnectionState::failPendingReplies()
+{
+    for (auto& [command, streams] : _returnStreams)
+        for (const ReplyStream& stream : streams)
+            stream->fireLater(Json::array({"fail"}));
+    _returnStreams.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StateLogout::StateLogout(KestilController* controller)
+    : ConnectionState(controller, QStringLiteral("logout"))
+{
+}
+
+std::unique_ptr<ConnectionState> StateLogout::dispatch(const Json&)
+{
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StateLoggingin::StateLoggingin(KestilController* controller, int retryLimit)
+    : ConnectionState(controller, QStringLiteral("waiting")), _retryLimit(retryLimit)
+{
+    _retryTimer.setSingleShot(true);
+    connect(&_retryTimer, &QTimer::timeout, this, [this] { _controller->connectController(); });
+}
+
+void StateLoggingin::delayLogin(std::chrono::milliseconds delay)
+{
+    _retryTimer.start(delay);
+}
+
+void StateLoggingin::retire()
+{
+    _retryTimer.stop();
+    ConnectionState::retire();
+}
+
+std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
+{
+    const std::string command = commandOf(frame);
+    const Json payload = payloadOf(frame);
+    const KestilConfig& config = kestilConfig();
+
+    if (command == "connection_err") {
+        KLOG_LINK() << "CONNECTION ERROR " + frameText(frame);
+    } else if (command == "connection_closed") {
+        KLOG_LINK() << "CONNECTION CLOSED " + frameText(frame);
+        if (_controller->connectionFailed(textOf(payload)))
+            delayLogin(config.closedAttemptRetryDelay);
+    } else if (command == "connection_failed") {
+        KLOG_LINK() << "CONNECTION FAILED " + frameText(frame);
+        if (_controller->connectionFailed(textOf(payload))) {
+            if (_retryLimit < 1) {
+                delayLogin(config.readyLossRetryDelay);
+            } else if (++_retryCount < _retryLimit) {
+                delayLogin(config.failedAttemptRetryDelay);
+            } else {
+                _controller->logout(QStringLiteral("connection_timeout"));
+            }
+        }
+    } else if (command == "logout") {
+        _controller->logout(textOf(payload));
+    } else if (command == "not_target") {
+        KLOG_LINK() << "THIS IS NOT TARGET " + frameText(frame);
+    } else if (command == "no_controller") {
+        KLOG_LINK() << "CONTROLLER IS NOT ONLINE " + frameText(frame);
+    } else if (command == "sys_info") {
+        ControllerInfoUpdate update;
+        if (payload.is_object()) {
+            update.model = payload.value("model", Json());
+            update.version = payload.value("ver", Json());
+            update.name = payload.value("name", Json());
+            update.cloud = payload.value("vdq", Json());
+            update.url = payload.value("url", Json());
+        }
+        _controller->updateControllerInfo(update);
+    } else if (command == "login") {
+        const Json result = payload.is_object() ? payload.value("result", Json()) : Json();
+        if (result == "OK" && isCompleteLoginReply(payload)) {
+            _controller->loggedin(frame);
+            _controller->send(Json::array({"mplist"}));
+            return std::make_unique<StatePreparing>(_controller);
+        }
+        // A reply that says OK but lacks what the app needs is refused with a word of ours.
+        _controller->closeConnection(result == "OK" ? QStringLiteral("login_reply_incomplete") : textOf(result));
+        return std::make_unique<StateLogout>(_controller);
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StatePreparing::StatePreparing(KestilController* controller)
+    : ConnectionState(controller, QStringLiteral("waiting"))
+{
+}
+
+std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
+{
+    const std::string command = commandOf(frame);
+    if (command == "connection_closed") {
+        KLOG_LINK() << "CONNECTION FAILED in pp " + frameText(frame);
+        auto next = std::make_unique<StateLoggingin>(_controller, 5);
+        next->delayLogin(kestilConfig().closedAttemptRetryDelay);
+        return next;
+    }
+    if (command == "mplist") {
+        KLOG_LINK() << "RCV: Point List";
+        _controller->api()->createPointList(payloadOf(frame));
+        _controller->send(Json::array({"group", Json::array({"get_groups"})}));
+    } else if (command == "group") {
+        KLOG_LINK() << "RCV: Group List";
+        _controller->api()->handleGroupData(payloadOf(frame));
+        _controller->send(Json::array({"scene", Json::array({"get_scenes"})}));
+    } else if (command == "scene") {
+        KLOG_LINK() << "RCV: Scene List";
+        _controller->api()->handleSceneData(payloadOf(frame));
+        return std::make_unique<StateReady>(_controller);
+    } else if (command == "cos") {
+        _controller->api()->cos(payloadOf(frame));
+    } else if (command == "connection_err") {
+        KLOG_LINK() << "CONNECTION ERROR " + frameText(frame);
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StateReady::StateReady(KestilController* controller)
+    : ConnectionState(controller, QStringLiteral("login"))
+{
+}
+
+std::unique_ptr<ConnectionState> StateReady::dispatch(const Json& frame)
+{
+    const std::string command = commandOf(frame);
+    if (command == "connection_closed") {
+        KLOG_LINK() << "Connection closed. Try to re-connect. " + frameText(frame);
+        auto next = std::make_unique<StateLoggingin>(_controller, 0);
+        next->delayLogin(kestilConfig().closedAttemptRetryDelay);
+        return next;
+    }
+    if (command == "cos") {
+        _controller->api()->cos(payloadOf(frame));
+    } else if (command == "time") {
+        _controller->host()->setDateTime(payloadOf(frame));
+    } else if (command == "connection_err") {
+        KLOG_LINK() << "CONNECTION ERROR";
+    } else if (command == "connection_failed") {
+        KLOG_LINK() << "CONNECTION FAILED";
+    } else if (command == "rt_en" || command == "msm" || command == "not_target" || command == "no_controller") {
+        // pushes the app does not use
+    } else if (ReplyStream stream = removeReturnStream(command)) {
+        stream->fireLater(frame[2]);
+    }
+    return nullptr;
+}
+
+} // namespace kestil

@@ -1,0 +1,36 @@
+#pragma once
+// What a controller object needs from the rest of the app: the stored client identity and key,
+// the accepted models, discovery, and the shared notifiers and settings it writes into.
+// The app's global access object implements it; tests give their own.
+#include "kestil_config.h"
+#include "kestil_json.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace kestil {
+
+class ControllerHost
+{
+public:
+    virtual ~ControllerHost() = default;
+
+    virtual std::optional<QString> uuid() const = 0;
+    // The client's private key as PEM text; empty when none could be read.
+    virtual std::string privateKeyPem() const = 0;
+    virtual QStringList targetModels() const = 0;
+    // Controllers that answer discovery within the window: {macaddr: ControllerRecord}.
+    virtual QCoro::Task<Json> discover(Millis window) = 0;
+
+    virtual void updateControllerInfo(const Json& record) = 0;
+    virtual void setTempUnit(const QString& unit) = 0;
+    virtual void setLogoutReason(const QString& reason) = 0;
+    // The controller clock from a {"date", "time"} map.
+    virtual void setDateTime(const Json& dateTime) = 0;
+};
+
+} // namespace kestil

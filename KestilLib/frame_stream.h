@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kestil_json.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+
+namespace kestil {
+
+// The stream into which the links of one connection attempt push what they receive and the
+// pseudo-frames they make. Frames reach the listener one at a time, in push order, from the
+// event loop and never from inside a push, so a handler may close links or replace the state
+// without pulling the ground from under the socket callback that pushed.
+class FrameStream : public QObject
+{
+    Q_OBJECT
+public:
+    using Listener = std::function<void(const Json&)>;
+
+    explicit FrameStream(Listener listener, QObject* parent = nullptr);
+
+    // False once the stream is closed.
+    bool push(Json frame);
+    // Drops frames not yet handled and refuses further pushes.
+    void close();
+    bool isClosed() const { return _closed; }
+
+private:
+    void drain();
+
+    Listener _listener;
+    std::deque<Json> _queue;
+    bool _closed = false;
+    bool _scheduled = false;
+};
+
+} // namespace kestil

@@ -1,0 +1,304 @@
+#include "kestil_controller.h"
+
+#include "api_impl.h"
+#include "connection_state.h"
+#include "controller_host.h"
+#include "frame_stream.h"
+#include "frame_text.h"
+#include "json_signal.h"
+#include "kestil_config.h"
+#include "kestil_log.h"
+#include "kestil_websocket.h"
+
+#include <QPointer>
+
+namespace kestil {
+
+namespace {
+
+QString textField(const Json& record, const char* key)
+{
+    const Json value = record.is_object() ? record.value(key, Json()) : Json();
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+} // namespace
+
+KestilController::KestilController(ControllerHost* host, const Json& record, QObject* parent)
+    : QObject(parent), _host(host), _macaddr(textField(record, "macaddr")),
+      _ipaddr(textField(record, "ipaddr")), _model(textField(record, "model")),
+      _version(textField(record, "version")), _name(textField(record, "name")),
+      _cloud(record.is_object() && record.value("cloud", Json(false)) == true),
+      _url(textField(record, "url")), _api(std::make_unique<ApiImpl>(this)),
+      _state(std::make_unique<StateLogout>(this))
+{
+}
+
+KestilController::~KestilController()
+{
+    disposeLinks();
+    if (_frameStream) {
+        _frameStream->close();
+        _frameStream->deleteLater();
+    }
+    _state->retire();
+    // A login still waiting learns that this controller is gone.
+    for (const auto& waiter : _loginWaiters)
+        waiter->fireLater(false);
+}
+
+QCoro::Task<bool> KestilController::login(QString user, QString passwd)
+{
+    _user = std::move(user);
+    _passwd = std::move(passwd);
+    _uuid = _host->uuid();
+    if (dynamic_cast<StateLogout*>(_state.get())) {
+        connectController();
+        setState(std::make_unique<StateLoggingin>(this, 3));
+    }
+    // Only changes count: a status that already reads "login" waits for the next change.
+    auto waiter = std::make_shared<JsonSignal>();
+    _loginWaiters.push_back(waiter);
+    const Json result = co_await qCoro(waiter.get(), &JsonSignal::fired);
+    co_return result == true;
+}
+
+void KestilController::logout(const QString& message)
+{
+    _host->setLogoutReason(message);
+    KLOG_LINK() << "REASON " + message;
+    ConnectionState* state = _state.get();
+    if (dynamic_cast<StateReady*>(state) || dynamic_cast<StatePreparing*>(state)) {
+        send(Json::array({"logout"}));
+        setState(_state->logout());
+    } else if (dynamic_cast<StateLoggingin*>(state)) {
+        closeConnection();
+        setState(std::make_unique<StateLogout>(this));
+    }
+    setLoginStatus(_state->name());
+}
+
+void KestilController::closeConnection(const QString& message)
+{
+    KLOG_LINK() << "LOGOUT " + message;
+    if (!message.isEmpty())
+        _host->setLogoutReason(message);
+    disposeLinks();
+    if (_frameStream) {
+        _frameStream->close();
+        _frameStream->deleteLater();
+        _frameStream = nullptr;
+    }
+}
+
+void KestilController::disposeLinks()
+{
+    if (_wsCloud)
+        _wsCloud->dispose();
+    if (_wsLocal)
+        _wsLocal->dispose();
+    _wsCloud.reset();
+    _wsLocal.reset();
+    _activeWs.reset();
+}
+
+void KestilController::connectController()
+{
+    if (_frameStream) {
+        _frameStream->close();
+        _frameStream->deleteLater();
+    }
+    // A new attempt never leaves the previous attempt's sockets open.
+    disposeLinks();
+    _frameStream = new FrameStream([this](const Json& frame) { _dispatch(frame); }, this);
+
+    _wsLocal = std::make_shared<WsLocal>(_frameStream, _macaddr, _ipaddr, _model, _host);
+    if (!_cloud)
+        _wsLocal->setPriority(true);
+    _wsLocal->connect(_user, _passwd, _uuid);
+    if (_cloud) {
+        _wsCloud = std::make_shared<WsCloud>(_frameStream, _wsLocal, _url, _model, hwKey(), _host);
+        _wsCloud->connect(_user, _passwd, _uuid);
+    }
+}
+
+void KestilController::send(Json inner)
+{
+    if (_activeWs)
+        _activeWs->send(std::move(inner));
+}
+
+QCoro::Task<Json> KestilController::sendSync(Json inner)
+{
+    if (_state->name() != QLatin1String("login") || !_activeWs || !inner.is_array() || inner.empty()
+        || !inner[0].is_string())
+        co_return Json::array({"fail"});
+
+    const std::string command = inner[0].get<std::string>();
+    const QString requestText = redactedFrameText(inner);
+    auto stream = std::make_shared<JsonSignal>();
+    QPointer<ConnectionState> state(_state.get());
+    state->setReturnStream(command, stream);
+    const std::shared_ptr<KestilWs> link = _activeWs;
+    if (!link->send(std::move(inner))) {
+        state->withdrawReturnStream(command, stream);
+        co_return Json::array({"fail"});
+    }
+
+    QPointer<KestilController> self(this);
+    const auto reply = co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
+    if (reply)
+        co_return *reply;
+
+    if (state)
+        state->withdrawReturnStream(command, stream);
+    // Only the link that carried the request is closed: a later, healthy link stays up.
+    if (self && self->_activeWs == link)
+        link->quickClose();
+    KLOG_LINK() << "ERR: " + requestText;
+    throw ReplyTimeoutError(requestText.toStdString());
+}
+
+void KestilController::loggedin(const Json& frame)
+{
+    if (_activeWs)
+        return;
+    const Json payload = frame[2][1];
+    ControllerInfoUpdate update;
+    update.model = payload.value("model", Json());
+    update.version = payload.value("ver", Json());
+    update.name = payload.value("name", Json());
+    updateControllerInfo(update);
+
+    _api->setAccountInfo(payload);
+    _host->setDateTime(payload["time"]);
+    if (payload.contains("temp_unit") && payload["temp_unit"].is_string())
+        _host->setTempUnit(QString::fromStdString(payload["temp_unit"].get<std::string>()));
+
+    if (frame[1].is_null()) {
+        KLOG_LINK() << "Login through LAN";
+        if (_wsCloud)
+            _wsCloud->dispose();
+        _wsCloud.reset();
+        _activeWs = _wsLocal;
+    } else {
+        KLOG_LINK() << "Login through cloud";
+        if (_wsLocal)
+            _wsLocal->dispose();
+        _wsLocal.reset();
+        _activeWs = _wsCloud;
+    }
+}
+
+bool KestilController::connectionFailed(const QString& kind)
+{
+    if (kind == QLatin1String("local")) {
+        if (!_wsCloud)
+            return true;
+        if (_wsLocal)
+            _wsLocal->dispose();
+        _wsLocal.reset();
+        return false;
+    }
+    if (!_wsLocal)
+        return true;
+    if (_wsCloud)
+        _wsCloud->dispose();
+    _wsCloud.reset();
+    _wsLocal->setPriority(true);
+    return false;
+}
+
+Json KestilController::controllerInfo() const
+{
+    return Json{{"macaddr", _macaddr.toStdString()}, {"ipaddr", _ipaddr.toStdString()},
+                {"name", _name.toStdString()},       {"model", _model.toStdString()},
+                {"appVer", kAppVersion},             {"version", _version.toStdString()},
+                {"cloud", _cloud},                   {"url", _url.toStdString()}};
+}
+
+void KestilController::updateControllerInfo(const ControllerInfoUpdate& update)
+{
+    const auto apply = [](const Json& value, QString& field) {
+        if (value.is_string())
+            field = QString::fromStdString(value.get<std::string>());
+    };
+    apply(update.ipaddr, _ipaddr);
+    apply(update.model, _model);
+    apply(update.version, _version);
+    apply(update.name, _name);
+    apply(update.url, _url);
+    if (update.cloud.is_boolean())
+        _cloud = update.cloud.get<bool>();
+    _host->updateControllerInfo(controllerInfo());
+}
+
+QString KestilController::hwKey() const
+{
+    return cloudClientKey(_macaddr);
+}
+
+QString KestilController::accountClass() const
+{
+    return _api->accountClass();
+}
+
+QString KestilController::accountId() const
+{
+    return _api->accountId();
+}
+
+bool KestilController::isAvailable(const QString& key) const
+{
+    return _api->isAvailable(key);
+}
+
+bool KestilController::allowModeOp() const
+{
+    return _api->allowModeOp();
+}
+
+bool KestilController::allowSpOp() const
+{
+    return _api->allowSpOp();
+}
+
+void KestilController::_dispatch(const Json& frame)
+{
+    if (!frame.is_array() || frame.size() < 3 || !frame[2].is_array() || frame[2].empty()
+        || !frame[2][0].is_string())
+        return;
+    if (frame[2][0] == "ip_update") {
+        ControllerInfoUpdate update;
+        update.ipaddr = frame[2].size() > 1 ? frame[2][1] : Json();
+        updateControllerInfo(update);
+        return;
+    }
+    if (auto next = _state->dispatch(frame))
+        setState(std::move(next));
+}
+
+void KestilController::setState(std::unique_ptr<ConnectionState> state)
+{
+    std::unique_ptr<ConnectionState> old = std::exchange(_state, std::move(state));
+    if (old) {
+        old->retire();
+        // The old state may still be on the stack (a logout from inside its own dispatch).
+        old.release()->deleteLater();
+    }
+    setLoginStatus(_state->name());
+}
+
+void KestilController::setLoginStatus(const QString& status)
+{
+    if (status == _loginStatus)
+        return;
+    _loginStatus = status;
+    Q_EMIT loginStatusChanged(status);
+    if (status == QLatin1String("login") || status == QLatin1String("logout")) {
+        for (const auto& waiter : std::exchange(_loginWaiters, {}))
+            waiter->fireLater(status == QLatin1String("login"));
+    }
+}
+
+} // namespace kestil

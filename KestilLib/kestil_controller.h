@@ -1,0 +1,115 @@
+#pragma once
+// The connection and login with one controller: its record, the login user, the two links,
+// the login state machine, the request facade and the login status that pages watch.
+#include "kestil_json.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+#include <stdexcept>
+
+namespace kestil {
+
+class ApiImpl;
+class ConnectionState;
+class ControllerHost;
+class FrameStream;
+class JsonSignal;
+class KestilWs;
+class WsCloud;
+class WsLocal;
+
+// No reply within the reply timeout: the one failure that reaches an operation's caller.
+class ReplyTimeoutError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Fields of an address or identity update; a null member is "not given".
+struct ControllerInfoUpdate
+{
+    Json cloud;
+    Json ipaddr;
+    Json model;
+    Json name;
+    Json url;
+    Json version;
+};
+
+class KestilController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString loginStatus READ loginStatus NOTIFY loginStatusChanged)
+public:
+    // record: a ControllerRecord {macaddr, ipaddr, model, version, name, cloud, url}.
+    KestilController(ControllerHost* host, const Json& record, QObject* parent = nullptr);
+    ~KestilController() override;
+
+    // True when the state reaches "login", false when it reaches "logout".
+    QCoro::Task<bool> login(QString user, QString passwd);
+    void logout(const QString& message = QString());
+    void closeConnection(const QString& message = QString());
+    void connectController();
+
+    void send(Json inner);
+    // The reply [command, payload]; ["fail"] when nothing could be sent. Throws
+    // ReplyTimeoutError when no reply comes within the reply timeout.
+    QCoro::Task<Json> sendSync(Json inner);
+
+    void loggedin(const Json& frame);
+    bool connectionFailed(const QString& kind);
+
+    Json controllerInfo() const;
+    void updateControllerInfo(const ControllerInfoUpdate& update);
+    QString hwKey() const;
+
+    QString loginStatus() const { return _loginStatus; }
+    QString accountClass() const;
+    QString accountId() const;
+    bool isAvailable(const QString& key) const;
+    bool allowModeOp() const;
+    bool allowSpOp() const;
+
+    ApiImpl* api() const { return _api.get(); }
+    ControllerHost* host() const { return _host; }
+    ConnectionState* state() const { return _state.get(); }
+    const QString& user() const { return _user; }
+    const QString& macaddr() const { return _macaddr; }
+
+Q_SIGNALS:
+    void loginStatusChanged(const QString& status);
+
+private:
+    void _dispatch(const Json& frame);
+    void setState(std::unique_ptr<ConnectionState> state);
+    void setLoginStatus(const QString& status);
+    void disposeLinks();
+
+    ControllerHost* _host;
+    QString _macaddr;
+    QString _ipaddr;
+    QString _model;
+    QString _version;
+    QString _name;
+    bool _cloud = false;
+    QString _url;
+    QString _user;
+    QString _passwd;
+    std::optional<QString> _uuid;
+    QString _loginStatus = QStringLiteral("logout");
+
+    std::unique_ptr<ApiImpl> _api;
+    std::unique_ptr<ConnectionState> _state;
+    FrameStream* _frameStream = nullptr;
+    std::shared_ptr<WsLocal> _wsLocal;
+    std::shared_ptr<WsCloud> _wsCloud;
+    std::shared_ptr<KestilWs> _activeWs;
+    std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
+};
+
+} // namespace kestil

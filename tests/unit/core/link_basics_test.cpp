@@ -1,0 +1,85 @@
+#include "api_impl.h"
+#include "connection_state.h"
+#include "frame_text.h"
+#include "json_signal.h"
+#include "frame_stream.h"
+#include "kestil_websocket.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using namespace kestil;
+
+TEST(FrameText, PrintsFramesInTheConsoleForm)
+{
+    EXPECT_EQ(frameText(Json::parse(R"([null, null, ["connection_closed", "local"]])")),
+              QStringLiteral("[null, null, [connection_closed, local]]"));
+    EXPECT_EQ(frameText(Json::parse(R"(["op", {"p001": {"stat": "on", "csp": 21.5}}])")),
+              QStringLiteral("[op, {p001: {stat: on, csp: 21.5}}]"));
+    const Json login = Json::parse(R"(["login", {"name": "admin", "passwd": "s3cret", "uuid": null}])");
+    EXPECT_FALSE(redactedFrameText(login).contains(QStringLiteral("s3cret")));
+    EXPECT_TRUE(redactedFrameText(login).contains(QStringLiteral("name: admin")));
+}
+
+TEST(AccountGate, ModeAndSetPointRights)
+{
+    struct Case
+    {
+        const char* reply;
+        bool mode;
+        bool sp;
+    };
+    const Case cases[] = {
+        {R"({"class": "User", "auth": {"mode_proh": true, "sp_proh": false}})", false, true},
+        {R"({"class": "User", "auth": {"mode_proh": false, "sp_proh": true}})", true, false},
+        {R"({"class": "User", "auth": {}})", true, true},
+        {R"({"class": "Admin", "auth": {"mode_proh": true, "sp_proh": true}})", true, true},
+        {R"({"class": "Service", "auth": {"mode_proh": true, "sp_proh": true}})", true, true},
+    };
+    for (const Case& c : cases) {
+        ApiImpl api(nullptr);
+        api.setAccountInfo(Json::parse(c.reply));
+        EXPECT_EQ(api.allowModeOp(), c.mode) << c.reply;
+        EXPECT_EQ(api.allowSpOp(), c.sp) << c.reply;
+    }
+}
+
+TEST(AccountGate, FunctionsAndAccount)
+{
+    ApiImpl api(nullptr);
+    EXPECT_FALSE(api.isAvailable(QStringLiteral("group")));
+    api.setAccountInfo(Json::parse(R"({"class": "User", "auth": {}, "functions": {"group": true, "scene": false}})"));
+    EXPECT_TRUE(api.isAvailable(QStringLiteral("group")));
+    EXPECT_FALSE(api.isAvailable(QStringLiteral("scene")));
+    EXPECT_FALSE(api.isAvailable(QStringLiteral("schedule")));
+    EXPECT_EQ(api.accountClass(), QStringLiteral("User"));
+    EXPECT_EQ(api.accountId(), QString());
+}
+
+TEST(LoginReply, IncompleteRepliesAreRecognised)
+{
+    const Json complete = Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {},
+        "temp_unit": "C", "time": {"date": "2024-05-01", "time": "08:30:00"}})");
+    EXPECT_TRUE(isCompleteLoginReply(complete));
+    for (const char* key : {"class", "auth", "functions", "temp_unit", "time"}) {
+        Json reply = complete;
+        reply.erase(key);
+        EXPECT_FALSE(isCompleteLoginReply(reply)) << key;
+    }
+    Json wrongType = complete;
+    wrongType["temp_unit"] = 1;
+    EXPECT_FALSE(isCompleteLoginReply(wrongType));
+}
+
+TEST(CloudClientKey, DigitsOnlyStableAndDistinct)
+{
+    const QString key = cloudClientKey(QStringLiteral("02:00:00:00:00:01"));
+    EXPECT_EQ(key, cloudClientKey(QStringLiteral("02:00:00:00:00:01")));
+    EXPECT_NE(key, cloudClientKey(QStringLiteral("02:00:00:00:00:02")));
+    for (const QString& mac : {QStringLiteral("ff:ff:ff:ff:ff:ff"), QStringLiteral("00:00:00:00:00:00"), key}) {
+        const QString k = cloudClientKey(mac);
+        EXPECT_LE(k.size(), 19) << k.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+$")).match(k).hasMatch()) << k.toStdString();
+    }
+}
