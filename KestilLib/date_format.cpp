@@ -1,13 +1,11 @@
 #include "date_format.h"
 
 #include <QLoggingCategory>
-
+#include <memory>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
-
-#include <memory>
 
 namespace kestil {
 
@@ -25,7 +23,8 @@ icu::Locale gregorianLocale(const QString& name)
 
 icu::UnicodeString toIcu(const QString& s)
 {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size()));
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()),
+                              static_cast<int32_t>(s.size()));
 }
 
 } // namespace
@@ -35,9 +34,11 @@ bool prepareDateFormats(const QStringList& localeNames)
     bool ok = true;
     for (const QString& name : localeNames) {
         UErrorCode status = U_ZERO_ERROR;
-        icu::SimpleDateFormat format(toIcu(QStringLiteral("yyyy MMMM EEEE")), gregorianLocale(name), status);
+        icu::SimpleDateFormat format(toIcu(QStringLiteral("yyyy MMMM EEEE")), gregorianLocale(name),
+                                     status);
         if (U_FAILURE(status)) {
-            qCWarning(lcDates).noquote() << "ERR: no date format for" << name << ":" << u_errorName(status);
+            qCWarning(lcDates).noquote()
+                << "ERR: no date format for" << name << ":" << u_errorName(status);
             ok = false;
         }
     }

@@ -13,7 +13,8 @@ Q_LOGGING_CATEGORY(lcCore, "kestil.core")
 
 bool DateTimeInfo::set(const QVariantMap& map)
 {
-    return setText(map.value(QStringLiteral("date")).toString(), map.value(QStringLiteral("time")).toString());
+    return setText(map.value(QStringLiteral("date")).toString(),
+                   map.value(QStringLiteral("time")).toString());
 }
 
 bool DateTimeInfo::set(const Json& map)
@@ -22,7 +23,8 @@ bool DateTimeInfo::set(const Json& map)
         return setText({}, {});
     const auto text = [&map](const char* key) {
         const auto it = map.find(key);
-        return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+        return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                  : QString();
     };
     return setText(text("date"), text("time"));
 }
@@ -31,20 +33,20 @@ bool DateTimeInfo::setText(const QString& date, const QString& time)
 {
     const QDateTime parsed = QDateTime::fromString(date + QLatin1Char('T') + time, Qt::ISODate);
     if (date.isEmpty() || time.isEmpty() || !parsed.isValid()) {
-        qCWarning(lcCore).noquote() << "ignoring a controller clock that does not parse:" << date << time;
+        qCWarning(lcCore).noquote()
+            << "ignoring a controller clock that does not parse:" << date << time;
         return false;
     }
     DateProvider::set(parsed.toLocalTime());
     return true;
 }
 
-GlobalAccess::GlobalAccess(QString settingsFolder, std::shared_ptr<SecureStore> secureStore, QObject* parent)
-    : QObject(parent),
-      _localSettings(std::make_unique<LocalSettings>(std::move(settingsFolder), std::move(secureStore))),
-      _logoutReason(new LogoutReason(this)),
-      _dateTimeInfo(new DateTimeInfo(this))
-{
-}
+GlobalAccess::GlobalAccess(QString settingsFolder, std::shared_ptr<SecureStore> secureStore,
+                           QObject* parent)
+    : QObject(parent), _localSettings(std::make_unique<LocalSettings>(std::move(settingsFolder),
+                                                                      std::move(secureStore))),
+      _logoutReason(new LogoutReason(this)), _dateTimeInfo(new DateTimeInfo(this))
+{}
 
 GlobalAccess::~GlobalAccess()
 {
@@ -56,7 +58,8 @@ GlobalAccess::~GlobalAccess()
 
 void GlobalAccess::setStorage(QString settingsFolder, std::shared_ptr<SecureStore> secureStore)
 {
-    _localSettings = std::make_unique<LocalSettings>(std::move(settingsFolder), std::move(secureStore));
+    _localSettings =
+        std::make_unique<LocalSettings>(std::move(settingsFolder), std::move(secureStore));
 }
 
 void GlobalAccess::setProvider(const QString& key, StateProvider* provider)
@@ -96,11 +99,16 @@ void GlobalAccess::removeProvider(const QString& key)
 const std::vector<std::pair<QString, QString>>& GlobalAccess::locales()
 {
     static const std::vector<std::pair<QString, QString>> list{
-        {QStringLiteral("EN"), QStringLiteral("en_GB")}, {QStringLiteral("ES"), QStringLiteral("es_ES")},
-        {QStringLiteral("BR"), QStringLiteral("pt_BR")}, {QStringLiteral("CH"), QStringLiteral("zh_CN")},
-        {QStringLiteral("TW"), QStringLiteral("zh_TW")}, {QStringLiteral("HK"), QStringLiteral("zh_HK")},
-        {QStringLiteral("VN"), QStringLiteral("vi_VN")}, {QStringLiteral("THAI"), QStringLiteral("th")},
-        {QStringLiteral("BAH"), QStringLiteral("id")},   {QStringLiteral("JP"), QStringLiteral("ja_JP")},
+        {QStringLiteral("EN"), QStringLiteral("en_GB")},
+        {QStringLiteral("ES"), QStringLiteral("es_ES")},
+        {QStringLiteral("BR"), QStringLiteral("pt_BR")},
+        {QStringLiteral("CH"), QStringLiteral("zh_CN")},
+        {QStringLiteral("TW"), QStringLiteral("zh_TW")},
+        {QStringLiteral("HK"), QStringLiteral("zh_HK")},
+        {QStringLiteral("VN"), QStringLiteral("vi_VN")},
+        {QStringLiteral("THAI"), QStringLiteral("th")},
+        {QStringLiteral("BAH"), QStringLiteral("id")},
+        {QStringLiteral("JP"), QStringLiteral("ja_JP")},
     };
     return list;
 }
@@ -195,7 +203,8 @@ QHash<QString, double> conversionTable(const Json& json, const char* name)
     QHash<QString, double> table;
     for (const auto& [key, value] : it->items()) {
         if (!value.is_number())
-            throw std::runtime_error(std::string("\"") + name + "\" entry " + key + " is not a number");
+            throw std::runtime_error(std::string("\"") + name + "\" entry " + key +
+                                     " is not a number");
         table.insert(QString::fromStdString(key), value.get<double>());
     }
     return table;
@@ -214,7 +223,8 @@ QCoro::Task<void> GlobalAccess::load()
     try {
         QFile file(QDir(_assetFolder).filePath(QStringLiteral("tempConversion.json")));
         if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
         const QByteArray bytes = file.readAll();
         const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
         _toC = conversionTable(json, "toC");
@@ -239,9 +249,11 @@ bool GlobalAccess::createController()
     std::optional<std::string> name = text("localname");
     if (!name || name->empty())
         name = text("name");
-    const auto mac = text("macaddr"), ip = text("ipaddr"), model = text("model"), version = text("version");
+    const auto mac = text("macaddr"), ip = text("ipaddr"), model = text("model"),
+               version = text("version");
     if (!mac || !ip || !model || !version || !name) {
-        qCWarning(lcCore).noquote() << "ERR: the selected controller record lacks its macaddr, ipaddr, model, version or name";
+        qCWarning(lcCore).noquote() << "ERR: the selected controller record lacks its macaddr, "
+                                       "ipaddr, model, version or name";
         return false;
     }
     const auto cloud = record->find("cloud");

@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +37,9 @@ class DateTimeInfo : public DateProvider
 {
     Q_OBJECT
 public:
-    explicit DateTimeInfo(QObject* parent = nullptr) : DateProvider(QDateTime::currentDateTime(), parent) {}
+    explicit DateTimeInfo(QObject* parent = nullptr)
+        : DateProvider(QDateTime::currentDateTime(), parent)
+    {}
     // Publishes the local date-time "<date>T<time>" of the map's "date" and "time" (ISO 8601).
     // A pair that does not parse is ignored with a print; the result says whether it parsed.
     Q_INVOKABLE bool set(const QVariantMap& map);
@@ -55,16 +56,18 @@ class GlobalAccess : public QObject
     Q_PROPERTY(bool appLink READ appLink WRITE setAppLink NOTIFY appLinkChanged)
     Q_PROPERTY(kestil::LogoutReason* logoutReason READ logoutReason CONSTANT)
     Q_PROPERTY(kestil::DateTimeInfo* dateTimeInfo READ dateTimeInfo CONSTANT)
-    Q_PROPERTY(kestil::ControllerApi* currentController READ currentController NOTIFY currentControllerChanged)
+    Q_PROPERTY(kestil::ControllerApi* currentController READ currentController NOTIFY
+                   currentControllerChanged)
 
 public:
     // Makes the controller object for a ControllerRecord (macaddr, ipaddr, model, version, name,
     // cloud, url) with the two shared notifiers.
-    using ControllerFactory = std::function<std::unique_ptr<ControllerApi>(const Json& record, LogoutReason*, DateTimeInfo*)>;
+    using ControllerFactory = std::function<std::unique_ptr<ControllerApi>(
+        const Json& record, LogoutReason*, DateTimeInfo*)>;
 
     // An empty folder means the app data folder; no store means the system keyring.
-    explicit GlobalAccess(QString settingsFolder = {}, std::shared_ptr<SecureStore> secureStore = {},
-                          QObject* parent = nullptr);
+    explicit GlobalAccess(QString settingsFolder = {},
+                          std::shared_ptr<SecureStore> secureStore = {}, QObject* parent = nullptr);
     ~GlobalAccess() override;
 
     // Replaces the settings object; only before load().
@@ -82,14 +85,19 @@ public:
     Q_INVOKABLE void setProvider(const QString& key, kestil::StateProvider* provider);
     Q_INVOKABLE kestil::StateProvider* getProvider(const QString& key) const;
     Q_INVOKABLE void removeProvider(const QString& key);
-    template<typename T>
-    T* getProviderAs(const QString& key) const { return qobject_cast<T*>(getProvider(key)); }
+    template <typename T> T* getProviderAs(const QString& key) const
+    {
+        return qobject_cast<T*>(getProvider(key));
+    }
 
     // Words.
     Q_INVOKABLE QString getWord(const QString& key) const { return _stringTable.get(key); }
     // Bumped whenever the language, the unit or the table changes; QML word bindings read it.
     int wordRevision() const { return _wordRevision; }
-    static const std::vector<std::pair<QString, QString>>& supportedLanguages() { return StringTable::languages(); }
+    static const std::vector<std::pair<QString, QString>>& supportedLanguages()
+    {
+        return StringTable::languages();
+    }
     static const std::vector<std::pair<QString, QString>>& locales();
     Q_INVOKABLE QString locale() const;
     QCoro::Task<bool> setLang(QString code);
@@ -110,7 +118,10 @@ public:
     QCoro::Task<void> load();
 
     // Controller.
-    void setControllerFactory(ControllerFactory factory) { _controllerFactory = std::move(factory); }
+    void setControllerFactory(ControllerFactory factory)
+    {
+        _controllerFactory = std::move(factory);
+    }
     // Makes the controller of the selected record and puts it under "current"; false when none
     // is selected or the record lacks its texts. A replaced controller is closed and deleted.
     bool createController();
@@ -124,16 +135,28 @@ public:
     std::optional<QString> uuid() const { return _localSettings->uuid(); }
 
     // Per-controller settings of the selected controller.
-    bool isFavoriteDevice(const Json& id) { return _localSettings->isFavorite(id, QStringLiteral("device")); }
-    bool isFavoriteGroup(const Json& id) { return _localSettings->isFavorite(id, QStringLiteral("group")); }
-    bool isFavoriteScene(const Json& id) { return _localSettings->isFavorite(id, QStringLiteral("scene")); }
+    bool isFavoriteDevice(const Json& id)
+    {
+        return _localSettings->isFavorite(id, QStringLiteral("device"));
+    }
+    bool isFavoriteGroup(const Json& id)
+    {
+        return _localSettings->isFavorite(id, QStringLiteral("group"));
+    }
+    bool isFavoriteScene(const Json& id)
+    {
+        return _localSettings->isFavorite(id, QStringLiteral("scene"));
+    }
     QCoro::Task<bool> setFavoriteDevice(Json id, bool on);
     QCoro::Task<bool> setFavoriteGroup(Json id, bool on);
     QCoro::Task<bool> setFavoriteScene(Json id, bool on);
     Json favoriteList() { return _localSettings->favoriteList(); }
     Json trendChartSettings() { return _localSettings->trendChartSettings(); }
     QCoro::Task<bool> setTrendChartSettings(QString category, Json ids);
-    QStringList energyChartSettings(const QString& type) { return _localSettings->energyChartSettings(type); }
+    QStringList energyChartSettings(const QString& type)
+    {
+        return _localSettings->energyChartSettings(type);
+    }
     QCoro::Task<bool> setEnergyChartSettings(QString type, QStringList ids);
     Json getIpCamSettings() { return _localSettings->getSecureSettings(); }
     QCoro::Task<bool> setIpCamSettings(Json settings);

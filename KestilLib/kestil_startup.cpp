@@ -7,15 +7,16 @@
 
 namespace kestil {
 
-StartRoute decideStartRoute(const std::optional<QString>& lang, const std::optional<QString>& selected,
-                            bool secureStoreAvailable)
+StartRoute decideStartRoute(const std::optional<QString>& lang,
+                            const std::optional<QString>& selected, bool secureStoreAvailable)
 {
     if (!secureStoreAvailable)
         return {QString(), {}, startroutes::secureStoreUnavailable};
     if (!lang)
         return {startroutes::languageSelection, {}, QString()};
     if (!selected || selected->isEmpty())
-        return {startroutes::controllerRegistration, {{QStringLiteral("firsttime"), true}}, QString()};
+        return {
+            startroutes::controllerRegistration, {{QStringLiteral("firsttime"), true}}, QString()};
     return {startroutes::login, {}, QString()};
 }
 
@@ -43,7 +44,8 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
     if (lang)
         access.setLang(*lang);
 
-    const StartRoute route = decideStartRoute(lang, settings.selected(), settings.secureStoreAvailable());
+    const StartRoute route =
+        decideStartRoute(lang, settings.selected(), settings.secureStoreAvailable());
     if (!route.errorWord.isEmpty())
         navigator.showError(route.errorWord);
     else

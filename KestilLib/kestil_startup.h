@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-
 #include <optional>
 
 namespace kestil {
@@ -26,9 +25,9 @@ public:
 
 struct StartRoute
 {
-    QString routeName;   // empty when errorWord is set
+    QString routeName; // empty when errorWord is set
     QVariantMap args;
-    QString errorWord;   // word key shown by the start page instead of routing
+    QString errorWord; // word key shown by the start page instead of routing
 };
 
 namespace startroutes {
@@ -41,8 +40,8 @@ inline const QString secureStoreUnavailable = QStringLiteral("secure_store_unava
 // The first page for what is saved: no language -> language selection; no selected controller
 // -> registration in its first-time form; else the login page. Without a readable secure store
 // there is no key and no controller list to go on, so the start page reports that instead.
-StartRoute decideStartRoute(const std::optional<QString>& lang, const std::optional<QString>& selected,
-                            bool secureStoreAvailable);
+StartRoute decideStartRoute(const std::optional<QString>& lang,
+                            const std::optional<QString>& selected, bool secureStoreAvailable);
 
 class KestilStartup : public QObject
 {

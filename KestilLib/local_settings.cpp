@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
-
 #include <algorithm>
 
 namespace kestil {
@@ -53,7 +52,8 @@ void err(const QString& what)
 
 } // namespace
 
-LocalSettings::LocalSettings(QString folder, std::shared_ptr<SecureStore> secureStore, QObject* parent)
+LocalSettings::LocalSettings(QString folder, std::shared_ptr<SecureStore> secureStore,
+                             QObject* parent)
     : QObject(parent), _folder(std::move(folder)), _secure(std::move(secureStore))
 {
     if (_folder.isEmpty())
@@ -81,7 +81,8 @@ bool LocalSettings::readPrefsFile()
     const QByteArray bytes = file.readAll();
     Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (!json.is_object()) {
-        err(QStringLiteral("%1 is not a JSON object; starting with empty settings").arg(file.fileName()));
+        err(QStringLiteral("%1 is not a JSON object; starting with empty settings")
+                .arg(file.fileName()));
         return false;
     }
     _prefs = std::move(json);
@@ -118,7 +119,9 @@ bool LocalSettings::savePref(const QString& key, const Json& value)
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const std::string text = _prefs.dump(2, ' ', false, Json::error_handler_t::replace);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
         err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
         return false;
     }
@@ -169,7 +172,8 @@ QCoro::Task<void> LocalSettings::init()
         err(QStringLiteral("secure store: cannot read the controller list: %1").arg(ctrl.error));
     } else if (ctrl.found()) {
         const QByteArray bytes = ctrl.value.toUtf8();
-        Json controllers = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        Json controllers =
+            Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
         if (controllers.is_object()) {
             _controllers = std::move(controllers);
         } else {
@@ -209,7 +213,8 @@ QCoro::Task<bool> LocalSettings::saveControllers()
         err(QStringLiteral("the secure store is unavailable: the controller list is not saved"));
         co_return false;
     }
-    co_return co_await _secure->write(kCtrl, QString::fromStdString(_controllers.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    co_return co_await _secure->write(kCtrl, QString::fromStdString(_controllers.dump(
+                                                 -1, ' ', false, Json::error_handler_t::replace)));
 }
 
 Json LocalSettings::controllerList() const
@@ -280,10 +285,12 @@ QCoro::Task<void> LocalSettings::readSecureSettings(QString mac)
     _secureSettingsReadFailed = false;
     if (read.failed()) {
         _secureSettingsReadFailed = true;
-        err(QStringLiteral("secure store: cannot read the settings of %1: %2").arg(mac, read.error));
+        err(QStringLiteral("secure store: cannot read the settings of %1: %2")
+                .arg(mac, read.error));
     } else if (read.found()) {
         const QByteArray bytes = read.value.toUtf8();
-        Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        Json json =
+            Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
         if (json.is_object()) {
             _secureSettings = std::move(json);
         } else {
@@ -474,7 +481,9 @@ QCoro::Task<bool> LocalSettings::setSecureSettings(Json ipcam)
     if (!_secureSettings)
         _secureSettings = Json::object();
     (*_secureSettings)["ipcam"] = std::move(ipcam);
-    co_return co_await _secure->write(*_selected, QString::fromStdString(_secureSettings->dump(-1, ' ', false, Json::error_handler_t::replace)));
+    co_return co_await _secure->write(
+        *_selected, QString::fromStdString(
+                        _secureSettings->dump(-1, ' ', false, Json::error_handler_t::replace)));
 }
 
 } // namespace kestil

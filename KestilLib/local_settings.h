@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 
@@ -23,7 +22,8 @@ class LocalSettings : public QObject
 
 public:
     // An empty folder means the app data folder; no store means the system keyring.
-    LocalSettings(QString folder, std::shared_ptr<SecureStore> secureStore, QObject* parent = nullptr);
+    LocalSettings(QString folder, std::shared_ptr<SecureStore> secureStore,
+                  QObject* parent = nullptr);
     ~LocalSettings() override;
 
     QString settingsFilePath() const;
@@ -41,7 +41,10 @@ public:
     QCoro::Task<bool> deleteController(QString mac);
     QCoro::Task<bool> setLang(QString code);
     QCoro::Task<bool> setTempUnit(QString unit);
-    QString tempUnit() const { return _unit == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("C"); }
+    QString tempUnit() const
+    {
+        return _unit == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("C");
+    }
     QCoro::Task<bool> setTermsAndConditions(bool accepted);
 
     QCoro::Task<void> loadControllerSettings();

@@ -3,7 +3,6 @@
 #include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QPointer>
-
 #include <qt6keychain/keychain.h>
 
 namespace kestil {
@@ -70,7 +69,8 @@ QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
         co_return false;
     if (job->error() != QKeychain::NoError) {
         // The key name only: the value is a secret.
-        qCWarning(lcSecure).noquote() << "ERR: secure store write of" << key << "failed:" << job->errorString();
+        qCWarning(lcSecure).noquote()
+            << "ERR: secure store write of" << key << "failed:" << job->errorString();
         co_return false;
     }
     co_return true;

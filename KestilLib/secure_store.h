@@ -11,10 +11,15 @@ namespace kestil {
 
 struct SecureRead
 {
-    enum class Status { Found, Absent, Error };
+    enum class Status
+    {
+        Found,
+        Absent,
+        Error
+    };
     Status status = Status::Absent;
-    QString value;  // when Found
-    QString error;  // when Error
+    QString value; // when Found
+    QString error; // when Error
 
     bool found() const { return status == Status::Found; }
     bool absent() const { return status == Status::Absent; }
@@ -50,8 +55,8 @@ public:
     QCoro::Task<bool> write(QString key, QString value) override;
 
     QHash<QString, QString> values;
-    QSet<QString> failingReads;   // reads of these keys fail
-    bool failWrites = false;      // every write fails
+    QSet<QString> failingReads; // reads of these keys fail
+    bool failWrites = false;    // every write fails
     int writeCount = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
-
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -36,14 +35,14 @@ bool isNumber(const QVariant& v)
 
 StateProvider::StateProvider(QString kind, QVariant initial, QObject* parent)
     : QObject(parent), _kind(std::move(kind)), _value(std::move(initial))
-{
-}
+{}
 
 void StateProvider::setValue(const QVariant& value)
 {
     std::optional<QVariant> converted = convert(value);
     if (!converted) {
-        qCWarning(lcProvider).noquote() << "ignoring a value that is not a" << _kind << ":" << value.typeName();
+        qCWarning(lcProvider).noquote()
+            << "ignoring a value that is not a" << _kind << ":" << value.typeName();
         return;
     }
     store(std::move(*converted));
@@ -59,8 +58,7 @@ void StateProvider::store(QVariant value)
 
 IntProvider::IntProvider(qint64 initial, QObject* parent)
     : StateProvider(QStringLiteral("int"), QVariant::fromValue(initial), parent)
-{
-}
+{}
 
 std::optional<QVariant> IntProvider::convert(const QVariant& value) const
 {
@@ -73,15 +71,15 @@ std::optional<QVariant> IntProvider::convert(const QVariant& value) const
             return std::nullopt;
         return QVariant::fromValue(static_cast<qint64>(d));
     }
-    if (value.typeId() == QMetaType::ULongLong && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+    if (value.typeId() == QMetaType::ULongLong &&
+        value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
         return std::nullopt;
     return QVariant::fromValue(value.toLongLong());
 }
 
 RealProvider::RealProvider(double initial, QObject* parent)
     : StateProvider(QStringLiteral("real"), initial, parent)
-{
-}
+{}
 
 std::optional<QVariant> RealProvider::convert(const QVariant& value) const
 {
@@ -92,8 +90,7 @@ std::optional<QVariant> RealProvider::convert(const QVariant& value) const
 
 TextProvider::TextProvider(const QString& initial, QObject* parent)
     : StateProvider(QStringLiteral("text"), initial, parent)
-{
-}
+{}
 
 std::optional<QVariant> TextProvider::convert(const QVariant& value) const
 {
@@ -104,8 +101,7 @@ std::optional<QVariant> TextProvider::convert(const QVariant& value) const
 
 BoolProvider::BoolProvider(bool initial, QObject* parent)
     : StateProvider(QStringLiteral("bool"), initial, parent)
-{
-}
+{}
 
 std::optional<QVariant> BoolProvider::convert(const QVariant& value) const
 {
@@ -116,8 +112,7 @@ std::optional<QVariant> BoolProvider::convert(const QVariant& value) const
 
 ListProvider::ListProvider(const QVariantList& initial, QObject* parent)
     : StateProvider(QStringLiteral("list"), initial, parent)
-{
-}
+{}
 
 std::optional<QVariant> ListProvider::convert(const QVariant& value) const
 {
@@ -131,8 +126,7 @@ std::optional<QVariant> ListProvider::convert(const QVariant& value) const
 
 MapProvider::MapProvider(const QVariantMap& initial, QObject* parent)
     : StateProvider(QStringLiteral("map"), initial, parent)
-{
-}
+{}
 
 std::optional<QVariant> MapProvider::convert(const QVariant& value) const
 {
@@ -143,8 +137,7 @@ std::optional<QVariant> MapProvider::convert(const QVariant& value) const
 
 DateProvider::DateProvider(const QDateTime& initial, QObject* parent)
     : StateProvider(QStringLiteral("date"), initial, parent)
-{
-}
+{}
 
 std::optional<QVariant> DateProvider::convert(const QVariant& value) const
 {
@@ -163,15 +156,15 @@ namespace {
 
 QVariant rangeValue(double a, double b)
 {
-    return QVariantMap{{QStringLiteral("start"), std::min(a, b)}, {QStringLiteral("end"), std::max(a, b)}};
+    return QVariantMap{{QStringLiteral("start"), std::min(a, b)},
+                       {QStringLiteral("end"), std::max(a, b)}};
 }
 
 } // namespace
 
 RangeProvider::RangeProvider(double start, double end, QObject* parent)
     : StateProvider(QStringLiteral("range"), rangeValue(start, end), parent)
-{
-}
+{}
 
 void RangeProvider::set(double start, double end)
 {
@@ -183,20 +176,19 @@ std::optional<QVariant> RangeProvider::convert(const QVariant& value) const
     const QVariantMap map = value.toMap();
     const QVariant a = map.value(QStringLiteral("start"));
     const QVariant b = map.value(QStringLiteral("end"));
-    if (!isNumber(a) || !isNumber(b) || !std::isfinite(a.toDouble()) || !std::isfinite(b.toDouble()))
+    if (!isNumber(a) || !isNumber(b) || !std::isfinite(a.toDouble()) ||
+        !std::isfinite(b.toDouble()))
         return std::nullopt;
     return rangeValue(a.toDouble(), b.toDouble());
 }
 
 FutureProvider::FutureProvider(QObject* parent)
     : StateProvider(QStringLiteral("future"), QVariant(), parent)
-{
-}
+{}
 
 FutureProvider::FutureProvider(Producer producer, QObject* parent)
     : StateProvider(QStringLiteral("future"), QVariant(), parent), _producer(std::move(producer))
-{
-}
+{}
 
 std::optional<QVariant> FutureProvider::convert(const QVariant& value) const
 {

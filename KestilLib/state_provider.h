@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <optional>
 
@@ -118,7 +117,8 @@ class DateProvider : public StateProvider
 {
     Q_OBJECT
 public:
-    explicit DateProvider(const QDateTime& initial = QDateTime::currentDateTime(), QObject* parent = nullptr);
+    explicit DateProvider(const QDateTime& initial = QDateTime::currentDateTime(),
+                          QObject* parent = nullptr);
     QDateTime get() const { return value().toDateTime(); }
     void set(const QDateTime& v) { setValue(v); }
 

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -45,7 +44,8 @@ bool StringTable::loadStringTable(const QString& path)
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
         const QByteArray bytes = file.readAll();
         const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
         if (!json.is_object())
@@ -56,7 +56,8 @@ bool StringTable::loadStringTable(const QString& path)
                 throw std::runtime_error("language section " + code + " is not an object");
             QHash<QString, QString>& section = table[QString::fromStdString(code)];
             for (const auto& [key, text] : words.items())
-                section.insert(QString::fromStdString(key), QString::fromStdString(text.get<std::string>()));
+                section.insert(QString::fromStdString(key),
+                               QString::fromStdString(text.get<std::string>()));
         }
         _table = std::move(table);
     } catch (const std::exception& e) {
@@ -85,9 +86,12 @@ QString StringTable::setLang(const QString& code)
         chosen = code;
     } else {
         static const QHash<QString, QString> systemCodes{
-            {QStringLiteral("zh"), QStringLiteral("CH")}, {QStringLiteral("ja"), QStringLiteral("JP")},
-            {QStringLiteral("pt"), QStringLiteral("BR")}, {QStringLiteral("es"), QStringLiteral("ES")},
-            {QStringLiteral("th"), QStringLiteral("THAI")}, {QStringLiteral("vi"), QStringLiteral("VN")},
+            {QStringLiteral("zh"), QStringLiteral("CH")},
+            {QStringLiteral("ja"), QStringLiteral("JP")},
+            {QStringLiteral("pt"), QStringLiteral("BR")},
+            {QStringLiteral("es"), QStringLiteral("ES")},
+            {QStringLiteral("th"), QStringLiteral("THAI")},
+            {QStringLiteral("vi"), QStringLiteral("VN")},
             {QStringLiteral("id"), QStringLiteral("BAH")},
         };
         chosen = systemCodes.value(code, chosen);
@@ -117,7 +121,7 @@ QString decimalText(double x, int decimals)
     std::string kept = digits.substr(0, point + 1 + decimals);
     const bool up = digits[point + 1 + decimals] >= '5';
     if (decimals == 0)
-        kept.pop_back();  // the point
+        kept.pop_back(); // the point
     if (up) {
         int i = static_cast<int>(kept.size()) - 1;
         for (; i >= 0; --i) {

@@ -3,7 +3,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <utility>
 #include <vector>
 

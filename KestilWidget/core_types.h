@@ -26,13 +26,13 @@ public:
     }
 };
 
-#define KESTIL_QML_UNCREATABLE(Type)                                 \
-    struct Type##Foreign                                            \
-    {                                                               \
-        Q_GADGET                                                    \
-        QML_FOREIGN(kestil::Type)                                   \
-        QML_NAMED_ELEMENT(Type)                                     \
-        QML_UNCREATABLE("made in C++ and found through Ksys")       \
+#define KESTIL_QML_UNCREATABLE(Type)                                                               \
+    struct Type##Foreign                                                                           \
+    {                                                                                              \
+        Q_GADGET                                                                                   \
+        QML_FOREIGN(kestil::Type)                                                                  \
+        QML_NAMED_ELEMENT(Type)                                                                    \
+        QML_UNCREATABLE("made in C++ and found through Ksys")                                      \
     };
 
 KESTIL_QML_UNCREATABLE(StateProvider)

@@ -24,5 +24,8 @@ public:
         return kestil::ksys().getProviderAs<kestil::IntProvider>(key)->get();
     }
     Q_INVOKABLE void removeProvider(const QString& key) { kestil::ksys().removeProvider(key); }
-    Q_INVOKABLE void setLogoutReason(const QString& reason) { kestil::ksys().logoutReason()->set(reason); }
+    Q_INVOKABLE void setLogoutReason(const QString& reason)
+    {
+        kestil::ksys().logoutReason()->set(reason);
+    }
 };

@@ -17,7 +17,8 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("CppSide"), new ProviderTestHelper(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("CppSide"),
+                                                  new ProviderTestHelper(engine));
     }
 };
 

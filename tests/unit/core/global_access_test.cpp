@@ -1,12 +1,10 @@
 #include "global_access.h"
-
 #include "run_task.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -43,19 +41,24 @@ struct Fixture
             store->values.insert("CTRL", QString::fromStdString(controllers.dump()));
         access = std::make_unique<GlobalAccess>(dir.path(), store);
         access->createNotifiers();
-        access->setControllerFactory([this](const Json& record, LogoutReason* reason, DateTimeInfo* clock) {
-            EXPECT_EQ(reason, access->logoutReason());
-            EXPECT_EQ(clock, access->dateTimeInfo());
-            made.push_back(record);
-            return std::make_unique<FakeController>(record, &closes);
-        });
+        access->setControllerFactory(
+            [this](const Json& record, LogoutReason* reason, DateTimeInfo* clock) {
+                EXPECT_EQ(reason, access->logoutReason());
+                EXPECT_EQ(clock, access->dateTimeInfo());
+                made.push_back(record);
+                return std::make_unique<FakeController>(record, &closes);
+            });
         EXPECT_TRUE(runTask(access->load()));
     }
 };
 
 Json record(const std::string& mac, const std::string& name)
 {
-    return Json{{"macaddr", mac}, {"ipaddr", "127.0.0.1"}, {"name", name}, {"model", "K1"}, {"version", "2.0"}};
+    return Json{{"macaddr", mac},
+                {"ipaddr", "127.0.0.1"},
+                {"name", name},
+                {"model", "K1"},
+                {"version", "2.0"}};
 }
 
 } // namespace
@@ -73,14 +76,14 @@ TEST(GlobalAccess, ConversionsInFahrenheitUseFormulasOutsideAndTablesInside)
     EXPECT_DOUBLE_EQ(f.access->tempRevConvert(70), 21.11);
     EXPECT_DOUBLE_EQ(f.access->spConvert(10), 50);
     EXPECT_DOUBLE_EQ(f.access->spConvert(36), 97);
-    EXPECT_DOUBLE_EQ(f.access->spConvert(15), 59);    // "toF" key "15.0"
-    EXPECT_DOUBLE_EQ(f.access->spConvert(35), 95);    // "toF" key "35.0"
-    EXPECT_DOUBLE_EQ(f.access->spConvert(17.5), 64);  // 63.5 degF, a tie going up
+    EXPECT_DOUBLE_EQ(f.access->spConvert(15), 59);   // "toF" key "15.0"
+    EXPECT_DOUBLE_EQ(f.access->spConvert(35), 95);   // "toF" key "35.0"
+    EXPECT_DOUBLE_EQ(f.access->spConvert(17.5), 64); // 63.5 degF, a tie going up
     EXPECT_DOUBLE_EQ(f.access->spConvert(18), 64);
     EXPECT_DOUBLE_EQ(f.access->spRevConvert(58), 14.44);
-    EXPECT_DOUBLE_EQ(f.access->spRevConvert(59), 15.0);  // "toC" key "59.0"
+    EXPECT_DOUBLE_EQ(f.access->spRevConvert(59), 15.0); // "toC" key "59.0"
     EXPECT_DOUBLE_EQ(f.access->spRevConvert(95), 35.0);
-    EXPECT_DOUBLE_EQ(f.access->spRevConvert(72), 22.0);  // 22.22 by the formula: the 0.5 grid
+    EXPECT_DOUBLE_EQ(f.access->spRevConvert(72), 22.0); // 22.22 by the formula: the 0.5 grid
 
     // Every table entry is what the documented rule gives, and toC stays on the 0.5 grid.
     EXPECT_EQ(f.access->toF().size(), 41);
@@ -90,8 +93,8 @@ TEST(GlobalAccess, ConversionsInFahrenheitUseFormulasOutsideAndTablesInside)
 
     runTask(f.access->setTempUnit("C"));
     for (double x : {21.3, 70.0, 10.0, 36.0, 15.0, 58.0, 59.0})
-        for (auto fn : {&GlobalAccess::tempConvert, &GlobalAccess::tempRevConvert, &GlobalAccess::spConvert,
-                        &GlobalAccess::spRevConvert})
+        for (auto fn : {&GlobalAccess::tempConvert, &GlobalAccess::tempRevConvert,
+                        &GlobalAccess::spConvert, &GlobalAccess::spRevConvert})
             EXPECT_EQ(((*f.access).*fn)(x), x);
 }
 
@@ -107,11 +110,11 @@ TEST(GlobalAccess, SetPointsComeFromTheTablesAndFallBackToTheFormula)
     custom.setAssetFolder(assets.path());
     runTask(custom.load());
     runTask(custom.setTempUnit("F"));
-    EXPECT_DOUBLE_EQ(custom.spConvert(20), 68.5);      // the table, not the formula's 68
-    EXPECT_DOUBLE_EQ(custom.spConvert(20.5), 69);      // a key the table lacks: the formula
-    EXPECT_DOUBLE_EQ(custom.spRevConvert(70), 21.0);   // the table, not 21.11
+    EXPECT_DOUBLE_EQ(custom.spConvert(20), 68.5);    // the table, not the formula's 68
+    EXPECT_DOUBLE_EQ(custom.spConvert(20.5), 69);    // a key the table lacks: the formula
+    EXPECT_DOUBLE_EQ(custom.spRevConvert(70), 21.0); // the table, not 21.11
     EXPECT_DOUBLE_EQ(custom.spRevConvert(71), 21.67);
-    EXPECT_EQ(custom.getWord("ok"), "ok");             // no word table there
+    EXPECT_EQ(custom.getWord("ok"), "ok"); // no word table there
 
     // A broken asset leaves both tables empty; the app goes on with the formulas.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -123,7 +126,7 @@ TEST(GlobalAccess, SetPointsComeFromTheTablesAndFallBackToTheFormula)
     EXPECT_TRUE(broken.toC().isEmpty());
     EXPECT_TRUE(broken.toF().isEmpty());
     runTask(broken.setTempUnit("F"));
-    EXPECT_DOUBLE_EQ(broken.spConvert(22.5), 73);      // 72.5 rounded away from zero
+    EXPECT_DOUBLE_EQ(broken.spConvert(22.5), 73); // 72.5 rounded away from zero
     EXPECT_DOUBLE_EQ(broken.spRevConvert(72), 22.22);
 }
 
@@ -144,7 +147,7 @@ TEST(GlobalAccess, LanguageAndUnitChangeAtOnceAndBumpTheWordRevision)
     Fixture f;
     const int before = f.access->wordRevision();
     QSignalSpy spy(f.access.get(), &GlobalAccess::wordsChanged);
-    auto task = f.access->setLang("JP");  // not awaited yet
+    auto task = f.access->setLang("JP"); // not awaited yet
     EXPECT_EQ(f.access->stringTable().lang(), "JP");
     EXPECT_GT(f.access->wordRevision(), before);
     EXPECT_EQ(spy.count(), 1);
@@ -166,7 +169,7 @@ TEST(GlobalAccess, RegistryReplacesRemovesAndForgetsDestroyedProviders)
     EXPECT_EQ(access.getProviderAs<TextProvider>("sel"), second);
     access.removeProvider("sel");
     EXPECT_EQ(access.getProvider("sel"), nullptr);
-    access.removeProvider("never");  // nothing happens
+    access.removeProvider("never"); // nothing happens
 
     access.setProvider("gone", first);
     delete first;
@@ -191,7 +194,8 @@ TEST(GlobalAccess, NotifierProvidersAreTheSharedHolders)
     EXPECT_EQ(access.logoutReason()->get(), "");
 
     QSignalSpy spy(access.dateTimeProvider(), &StateProvider::valueChanged);
-    EXPECT_TRUE(access.dateTimeInfo()->set(QVariantMap{{"date", "2024-05-01"}, {"time", "08:30:00"}}));
+    EXPECT_TRUE(
+        access.dateTimeInfo()->set(QVariantMap{{"date", "2024-05-01"}, {"time", "08:30:00"}}));
     EXPECT_EQ(access.dateTimeInfo()->get(), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0)));
     EXPECT_EQ(access.dateTimeInfo()->get().timeSpec(), Qt::LocalTime);
     EXPECT_EQ(spy.count(), 1);
@@ -213,15 +217,19 @@ TEST(GlobalAccess, CreateControllerNamesByLocalnameAndFillsDefaults)
     b["url"] = "wss://relay.invalid/x";
     Fixture f(Json{{"aa:01", a}, {"bb:02", b}});
 
-    EXPECT_FALSE(f.access->createController());  // nothing selected
+    EXPECT_FALSE(f.access->createController()); // nothing selected
     EXPECT_EQ(f.access->currentController(), nullptr);
 
     runTask(f.access->selectController("aa:01"));
     ASSERT_TRUE(f.access->createController());
     ASSERT_EQ(f.made.size(), 1u);
-    EXPECT_EQ(f.made[0],
-              (Json{{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.1"}, {"model", "K1"}, {"version", "2.0"},
-                    {"name", "Home"}, {"cloud", false}, {"url", ""}}));
+    EXPECT_EQ(f.made[0], (Json{{"macaddr", "aa:01"},
+                               {"ipaddr", "127.0.0.1"},
+                               {"model", "K1"},
+                               {"version", "2.0"},
+                               {"name", "Home"},
+                               {"cloud", false},
+                               {"url", ""}}));
     QPointer<ControllerApi> first = f.access->currentController();
     ASSERT_TRUE(first);
 

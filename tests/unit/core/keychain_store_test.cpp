@@ -1,9 +1,7 @@
+#include "run_task.h"
 #include "secure_store.h"
 
-#include "run_task.h"
-
 #include <QUuid>
-
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -29,5 +27,4 @@ TEST(KeychainSecureStore, WritesReadsAndReportsAbsentKeys)
     ASSERT_TRUE(found);
     ASSERT_TRUE(found->found()) << found->error.toStdString();
     EXPECT_EQ(found->value, QStringLiteral("sëcond {json}"));
-
 }

@@ -1,10 +1,8 @@
 #include "local_settings.h"
-
 #include "run_task.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -14,7 +12,8 @@ namespace {
 
 Json record(const std::string& mac, const std::string& name, const std::string& ip = "127.0.0.1")
 {
-    return Json{{"macaddr", mac}, {"ipaddr", ip}, {"name", name}, {"model", "K1"}, {"version", "2.0"}};
+    return Json{
+        {"macaddr", mac}, {"ipaddr", ip}, {"name", name}, {"model", "K1"}, {"version", "2.0"}};
 }
 
 struct Fixture
@@ -90,7 +89,8 @@ TEST(LocalSettings, PersistsAcrossARestartWithSecretsOnlyInTheSecureStore)
 
     const QByteArray file = f.file();
     ASSERT_FALSE(file.isEmpty());
-    for (const char* secret : {"s3cret-Pass", "cam-Secret", "stored key", "passwd", "BEGIN", "rtsp://cam"})
+    for (const char* secret :
+         {"s3cret-Pass", "cam-Secret", "stored key", "passwd", "BEGIN", "rtsp://cam"})
         EXPECT_FALSE(file.contains(secret)) << secret << " leaked into " << file.constData();
     EXPECT_TRUE(f.store->values.value("CTRL").contains("s3cret-Pass"));
     EXPECT_TRUE(f.store->values.value("aa:01").contains("cam-Secret"));
@@ -107,8 +107,11 @@ TEST(LocalSettings, UpdateControllerInfoStoresMergesAndSelects)
 
     runTask(s->setCurrentController("other"));
     const int writes = f.store->writeCount;
-    runTask(s->updateControllerInfo(Json{{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.9"}, {"name", ""},
-                                         {"model", ""}, {"version", ""}}));
+    runTask(s->updateControllerInfo(Json{{"macaddr", "aa:01"},
+                                         {"ipaddr", "127.0.0.9"},
+                                         {"name", ""},
+                                         {"model", ""},
+                                         {"version", ""}}));
     EXPECT_EQ(f.store->writeCount, writes + 1);
     EXPECT_EQ(s->selected(), "aa:01");
     const Json stored = s->controllers()["aa:01"];
@@ -118,12 +121,17 @@ TEST(LocalSettings, UpdateControllerInfoStoresMergesAndSelects)
 
     // Nothing to apply: nothing saved, selection kept.
     runTask(s->setCurrentController("other"));
-    runTask(s->updateControllerInfo(Json{{"macaddr", "aa:01"}, {"ipaddr", ""}, {"name", ""}, {"model", ""},
-                                         {"version", ""}, {"url", ""}}));
+    runTask(s->updateControllerInfo(Json{{"macaddr", "aa:01"},
+                                         {"ipaddr", ""},
+                                         {"name", ""},
+                                         {"model", ""},
+                                         {"version", ""},
+                                         {"url", ""}}));
     EXPECT_EQ(f.store->writeCount, writes + 1);
     EXPECT_EQ(s->selected(), "other");
 
-    runTask(s->updateControllerInfo(Json{{"macaddr", "aa:01"}, {"cloud", true}, {"url", "wss://r"}}));
+    runTask(
+        s->updateControllerInfo(Json{{"macaddr", "aa:01"}, {"cloud", true}, {"url", "wss://r"}}));
     EXPECT_EQ(s->controllers()["aa:01"]["cloud"], true);
     EXPECT_EQ(s->controllers()["aa:01"]["url"], "wss://r");
 
@@ -143,7 +151,7 @@ TEST(LocalSettings, DeletingTheSelectedControllerSelectsTheFirstRemaining)
         ASSERT_EQ(s->selected(), "cc:03");
         runTask(s->deleteController("cc:03"));
         EXPECT_EQ(s->selected(), "aa:01");
-        runTask(s->deleteController("bb:02"));  // not the selected one
+        runTask(s->deleteController("bb:02")); // not the selected one
         EXPECT_EQ(s->selected(), "aa:01");
     }
     auto s = f.start();
@@ -169,7 +177,8 @@ TEST(LocalSettings, TempUnitIsCelsiusUnlessFahrenheit)
 TEST(LocalSettings, AFailedSecureReadNeitherReplacesTheKeyNorOverwritesTheControllers)
 {
     Fixture f;
-    f.store->values.insert("CTRL", QString::fromStdString(Json{{"aa:01", record("aa:01", "A")}}.dump()));
+    f.store->values.insert("CTRL",
+                           QString::fromStdString(Json{{"aa:01", record("aa:01", "A")}}.dump()));
     f.store->failingReads = {"PEM", "CTRL"};
     const auto before = f.store->values;
 
@@ -204,7 +213,8 @@ TEST(LocalSettings, AFailedSecureReadNeitherReplacesTheKeyNorOverwritesTheContro
 TEST(LocalSettings, AFailedCameraSettingsReadIsNotOverwritten)
 {
     Fixture f;
-    f.store->values.insert("CTRL", QString::fromStdString(Json{{"aa:01", record("aa:01", "A")}}.dump()));
+    f.store->values.insert("CTRL",
+                           QString::fromStdString(Json{{"aa:01", record("aa:01", "A")}}.dump()));
     f.store->values.insert("aa:01", R"({"ipcam": {"passwd": "x"}})");
     f.store->failingReads = {"aa:01"};
     auto s = f.start();
@@ -221,15 +231,18 @@ TEST(LocalSettings, FavouritesTrendAndEnergySections)
         auto s = f.start();
         runTask(s->updateControllerInfo(record("aa:01", "A")));
         runTask(s->loadControllerSettings());
-        EXPECT_EQ(s->favoriteList(), (Json{{"device", Json::array()}, {"group", Json::array()}, {"scene", Json::array()}}));
+        EXPECT_EQ(
+            s->favoriteList(),
+            (Json{{"device", Json::array()}, {"group", Json::array()}, {"scene", Json::array()}}));
 
         // Removing an id that is not listed saves nothing.
         runTask(s->setFavorite(3, false, "device"));
         EXPECT_FALSE(f.file().contains("favorite"));
 
         EXPECT_TRUE(s->energyChartSettings("W").isEmpty());
-        EXPECT_EQ((*s->controllerSettings())["energy"], (Json{{"E", Json::array()}, {"W", Json::array()}}));
-        EXPECT_FALSE(f.file().contains("energy"));  // saved with the next setter
+        EXPECT_EQ((*s->controllerSettings())["energy"],
+                  (Json{{"E", Json::array()}, {"W", Json::array()}}));
+        EXPECT_FALSE(f.file().contains("energy")); // saved with the next setter
 
         runTask(s->setFavorite("g1", true, "group"));
         runTask(s->setTrendChartSettings("temp", Json{1, 2}));

@@ -1,10 +1,8 @@
-#include "kestil_startup.h"
-
 #include "global_access.h"
+#include "kestil_startup.h"
 #include "run_task.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -27,7 +25,11 @@ struct RecordingNavigator : StartupNavigator
 
 Json record(const std::string& mac)
 {
-    return Json{{"macaddr", mac}, {"ipaddr", "127.0.0.1"}, {"name", "A"}, {"model", "K1"}, {"version", "2.0"}};
+    return Json{{"macaddr", mac},
+                {"ipaddr", "127.0.0.1"},
+                {"name", "A"},
+                {"model", "K1"},
+                {"version", "2.0"}};
 }
 
 } // namespace

@@ -1,12 +1,9 @@
-#include "state_provider.h"
-
 #include "run_task.h"
+#include "state_provider.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace kestil;
@@ -16,7 +13,7 @@ using kestil::test::waitUntil;
 TEST(StateProvider, EachKindKeepsItsTypeAndIgnoresOtherValues)
 {
     IntProvider i(0);
-    i.setValue(3.0);  // a QML number
+    i.setValue(3.0); // a QML number
     EXPECT_EQ(i.value().typeId(), QMetaType::LongLong);
     EXPECT_EQ(i.get(), 3);
     i.setValue(2.5);
@@ -33,7 +30,7 @@ TEST(StateProvider, EachKindKeepsItsTypeAndIgnoresOtherValues)
     EXPECT_FALSE(b.get());
 
     RangeProvider r(10, 20);
-    r.set(25, 18);  // put in order
+    r.set(25, 18); // put in order
     EXPECT_EQ(r.start(), 18);
     EXPECT_EQ(r.end(), 25);
     r.setValue(QVariantMap{{"start", 1}});
@@ -81,12 +78,12 @@ TEST(FutureProvider, RerunsOnItsSourceAndDropsStaleResults)
     future.watch(&tick);
     future.run();
     EXPECT_TRUE(future.loading());
-    tick.set(1);  // a second run before the first ended
+    tick.set(1); // a second run before the first ended
     ASSERT_EQ(calls, 2);
     gates[1]->set(1);
     ASSERT_TRUE(waitUntil([&] { return !future.loading(); }));
     EXPECT_EQ(future.value(), QVariant(qint64(1)));
-    gates[0]->set(1);  // the first run ends late: dropped
+    gates[0]->set(1); // the first run ends late: dropped
     ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
     EXPECT_FALSE(future.loading());
     EXPECT_EQ(future.value(), QVariant(qint64(1)));

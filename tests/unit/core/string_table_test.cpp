@@ -1,12 +1,9 @@
-#include "string_table.h"
-
 #include "kestil_json.h"
+#include "string_table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <set>
 
 using namespace kestil;
@@ -20,15 +17,17 @@ TEST(Rounding, NearestTextOfTheExactDoubleWithTiesAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        {2.5, 0, "3"},        {-2.5, 0, "-3"},      {0.125, 2, "0.13"},   {-0.125, 2, "-0.13"},
-        {1.005, 2, "1.00"},   // the stored double is just below 1.005
-        {2.675, 2, "2.67"},   // likewise below
-        {0.5, 0, "1"},        {1.5, 0, "2"},        {0.49999999999999994, 0, "0"},
-        {9.96, 1, "10.0"},    {99.5, 0, "100"},     {22, 1, "22.0"},      {22.5, 1, "22.5"},
-        {71.96, 1, "72.0"},   {70.34, 1, "70.3"},   {-0.04, 1, "-0.0"},   {14.444444, 2, "14.44"},
+        {2.5, 0, "3"},        {-2.5, 0, "-3"},         {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"}, {1.005, 2, "1.00"}, // the stored double is just below 1.005
+        {2.675, 2, "2.67"},                       // likewise below
+        {0.5, 0, "1"},        {1.5, 0, "2"},           {0.49999999999999994, 0, "0"},
+        {9.96, 1, "10.0"},    {99.5, 0, "100"},        {22, 1, "22.0"},
+        {22.5, 1, "22.5"},    {71.96, 1, "72.0"},      {70.34, 1, "70.3"},
+        {-0.04, 1, "-0.0"},   {14.444444, 2, "14.44"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decimalText(c.x, c.decimals).toStdString(), c.text) << c.x << " to " << c.decimals;
+        EXPECT_EQ(decimalText(c.x, c.decimals).toStdString(), c.text)
+            << c.x << " to " << c.decimals;
         EXPECT_EQ(roundToDecimals(c.x, c.decimals), QString::fromLatin1(c.text).toDouble()) << c.x;
     }
 }
@@ -36,9 +35,11 @@ TEST(Rounding, NearestTextOfTheExactDoubleWithTiesAwayFromZero)
 TEST(StringTable, SetLangMapsSystemCodes)
 {
     const std::pair<QString, QString> cases[] = {
-        {"zh", "CH"}, {"ja", "JP"}, {"pt", "BR"}, {"es", "ES"}, {"th", "THAI"}, {"vi", "VN"}, {"id", "BAH"},
-        {"en", "EN"}, {"fr", "EN"}, {"", "EN"},   {"TW", "TW"}, {"HK", "HK"},   {"THAI", "THAI"},
-        {"ch", "EN"},  // codes are exact: a lower-case code is a system code, and an unknown one
+        {"zh", "CH"}, {"ja", "JP"},  {"pt", "BR"},     {"es", "ES"}, {"th", "THAI"},
+        {"vi", "VN"}, {"id", "BAH"}, {"en", "EN"},     {"fr", "EN"}, {"", "EN"},
+        {"TW", "TW"}, {"HK", "HK"},  {"THAI", "THAI"}, {"ch", "EN"}, // codes are exact: a
+                                                                     // lower-case code is a system
+                                                                     // code, and an unknown one
     };
     for (const auto& [in, out] : cases) {
         StringTable table;
@@ -58,13 +59,13 @@ TEST(StringTable, LookupFallsBackToTheKeyAndDegShowsTheUnit)
     file.close();
 
     StringTable table;
-    EXPECT_EQ(table.get("ok"), "ok");  // nothing loaded yet
+    EXPECT_EQ(table.get("ok"), "ok"); // nothing loaded yet
     ASSERT_TRUE(table.loadStringTable(path));
     EXPECT_EQ(table.get("ok"), "OK");
     EXPECT_EQ(table.get("Living room"), "Living room");
     table.setLang("JP");
     EXPECT_EQ(table.get("ok"), "了解");
-    table.setLang("BR");  // no section at all
+    table.setLang("BR"); // no section at all
     EXPECT_EQ(table.get("ok"), "ok");
 
     EXPECT_EQ(table.get("DEG"), "°C");
@@ -80,7 +81,7 @@ TEST(StringTable, FailedLoadKeepsTheTableAndReportsFalse)
     const QString bad = dir.filePath("bad.json");
     QFile file(bad);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"EN": {"ok": 5}})");  // a word that is not a text
+    file.write(R"({"EN": {"ok": 5}})"); // a word that is not a text
     file.close();
 
     StringTable table;
