@@ -16,10 +16,26 @@ configure_and_build() {
 }
 
 # run_in_keyring_session COMMAND...: a private D-Bus session with an unlocked secret service,
-# so the real secure store works without a desktop.
+# so the real secure store works without a desktop. gnome-keyring makes and unlocks its "login"
+# collection only when --unlock is given a non-empty password: KESTIL_KEYRING_PASSWORD keeps a
+# lasting keyring in the usual data folder; without it the keyring is a throw-away one under a
+# random password, in a scratch folder, so no keyring of the user is ever created or locked.
 run_in_keyring_session() {
   dbus-run-session -- bash -c '
-    printf "" | gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1 \
+    keyring_data=""
+    password=${KESTIL_KEYRING_PASSWORD:-}
+    if [ -z "$password" ]; then
+      keyring_data=$(mktemp -d)
+      password=$(head -c 24 /dev/urandom | base64)
+    fi
+    printf "%s" "$password" \
+      | env ${keyring_data:+XDG_DATA_HOME="$keyring_data"} \
+            gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1 \
       || echo "warning: gnome-keyring-daemon did not start" >&2
-    exec "$@"' keyring-session "$@"
+    unset password KESTIL_KEYRING_PASSWORD
+    export KESTIL_PRIVATE_KEYRING=1  # tests may use this keyring
+    rc=0
+    "$@" || rc=$?
+    [ -z "$keyring_data" ] || rm -rf "$keyring_data"
+    exit "$rc"' keyring-session "$@"
 }

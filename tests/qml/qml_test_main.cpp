@@ -1,4 +1,7 @@
 // Qt Quick Test runner for the Kestil module: the module comes from the linked static plugin.
+#include "provider_test_helper.h"
+
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
@@ -11,7 +14,12 @@ class KestilQmlSetup : public QObject
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->rootContext()->setContextProperty(QStringLiteral("CppSide"),
+                                                  new ProviderTestHelper(engine));
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(kestil, KestilQmlSetup)

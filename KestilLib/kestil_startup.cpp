@@ -1,0 +1,55 @@
+#include "kestil_startup.h"
+
+#include "date_format.h"
+#include "global_access.h"
+
+#include <QPointer>
+
+namespace kestil {
+
+StartRoute decideStartRoute(const std::optional<QString>& lang,
+                            const std::optional<QString>& selected, bool secureStoreAvailable)
+{
+    if (!secureStoreAvailable)
+        return {QString(), {}, startroutes::secureStoreUnavailable};
+    if (!lang)
+        return {startroutes::languageSelection, {}, QString()};
+    if (!selected || selected->isEmpty())
+        return {
+            startroutes::controllerRegistration, {{QStringLiteral("firsttime"), true}}, QString()};
+    return {startroutes::login, {}, QString()};
+}
+
+QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& navigator)
+{
+    if (_started)
+        co_return;
+    _started = true;
+    QPointer<KestilStartup> self(this);
+    QPointer<GlobalAccess> accessGuard(&access);
+
+    co_await access.load();
+    if (!self || !accessGuard)
+        co_return;
+
+    QStringList localeNames;
+    for (const auto& [code, name] : GlobalAccess::locales())
+        localeNames << name;
+    prepareDateFormats(localeNames);
+
+    // Started, not awaited: the unit and the language are in effect at once.
+    access.setTempUnit(QStringLiteral("C"));
+    const LocalSettings& settings = access.localSettings();
+    const std::optional<QString> lang = settings.lang();
+    if (lang)
+        access.setLang(*lang);
+
+    const StartRoute route =
+        decideStartRoute(lang, settings.selected(), settings.secureStoreAvailable());
+    if (!route.errorWord.isEmpty())
+        navigator.showError(route.errorWord);
+    else
+        navigator.replace(route.routeName, route.args);
+}
+
+} // namespace kestil

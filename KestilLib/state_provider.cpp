@@ -1,0 +1,247 @@
+#include "state_provider.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace kestil {
+
+Q_LOGGING_CATEGORY(lcProvider, "kestil.provider")
+
+namespace {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+StateProvider::StateProvider(QString kind, QVariant initial, QObject* parent)
+    : QObject(parent), _kind(std::move(kind)), _value(std::move(initial))
+{}
+
+void StateProvider::setValue(const QVariant& value)
+{
+    std::optional<QVariant> converted = convert(value);
+    if (!converted) {
+        qCWarning(lcProvider).noquote()
+            << "ignoring a value that is not a" << _kind << ":" << value.typeName();
+        return;
+    }
+    store(std::move(*converted));
+}
+
+void StateProvider::store(QVariant value)
+{
+    if (value == _value && value.typeId() == _value.typeId())
+        return;
+    _value = std::move(value);
+    Q_EMIT valueChanged();
+}
+
+IntProvider::IntProvider(qint64 initial, QObject* parent)
+    : StateProvider(QStringLiteral("int"), QVariant::fromValue(initial), parent)
+{}
+
+std::optional<QVariant> IntProvider::convert(const QVariant& value) const
+{
+    if (!isNumber(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        // QML hands every number over as a double; only whole ones are ints.
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.007199254740992e15)
+            return std::nullopt;
+        return QVariant::fromValue(static_cast<qint64>(d));
+    }
+    if (value.typeId() == QMetaType::ULongLong &&
+        value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return QVariant::fromValue(value.toLongLong());
+}
+
+RealProvider::RealProvider(double initial, QObject* parent)
+    : StateProvider(QStringLiteral("real"), initial, parent)
+{}
+
+std::optional<QVariant> RealProvider::convert(const QVariant& value) const
+{
+    if (!isNumber(value))
+        return std::nullopt;
+    return QVariant(value.toDouble());
+}
+
+TextProvider::TextProvider(const QString& initial, QObject* parent)
+    : StateProvider(QStringLiteral("text"), initial, parent)
+{}
+
+std::optional<QVariant> TextProvider::convert(const QVariant& value) const
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value;
+}
+
+BoolProvider::BoolProvider(bool initial, QObject* parent)
+    : StateProvider(QStringLiteral("bool"), initial, parent)
+{}
+
+std::optional<QVariant> BoolProvider::convert(const QVariant& value) const
+{
+    if (value.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return value;
+}
+
+ListProvider::ListProvider(const QVariantList& initial, QObject* parent)
+    : StateProvider(QStringLiteral("list"), initial, parent)
+{}
+
+std::optional<QVariant> ListProvider::convert(const QVariant& value) const
+{
+    // QML arrays arrive as QJSValue or QVariantList; both convert.
+    if (value.typeId() != QMetaType::QVariantList && !value.canConvert<QVariantList>())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QString)
+        return std::nullopt;
+    return QVariant(value.toList());
+}
+
+MapProvider::MapProvider(const QVariantMap& initial, QObject* parent)
+    : StateProvider(QStringLiteral("map"), initial, parent)
+{}
+
+std::optional<QVariant> MapProvider::convert(const QVariant& value) const
+{
+    if (value.typeId() != QMetaType::QVariantMap && !value.canConvert<QVariantMap>())
+        return std::nullopt;
+    return QVariant(value.toMap());
+}
+
+DateProvider::DateProvider(const QDateTime& initial, QObject* parent)
+    : StateProvider(QStringLiteral("date"), initial, parent)
+{}
+
+std::optional<QVariant> DateProvider::convert(const QVariant& value) const
+{
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate date = value.toDate();
+        if (!date.isValid())
+            return std::nullopt;
+        return QVariant(date.startOfDay());
+    }
+    if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
+        return std::nullopt;
+    return QVariant(value.toDateTime().toLocalTime());
+}
+
+namespace {
+
+QVariant rangeValue(double a, double b)
+{
+    return QVariantMap{{QStringLiteral("start"), std::min(a, b)},
+                       {QStringLiteral("end"), std::max(a, b)}};
+}
+
+} // namespace
+
+RangeProvider::RangeProvider(double start, double end, QObject* parent)
+    : StateProvider(QStringLiteral("range"), rangeValue(start, end), parent)
+{}
+
+void RangeProvider::set(double start, double end)
+{
+    setValue(rangeValue(start, end));
+}
+
+std::optional<QVariant> RangeProvider::convert(const QVariant& value) const
+{
+    const QVariantMap map = value.toMap();
+    const QVariant a = map.value(QStringLiteral("start"));
+    const QVariant b = map.value(QStringLiteral("end"));
+    if (!isNumber(a) || !isNumber(b) || !std::isfinite(a.toDouble()) ||
+        !std::isfinite(b.toDouble()))
+        return std::nullopt;
+    return rangeValue(a.toDouble(), b.toDouble());
+}
+
+FutureProvider::FutureProvider(QObject* parent)
+    : StateProvider(QStringLiteral("future"), QVariant(), parent)
+{}
+
+FutureProvider::FutureProvider(Producer producer, QObject* parent)
+    : StateProvider(QStringLiteral("future"), QVariant(), parent), _producer(std::move(producer))
+{}
+
+std::optional<QVariant> FutureProvider::convert(const QVariant& value) const
+{
+    return value;
+}
+
+void FutureProvider::watch(StateProvider* source)
+{
+    connect(source, &StateProvider::valueChanged, this, &FutureProvider::run);
+}
+
+void FutureProvider::run()
+{
+    if (!_producer)
+        return;
+    runOnce(++_generation);
+}
+
+QCoro::Task<void> FutureProvider::runOnce(quint64 generation)
+{
+    QPointer<FutureProvider> self(this);
+    setLoading(true);
+    QVariant result;
+    QString failure;
+    try {
+        result = co_await _producer();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        if (failure.isEmpty())
+            failure = QStringLiteral("error");
+    }
+    if (!self || generation != _generation)
+        co_return;
+    setError(failure);
+    if (failure.isEmpty())
+        store(std::move(result));
+    setLoading(false);
+}
+
+void FutureProvider::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+void FutureProvider::setError(const QString& error)
+{
+    if (_error == error)
+        return;
+    _error = error;
+    Q_EMIT errorChanged();
+}
+
+} // namespace kestil

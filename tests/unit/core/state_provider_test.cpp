@@ -1,0 +1,97 @@
+#include "run_task.h"
+#include "state_provider.h"
+
+#include <QCoroSignal>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace kestil;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+TEST(StateProvider, EachKindKeepsItsTypeAndIgnoresOtherValues)
+{
+    IntProvider i(0);
+    i.setValue(3.0); // a QML number
+    EXPECT_EQ(i.value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(i.get(), 3);
+    i.setValue(2.5);
+    i.setValue(QStringLiteral("4"));
+    EXPECT_EQ(i.get(), 3);
+    i.set(Q_INT64_C(1) << 40);
+    EXPECT_EQ(i.get(), Q_INT64_C(1) << 40);
+
+    TextProvider t;
+    t.setValue(5);
+    EXPECT_EQ(t.get(), "");
+    BoolProvider b;
+    b.setValue(1);
+    EXPECT_FALSE(b.get());
+
+    RangeProvider r(10, 20);
+    r.set(25, 18); // put in order
+    EXPECT_EQ(r.start(), 18);
+    EXPECT_EQ(r.end(), 25);
+    r.setValue(QVariantMap{{"start", 1}});
+    EXPECT_EQ(r.start(), 18);
+
+    DateProvider d;
+    d.setValue(QDate(2024, 5, 1));
+    EXPECT_EQ(d.get(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+}
+
+TEST(StateProvider, NotifiesOnlyWhenTheValueChanges)
+{
+    IntProvider i(1);
+    ListProvider l({1, 2});
+    QSignalSpy intSpy(&i, &StateProvider::valueChanged);
+    QSignalSpy listSpy(&l, &StateProvider::valueChanged);
+    i.set(1);
+    i.set(2);
+    i.setValue(2.0);
+    l.set({1, 2});
+    l.set({1, 2, 3});
+    EXPECT_EQ(intSpy.count(), 1);
+    EXPECT_EQ(listSpy.count(), 1);
+}
+
+TEST(FutureProvider, RerunsOnItsSourceAndDropsStaleResults)
+{
+    IntProvider tick(0);
+    int calls = 0;
+    int ended = 0;
+    std::vector<std::shared_ptr<IntProvider>> gates;
+    // Each run waits for its own gate; the value is the tick it was started with.
+    FutureProvider future([&]() -> QCoro::Task<QVariant> {
+        const qint64 seen = tick.get();
+        ++calls;
+        auto gate = std::make_shared<IntProvider>(0);
+        gates.push_back(gate);
+        if (gate->get() == 0)
+            co_await qCoro(gate.get(), &StateProvider::valueChanged);
+        ++ended;
+        if (gate->get() < 0)
+            throw std::runtime_error("connection_timeout");
+        co_return QVariant(seen);
+    });
+    future.watch(&tick);
+    future.run();
+    EXPECT_TRUE(future.loading());
+    tick.set(1); // a second run before the first ended
+    ASSERT_EQ(calls, 2);
+    gates[1]->set(1);
+    ASSERT_TRUE(waitUntil([&] { return !future.loading(); }));
+    EXPECT_EQ(future.value(), QVariant(qint64(1)));
+    gates[0]->set(1); // the first run ends late: dropped
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
+    EXPECT_FALSE(future.loading());
+    EXPECT_EQ(future.value(), QVariant(qint64(1)));
+
+    tick.set(2);
+    EXPECT_TRUE(future.loading());
+    gates[2]->set(-1);
+    ASSERT_TRUE(waitUntil([&] { return !future.loading(); }));
+    EXPECT_EQ(future.error(), "connection_timeout");
+    EXPECT_EQ(future.value(), QVariant(qint64(1)));
+}

@@ -1,0 +1,123 @@
+#include "kestil_json.h"
+#include "string_table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace kestil;
+
+TEST(Rounding, NearestTextOfTheExactDoubleWithTiesAwayFromZero)
+{
+    struct Case
+    {
+        double x;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.5, 0, "3"},        {-2.5, 0, "-3"},         {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"}, {1.005, 2, "1.00"}, // the stored double is just below 1.005
+        {2.675, 2, "2.67"},                       // likewise below
+        {0.5, 0, "1"},        {1.5, 0, "2"},           {0.49999999999999994, 0, "0"},
+        {9.96, 1, "10.0"},    {99.5, 0, "100"},        {22, 1, "22.0"},
+        {22.5, 1, "22.5"},    {71.96, 1, "72.0"},      {70.34, 1, "70.3"},
+        {-0.04, 1, "-0.0"},   {14.444444, 2, "14.44"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decimalText(c.x, c.decimals).toStdString(), c.text)
+            << c.x << " to " << c.decimals;
+        EXPECT_EQ(roundToDecimals(c.x, c.decimals), QString::fromLatin1(c.text).toDouble()) << c.x;
+    }
+}
+
+TEST(StringTable, SetLangMapsSystemCodes)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"zh", "CH"}, {"ja", "JP"},  {"pt", "BR"},     {"es", "ES"}, {"th", "THAI"},
+        {"vi", "VN"}, {"id", "BAH"}, {"en", "EN"},     {"fr", "EN"}, {"", "EN"},
+        {"TW", "TW"}, {"HK", "HK"},  {"THAI", "THAI"}, {"ch", "EN"}, // codes are exact: a
+                                                                     // lower-case code is a system
+                                                                     // code, and an unknown one
+    };
+    for (const auto& [in, out] : cases) {
+        StringTable table;
+        table.setLang(QStringLiteral("JP"));
+        EXPECT_EQ(table.setLang(in), out) << in.toStdString();
+        EXPECT_EQ(table.lang(), out);
+    }
+}
+
+TEST(StringTable, LookupFallsBackToTheKeyAndDegShowsTheUnit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("words.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"EN": {"ok": "OK"}, "JP": {"ok": "了解"}})");
+    file.close();
+
+    StringTable table;
+    EXPECT_EQ(table.get("ok"), "ok"); // nothing loaded yet
+    ASSERT_TRUE(table.loadStringTable(path));
+    EXPECT_EQ(table.get("ok"), "OK");
+    EXPECT_EQ(table.get("Living room"), "Living room");
+    table.setLang("JP");
+    EXPECT_EQ(table.get("ok"), "了解");
+    table.setLang("BR"); // no section at all
+    EXPECT_EQ(table.get("ok"), "ok");
+
+    EXPECT_EQ(table.get("DEG"), "°C");
+    EXPECT_EQ(table.setTempUnit("F"), "F");
+    EXPECT_EQ(table.get("DEG"), "°F");
+    EXPECT_EQ(table.setTempUnit("K"), "C");
+    EXPECT_EQ(table.get("DEG"), "°C");
+}
+
+TEST(StringTable, FailedLoadKeepsTheTableAndReportsFalse)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.json");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"EN": {"ok": 5}})"); // a word that is not a text
+    file.close();
+
+    StringTable table;
+    EXPECT_FALSE(table.loadStringTable(dir.filePath("missing.json")));
+    EXPECT_FALSE(table.loadStringTable(bad));
+    EXPECT_FALSE(table.loaded());
+    EXPECT_EQ(table.get("ok"), "ok");
+    EXPECT_EQ(table.get("DEG"), "°C");
+}
+
+TEST(StringTableAsset, HasTheTenSectionsAndNoKeyOutsideEnglish)
+{
+    QFile file(":/assets/StringTable.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    ASSERT_TRUE(json.is_object());
+    ASSERT_TRUE(json.contains("EN"));
+    std::set<std::string> english;
+    for (const auto& [key, word] : json["EN"].items()) {
+        EXPECT_TRUE(word.is_string()) << key;
+        english.insert(key);
+    }
+    EXPECT_TRUE(english.count("secure_store_unavailable"));
+    for (const auto& [code, name] : StringTable::languages()) {
+        const std::string c = code.toStdString();
+        ASSERT_TRUE(json.contains(c)) << c;
+        ASSERT_TRUE(json[c].is_object()) << c;
+        for (const auto& [key, word] : json[c].items()) {
+            EXPECT_TRUE(english.count(key)) << c << " has " << key << " which EN lacks";
+            EXPECT_TRUE(word.is_string()) << c << " " << key;
+        }
+    }
+    EXPECT_EQ(json.size(), StringTable::languages().size());
+
+    StringTable table;
+    ASSERT_TRUE(table.loadStringTable(":/assets/StringTable.json"));
+    EXPECT_NE(table.get("secure_store_unavailable"), "secure_store_unavailable");
+}
