@@ -9,6 +9,7 @@
 #include "kestil_config.h"
 #include "kestil_log.h"
 #include "kestil_websocket.h"
+#include "state_provider.h"
 
 #include <QPointer>
 
@@ -25,11 +26,12 @@ QString textField(const Json& record, const char* key)
 } // namespace
 
 KestilController::KestilController(ControllerHost* host, const Json& record, QObject* parent)
-    : QObject(parent), _host(host), _macaddr(textField(record, "macaddr")),
+    : ControllerApi(parent), _host(host), _macaddr(textField(record, "macaddr")),
       _ipaddr(textField(record, "ipaddr")), _model(textField(record, "model")),
       _version(textField(record, "version")), _name(textField(record, "name")),
       _cloud(record.is_object() && record.value("cloud", Json(false)) == true),
-      _url(textField(record, "url")), _api(std::make_unique<ApiImpl>(this)),
+      _url(textField(record, "url")),
+      _loginStatus(new TextProvider(QStringLiteral("logout"), this)), _api(std::make_unique<ApiImpl>(this)),
       _state(std::make_unique<StateLogout>(this))
 {
 }
@@ -263,6 +265,55 @@ bool KestilController::allowSpOp() const
     return _api->allowSpOp();
 }
 
+namespace {
+
+QStringList keysOf(const Json& map)
+{
+    QStringList keys;
+    if (map.is_object())
+        for (const auto& [key, value] : map.items())
+            keys << QString::fromStdString(key);
+    return keys;
+}
+
+Json entryOf(const Json& map, const QString& key)
+{
+    const std::string k = key.toStdString();
+    return map.is_object() && map.contains(k) ? map[k] : Json();
+}
+
+} // namespace
+
+QStringList KestilController::pointIdList() const
+{
+    return keysOf(_api->points());
+}
+
+Json KestilController::pointData(const QString& pointId) const
+{
+    return entryOf(_api->points(), pointId);
+}
+
+QStringList KestilController::groupIdList() const
+{
+    return keysOf(_api->groups());
+}
+
+Json KestilController::groupData(const QString& groupId) const
+{
+    return entryOf(_api->groups(), groupId);
+}
+
+QStringList KestilController::sceneIdList() const
+{
+    return keysOf(_api->scenes());
+}
+
+Json KestilController::sceneData(const QString& sceneId) const
+{
+    return entryOf(_api->scenes(), sceneId);
+}
+
 void KestilController::_dispatch(const Json& frame)
 {
     if (!frame.is_array() || frame.size() < 3 || !frame[2].is_array() || frame[2].empty()
@@ -289,11 +340,16 @@ void KestilController::setState(std::unique_ptr<ConnectionState> state)
     setLoginStatus(_state->name());
 }
 
+QString KestilController::loginStatus() const
+{
+    return _loginStatus->get();
+}
+
 void KestilController::setLoginStatus(const QString& status)
 {
-    if (status == _loginStatus)
+    if (status == loginStatus())
         return;
-    _loginStatus = status;
+    _loginStatus->set(status);
     Q_EMIT loginStatusChanged(status);
     if (status == QLatin1String("login") || status == QLatin1String("logout")) {
         for (const auto& waiter : std::exchange(_loginWaiters, {}))

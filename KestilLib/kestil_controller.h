@@ -1,6 +1,7 @@
 #pragma once
 // The connection and login with one controller: its record, the login user, the two links,
 // the login state machine, the request facade and the login status that pages watch.
+#include "controller_api.h"
 #include "kestil_json.h"
 
 #include <QCoroTask>
@@ -19,6 +20,7 @@ class ConnectionState;
 class ControllerHost;
 class FrameStream;
 class JsonSignal;
+class TextProvider;
 class KestilWs;
 class WsCloud;
 class WsLocal;
@@ -41,10 +43,11 @@ struct ControllerInfoUpdate
     Json version;
 };
 
-class KestilController : public QObject
+class KestilController : public ControllerApi
 {
     Q_OBJECT
     Q_PROPERTY(QString loginStatus READ loginStatus NOTIFY loginStatusChanged)
+    Q_PROPERTY(kestil::TextProvider* loginStatusProvider READ loginStatusProvider CONSTANT)
 public:
     // record: a ControllerRecord {macaddr, ipaddr, model, version, name, cloud, url}.
     KestilController(ControllerHost* host, const Json& record, QObject* parent = nullptr);
@@ -53,7 +56,7 @@ public:
     // True when the state reaches "login", false when it reaches "logout".
     QCoro::Task<bool> login(QString user, QString passwd);
     void logout(const QString& message = QString());
-    void closeConnection(const QString& message = QString());
+    void closeConnection(const QString& message = QString()) override;
     void connectController();
 
     void send(Json inner);
@@ -64,16 +67,26 @@ public:
     void loggedin(const Json& frame);
     bool connectionFailed(const QString& kind);
 
-    Json controllerInfo() const;
+    Json controllerInfo() const override;
     void updateControllerInfo(const ControllerInfoUpdate& update);
     QString hwKey() const;
 
-    QString loginStatus() const { return _loginStatus; }
+    // "logout", "waiting" or "login"; the provider is what pages watch.
+    QString loginStatus() const;
+    TextProvider* loginStatusProvider() const { return _loginStatus; }
     QString accountClass() const;
     QString accountId() const;
     bool isAvailable(const QString& key) const;
     bool allowModeOp() const;
     bool allowSpOp() const;
+
+    // Records received at login, in the controller's order.
+    QStringList pointIdList() const;
+    Json pointData(const QString& pointId) const;
+    QStringList groupIdList() const;
+    Json groupData(const QString& groupId) const;
+    QStringList sceneIdList() const;
+    Json sceneData(const QString& sceneId) const;
 
     ApiImpl* api() const { return _api.get(); }
     ControllerHost* host() const { return _host; }
@@ -101,7 +114,7 @@ private:
     QString _user;
     QString _passwd;
     std::optional<QString> _uuid;
-    QString _loginStatus = QStringLiteral("logout");
+    TextProvider* _loginStatus;
 
     std::unique_ptr<ApiImpl> _api;
     std::unique_ptr<ConnectionState> _state;
