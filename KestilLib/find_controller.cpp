@@ -115,7 +115,8 @@ void FindController::readAnswers()
         record["model"] = model->get<std::string>();
         record["version"] = textOf(answer, "version");
         record["name"] = textOf(answer, "name");
-        _answers[record["macaddr"].get<std::string>()] = std::move(record);
+        const std::string key = macaddr->get<std::string>();
+        _answers[key] = std::move(record);
     }
 }
 

@@ -401,7 +401,8 @@ Json FakeBackend::handleScene(const std::string& sub, const Json& arg, const Fak
         return kOk;
     if (sub == "exec" && arg.is_string() && scenes.contains(arg.get<std::string>())) {
         Json action = Json::object();
-        for (const auto& [id, changes] : scenes[arg.get<std::string>()].value("action", Json::object()).items())
+        const Json sceneAction = scenes[arg.get<std::string>()].value("action", Json::object());
+        for (const auto& [id, changes] : sceneAction.items())
             if (knownPoint(_fixture["points"], id) && changes.is_object())
                 action[id] = changes;
         if (!action.empty())
