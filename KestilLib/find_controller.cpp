@@ -4,6 +4,7 @@
 
 #include <QCoroTimer>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QUdpSocket>
@@ -11,6 +12,9 @@
 namespace kestil {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDiscovery, "kestil.link")
+
 
 constexpr QAbstractSocket::BindMode kShared =
     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
@@ -64,7 +68,7 @@ void FindController::startListening()
         _socket->close();
     _socket = std::make_unique<QUdpSocket>();
     if (!_socket->bind(QHostAddress::AnyIPv4, kestilConfig().discoveryAnswerPort, kShared)) {
-        qWarning().noquote() << "ERR: " + _socket->errorString();
+        qCInfo(lcDiscovery).noquote() << "ERR: " + _socket->errorString();
         _socket.reset();
         return;
     }
@@ -77,13 +81,13 @@ void FindController::sendRequest()
     QUdpSocket request;
     // Bound to the request port like the controller expects; used for this one datagram.
     if (!request.bind(QHostAddress::AnyIPv4, config.discoveryRequestPort, kShared)) {
-        qWarning().noquote() << "ERR: " + request.errorString();
+        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
         return;
     }
     const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
     if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort)
         != datagram.size())
-        qWarning().noquote() << "ERR: " + request.errorString();
+        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
     request.close();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,9 @@
 namespace kestil {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcQrcImport, "kestil.link")
+
 
 std::string textOf(const Json& object, const char* key)
 {
@@ -96,14 +100,14 @@ QCoro::Task<Json> QrcFileReader::getList()
     for (const QFileInfo& entry : std::as_const(entries)) {
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning().noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
+            qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
             continue;
         }
         QString error;
         const auto record = parse(file.readAll(), &error);
         if (!record) {
             if (!error.isEmpty())
-                qWarning().noquote() << "ERR: " + entry.fileName() + ": " + error;
+                qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + error;
             continue;
         }
         result[(*record)["macaddr"].get<std::string>()] = *record;

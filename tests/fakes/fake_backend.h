@@ -81,6 +81,8 @@ public:
 
     // Sends an inner frame to every logged-in session of every server using this backend.
     void push(const Json& inner) { emit pushed(inner); }
+    // Pushes ["time", clock()].
+    void pushTime() { push(Json::array({"time", clock()})); }
 
 signals:
     void pushed(const Json& inner);

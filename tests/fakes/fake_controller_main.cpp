@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     const int timePush = parser.isSet(QStringLiteral("time-push")) ? parser.value(QStringLiteral("time-push")).toInt() : 60;
     if (timePush > 0) {
         QObject::connect(&clock, &QTimer::timeout, &backend,
-                         [&backend] { backend.push(Json::array({"time", FakeBackend::clock()})); });
+                         [&backend] { backend.pushTime(); });
         clock.start(timePush * 1000);
     }
 

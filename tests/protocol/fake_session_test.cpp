@@ -103,7 +103,7 @@ TEST_F(FakeSession, FromKeyRequestToReadyAndALivePush)
     ASSERT_TRUE(cos);
     EXPECT_EQ((*cos)[2], Json({"cos", {{"p001", {{"stat", "off"}}}}}));
 
-    backend.push({"time", FakeBackend::clock()});
+    backend.pushTime();
     const auto time = client.nextDecrypted();
     ASSERT_TRUE(time);
     EXPECT_EQ((*time)[2][0], "time");
