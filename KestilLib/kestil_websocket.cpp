@@ -255,14 +255,14 @@ void WsLocal::_packetHandler(const QString& text)
 {
     if (!isAttached() || _disposed)
         return;
-    const auto frame = parseFrame(text);
+    auto frame = parseFrame(text);
     if (!frame) {
         KLOG_LINK() << "ERR: unreadable frame from the controller";
         return;
     }
     const Json& inner = (*frame)[2];
     if (inner[0] != "sys_info") {
-        push(_secure.decryptPacket(*frame));
+        push(_secure.decryptPacket(std::move(*frame)));
         return;
     }
     // The key reply is not authenticated: the controller's protocol has no way to, so the MAC

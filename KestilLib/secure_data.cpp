@@ -6,6 +6,8 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <array>
+
 namespace kestil {
 
 namespace {
@@ -59,15 +61,22 @@ std::optional<std::vector<unsigned char>> base64Decode(const std::string& text)
     return out;
 }
 
+// Digit values of every byte; -1 for a byte that is no hexadecimal digit.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> table{};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        table['a' + i] = static_cast<signed char>(10 + i);
+        table['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return table;
+}();
+
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 
 // AES-128-CBC with PKCS#7 padding; key and IV are the same 16 bytes.
@@ -243,7 +252,7 @@ bool SecureData::encryptPacket(Json& frame) const
     return true;
 }
 
-Json SecureData::decryptPacket(const Json& frame) const
+Json SecureData::decryptPacket(Json frame) const
 {
     if (!frame.is_array() || frame.empty() || frame[0] != "enc")
         return frame;
@@ -256,27 +265,31 @@ Json SecureData::decryptPacket(const Json& frame) const
     Json payload = Json::parse(*text, nullptr, false);
     if (payload.is_discarded())
         return frame;
-    Json result = frame;
-    result[2][1] = std::move(payload);
-    return result;
+    frame[2][1] = std::move(payload);
+    return frame;
 }
 
 std::optional<std::vector<unsigned char>> SecureData::fromHex(const std::string& hex)
 {
-    std::string digits;
-    digits.reserve(hex.size() + 1);
+    size_t digits = 0;
     for (char c : hex) {
         if (c == ' ')
             continue;
         if (hexValue(c) < 0)
             return std::nullopt;
-        digits.push_back(c);
+        ++digits;
     }
-    if (digits.size() % 2 != 0)
-        digits.insert(digits.begin(), '0');
-    std::vector<unsigned char> out(digits.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<unsigned char>(hexValue(digits[2 * i]) * 16 + hexValue(digits[2 * i + 1]));
+    // An odd count reads as if a leading "0" were there.
+    std::vector<unsigned char> out((digits + 1) / 2);
+    size_t index = digits % 2; // position of the next digit in a byte-aligned stream
+    for (char c : hex) {
+        if (c == ' ')
+            continue;
+        const auto value = static_cast<unsigned char>(hexValue(c));
+        unsigned char& byte = out[index / 2];
+        byte = static_cast<unsigned char>(index % 2 == 0 ? value << 4 : byte | value);
+        ++index;
+    }
     return out;
 }
 

@@ -49,7 +49,7 @@ public:
     // payload cannot be encrypted; the link then sends nothing.
     bool encryptPacket(Json& frame) const;
     // The frame with its "enc" payload decrypted, or the frame as received on any failure.
-    Json decryptPacket(const Json& frame) const;
+    Json decryptPacket(Json frame) const;
 
     // Hex text to bytes: either case, spaces ignored, odd length gets a leading "0".
     static std::optional<std::vector<unsigned char>> fromHex(const std::string& hex);

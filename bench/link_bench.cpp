@@ -37,7 +37,7 @@ void BM_LoginToReady(benchmark::State& state)
     }
     state.counters["points"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_LoginToReady)->Args({500, 100, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoginToReady)->Args({500, 100, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // A large "mplist" payload as the controller sends it: hex of AES-128-CBC of the JSON text.
 struct MplistFrame

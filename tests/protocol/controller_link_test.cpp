@@ -189,12 +189,31 @@ TEST_F(ControllerLink, LossWhileReadyReconnectsWithoutEnd)
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Json& inner) { return inner[0] == "mplist"; }), 2);
 }
 
+int failedAttempts(const PrintCapture& prints)
+{
+    const QStringList lines = prints.lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("CONNECTION FAILED [null"));
+    }));
+}
+
 TEST_F(ControllerLink, LossWhilePreparingGivesUpAfterFiveFailures)
 {
     f.fake.setCloseAt(CloseStep::WhilePreparing);
     QObject::connect(&f.fake, &FakeEndpoint::connectionClosed, &f.fake, [&] { f.fake.setRefuseConnections(true); });
+    PrintCapture prints;
     EXPECT_EQ(f.login(), false);
     EXPECT_EQ(f.host.logoutReason, QStringLiteral("connection_timeout"));
+    EXPECT_EQ(failedAttempts(prints), 5);
+}
+
+TEST_F(ControllerLink, FirstLoginGivesUpAfterThreeAttempts)
+{
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    PrintCapture prints;
+    EXPECT_EQ(f.login(), false);
+    EXPECT_EQ(f.host.logoutReason, QStringLiteral("connection_timeout"));
+    EXPECT_EQ(failedAttempts(prints), 3);
 }
 
 TEST_F(ControllerLink, AcceptThenCloseRetriesUntilTheControllerAnswers)
