@@ -34,6 +34,9 @@ struct KestilConfig
 
     // An extra CA certificate (PEM file) trusted for the cloud relay besides the system roots.
     QString extraRelayCaFile;
+
+    // Where controller QR files are looked for; empty: the platform's Downloads folder.
+    QString downloadsFolder;
 };
 
 // The process-wide configuration.

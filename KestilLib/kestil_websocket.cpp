@@ -18,7 +18,7 @@ void deleteSocketLater(QWebSocket* socket)
 {
     if (socket) {
         socket->disconnect();
-        socket->abort();
+        socket->close();
         socket->deleteLater();
     }
 }
@@ -70,28 +70,42 @@ QCoro::Task<void> KestilWs::connect(QString user, QString passwd, std::optional<
 
     _socket.reset(new QWebSocket());
     prepareSocket(*_socket);
+    QWebSocket* socket = _socket.get();
+    // The socket's own handlers are in place before it opens: a controller that accepts and
+    // closes at once must still have its close announced.
+    QObject::connect(socket, &QWebSocket::connected, this, [this] { _opened = true; });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, &KestilWs::_packetHandler);
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this](QAbstractSocket::SocketError error) {
+                         if (_opened)
+                             onError(error);
+                     });
+    QObject::connect(socket, &QWebSocket::disconnected, this, [this] {
+        if (!_opened)
+            return;
+        announceClosed();
+        _socket.reset();
+        detach();
+    });
+
     JsonSignal opened;
-    QObject::connect(_socket.get(), &QWebSocket::connected, &opened, [&opened] { opened.fire(true); });
-    QObject::connect(_socket.get(), &QWebSocket::disconnected, &opened, [&opened] { opened.fire(false); });
-    QObject::connect(_socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &opened, [&opened] { opened.fire(false); });
-    _socket->open(QUrl(_url));
-    const auto result = co_await qCoro(&opened, &JsonSignal::fired, kestilConfig().connectTimeout);
+    QObject::connect(socket, &QWebSocket::connected, &opened, [&opened] { opened.fire(true); });
+    QObject::connect(socket, &QWebSocket::disconnected, &opened, [&opened] { opened.fire(false); });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &opened,
+                     [&opened] { opened.fire(false); });
+    socket->open(QUrl(_url));
+    co_await qCoro(&opened, &JsonSignal::fired, kestilConfig().connectTimeout);
 
     if (_disposed) {
         _socket.reset(); // a socket that opened after the link was disposed is closed at once
         co_return;
     }
-    if (!result || !result->get<bool>() || !_socket) {
+    if (!_opened) {
         failConnect();
         co_return;
     }
-    QObject::connect(_socket.get(), &QWebSocket::textMessageReceived, this, &KestilWs::_packetHandler);
-    QObject::connect(_socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &KestilWs::onError);
-    QObject::connect(_socket.get(), &QWebSocket::disconnected, this, [this] {
-        announceClosed();
-        _socket.reset();
-        detach();
-    });
+    if (!_socket)
+        co_return; // it opened and closed again: its end has been announced
     _connectionRequest();
 }
 
@@ -256,14 +270,16 @@ void WsLocal::_packetHandler(const QString& text)
     const Json info = inner.size() > 1 && inner[1].is_object() ? inner[1] : Json::object();
     const Json mac = info.value("macaddr", Json());
     const Json model = info.value("model", Json());
+    // The verdict is pushed before the socket closes, so it reaches the state machine ahead of
+    // the close it causes.
     if (!mac.is_string() || QString::fromStdString(mac.get<std::string>()) != _macaddr) {
-        close();
         push(pseudoFrame(Json::array({"not_target"})));
+        close();
         return;
     }
     if (!model.is_string() || !_targetModels.contains(QString::fromStdString(model.get<std::string>()))) {
-        close();
         push(pseudoFrame(Json::array({"logout", "not_target"})));
+        close();
         return;
     }
     push(*frame);
@@ -343,8 +359,8 @@ void WsCloud::_packetHandler(const QString& text)
             send(loginFrame());
             _loginTimer.start(kestilConfig().cloudLoginTimeout);
         } else {
-            close();
             push(pseudoFrame(Json::array({"no_controller"})));
+            close();
         }
         return;
     }

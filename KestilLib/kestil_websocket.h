@@ -73,6 +73,7 @@ protected:
     std::optional<QString> _uuid;
     std::unique_ptr<QWebSocket, void (*)(QWebSocket*)> _socket;
     bool _disposed = false;
+    bool _opened = false;
     bool _lossAnnounced = false;
 
 private:

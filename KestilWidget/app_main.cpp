@@ -1,6 +1,7 @@
 // Entry points of the app library, called by KestilHub.
 #include "app_api.h"
 
+#include "kestil_config.h"
 #include "shell/shell_setup.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,8 @@ extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
 extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc, const char* const* argv)
 {
     AppState& s = state();
+    // Demos and tests point the app at a fake controller through KESTIL_DEV_... variables.
+    kestil::applyDeveloperOverrides(kestil::kestilConfig());
     for (int i = 0; i < argc; ++i)
         s.arguments << QString::fromUtf8(argv[i]);
 

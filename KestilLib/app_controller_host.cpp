@@ -1,0 +1,60 @@
+#include "app_controller_host.h"
+
+#include "find_controller.h"
+#include "global_access.h"
+#include "kestil_app_info.h"
+#include "kestil_controller.h"
+#include "local_settings.h"
+
+namespace kestil {
+
+std::optional<QString> AppControllerHost::uuid() const
+{
+    return ksys().uuid();
+}
+
+std::string AppControllerHost::privateKeyPem() const
+{
+    return ksys().localSettings().pem().toStdString();
+}
+
+QStringList AppControllerHost::targetModels() const
+{
+    return KestilAppInfo::getTargetModels();
+}
+
+QCoro::Task<Json> AppControllerHost::discover(Millis window)
+{
+    FindController finder;
+    co_return co_await finder.getList(window);
+}
+
+void AppControllerHost::updateControllerInfo(const Json& record)
+{
+    ksys().updateControllerInfo(record);
+}
+
+void AppControllerHost::setTempUnit(const QString& unit)
+{
+    ksys().setTempUnit(unit);
+}
+
+void AppControllerHost::setLogoutReason(const QString& reason)
+{
+    ksys().logoutReason()->set(reason);
+}
+
+void AppControllerHost::setDateTime(const Json& dateTime)
+{
+    ksys().dateTimeInfo()->set(dateTime);
+}
+
+void installControllerFactory()
+{
+    static AppControllerHost host;
+    ksys().setControllerFactory([](const Json& record, LogoutReason*, DateTimeInfo*) {
+        return std::make_unique<KestilController>(&host, record);
+    });
+}
+
+} // namespace kestil

@@ -1,0 +1,37 @@
+#pragma once
+// Imports controllers from the ".qrc" files that the activation page leaves in Downloads.
+
+#include "kestil_app_info.h"
+#include "kestil_json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace kestil {
+
+class QrcFileReader
+{
+public:
+    // Reads the folder of kestilConfig().downloadsFolder, or the platform's Downloads folder
+    // when that is empty.
+    QrcFileReader() = default;
+    explicit QrcFileReader(QString folder) : _folder(std::move(folder)) {}
+
+    // macaddr -> ControllerRecord of every readable ".qrc" file of an accepted model. Files are
+    // read oldest first (ties by name), so a later scan of the same controller wins. A file that
+    // cannot be read or decoded is skipped with an "ERR: " print.
+    QCoro::Task<Json> getList();
+
+    // The record of one file's text, or nullopt (with the reason in error when it is malformed;
+    // an empty error means the file is skipped silently: a foreign model or no MAC address).
+    static std::optional<ControllerRecord> parse(const QByteArray& fileText, QString* error);
+
+private:
+    QString downloadsFolder() const;
+
+    std::optional<QString> _folder;
+};
+
+} // namespace kestil

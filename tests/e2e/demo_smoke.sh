@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs `scripts/run --demo` on an existing build: the fake controller and KestilHub start, the
+# window opens, and closing it ends the script cleanly with the fake stopped.
+# usage: demo_smoke.sh SOURCE_DIR BUILD_DIR X11_CLOSE
+set -euo pipefail
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"
+fi
+root=$1 build=$2 closer=$3
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+KESTIL_RUN_NO_BUILD=1 KESTIL_BUILD_DIR="$build" "$root/scripts/run" --demo >"$log" 2>&1 &
+pid=$!
+
+fail() { cat "$log"; echo "$1"; kill "$pid" 2>/dev/null || true; exit 1; }
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+info=""
+for _ in $(seq 1 200); do
+  info=$(xwininfo -name KestilHub 2>/dev/null || true)
+  [ -n "$info" ] && grep -q 'Map State: IsViewable' <<<"$info" && break
+  kill -0 "$pid" 2>/dev/null || fail "scripts/run --demo ended early"
+  sleep 0.1
+done
+[ -n "$info" ] || fail "no KestilHub window"
+
+port=$(sed -n 's|.*listening on ws://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$log" | head -n1)
+[ -n "$port" ] || fail "the fake controller's address was not printed"
+grep -q 'demo login: user "admin"' "$log" || fail "the demo login was not printed"
+port_open "$port" || fail "the fake controller is not listening on $port"
+
+"$closer" KestilHub
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "scripts/run --demo did not end after the window closed"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "scripts/run --demo exited with $status"
+port_open "$port" && fail "the fake controller still listens after the app ended"
+cat "$log"
+echo "demo ok: fake controller on port $port started and stopped with the app"

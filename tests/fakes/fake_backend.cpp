@@ -1,0 +1,664 @@
+#include "fake_backend.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace kestil::fake {
+
+namespace {
+
+const Json kOk = {{"result", "OK"}};
+const Json kNg = {{"result", "NG"}};
+
+std::string text(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int integer(const Json& object, const char* key, int fallback)
+{
+    if (!object.is_object())
+        return fallback;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+// A stable pseudo-random value per (seed text, index), so repeated requests agree.
+double wobble(const std::string& seed, long index)
+{
+    unsigned long h = 2166136261u;
+    for (char c : seed)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h = (h ^ static_cast<unsigned long>(index)) * 16777619u;
+    return static_cast<double>(h % 1000) / 1000.0;
+}
+
+double round1(double v) { return std::round(v * 10.0) / 10.0; }
+
+std::string stamp(const QDateTime& t, const char* format)
+{
+    return t.toString(QString::fromLatin1(format)).toStdString();
+}
+
+QDate dateOf(const Json& arg, const char* y, const char* m, const char* d)
+{
+    return QDate(integer(arg, y, 2024), integer(arg, m, 1), integer(arg, d, 1));
+}
+
+std::vector<std::string> pointIds(const Json& arg)
+{
+    std::vector<std::string> ids;
+    if (arg.is_object() && arg.contains("points") && arg["points"].is_array())
+        for (const Json& p : arg["points"])
+            if (p.is_string())
+                ids.push_back(p.get<std::string>());
+    return ids;
+}
+
+// Attribute keys whose changes the controller reports as status ("cos").
+bool knownPoint(const Json& points, const std::string& id) { return points.contains(id); }
+
+} // namespace
+
+Json FakeBackend::defaultFixture()
+{
+    QFile file(QStringLiteral(":/kestil-fake/fixture.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fake controller: the built-in fixture is missing");
+    const QByteArray bytes = file.readAll();
+    return Json::parse(bytes.cbegin(), bytes.cend());
+}
+
+FakeBackend::FakeBackend(Json fixture, QObject* parent)
+    : QObject(parent)
+    , _fixture(std::move(fixture))
+{
+    for (const char* key : {"identity", "functions", "accounts", "points", "groups", "scenes",
+                            "interlock", "changeover", "files", "data"})
+        if (!_fixture.contains(key) || !_fixture[key].is_object())
+            _fixture[key] = Json::object();
+    if (!_fixture.contains("schedule") || !_fixture["schedule"].is_object())
+        _fixture["schedule"] = {{"program", Json::object()}, {"pattern", Json::object()}};
+    if (!_fixture.contains("temp_unit"))
+        _fixture["temp_unit"] = "C";
+}
+
+std::string FakeBackend::demoUser() const
+{
+    for (const auto& [name, account] : _fixture["accounts"].items())
+        if (text(account["record"], "class") == "Admin")
+            return name;
+    return {};
+}
+
+std::string FakeBackend::demoPassword() const
+{
+    const std::string user = demoUser();
+    return user.empty() ? std::string() : text(_fixture["accounts"][user], "passwd");
+}
+
+void FakeBackend::scale(int pointCount, int groupCount, int sceneCount)
+{
+    static const std::array<const char*, 6> types{"Ac", "Switch", "Value", "Status", "Level", "Meter"};
+    Json points = Json::object();
+    std::vector<std::string> ids;
+    for (int i = 0; i < pointCount; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "p%05d", i + 1);
+        ids.emplace_back(id);
+        const std::string type = types[static_cast<size_t>(i) % types.size()];
+        Json p = {{"type", type}, {"name", "Point " + std::to_string(i + 1)}, {"icon", "Light1.png"},
+                  {"comm_stat", true}, {"error", Json::object()}, {"alert", Json::object()}};
+        if (type == "Ac") {
+            p.update(Json{{"stat", "off"}, {"mode", "C"}, {"csp", 26.0}, {"hsp", 21.0}, {"sp", 26.0},
+                          {"fanstep", "L"}, {"temp", 25.0}, {"filter", "off"}, {"sp_step", 0.5},
+                          {"mode_cap", {{"C", true}, {"H", true}, {"F", true}}},
+                          {"fanstep_cap", {{"S", 3}, {"Q", false}}}});
+        } else if (type == "Switch" || type == "Status") {
+            p["stat"] = i % 2 ? "on" : "off";
+        } else if (type == "Value") {
+            p.update(Json{{"usage", "temp"}, {"unit", "°C"}, {"av", 20.0 + i % 7}, {"ndp", 1}});
+        } else if (type == "Level") {
+            p.update(Json{{"av", i % 101}, {"limit", {0, 100}}});
+        } else {
+            p.update(Json{{"usage", "energy"}, {"unit", "kWh"}, {"meter", 100.0 + i}});
+        }
+        points[id] = std::move(p);
+    }
+    Json groups = Json::object();
+    for (int g = 0; g < groupCount && !ids.empty(); ++g) {
+        Json mp = Json::array();
+        for (int k = 0; k < 5; ++k)
+            mp.push_back(ids[static_cast<size_t>(g * 5 + k) % ids.size()]);
+        char id[16];
+        std::snprintf(id, sizeof id, "g%04d", g + 1);
+        groups[id] = {{"name", "Group " + std::to_string(g + 1)}, {"icon", "group_other"},
+                      {"mp", mp}, {"temp_targ", ""}, {"value_targ", ""}};
+    }
+    Json scenes = Json::object();
+    for (int s = 0; s < sceneCount && !ids.empty(); ++s) {
+        Json action = Json::object();
+        for (int k = 0; k < 3; ++k)
+            action[ids[static_cast<size_t>(s * 3 + k) % ids.size()]] = {{"stat", "on"}};
+        char id[16];
+        std::snprintf(id, sizeof id, "scen%04d", s + 1);
+        scenes[id] = {{"name", "Scene " + std::to_string(s + 1)}, {"icon", "scene_other"},
+                      {"owner", "Admin"}, {"action", action}};
+    }
+    _fixture["points"] = std::move(points);
+    _fixture["groups"] = std::move(groups);
+    _fixture["scenes"] = std::move(scenes);
+}
+
+Json FakeBackend::clock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {{"date", stamp(now, "yyyy-MM-dd")}, {"time", stamp(now, "HH:mm:ss")}};
+}
+
+Json FakeBackend::authFor(const Json& record) const
+{
+    Json auth = record.value("auth", Json::object());
+    if (text(record, "class") == "Admin") {
+        Json all = Json::object();
+        for (const auto& [id, point] : _fixture["points"].items())
+            all[id] = true;
+        auth["points"] = std::move(all);
+    }
+    return auth;
+}
+
+Json FakeBackend::login(const Json& credentials, std::optional<FakeAccount>* account) const
+{
+    if (account)
+        account->reset();
+    const std::string name = text(credentials, "name");
+    const Json& accounts = _fixture["accounts"];
+    const auto it = accounts.find(name);
+    if (it == accounts.end() || text(*it, "passwd") != text(credentials, "passwd"))
+        return {{"result", "ng_passwd"}};
+    const Json& record = (*it)["record"];
+    if (account)
+        *account = FakeAccount{name, text(record, "id"), text(record, "class")};
+    if (_loginReplyOverride)
+        return *_loginReplyOverride;
+    Json reply = {{"result", "OK"}, {"class", text(record, "class")}};
+    if (!_omitAccountId && !text(record, "id").empty())
+        reply["id"] = text(record, "id");
+    reply["auth"] = authFor(record);
+    reply["functions"] = _fixture["functions"];
+    reply["temp_unit"] = _fixture["temp_unit"];
+    reply["time"] = clock();
+    reply["model"] = _fixture["identity"].value("model", "");
+    reply["ver"] = _fixture["identity"].value("ver", "");
+    reply["name"] = _fixture["identity"].value("name", "");
+    return reply;
+}
+
+bool FakeBackend::isFunctionCommand(const std::string& command)
+{
+    return command == "group" || command == "scene" || command == "schedule" || command == "interlock"
+           || command == "changeover" || command == "data";
+}
+
+std::string FakeBackend::commandKey(const Json& inner)
+{
+    if (!inner.is_array() || inner.empty() || !inner[0].is_string())
+        return {};
+    std::string key = inner[0].get<std::string>();
+    if (isFunctionCommand(key) && inner.size() > 1 && inner[1].is_array() && !inner[1].empty()
+        && inner[1][0].is_string())
+        key += "/" + inner[1][0].get<std::string>();
+    return key;
+}
+
+Json FakeBackend::ngReply(const Json& inner)
+{
+    const std::string command = inner.is_array() && !inner.empty() && inner[0].is_string()
+                                    ? inner[0].get<std::string>()
+                                    : std::string();
+    if (isFunctionCommand(command)) {
+        Json sub = inner.size() > 1 && inner[1].is_array() && !inner[1].empty() ? inner[1][0] : Json("");
+        return Json::array({command, Json::array({sub, kNg})});
+    }
+    return Json::array({command, kNg});
+}
+
+std::string FakeBackend::newId(const std::string& prefix, const Json& existing)
+{
+    for (;;) {
+        char id[32];
+        std::snprintf(id, sizeof id, "%s%03d", prefix.c_str(), ++_idCounter);
+        if (!existing.contains(id))
+            return id;
+    }
+}
+
+Json FakeBackend::pointListFor(const FakeAccount& account) const
+{
+    const Json& points = _fixture["points"];
+    if (account.accountClass != "User")
+        return points;
+    const Json& record = _fixture["accounts"][account.name]["record"];
+    const Json allowed = record.value("auth", Json::object()).value("points", Json::object());
+    Json list = Json::object();
+    for (const auto& [id, point] : points.items())
+        if (allowed.value(id, false) == true)
+            list[id] = point;
+    return list;
+}
+
+FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& account)
+{
+    Outcome out;
+    if (!inner.is_array() || inner.empty() || !inner[0].is_string()) {
+        out.reply = Json::array({nullptr, kNg});
+        return out;
+    }
+    const std::string command = inner[0].get<std::string>();
+    const Json arg = inner.size() > 1 ? inner[1] : Json();
+
+    if (command == "logout")
+        return out;
+    if (isFunctionCommand(command)) {
+        const std::string sub = arg.is_array() && !arg.empty() && arg[0].is_string()
+                                    ? arg[0].get<std::string>()
+                                    : std::string();
+        const Json subArg = arg.is_array() && arg.size() > 1 ? arg[1] : Json();
+        Json data;
+        if (command == "group")
+            data = handleGroup(sub, subArg, account);
+        else if (command == "scene")
+            data = handleScene(sub, subArg, account, out.pushes);
+        else if (command == "schedule")
+            data = handleSchedule(sub, subArg);
+        else if (command == "interlock")
+            data = handlePrograms(_fixture["interlock"], "ilk", sub, subArg);
+        else if (command == "changeover")
+            data = handleChangeover(sub, subArg);
+        else
+            data = handleData(sub, subArg);
+        out.reply = Json::array({command, Json::array({sub, data})});
+        return out;
+    }
+
+    Json payload;
+    if (command == "mplist") {
+        payload = pointListFor(account);
+    } else if (command == "op") {
+        payload = applyOp(arg, out.pushes);
+    } else if (command == "get_account_list" || command == "add_account" || command == "modify_account"
+               || command == "delete_account" || command == "change_passwd") {
+        payload = handleAccount(command, arg, account);
+    } else if (command == "update") {
+        payload = kOk;
+    } else if (command == "check_update") {
+        payload = _updateAvailable ? kOk : kNg;
+    } else if (command == "read_json") {
+        const std::string name = text(arg, "name");
+        if (_fixture["files"].contains(name))
+            payload = {{"data", _fixture["files"][name]}};
+        else
+            payload = kOk;
+    } else if (command == "save_json") {
+        const std::string name = text(arg, "name");
+        if (name.empty() || !arg.contains("data")) {
+            payload = kNg;
+        } else {
+            _fixture["files"][name] = arg["data"];
+            payload = kOk;
+        }
+    } else if (command == "add_ir_point") {
+        if (account.accountClass != "Admin" || !arg.is_object()) {
+            payload = kNg;
+        } else {
+            const std::string id = newId("p", _fixture["points"]);
+            Json record = arg;
+            record["comm_stat"] = true;
+            _fixture["points"][id] = record;
+            payload = {{id, record}};
+        }
+    } else if (command == "modify_ir_point") {
+        payload = kNg;
+        if (account.accountClass == "Admin" && arg.is_object() && arg.size() == 1) {
+            const auto it = arg.begin();
+            if (knownPoint(_fixture["points"], it.key()) && it.value().is_object()) {
+                _fixture["points"][it.key()].update(it.value());
+                payload = kOk;
+            }
+        }
+    } else {
+        out.reply = ngReply(inner);
+        return out;
+    }
+    out.reply = Json::array({command, payload});
+    return out;
+}
+
+Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
+{
+    if (!arg.is_object() || arg.empty())
+        return kNg;
+    Json& points = _fixture["points"];
+    for (const auto& [id, changes] : arg.items())
+        if (!knownPoint(points, id) || !changes.is_object())
+            return kNg;
+    for (const auto& [id, changes] : arg.items())
+        points[id].update(changes);
+    pushes.push_back(Json::array({"cos", arg}));
+    return kOk;
+}
+
+Json FakeBackend::handleGroup(const std::string& sub, const Json& arg, const FakeAccount& account)
+{
+    Json& groups = _fixture["groups"];
+    if (sub == "get_groups")
+        return groups;
+    if (account.accountClass != "Admin")
+        return kNg;
+    if (sub == "add" && arg.is_object()) {
+        groups[newId("g", groups)] = arg;
+        return kOk;
+    }
+    if (sub == "modify" && arg.is_array() && arg.size() == 2 && arg[0].is_string()
+        && groups.contains(arg[0].get<std::string>()) && arg[1].is_object()) {
+        groups[arg[0].get<std::string>()] = arg[1];
+        return kOk;
+    }
+    if (sub == "delete" && arg.is_string() && groups.erase(arg.get<std::string>()))
+        return kOk;
+    return kNg;
+}
+
+Json FakeBackend::handleScene(const std::string& sub, const Json& arg, const FakeAccount& account,
+                              std::vector<Json>& pushes)
+{
+    Json& scenes = _fixture["scenes"];
+    if (sub == "get_scenes")
+        return scenes;
+    if (sub == "add_scene" && arg.is_object() && !text(arg, "name").empty()) {
+        Json record = {{"name", arg["name"]}, {"icon", arg.value("icon", Json())},
+                       {"owner", account.accountClass == "Admin" ? "Admin" : account.id},
+                       {"action", arg.value("action", Json::object())}};
+        const std::string id = newId("scen", scenes);
+        scenes[id] = record;
+        return {{id, record}};
+    }
+    if (sub == "modify_scene" && arg.is_object() && arg.size() == 1 && scenes.contains(arg.begin().key())
+        && arg.begin().value().is_object()) {
+        scenes[arg.begin().key()] = arg.begin().value();
+        return kOk;
+    }
+    if (sub == "delete_scene" && arg.is_string() && scenes.erase(arg.get<std::string>()))
+        return kOk;
+    if (sub == "exec" && arg.is_string() && scenes.contains(arg.get<std::string>())) {
+        Json action = Json::object();
+        const Json sceneAction = scenes[arg.get<std::string>()].value("action", Json::object());
+        for (const auto& [id, changes] : sceneAction.items())
+            if (knownPoint(_fixture["points"], id) && changes.is_object())
+                action[id] = changes;
+        if (!action.empty())
+            applyOp(action, pushes);
+        return kOk;
+    }
+    return kNg;
+}
+
+// Programs of schedules and interlocks: get_program, add_program, modify_program,
+// delete_program, enable.
+Json FakeBackend::handlePrograms(Json& store, const std::string& prefix, const std::string& sub,
+                                 const Json& arg)
+{
+    if (!store.contains("program") || !store["program"].is_object())
+        store["program"] = Json::object();
+    Json& programs = store["program"];
+    if (sub == "get_program")
+        return store;
+    if (sub == "add_program" && arg.is_object() && !arg.empty()) {
+        const std::string id = newId(prefix, programs);
+        programs[id] = arg;
+        return {{id, arg}};
+    }
+    if (sub == "modify_program" && arg.is_object() && arg.size() == 1
+        && programs.contains(arg.begin().key())) {
+        programs[arg.begin().key()] = arg.begin().value();
+        return kOk;
+    }
+    if (sub == "delete_program" && arg.is_string() && programs.erase(arg.get<std::string>()))
+        return kOk;
+    if (sub == "enable" && arg.is_object() && arg.size() == 1 && programs.contains(arg.begin().key())
+        && arg.begin().value().is_object()) {
+        programs[arg.begin().key()]["exec"] = arg.begin().value().value("enable", false);
+        return kOk;
+    }
+    return kNg;
+}
+
+Json FakeBackend::handleSchedule(const std::string& sub, const Json& arg)
+{
+    Json& schedule = _fixture["schedule"];
+    if (!schedule.contains("pattern") || !schedule["pattern"].is_object())
+        schedule["pattern"] = Json::object();
+    Json& patterns = schedule["pattern"];
+    if (sub == "add_pattern" && arg.is_object()) {
+        const std::string id = newId("pat", patterns);
+        patterns[id] = arg;
+        return {{id, arg}};
+    }
+    if (sub == "modify_pattern" && arg.is_object() && arg.size() == 1
+        && patterns.contains(arg.begin().key())) {
+        patterns[arg.begin().key()] = arg.begin().value();
+        return kOk;
+    }
+    if (sub == "delete_pattern" && arg.is_string() && patterns.erase(arg.get<std::string>()))
+        return kOk;
+    return handlePrograms(schedule, "prog", sub, arg);
+}
+
+Json FakeBackend::handleChangeover(const std::string& sub, const Json& arg)
+{
+    Json& groups = _fixture["changeover"];
+    if (sub == "get_groups")
+        return groups;
+    if (sub == "add" && arg.is_object() && !arg.empty()) {
+        const std::string id = newId("cog", groups);
+        groups[id] = arg;
+        return {{id, arg}};
+    }
+    if (sub == "modify" && arg.is_object() && arg.size() == 1 && groups.contains(arg.begin().key())) {
+        groups[arg.begin().key()] = arg.begin().value();
+        return kOk;
+    }
+    if (sub == "delete" && arg.is_string() && groups.erase(arg.get<std::string>()))
+        return kOk;
+    if (sub == "enable" && arg.is_object() && arg.size() == 1 && groups.contains(arg.begin().key())
+        && arg.begin().value().is_object()) {
+        groups[arg.begin().key()]["enable"] = arg.begin().value().value("enable", false);
+        return kOk;
+    }
+    return kNg;
+}
+
+Json FakeBackend::handleData(const std::string& sub, const Json& arg)
+{
+    const Json& data = _fixture["data"];
+    if (sub == "trend_point_list")
+        return data.value("trend_point_list", Json::array());
+    if (sub == "get_history") {
+        // The fixture's entries, dated on the asked day.
+        const QDate day = dateOf(arg, "year", "month", "day");
+        const std::string prefix = day.toString(QStringLiteral("yyyyMMdd")).toStdString();
+        Json list = Json::array();
+        for (Json entry : data.value("history", Json::array())) {
+            if (entry.is_array() && !entry.empty() && entry[0].is_string()
+                && entry[0].get<std::string>().size() >= 8)
+                entry[0] = prefix + entry[0].get<std::string>().substr(8);
+            list.push_back(std::move(entry));
+        }
+        return list;
+    }
+    if (sub == "get_trend") {
+        const QDateTime from(dateOf(arg, "fy", "fm", "fd"), QTime(integer(arg, "fh", 0), integer(arg, "fmin", 0)));
+        const QDateTime to(dateOf(arg, "ty", "tm", "td"), QTime(integer(arg, "th", 0), integer(arg, "tmin", 0)));
+        Json result = Json::object();
+        if (arg.is_object() && arg.contains("points") && arg["points"].is_array()) {
+            for (const Json& pair : arg["points"]) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+                    continue;
+                const std::string id = pair[0].get<std::string>();
+                const std::string attr = pair[1].get<std::string>();
+                const Json& point = _fixture["points"].value(id, Json::object());
+                const double base = point.contains(attr) && point[attr].is_number() ? point[attr].get<double>() : 20.0;
+                Json rows = Json::array();
+                long i = 0;
+                // Five-minute rows, at most a month of them.
+                for (QDateTime t = from; t < to && i < 12 * 24 * 31; t = t.addSecs(300), ++i)
+                    rows.push_back(Json::array({stamp(t, "yyyyMMddHHmm"), round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
+                result[id][attr] = std::move(rows);
+            }
+        }
+        return {{"data", result}};
+    }
+
+    const std::vector<std::string> ids = pointIds(arg);
+    Json result = Json::object();
+    if (sub == "hourly_meter" || sub == "hourly_op_time") {
+        const bool meter = sub == "hourly_meter";
+        for (const std::string& id : ids) {
+            Json hours = Json::array();
+            for (int h = 0; h < 24; ++h)
+                hours.push_back(meter ? Json(round1(wobble(id, h) * 3.0)) : Json(static_cast<int>(wobble(id, h) * 3600)));
+            result[id] = std::move(hours);
+        }
+        return {{"data", result}};
+    }
+    if (sub == "daily_meter" || sub == "daily_op_time") {
+        const bool meter = sub == "daily_meter";
+        const QDate from = dateOf(arg, "fy", "fm", "fd");
+        const QDate to = dateOf(arg, "ty", "tm", "td");
+        for (const std::string& id : ids) {
+            Json days = Json::object();
+            long i = 0;
+            for (QDate d = from; d < to && i < 400; d = d.addDays(1), ++i) {
+                const std::string key = d.toString(QStringLiteral("yyyyMMdd")).toStdString();
+                days[key] = meter ? Json(round1(wobble(id, i) * 40.0)) : Json(static_cast<int>(wobble(id, i) * 86400));
+            }
+            result[id] = std::move(days);
+        }
+        return {{"data", result}};
+    }
+    if (sub == "monthly_meter" || sub == "monthly_op_time") {
+        const bool meter = sub == "monthly_meter";
+        const int fy = integer(arg, "fy", 2024);
+        const int ty = std::min(integer(arg, "ty", fy), fy + 10);
+        for (const std::string& id : ids) {
+            Json months = Json::object();
+            for (int y = fy; y <= ty; ++y)
+                for (int m = 1; m <= 12; ++m) {
+                    char key[16];
+                    std::snprintf(key, sizeof key, "%04d%02d", y, m);
+                    const long i = y * 12 + m;
+                    months[key] = meter ? Json(round1(wobble(id, i) * 900.0)) : Json(static_cast<int>(wobble(id, i) * 2000000));
+                }
+            result[id] = std::move(months);
+        }
+        return {{"data", result}};
+    }
+    if (sub == "total_op_time") {
+        for (const std::string& id : ids)
+            result[id] = static_cast<int>(wobble(id, 0) * 10000000);
+        return {{"data", result}};
+    }
+    if (sub == "daily_error_info" || sub == "monthly_error_info")
+        return {{"data", data.value("error_info", Json::object())}};
+    return kNg;
+}
+
+Json FakeBackend::handleAccount(const std::string& command, const Json& arg, const FakeAccount& account)
+{
+    Json& accounts = _fixture["accounts"];
+    const bool admin = account.accountClass == "Admin";
+    if (command == "get_account_list") {
+        if (!admin)
+            return kNg;
+        Json list = Json::object();
+        for (const auto& [name, entry] : accounts.items()) {
+            Json record = entry["record"];
+            record["auth"] = authFor(record);
+            list[name] = std::move(record);
+        }
+        return list;
+    }
+    if (command == "change_passwd") {
+        const std::string name = text(arg, "name");
+        if (!accounts.contains(name))
+            return {{"result", "no_acname"}};
+        if (!admin && name != account.name)
+            return kNg;
+        if (text(arg, "passwd").empty())
+            return {{"result", "ng_passwd"}};
+        accounts[name]["passwd"] = text(arg, "passwd");
+        return kOk;
+    }
+    if (!admin)
+        return kNg;
+    if (command == "delete_account") {
+        const std::string name = text(arg, "name");
+        if (!accounts.contains(name))
+            return {{"result", "no_acname"}};
+        accounts.erase(name);
+        return kOk;
+    }
+    const std::string name = text(arg, "name");
+    if (name.empty())
+        return {{"result", "wrong_name"}};
+    if (QString::fromStdString(name).size() > 50)
+        return {{"result", "name_too_long"}};
+    Json record = {{"id", ""}, {"name", name}, {"class", arg.value("class", "User")},
+                   {"auth", arg.value("auth", Json::object())}, {"lang", arg.value("lang", "EN")},
+                   {"notify", arg.value("notify", false)}, {"mail_alert", arg.value("mail_alert", false)},
+                   {"mail_addr", arg.value("mail_addr", Json::array())}};
+    if (command == "add_account") {
+        if (accounts.contains(name))
+            return {{"result", "same_acname_exist"}};
+        if (text(arg, "passwd").empty())
+            return {{"result", "ng_passwd"}};
+        Json ids = Json::object();
+        for (const auto& [n, entry] : accounts.items())
+            ids[text(entry["record"], "id")] = true;
+        record["id"] = newId("u0", ids);
+        accounts[name] = {{"passwd", text(arg, "passwd")}, {"record", record}};
+        return kOk;
+    }
+    // modify_account: found by id; a rename may not take another account's name.
+    const std::string id = text(arg, "id");
+    std::string current;
+    for (const auto& [n, entry] : accounts.items())
+        if (text(entry["record"], "id") == id)
+            current = n;
+    if (current.empty())
+        return {{"result", "no_acname"}};
+    if (name != current && accounts.contains(name))
+        return {{"result", "same_acname_exist"}};
+    Json entry = accounts[current];
+    record["id"] = id;
+    Json auth = entry["record"].value("auth", Json::object());
+    auth.update(record["auth"]);
+    record["auth"] = auth;
+    entry["record"] = record;
+    if (arg.contains("passwd") && arg["passwd"].is_string())
+        entry["passwd"] = arg["passwd"];
+    accounts.erase(current);
+    accounts[name] = entry;
+    return kOk;
+}
+
+} // namespace kestil::fake

@@ -1,0 +1,201 @@
+// kestil-fake-controller: the fake controller (and optionally the fake relay) as a program, for
+// demos and manual tests. Everything listens on loopback except the discovery responder, which
+// binds the given address (default 0.0.0.0, so 127.255.255.255 reaches it) and only ever answers
+// loopback senders.
+#include "fake_backend.h"
+#include "fake_controller.h"
+#include "fake_relay.h"
+#include "test_pki.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace kestil::fake;
+
+namespace {
+
+// A copy of the frame with every "passwd" value hidden, for printing.
+Json redacted(Json value)
+{
+    if (value.is_object()) {
+        for (auto& [key, member] : value.items())
+            member = key == "passwd" ? Json("***") : redacted(member);
+    } else if (value.is_array()) {
+        for (Json& member : value)
+            member = redacted(member);
+    }
+    return value;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop, so temporary files (the relay's CA) are removed.
+void quitOnSignals(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
+
+void print(const QString& line)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+quint16 portOption(const QCommandLineParser& parser, const QString& name, bool* ok)
+{
+    if (!parser.isSet(name))
+        return 0;
+    const uint value = parser.value(name).toUInt(ok);
+    if (*ok && value > 65535)
+        *ok = false;
+    return static_cast<quint16>(value);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestil-fake-controller"));
+    quitOnSignals(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A fake home automation controller on loopback, for demos and tests."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("ws-port"), QStringLiteral("WebSocket port (default: OS-chosen)."), QStringLiteral("port")},
+        {QStringLiteral("ws-address"), QStringLiteral("WebSocket address, repeatable (default 127.0.0.1); loopback only."), QStringLiteral("address")},
+        {QStringLiteral("discovery-port"), QStringLiteral("UDP port of discovery requests (default: OS-chosen)."), QStringLiteral("port")},
+        {QStringLiteral("discovery-bind"), QStringLiteral("Address the discovery responder binds (default 0.0.0.0)."), QStringLiteral("address")},
+        {QStringLiteral("answer-port"), QStringLiteral("UDP port discovery answers go to (default: a free port)."), QStringLiteral("port")},
+        {QStringLiteral("fixture"), QStringLiteral("Fixture JSON file (default: the built-in one)."), QStringLiteral("file")},
+        {QStringLiteral("points"), QStringLiteral("Generate this many points (with --groups, --scenes)."), QStringLiteral("n")},
+        {QStringLiteral("groups"), QStringLiteral("Generated groups."), QStringLiteral("n")},
+        {QStringLiteral("scenes"), QStringLiteral("Generated scenes."), QStringLiteral("n")},
+        {QStringLiteral("relay"), QStringLiteral("Also serve the cloud relay on ws:// and wss:// (a test CA is written to a temporary file).")},
+        {QStringLiteral("time-push"), QStringLiteral("Seconds between \"time\" pushes (default 60, 0: none)."), QStringLiteral("s")},
+        {QStringLiteral("verbose"), QStringLiteral("Print every frame received (passwords hidden).")},
+    });
+    parser.process(app);
+
+    Json fixture = FakeBackend::defaultFixture();
+    if (parser.isSet(QStringLiteral("fixture"))) {
+        QFile file(parser.value(QStringLiteral("fixture")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return 2;
+        }
+        const QByteArray bytes = file.readAll();
+        fixture = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+        if (!fixture.is_object()) {
+            std::fprintf(stderr, "%s is not a JSON object\n", qPrintable(file.fileName()));
+            return 2;
+        }
+    }
+    FakeBackend backend(std::move(fixture));
+    if (parser.isSet(QStringLiteral("points")))
+        backend.scale(parser.value(QStringLiteral("points")).toInt(),
+                      parser.value(QStringLiteral("groups")).toInt(),
+                      parser.value(QStringLiteral("scenes")).toInt());
+
+    FakeController::Options options;
+    bool ok = true;
+    options.wsPort = portOption(parser, QStringLiteral("ws-port"), &ok);
+    options.discoveryPort = portOption(parser, QStringLiteral("discovery-port"), &ok);
+    options.answerPort = portOption(parser, QStringLiteral("answer-port"), &ok);
+    if (!ok) {
+        std::fprintf(stderr, "a port option is not a port\n");
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("ws-address"))) {
+        options.wsAddresses.clear();
+        for (const QString& text : parser.values(QStringLiteral("ws-address"))) {
+            const QHostAddress address(text);
+            if (address.isNull() || !address.isLoopback()) {
+                std::fprintf(stderr, "--ws-address must be a loopback address: %s\n", qPrintable(text));
+                return 2;
+            }
+            options.wsAddresses << address;
+        }
+    }
+    if (parser.isSet(QStringLiteral("discovery-bind"))) {
+        options.discoveryBind = QHostAddress(parser.value(QStringLiteral("discovery-bind")));
+        if (options.discoveryBind.isNull()) {
+            std::fprintf(stderr, "--discovery-bind is not an address\n");
+            return 2;
+        }
+    }
+
+    std::unique_ptr<TestPki> pki;
+    std::unique_ptr<FakeRelay> relay;
+    if (parser.isSet(QStringLiteral("relay"))) {
+        pki = std::make_unique<TestPki>();
+        relay = std::make_unique<FakeRelay>(backend, pki.get());
+        if (!relay->start()) {
+            std::fprintf(stderr, "relay: %s\n", qPrintable(relay->errorString()));
+            return 1;
+        }
+        // The controller reports the relay in its key reply.
+        backend.identity()["vdq"] = true;
+        backend.identity()["url"] = relay->wssUrl().toStdString();
+    }
+
+    FakeController controller(backend, options);
+    if (!controller.start()) {
+        std::fprintf(stderr, "kestil-fake-controller: %s\n", qPrintable(controller.errorString()));
+        return 1;
+    }
+
+    const bool verbose = parser.isSet(QStringLiteral("verbose"));
+    auto printFrames = [verbose](const char* where) {
+        return [verbose, where](const ReceivedFrame& frame) {
+            if (verbose)
+                print(QStringLiteral("%1 #%2 <- %3").arg(QLatin1String(where)).arg(frame.connection)
+                          .arg(QString::fromStdString(redacted(frame.frame).dump())));
+        };
+    };
+    QObject::connect(&controller, &FakeEndpoint::frameReceived, &app, printFrames("local"));
+    if (relay)
+        QObject::connect(relay.get(), &FakeEndpoint::frameReceived, &app, printFrames("relay"));
+
+    QTimer clock;
+    const int timePush = parser.isSet(QStringLiteral("time-push")) ? parser.value(QStringLiteral("time-push")).toInt() : 60;
+    if (timePush > 0) {
+        QObject::connect(&clock, &QTimer::timeout, &backend,
+                         [&backend] { backend.pushTime(); });
+        clock.start(timePush * 1000);
+    }
+
+    print(QStringLiteral("kestil-fake-controller: listening on %1").arg(controller.wsUrl()));
+    print(QStringLiteral("kestil-fake-controller: discovery on udp port %1, answers go to udp port %2")
+              .arg(controller.discoveryPort()).arg(controller.answerPort()));
+    if (relay) {
+        print(QStringLiteral("kestil-fake-controller: relay on %1 and %2, CA certificate %3")
+                  .arg(relay->wsUrl(), relay->wssUrl(), pki->caFile()));
+    }
+    print(QStringLiteral("kestil-fake-controller: demo login: user \"%1\", password \"%2\"")
+              .arg(QString::fromStdString(backend.demoUser()), QString::fromStdString(backend.demoPassword())));
+    print(QStringLiteral("KESTIL_FAKE_READY ws_port=%1 discovery_port=%2 answer_port=%3")
+              .arg(controller.wsPort()).arg(controller.discoveryPort()).arg(controller.answerPort()));
+    return app.exec();
+}

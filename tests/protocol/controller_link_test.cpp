@@ -1,0 +1,328 @@
+// The controller object, its links and its login state machine against the fake controller and
+// relay over loopback sockets, with millisecond timers.
+#include "api_impl.h"
+#include "connection_state.h"
+#include "controller_fixture.h"
+#include "run_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace kestil;
+using kestil::fake::CloseStep;
+using kestil::fake::FakeEndpoint;
+using kestil::test::ControllerFixture;
+using kestil::test::PrintCapture;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+namespace {
+
+std::vector<std::string> commandWords(const std::vector<Json>& inner)
+{
+    std::vector<std::string> words;
+    for (const Json& frame : inner) {
+        std::string word = frame[0].get<std::string>();
+        if (frame.size() > 1 && frame[1].is_array() && !frame[1].empty())
+            word += "/" + frame[1][0].get<std::string>();
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool statusIs(KestilController& c, const char* status)
+{
+    return c.loginStatus() == QLatin1String(status);
+}
+
+class ControllerLink : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(f.start()) << f.fake.errorString().toStdString(); }
+    ControllerFixture f;
+};
+
+} // namespace
+
+TEST_F(ControllerLink, LanLoginReachesReadyWithTheFramesInOrder)
+{
+    PrintCapture prints;
+    ASSERT_EQ(f.login(), true);
+    EXPECT_EQ(f.controller->loginStatus(), QStringLiteral("login"));
+    EXPECT_EQ(commandWords(f.innerFramesReceived()),
+              (std::vector<std::string>{"sys_info", "login", "mplist", "group/get_groups", "scene/get_scenes"}));
+    // The login frame is encrypted on the wire and carries the credentials.
+    const auto& log = f.fake.receivedFrames();
+    EXPECT_EQ(log[1].frame[0], "enc");
+    EXPECT_FALSE(log[1].text.contains(QStringLiteral("kestil-admin")));
+    EXPECT_EQ(log[1].frame[2][1]["name"], "admin");
+    EXPECT_TRUE(log[1].frame[2][1]["uuid"].is_null());
+
+    EXPECT_EQ(f.controller->accountClass(), QStringLiteral("Admin"));
+    EXPECT_EQ(f.controller->pointIdList().first(), QStringLiteral("p001"));
+    EXPECT_FALSE(f.controller->groupIdList().isEmpty());
+    EXPECT_FALSE(f.controller->sceneIdList().isEmpty());
+    EXPECT_EQ(f.host.tempUnit, QStringLiteral("C"));
+    ASSERT_FALSE(f.host.dateTimes.empty());
+    EXPECT_TRUE(prints.contains(QStringLiteral("Login through LAN")));
+    EXPECT_TRUE(prints.contains(QStringLiteral("RCV: Scene List")));
+    for (const QString& line : prints.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("kestil-admin"))) << line.toStdString();
+}
+
+TEST_F(ControllerLink, SendSyncBeforeLoginFailsAndSendsNothing)
+{
+    KestilController& c = f.makeController(f.record());
+    EXPECT_EQ(runTask(c.sendSync(Json::array({"op", Json{{"p001", {{"stat", "on"}}}}}))), Json::array({"fail"}));
+    EXPECT_TRUE(f.fake.receivedFrames().empty());
+}
+
+TEST_F(ControllerLink, CloudLoginOverTlsWhenTheLocalLinkIsDown)
+{
+    ASSERT_TRUE(f.startRelay());
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    PrintCapture prints;
+    f.makeController(f.record(true));
+    ASSERT_EQ(f.login(), true);
+    EXPECT_TRUE(prints.contains(QStringLiteral("Login through cloud")));
+    const auto login = f.relay->waitForFrame(FakeEndpoint::command("login"), 0, 2s);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->frame[0], nullptr);
+    // Requests go through the relay once ready.
+    const Json reply = *runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}})));
+    EXPECT_EQ(reply[0], "read_json");
+    ASSERT_EQ(f.relay->clientKeys().size(), 1);
+    EXPECT_EQ(f.relay->clientKeys().first(), f.controller->hwKey());
+}
+
+TEST_F(ControllerLink, PlainWsRelayAddressIsNeverUsed)
+{
+    ASSERT_TRUE(f.startRelay());
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    PrintCapture prints;
+    f.makeController(f.record(true, false));
+    EXPECT_EQ(f.login(), false);
+    EXPECT_EQ(f.host.logoutReason, QStringLiteral("connection_timeout"));
+    EXPECT_EQ(f.relay->acceptedConnections(), 0);
+    EXPECT_TRUE(prints.contains(QStringLiteral("only wss://")));
+}
+
+TEST_F(ControllerLink, BothLinksRaceAndTheLoserIsDisposed)
+{
+    ASSERT_TRUE(f.startRelay());
+    f.makeController(f.record(true));
+    ASSERT_EQ(f.login(), true);
+    // Exactly one link stays open, whichever won.
+    EXPECT_TRUE(waitUntil([&] { return f.fake.openConnections() + f.relay->openConnections() == 1; }, 3s));
+    EXPECT_EQ((*runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}))))[0], "read_json");
+}
+
+TEST_F(ControllerLink, KeyReplyFromAnotherControllerKeepsRetrying)
+{
+    PrintCapture prints;
+    f.fake.setKeyReplyOverride(Json{{"macaddr", "02:00:00:00:00:99"}});
+    KestilController& c = f.makeController(f.record());
+    auto pending = std::make_shared<std::optional<bool>>();
+    auto wait = [](KestilController& controller, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+        *out = co_await controller.login(QStringLiteral("admin"), QStringLiteral("kestil-admin"));
+    };
+    wait(c, pending);
+    ASSERT_TRUE(waitUntil([&] { return f.fake.acceptedConnections() >= 3; }, 5s));
+    EXPECT_FALSE(pending->has_value());
+    EXPECT_TRUE(statusIs(c, "waiting"));
+    EXPECT_TRUE(prints.contains(QStringLiteral("THIS IS NOT TARGET ")));
+    // No login was ever sent to the wrong controller.
+    for (const Json& inner : f.innerFramesReceived())
+        EXPECT_NE(inner[0], "login");
+    // Once the right controller answers, the waiting login completes.
+    f.fake.setKeyReplyOverride(Json());
+    ASSERT_TRUE(waitUntil([&] { return pending->has_value(); }, 5s));
+    EXPECT_EQ(**pending, true);
+}
+
+TEST_F(ControllerLink, LoginEndsWithTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ControllerFixture&)> setup;
+        QString passwd;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"foreign model", [](ControllerFixture& f) { f.fake.setKeyReplyOverride(Json{{"model", "Z99"}}); },
+         QStringLiteral("kestil-admin"), QStringLiteral("not_target")},
+        {"wrong password", [](ControllerFixture&) {}, QStringLiteral("wrong"), QStringLiteral("ng_passwd")},
+        {"no connection", [](ControllerFixture& f) { f.fake.setRefuseConnections(true); },
+         QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
+        {"incomplete reply",
+         [](ControllerFixture& f) {
+             f.backend.setLoginReply(Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {}})"));
+         },
+         QStringLiteral("kestil-admin"), QStringLiteral("login_reply_incomplete")},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture fixture;
+        ASSERT_TRUE(fixture.start());
+        c.setup(fixture);
+        EXPECT_EQ(fixture.login(QStringLiteral("admin"), c.passwd), false) << c.name;
+        EXPECT_EQ(fixture.host.logoutReason, c.reason) << c.name;
+        EXPECT_EQ(fixture.controller->loginStatus(), QStringLiteral("logout")) << c.name;
+    }
+}
+
+TEST_F(ControllerLink, LossWhileReadyReconnectsWithoutEnd)
+{
+    ASSERT_EQ(f.login(), true);
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 2s));
+    // Far more than five retry periods later it is still trying.
+    QEventLoop loop;
+    QTimer::singleShot(900ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(statusIs(*f.controller, "waiting"));
+    ASSERT_TRUE(f.fake.setRefuseConnections(false));
+    EXPECT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 3s));
+    // The lists were downloaded again.
+    const auto frames = f.innerFramesReceived();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Json& inner) { return inner[0] == "mplist"; }), 2);
+}
+
+TEST_F(ControllerLink, LossWhilePreparingGivesUpAfterFiveFailures)
+{
+    f.fake.setCloseAt(CloseStep::WhilePreparing);
+    QObject::connect(&f.fake, &FakeEndpoint::connectionClosed, &f.fake, [&] { f.fake.setRefuseConnections(true); });
+    EXPECT_EQ(f.login(), false);
+    EXPECT_EQ(f.host.logoutReason, QStringLiteral("connection_timeout"));
+}
+
+TEST_F(ControllerLink, AcceptThenCloseRetriesUntilTheControllerAnswers)
+{
+    f.fake.setAcceptThenClose(true);
+    KestilController& c = f.makeController(f.record());
+    auto pending = std::make_shared<std::optional<bool>>();
+    auto wait = [](KestilController& controller, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+        *out = co_await controller.login(QStringLiteral("admin"), QStringLiteral("kestil-admin"));
+    };
+    wait(c, pending);
+    ASSERT_TRUE(waitUntil([&] { return f.fake.acceptedConnections() >= 6; }, 5s));
+    EXPECT_FALSE(pending->has_value());
+    f.fake.setAcceptThenClose(false);
+    ASSERT_TRUE(waitUntil([&] { return pending->has_value(); }, 5s));
+    EXPECT_EQ(**pending, true);
+}
+
+TEST_F(ControllerLink, RepliesAreMatchedByCommandWordInRequestOrder)
+{
+    ASSERT_EQ(f.login(), true);
+    KestilController& c = *f.controller;
+    // An unrequested reply is dropped and changes nothing.
+    f.fake.pushToSessions(Json::parse(R"(["read_json", {"data": "stray"}])"));
+    waitUntil([] { return false; }, 100ms);
+
+    auto first = c.sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}));
+    auto second = c.sendSync(Json::array({"read_json", Json{{"name", "iaq_monitoring_settings.json"}}}));
+    const auto a = runTask(std::move(first));
+    const auto b = runTask(std::move(second));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((*a)[1]["data"], false);
+    EXPECT_TRUE((*b)[1]["data"].is_object());
+
+    // Two op requests waiting at once both complete.
+    auto op1 = f.controller->api()->_sendCommand(Json::array({"op", Json{{"p004", {{"stat", "on"}}}}}));
+    auto op2 = f.controller->api()->_sendCommand(Json::array({"op", Json{{"p004", {{"stat", "off"}}}}}));
+    EXPECT_EQ(runTask(std::move(op1)), true);
+    EXPECT_EQ(runTask(std::move(op2)), true);
+}
+
+TEST_F(ControllerLink, ReplyTimeoutReachesTheCallerAndReconnects)
+{
+    ASSERT_EQ(f.login(), true);
+    kestilConfig().replyTimeout = 200ms;
+    f.fake.withholdReplies("add_account");
+    PrintCapture prints;
+    auto request = [](KestilController& c, std::shared_ptr<QString> error) -> QCoro::Task<void> {
+        try {
+            co_await c.sendSync(Json::parse(R"(["add_account", {"name": "guest", "passwd": "n3w-secret"}])"));
+        } catch (const ReplyTimeoutError& e) {
+            *error = QString::fromStdString(e.what());
+        }
+    };
+    auto error = std::make_shared<QString>();
+    ASSERT_TRUE(runTask(request(*f.controller, error), 3s));
+    EXPECT_FALSE(error->isEmpty());
+    EXPECT_TRUE(prints.contains(QStringLiteral("ERR: [add_account")));
+    EXPECT_FALSE(error->contains(QStringLiteral("n3w-secret")));
+    for (const QString& line : prints.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("n3w-secret")));
+    // The link was closed at once and a new one logs in again.
+    EXPECT_TRUE(waitUntil([&] { return f.fake.acceptedConnections() >= 2 && statusIs(*f.controller, "login"); }, 3s));
+}
+
+TEST_F(ControllerLink, WaitingRequestsFailAtOnceWhenTheConnectionIsLost)
+{
+    ASSERT_EQ(f.login(), true);
+    f.fake.withholdReplies("read_json");
+    auto pending = f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}));
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("read_json"), 0, 2s));
+    f.fake.closeAllConnections();
+    // Well within the 3 s reply timeout of the fixture.
+    EXPECT_EQ(runTask(std::move(pending), 1500ms), Json::array({"fail"}));
+}
+
+TEST_F(ControllerLink, ClassCheckedRequestOfAUserSendsNothing)
+{
+    ASSERT_EQ(f.login(QStringLiteral("user1"), QStringLiteral("kestil-user")), true);
+    const size_t before = f.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(f.controller->api()->_requestFuncData(Json::parse(R"(["schedule", ["get_program"]])"), true)),
+              Json::object());
+    EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(Json::parse(R"(["group", ["delete", "g001"]])"), true)),
+              false);
+    EXPECT_EQ(f.fake.receivedFrames().size(), before);
+}
+
+TEST_F(ControllerLink, RefusedAndMismatchedRepliesGiveTheFailureResult)
+{
+    ASSERT_EQ(f.login(), true);
+    f.fake.setNg("scene", "exec");
+    EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(Json::parse(R"(["scene", ["exec", "scen001"]])"))), false);
+    PrintCapture prints;
+    f.fake.reverseNextReplies("data", 2);
+    auto a = f.controller->api()->_requestFuncData(Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"));
+    auto b = f.controller->api()->_requestFuncData(Json::parse(R"(["data", ["daily_error_info", {"points": ["p001"]}]])"));
+    EXPECT_EQ(runTask(std::move(a)), Json::object());
+    EXPECT_EQ(runTask(std::move(b)), Json::object());
+    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch ")));
+}
+
+TEST_F(ControllerLink, LogoutSendsLogoutFirst)
+{
+    ASSERT_EQ(f.login(), true);
+    const size_t before = f.fake.receivedFrames().size();
+    f.controller->logout();
+    EXPECT_EQ(f.controller->loginStatus(), QStringLiteral("logout"));
+    EXPECT_EQ(f.host.logoutReason, QString());
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("logout"), before, 2s));
+    EXPECT_TRUE(waitUntil([&] { return f.fake.openConnections() == 0; }, 2s));
+}
+
+TEST_F(ControllerLink, AddressChangeFoundByDiscoveryIsUsedAndStored)
+{
+    fake::FakeBackend backend;
+    fake::FakeController::Options options;
+    options.wsAddresses = {QHostAddress(QStringLiteral("127.0.0.2"))};
+    options.wsPort = f.fake.wsPort();
+    options.discovery = false;
+    fake::FakeController moved(f.backend, options);
+    ASSERT_TRUE(moved.start()) << moved.errorString().toStdString();
+    f.fake.setDiscoveryAnswers({f.fake.identityAnswer(QHostAddress(QStringLiteral("127.0.0.2")))});
+    // The controller left 127.0.0.1.
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    ASSERT_EQ(f.login(), true);
+    EXPECT_GE(moved.acceptedConnections(), 1);
+    EXPECT_EQ(f.controller->controllerInfo()["ipaddr"], "127.0.0.2");
+    ASSERT_FALSE(f.host.records.empty());
+    EXPECT_TRUE(std::any_of(f.host.records.begin(), f.host.records.end(),
+                            [](const Json& r) { return r["ipaddr"] == "127.0.0.2"; }));
+}

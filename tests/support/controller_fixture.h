@@ -1,0 +1,78 @@
+#pragma once
+// A KestilController against the fake controller (and, when asked, the fake relay) on loopback,
+// with millisecond timers. The configuration is restored when the fixture ends.
+#include "controller_host.h"
+#include "fake_backend.h"
+#include "fake_controller.h"
+#include "fake_relay.h"
+#include "kestil_config.h"
+#include "kestil_controller.h"
+#include "test_pki.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace kestil::test {
+
+class TestControllerHost : public ControllerHost
+{
+public:
+    std::optional<QString> uuid() const override { return uuidValue; }
+    std::string privateKeyPem() const override;
+    QStringList targetModels() const override;
+    QCoro::Task<Json> discover(Millis window) override;
+    void updateControllerInfo(const Json& record) override { records.push_back(record); }
+    void setTempUnit(const QString& unit) override { tempUnit = unit; }
+    void setLogoutReason(const QString& reason) override { logoutReason = reason; }
+    void setDateTime(const Json& dateTime) override { dateTimes.push_back(dateTime); }
+
+    std::optional<QString> uuidValue;
+    std::vector<Json> records;
+    QString tempUnit;
+    QString logoutReason;
+    std::vector<Json> dateTimes;
+};
+
+// Collects what the app prints while it lives.
+class PrintCapture
+{
+public:
+    PrintCapture();
+    ~PrintCapture();
+    QStringList lines() const;
+    bool contains(const QString& text) const;
+};
+
+class ControllerFixture
+{
+public:
+    ControllerFixture();
+    ~ControllerFixture();
+
+    // Starts the fake controller and points the configuration at it.
+    bool start();
+    // Starts the fake relay (ws:// and wss://) in front of the same backend and trusts its CA.
+    bool startRelay();
+
+    // The fake's ControllerRecord; with cloud, the relay's url (wss unless told otherwise).
+    Json record(bool cloud = false, bool secureRelay = true) const;
+    KestilController& makeController(const Json& record);
+    // Makes the controller of record() when there is none, logs in and waits (up to 10 s).
+    std::optional<bool> login(const QString& user = QStringLiteral("admin"),
+                              const QString& passwd = QStringLiteral("kestil-admin"));
+    // Frames the fake received (decrypted), as inner frames, from index `from`.
+    std::vector<Json> innerFramesReceived(size_t from = 0) const;
+
+    fake::FakeBackend backend;
+    fake::FakeController fake{backend};
+    std::unique_ptr<fake::TestPki> pki;
+    std::unique_ptr<fake::FakeRelay> relay;
+    TestControllerHost host;
+    std::unique_ptr<KestilController> controller;
+
+private:
+    KestilConfig _savedConfig;
+};
+
+} // namespace kestil::test
