@@ -1,5 +1,5 @@
 #pragma once
-// Draws the app's SVG assets for `Image` items: "image://kestil/assets/icons/x.svg" keeps the
+// Draws the app's SVG assets for `Image` items: "image://kestil/assets/icons/cross.svg" keeps the
 // drawing's colours, "...?color=aarrggbb" paints every drawn pixel in that colour (source-in).
 
 #include <QImage>

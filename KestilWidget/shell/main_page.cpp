@@ -13,34 +13,44 @@ Q_LOGGING_CATEGORY(lcMain, "kestil.ui")
 namespace kestil {
 
 namespace {
-MainTab tab(const char* name, const char* iconStem, const char* pageType)
-{
-    const QString stem = QStringLiteral("assets/icons/tab_") + QLatin1String(iconStem);
-    return {QLatin1String(name), stem + QStringLiteral("_default.svg"),
-            stem + QStringLiteral("_active.svg"), QLatin1String(pageType)};
-}
+const MainTab homeTab{QStringLiteral("home"), QStringLiteral("assets/icons/tab_homepage_default.svg"),
+                      QStringLiteral("assets/icons/tab_homepage_active.svg"),
+                      QStringLiteral("DashboardPage")};
+const MainTab groupTab{QStringLiteral("group"), QStringLiteral("assets/icons/tab_group_default.svg"),
+                       QStringLiteral("assets/icons/tab_group_active.svg"),
+                       QStringLiteral("GroupPage")};
+const MainTab sceneTab{QStringLiteral("scene"), QStringLiteral("assets/icons/tab_scene_default.svg"),
+                       QStringLiteral("assets/icons/tab_scene_active.svg"),
+                       QStringLiteral("ScenePage")};
+const MainTab reportTab{QStringLiteral("report"),
+                        QStringLiteral("assets/icons/tab_report_default.svg"),
+                        QStringLiteral("assets/icons/tab_report_active.svg"),
+                        QStringLiteral("ReportPage")};
+const MainTab sysTab{QStringLiteral("sys"), QStringLiteral("assets/icons/tab_setting_default.svg"),
+                     QStringLiteral("assets/icons/tab_setting_active.svg"),
+                     QStringLiteral("SystemPage")};
 } // namespace
 
 QList<MainTab> mainTabs(const std::function<bool(const QString&)>& isAvailable,
                         const std::function<QString()>& accountClass)
 {
-    QList<MainTab> tabs{tab("home", "homepage", "DashboardPage")};
+    QList<MainTab> tabs{homeTab};
     if (isAvailable(QStringLiteral("group")))
-        tabs << tab("group", "group", "GroupPage");
+        tabs << groupTab;
     if (isAvailable(QStringLiteral("scene")))
-        tabs << tab("scene", "scene", "ScenePage");
+        tabs << sceneTab;
     if (accountClass() == QLatin1String("Admin")) {
         static const char* const reports[] = {"err_report",   "op_report", "trend_graph",
                                               "energy_graph", "ppd",       "ppd_billing",
                                               "rt_energy"};
         for (const char* function : reports) {
             if (isAvailable(QLatin1String(function))) {
-                tabs << tab("report", "report", "ReportPage");
+                tabs << reportTab;
                 break;
             }
         }
     }
-    tabs << tab("sys", "setting", "SystemPage");
+    tabs << sysTab;
     return tabs;
 }
 

@@ -100,13 +100,16 @@ bool UiHost::closeWaiting(const QObject* owner)
 
 QCoro::Task<QVariant> UiHost::waitFor(int id)
 {
+    // Answers are kept by id, so one that comes right after another is not lost while this
+    // coroutine resumes.
+    _pending.insert(id);
     QPointer<UiHost> self(this);
-    while (self) {
-        const auto [finishedId, result] = co_await qCoro(this, &UiHost::finished);
-        if (finishedId == id)
-            co_return result;
-    }
-    co_return QVariant();
+    while (self && !_results.contains(id))
+        co_await qCoro(this, &UiHost::finished);
+    if (!self)
+        co_return QVariant();
+    _pending.remove(id);
+    co_return _results.take(id);
 }
 
 QCoro::Task<QVariant> UiHost::showDialog(DialogSpec spec)
@@ -127,6 +130,9 @@ QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions opt
 
 void UiHost::finish(int id, const QVariant& result)
 {
+    if (!_pending.contains(id) || _results.contains(id))
+        return;
+    _results.insert(id, result);
     Q_EMIT finished(id, result);
 }
 

@@ -74,7 +74,7 @@ public:
     // QML: opens a sheet and calls `callback` (when a function) with its result.
     Q_INVOKABLE void showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,
                                               const QJSValue& callback = QJSValue());
-    // Called by the root view when a dialog or sheet ends.
+    // Called by the root view when a dialog or sheet ends; the first answer of an id counts.
     Q_INVOKABLE void finish(int id, const QVariant& result);
 
 Q_SIGNALS:
@@ -90,6 +90,8 @@ protected:
 
 private:
     QSet<const QObject*> _waitingOwners;
+    QSet<int> _pending;
+    QHash<int, QVariant> _results;
     int _lastId = 0;
 };
 
