@@ -32,25 +32,46 @@ Pane {
         focus: true
     }
 
+    // The navigator's changes, carried out one after another from the event loop, so a page
+    // that navigates while it is being made (the start page) does not cut into its own push.
+    property var navigationQueue: []
+    function enqueue(operation) {
+        navigationQueue.push(operation)
+        navigationRunner.start()
+    }
+    Timer {
+        id: navigationRunner
+        interval: 0
+        onTriggered: {
+            while (root.navigationQueue.length > 0)
+                root.navigationQueue.shift()()
+        }
+    }
     Connections {
         target: Navigator
         function onPushRequested(route, args) {
-            stack.push(Navigator.component(route), args)
+            root.enqueue(() => stack.push(Navigator.component(route), args))
         }
         function onReplaceRequested(route, args) {
-            if (stack.depth === 0)
-                stack.push(Navigator.component(route), args, StackView.Immediate)
-            else
-                stack.replace(Navigator.component(route), args)
+            root.enqueue(() => {
+                if (stack.depth === 0)
+                    stack.push(Navigator.component(route), args, StackView.Immediate)
+                else
+                    stack.replace(Navigator.component(route), args)
+            })
         }
         function onReplaceAllRequested(route, args) {
-            stack.clear(StackView.Immediate)
-            stack.push(Navigator.component(route), args, StackView.Immediate)
+            root.enqueue(() => {
+                stack.clear(StackView.Immediate)
+                stack.push(Navigator.component(route), args, StackView.Immediate)
+            })
         }
         function onPopRequested(count) {
-            const target = stack.get(Math.max(0, stack.depth - 1 - count))
-            if (target)
-                stack.pop(target)
+            root.enqueue(() => {
+                const target = stack.get(Math.max(0, stack.depth - 1 - count))
+                if (target)
+                    stack.pop(target)
+            })
         }
     }
 
