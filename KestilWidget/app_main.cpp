@@ -1,6 +1,5 @@
 // Entry points of the app library, called by KestilHub.
 #include "app_api.h"
-
 #include "kestil_config.h"
 #include "shell/shell_setup.h"
 
@@ -17,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestilPlugin)
@@ -46,8 +44,8 @@ void loadFonts()
         QFontDatabase::addApplicationFont(fonts.filePath(name));
     // Glyphs Poppins lacks (CJK, Thai, the rest) come from these system fonts.
     QFont::insertSubstitutions(QStringLiteral("Poppins"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                                QStringLiteral("Loma")});
+                               {QStringLiteral("DejaVu Sans"),
+                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Loma")});
     QFont font(QStringLiteral("Poppins"));
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
@@ -60,7 +58,8 @@ extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
-extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc, const char* const* argv)
+extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
+                                               const char* const* argv)
 {
     AppState& s = state();
     // Demos and tests point the app at a fake controller through KESTIL_DEV_... variables.
@@ -78,7 +77,8 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc, c
     s.engine = std::make_unique<QQmlEngine>();
     s.engine->addImportPath(QStringLiteral("qrc:/"));
     kestil::installShell(s.engine.get());
-    QQmlComponent component(s.engine.get(), QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
+    QQmlComponent component(s.engine.get(),
+                            QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
     QObject* object = component.beginCreate(s.engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {

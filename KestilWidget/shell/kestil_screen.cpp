@@ -25,8 +25,9 @@ void forEachDevice(const DeviceListSource& source, const QSet<QString>& types,
         const Json name = record.value("name", Json(""));
         const Json icon = record.value("icon", Json());
         const QString asset =
-            icon.is_string() ? KestilIcons::pointIcon(QString::fromStdString(icon.get<std::string>()))
-                             : KestilIcons::questionIcon;
+            icon.is_string()
+                ? KestilIcons::pointIcon(QString::fromStdString(icon.get<std::string>()))
+                : KestilIcons::questionIcon;
         add(id, name, asset.toStdString());
     }
 }
@@ -37,9 +38,11 @@ Json createDeviceList(const DeviceListSource& source, const QSet<QString>& types
                       const QSet<QString>& except)
 {
     Json list = Json::array();
-    forEachDevice(source, types, except, [&](const QString& id, const Json& name, std::string icon) {
-        list.push_back(Json{{"id", id.toStdString()}, {"wordkey", name}, {"icon", std::move(icon)}});
-    });
+    forEachDevice(
+        source, types, except, [&](const QString& id, const Json& name, std::string icon) {
+            list.push_back(
+                Json{{"id", id.toStdString()}, {"wordkey", name}, {"icon", std::move(icon)}});
+        });
     return list;
 }
 
@@ -47,9 +50,10 @@ Json createDeviceMap(const DeviceListSource& source, const QSet<QString>& types,
                      const QSet<QString>& except)
 {
     Json map = Json::object();
-    forEachDevice(source, types, except, [&](const QString& id, const Json& name, std::string icon) {
-        map[id.toStdString()] = Json{{"wordkey", name}, {"icon", std::move(icon)}};
-    });
+    forEachDevice(source, types, except,
+                  [&](const QString& id, const Json& name, std::string icon) {
+                      map[id.toStdString()] = Json{{"wordkey", name}, {"icon", std::move(icon)}};
+                  });
     return map;
 }
 
@@ -143,9 +147,8 @@ DeviceListSource KestilScreen::deviceSource() const
     if (!controller)
         return {};
     QPointer<KestilController> guard(controller);
-    return {controller->pointIdList(), [guard](const QString& id) {
-                return guard ? guard->pointData(id) : Json::object();
-            }};
+    return {controller->pointIdList(),
+            [guard](const QString& id) { return guard ? guard->pointData(id) : Json::object(); }};
 }
 
 Json KestilScreen::createDeviceList(const QSet<QString>& types, const QSet<QString>& except) const
@@ -165,8 +168,8 @@ QSet<QString> toSet(const QStringList& list)
 }
 QVariant toVariant(const Json& value)
 {
-    return QVariant::fromValue(QJsonDocument::fromJson(QByteArray::fromStdString(value.dump()))
-                                   .toVariant());
+    return QVariant::fromValue(
+        QJsonDocument::fromJson(QByteArray::fromStdString(value.dump())).toVariant());
 }
 } // namespace
 

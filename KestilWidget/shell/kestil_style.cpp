@@ -33,8 +33,8 @@ QColor KestilStyle::convRgbw(std::optional<quint32> rgbw)
 quint32 KestilStyle::reverseRgbw(const QColor& colour)
 {
     const QRgb c = colour.rgba();
-    return (quint32(qRed(c)) << 24) | (quint32(qGreen(c)) << 16) | (quint32(qBlue(c)) << 8)
-           | quint32(qAlpha(c));
+    return (quint32(qRed(c)) << 24) | (quint32(qGreen(c)) << 16) | (quint32(qBlue(c)) << 8) |
+           quint32(qAlpha(c));
 }
 
 QColor KestilStyle::convRgbw(const QVariant& rgbw) const

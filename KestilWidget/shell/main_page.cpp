@@ -13,19 +13,18 @@ Q_LOGGING_CATEGORY(lcMain, "kestil.ui")
 namespace kestil {
 
 namespace {
-const MainTab homeTab{QStringLiteral("home"), QStringLiteral("assets/icons/tab_homepage_default.svg"),
-                      QStringLiteral("assets/icons/tab_homepage_active.svg"),
-                      QStringLiteral("DashboardPage")};
-const MainTab groupTab{QStringLiteral("group"), QStringLiteral("assets/icons/tab_group_default.svg"),
-                       QStringLiteral("assets/icons/tab_group_active.svg"),
-                       QStringLiteral("GroupPage")};
-const MainTab sceneTab{QStringLiteral("scene"), QStringLiteral("assets/icons/tab_scene_default.svg"),
-                       QStringLiteral("assets/icons/tab_scene_active.svg"),
-                       QStringLiteral("ScenePage")};
-const MainTab reportTab{QStringLiteral("report"),
-                        QStringLiteral("assets/icons/tab_report_default.svg"),
-                        QStringLiteral("assets/icons/tab_report_active.svg"),
-                        QStringLiteral("ReportPage")};
+const MainTab homeTab{
+    QStringLiteral("home"), QStringLiteral("assets/icons/tab_homepage_default.svg"),
+    QStringLiteral("assets/icons/tab_homepage_active.svg"), QStringLiteral("DashboardPage")};
+const MainTab groupTab{
+    QStringLiteral("group"), QStringLiteral("assets/icons/tab_group_default.svg"),
+    QStringLiteral("assets/icons/tab_group_active.svg"), QStringLiteral("GroupPage")};
+const MainTab sceneTab{
+    QStringLiteral("scene"), QStringLiteral("assets/icons/tab_scene_default.svg"),
+    QStringLiteral("assets/icons/tab_scene_active.svg"), QStringLiteral("ScenePage")};
+const MainTab reportTab{
+    QStringLiteral("report"), QStringLiteral("assets/icons/tab_report_default.svg"),
+    QStringLiteral("assets/icons/tab_report_active.svg"), QStringLiteral("ReportPage")};
 const MainTab sysTab{QStringLiteral("sys"), QStringLiteral("assets/icons/tab_setting_default.svg"),
                      QStringLiteral("assets/icons/tab_setting_active.svg"),
                      QStringLiteral("SystemPage")};
@@ -68,9 +67,9 @@ void MainPage::componentComplete()
         setRefusesBack(false);
         return;
     }
-    const QList<MainTab> tabs = mainTabs(
-        [controller](const QString& key) { return controller->isAvailable(key); },
-        [controller] { return controller->accountClass(); });
+    const QList<MainTab> tabs =
+        mainTabs([controller](const QString& key) { return controller->isAvailable(key); },
+                 [controller] { return controller->accountClass(); });
     for (const MainTab& t : tabs)
         addPage(t.name, t.icon, t.activeIcon, createPage(t.pageType));
     // With a bar the page is left only by logging out.

@@ -145,9 +145,10 @@ QQmlComponent* Navigator::component(const QString& route)
         // Pages that later issues build: the route still works and says so.
         delete component;
         component = new QQmlComponent(_engine, this);
-        component->setData(
-            QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n").arg(route).toUtf8(),
-            QUrl());
+        component->setData(QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n")
+                               .arg(route)
+                               .toUtf8(),
+                           QUrl());
         if (component->isError())
             qCWarning(lcNav).noquote() << "ERR:" << component->errorString();
     }

@@ -140,9 +140,9 @@ void UiHost::showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap&
                                       const QJSValue& callback)
 {
     SheetOptions sheet;
-    sheet.backgroundColor = options.value(QStringLiteral("backgroundColor"),
-                                          KestilColors::background())
-                                .value<QColor>();
+    sheet.backgroundColor =
+        options.value(QStringLiteral("backgroundColor"), KestilColors::background())
+            .value<QColor>();
     if (options.contains(QStringLiteral("height")))
         sheet.height = options.value(QStringLiteral("height")).toDouble();
     sheet.isDefaultHeight = options.value(QStringLiteral("isDefaultHeight")).toBool();

@@ -3,8 +3,8 @@
 // bottom sheets. Pages reach them through one UiHost, which the root view carries out and tests
 // replace with a fake.
 
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QHash>
 #include <QJSValue>
 #include <QObject>

@@ -24,9 +24,11 @@ public:
         static QTemporaryDir dir;
         auto store = std::make_shared<kestil::MemorySecureStore>();
         store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
-        const Json record{{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.1"},
-                                  {"name", "Home"},     {"model", "K1"},
-                                  {"version", "2.0"}};
+        const Json record{{"macaddr", "aa:01"},
+                          {"ipaddr", "127.0.0.1"},
+                          {"name", "Home"},
+                          {"model", "K1"},
+                          {"version", "2.0"}};
         store->values.insert(QStringLiteral("CTRL"),
                              QString::fromStdString(Json{{"aa:01", record}}.dump()));
         kestil::ksys().setStorage(dir.path(), store);
@@ -47,10 +49,11 @@ public:
         }
         if (!kestil::ksys().createController())
             return false;
-        auto* controller = qobject_cast<kestil::KestilController*>(kestil::ksys().currentController());
+        auto* controller =
+            qobject_cast<kestil::KestilController*>(kestil::ksys().currentController());
         const QByteArray json = QJsonDocument::fromVariant(functions).toJson();
         controller->api()->setAccountInfo(Json{{"class", accountClass.toStdString()},
-                                                       {"functions", Json::parse(json.toStdString())}});
+                                               {"functions", Json::parse(json.toStdString())}});
         controller->loginStatusProvider()->set(QStringLiteral("login"));
         return true;
     }

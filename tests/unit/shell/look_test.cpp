@@ -52,12 +52,12 @@ TEST(KestilStyle, SizesWeightsAndColours)
         int weight;
     };
     const Case cases[] = {
-        {KestilStyle::std(), 14, 400},       {KestilStyle::title(), 17, 500},
-        {KestilStyle::tileTitle(), 14, 500}, {KestilStyle::titleS(), 13, 500},
-        {KestilStyle::message(), 12, 400},   {KestilStyle::header(), 12, 500},
-        {KestilStyle::pageTitle(), 24, 600}, {KestilStyle::pageTitleL(), 28, 600},
+        {KestilStyle::std(), 14, 400},        {KestilStyle::title(), 17, 500},
+        {KestilStyle::tileTitle(), 14, 500},  {KestilStyle::titleS(), 13, 500},
+        {KestilStyle::message(), 12, 400},    {KestilStyle::header(), 12, 500},
+        {KestilStyle::pageTitle(), 24, 600},  {KestilStyle::pageTitleL(), 28, 600},
         {KestilStyle::largeValue(), 20, 500}, {KestilStyle::value(), 10, 500},
-        {KestilStyle::unit(), 8, 400},       {KestilStyle::iconLabel(), 9, 400},
+        {KestilStyle::unit(), 8, 400},        {KestilStyle::iconLabel(), 9, 400},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.font.pixelSize(), c.size);
@@ -128,7 +128,8 @@ QJsonObject iconMap()
 // Every "assets/icons/<name>.svg" written in the app's sources.
 QStringList iconsNamedInCode()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(assets/icons/([A-Za-z0-9_.\-]+\.svg))"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(assets/icons/([A-Za-z0-9_.\-]+\.svg))"));
     QStringList names;
     QDirIterator it(QStringLiteral(KESTIL_SOURCE_DIR "/KestilWidget"),
                     {"*.qml", "*.cpp", "*.h", "*.js"}, QDir::Files, QDirIterator::Subdirectories);

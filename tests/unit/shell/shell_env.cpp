@@ -30,8 +30,11 @@ void loadShellCore()
     static QTemporaryDir dir;
     auto store = std::make_shared<MemorySecureStore>();
     store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
-    const Json record{{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.1"}, {"name", "Home"},
-                      {"model", "K1"},      {"version", "2.0"}};
+    const Json record{{"macaddr", "aa:01"},
+                      {"ipaddr", "127.0.0.1"},
+                      {"name", "Home"},
+                      {"model", "K1"},
+                      {"version", "2.0"}};
     store->values.insert(QStringLiteral("CTRL"),
                          QString::fromStdString(Json{{"aa:01", record}}.dump()));
     ksys().setStorage(dir.path(), store);

@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace kestil;
@@ -60,15 +59,25 @@ TEST(MainTabs, FollowTheOfferedFunctionsAndTheAccountClass)
                                  "ppd",        "ppd_billing", "rt_energy"};
     const Case cases[] = {
         {{}, "User", {"home", "sys"}, {"group", "scene", "class"}},
-        {{"group", "scene", "err_report"}, "User", {"home", "group", "scene", "sys"},
+        {{"group", "scene", "err_report"},
+         "User",
+         {"home", "group", "scene", "sys"},
          {"group", "scene", "class"}},
-        {{"group", "scene", "op_report"}, "Admin", {"home", "group", "scene", "report", "sys"},
+        {{"group", "scene", "op_report"},
+         "Admin",
+         {"home", "group", "scene", "report", "sys"},
          QStringList{"group", "scene", "class", "err_report", "op_report"}},
-        {{"rt_energy"}, "Admin", {"home", "report", "sys"},
+        {{"rt_energy"},
+         "Admin",
+         {"home", "report", "sys"},
          QStringList{"group", "scene", "class"} + allReports},
-        {{"scene", "rt_energy"}, "Admin", {"home", "scene", "report", "sys"},
+        {{"scene", "rt_energy"},
+         "Admin",
+         {"home", "scene", "report", "sys"},
          QStringList{"group", "scene", "class"} + allReports},
-        {{"group"}, "Admin", {"home", "group", "sys"},
+        {{"group"},
+         "Admin",
+         {"home", "group", "sys"},
          QStringList{"group", "scene", "class"} + allReports},
         {{"err_report", "ppd"}, "Service", {"home", "sys"}, {"group", "scene", "class"}},
     };
@@ -100,8 +109,8 @@ TEST(MainTabs, EachTabHasItsIconsAndPage)
     QStringList pages;
     for (const MainTab& t : tabs)
         pages << t.pageType;
-    EXPECT_EQ(pages, (QStringList{"DashboardPage", "GroupPage", "ScenePage", "ReportPage",
-                                  "SystemPage"}));
+    EXPECT_EQ(pages,
+              (QStringList{"DashboardPage", "GroupPage", "ScenePage", "ReportPage", "SystemPage"}));
 }
 
 TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
@@ -320,11 +329,13 @@ TEST(StartupRouting, ReachesThePageTheSettingsCallFor)
         QTemporaryDir dir;
         auto store = std::make_shared<MemorySecureStore>();
         store->values.insert("PEM", "key");
-        store->values.insert(
-            "CTRL", QString::fromStdString(
-                        Json{{"aa:01", {{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.1"},
-                                        {"name", "A"}, {"model", "K1"}, {"version", "2"}}}}
-                            .dump()));
+        store->values.insert("CTRL", QString::fromStdString(Json{
+                                         {"aa:01",
+                                          {{"macaddr", "aa:01"},
+                                           {"ipaddr", "127.0.0.1"},
+                                           {"name", "A"},
+                                           {"model", "K1"},
+                                           {"version", "2"}}}}.dump()));
         {
             GlobalAccess earlier(dir.path(), store);
             runTask(earlier.load());
@@ -421,7 +432,7 @@ TEST(ConfDialog, TextsButtonsAndResults)
     EXPECT_EQ(runTask(ConfDialog::save("/tmp/Trend.csv")), std::optional<bool>(false));
     host.answer = QVariant(); // tapped outside
     const auto dismissed = runTask(ConfDialog::updateConfirm());
-    ASSERT_TRUE(dismissed.has_value()); // finished
+    ASSERT_TRUE(dismissed.has_value());   // finished
     EXPECT_FALSE(dismissed->has_value()); // with null
     host.answer = true;
     EXPECT_EQ(runTask(ConfDialog::error("no_such_word_key")), std::optional<bool>(true));
@@ -469,9 +480,9 @@ TEST(LeastPages, RegisterTheirProviders)
     loadShellCore();
     {
         HistoryPage history;
-        for (const char* key : {"historyDateSelection", "filterTypeSelected",
-                                "filterActionSelected", "filterTargetSelected",
-                                "filterOperatorSelected"})
+        for (const char* key :
+             {"historyDateSelection", "filterTypeSelected", "filterActionSelected",
+              "filterTargetSelected", "filterOperatorSelected"})
             EXPECT_NE(ksys().getProvider(key), nullptr) << key;
         EXPECT_EQ(ksys().getProvider("historyDateSelection")->value().toDateTime().date(),
                   QDate::currentDate());
