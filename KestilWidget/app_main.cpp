@@ -1,11 +1,14 @@
 // Entry points of the app library, called by KestilHub.
 #include "app_api.h"
-
 #include "kestil_config.h"
+#include "shell/shell_setup.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestilPlugin)
@@ -40,6 +42,13 @@ void loadFonts()
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
     for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
         QFontDatabase::addApplicationFont(fonts.filePath(name));
+    // Glyphs Poppins lacks (CJK, Thai, the rest) come from these system fonts.
+    QFont::insertSubstitutions(QStringLiteral("Poppins"),
+                               {QStringLiteral("DejaVu Sans"),
+                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Loma")});
+    QFont font(QStringLiteral("Poppins"));
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
 }
 
 } // namespace
@@ -49,7 +58,8 @@ extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
-extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc, const char* const* argv)
+extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
+                                               const char* const* argv)
 {
     AppState& s = state();
     // Demos and tests point the app at a fake controller through KESTIL_DEV_... variables.
@@ -57,10 +67,18 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc, c
     for (int i = 0; i < argc; ++i)
         s.arguments << QString::fromUtf8(argv[i]);
 
+    // The settings folder follows these names.
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestil"));
+    QCoreApplication::setApplicationName(QStringLiteral("KestilHub"));
+    // The shell's own texts are American English; the app's words come from the word table.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
     loadFonts();
     s.engine = std::make_unique<QQmlEngine>();
     s.engine->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(s.engine.get(), QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
+    kestil::installShell(s.engine.get());
+    QQmlComponent component(s.engine.get(),
+                            QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
     QObject* object = component.beginCreate(s.engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {

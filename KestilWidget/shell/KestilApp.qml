@@ -1,19 +1,251 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
+import Kestil
 
-// Root view of the app; the start page and navigation replace this placeholder.
+// The root view: the page stack that the navigator drives, the waiting overlay, and the
+// dialogs and bottom sheets that pages open through the UI host.
 Pane {
     id: root
     objectName: "kestilApp"
-    anchors.fill: parent
-    Material.theme: Material.Light
-    font.family: "Poppins"
-    padding: 0
+    // The application's name; the window keeps its own title.
+    readonly property string title: "Kestil for Home"
+    readonly property alias stack: stack
 
-    Label {
+    anchors.fill: parent
+    padding: 0
+    locale: Qt.locale("en_US")
+    font.family: KestilStyle.fontFamily
+    Material.theme: Material.Light
+    Material.accent: KestilColors.active
+    Material.primary: KestilColors.active
+    Material.background: KestilColors.background
+    background: Rectangle {
+        color: KestilColors.background
+        Behavior on color { ColorAnimation { duration: 200 } }
+    }
+
+    StackView {
+        id: stack
+        objectName: "pageStack"
+        anchors.fill: parent
+        focus: true
+    }
+
+    // The navigator's changes, carried out one after another from the event loop, so a page
+    // that navigates while it is being made (the start page) does not cut into its own push.
+    property var navigationQueue: []
+    function enqueue(operation) {
+        navigationQueue.push(operation)
+        navigationRunner.start()
+    }
+    Timer {
+        id: navigationRunner
+        interval: 0
+        onTriggered: {
+            while (root.navigationQueue.length > 0)
+                root.navigationQueue.shift()()
+        }
+    }
+    Connections {
+        target: Navigator
+        function onPushRequested(route, args) {
+            root.enqueue(() => stack.push(Navigator.component(route), args))
+        }
+        function onReplaceRequested(route, args) {
+            root.enqueue(() => {
+                if (stack.depth === 0)
+                    stack.push(Navigator.component(route), args, StackView.Immediate)
+                else
+                    stack.replace(Navigator.component(route), args)
+            })
+        }
+        function onReplaceAllRequested(route, args) {
+            root.enqueue(() => {
+                stack.clear(StackView.Immediate)
+                stack.push(Navigator.component(route), args, StackView.Immediate)
+            })
+        }
+        function onPopRequested(count) {
+            root.enqueue(() => {
+                const target = stack.get(Math.max(0, stack.depth - 1 - count))
+                if (target)
+                    stack.pop(target)
+            })
+        }
+    }
+
+    // The system's back request; pages that refuse it keep the screen as it is.
+    Shortcut {
+        sequences: [StandardKey.Back, "Escape", "Back"]
+        onActivated: Navigator.back(stack.currentItem)
+    }
+
+    Component.onCompleted: Navigator.replaceAll("StartPage")
+
+    // ---- Waiting overlay: modal, not dismissible, a spinner in the middle.
+    Popup {
+        id: waitingOverlay
+        objectName: "waitingOverlay"
+        parent: Overlay.overlay
         anchors.centerIn: parent
-        text: "Kestil for Home"
-        font.pixelSize: 28
-        font.weight: Font.Medium
+        modal: true
+        dim: true
+        closePolicy: Popup.NoAutoClose
+        visible: UiHost.waitingVisible
+        background: null
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
+        BusyIndicator {
+            running: waitingOverlay.visible
+            Material.accent: KestilColors.active
+        }
+    }
+
+    // ---- Confirmation dialogs.
+    Component {
+        id: dialogComponent
+        Popup {
+            id: dialog
+            property int requestId
+            property var spec
+            property bool answered: false
+            objectName: "confDialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(root.width * 0.85, 400)
+            modal: true
+            focus: true
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            padding: 20
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+            background: Rectangle {
+                radius: 8
+                color: KestilColors.background
+            }
+
+            function answer(result) {
+                answered = true
+                UiHost.finish(requestId, result)
+                close()
+            }
+            onClosed: {
+                if (!answered)
+                    UiHost.finish(requestId, null)
+                destroy()
+            }
+
+            Column {
+                width: parent.width
+                spacing: 10
+                Text {
+                    objectName: "dialogText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: dialog.spec.text
+                    font: KestilStyle.std
+                    color: dialog.spec.textColor
+                }
+                Row {
+                    id: buttons
+                    width: parent.width
+                    Repeater {
+                        model: dialog.spec.buttons
+                        delegate: Item {
+                            required property var modelData
+                            width: buttons.width / Math.max(1, dialog.spec.buttons.length)
+                            height: button.implicitHeight
+                            TextOpButton {
+                                id: button
+                                objectName: "dialogButton_" + modelData.label
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                label: modelData.label
+                                labelColor: modelData.color
+                                onClicked: dialog.answer(modelData.result)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- Bottom sheets: as tall as asked (0.55 of the screen with isDefaultHeight, else the
+    // given height, else the content's), never above the screen.
+    Component {
+        id: sheetComponent
+        Popup {
+            id: sheet
+            property int requestId
+            property Component builder
+            property var options: ({})
+            property bool answered: false
+            readonly property real contentHeightWanted: options.isDefaultHeight
+                ? root.height * 0.55
+                : (options.height !== undefined ? options.height
+                                                : (loader.item ? loader.item.implicitHeight : 0))
+            objectName: "bottomSheet"
+            parent: Overlay.overlay
+            x: 0
+            width: root.width
+            height: Math.min(root.height, contentHeightWanted + 8)
+            y: root.height - height
+            modal: true
+            focus: true
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            padding: 0
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+            background: Rectangle {
+                color: sheet.options.backgroundColor !== undefined ? sheet.options.backgroundColor
+                                                                   : KestilColors.background
+                radius: 12
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 12
+                    color: parent.color
+                }
+            }
+            enter: Transition {
+                NumberAnimation { property: "y"; from: root.height; duration: 200 }
+            }
+
+            function finish(result) {
+                answered = true
+                UiHost.finish(requestId, result)
+                close()
+            }
+            onClosed: {
+                if (!answered)
+                    UiHost.finish(requestId, null)
+                destroy()
+            }
+
+            Loader {
+                id: loader
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: sheet.height - 8
+                sourceComponent: sheet.builder
+                onLoaded: {
+                    if ("sheet" in item)
+                        item.sheet = sheet
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: UiHost
+        function onDialogRequested(id, spec) {
+            dialogComponent.createObject(root, { requestId: id, spec: spec }).open()
+        }
+        function onSheetRequested(id, builder, options) {
+            sheetComponent.createObject(root, { requestId: id, builder: builder,
+                                                options: options }).open()
+        }
     }
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real KestilHub, checks its window, takes a screenshot and closes it gracefully.
+# Starts the real KestilHub, checks its window and that the start-up routine opens the first page
+# (the language selection on empty settings), takes a screenshot and closes it gracefully.
 # usage: window_smoke.sh KESTILHUB X11_CLOSE SCREENSHOT_DIR
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -28,7 +29,14 @@ if [ "$geometry" != "10 10 1280 720" ]; then
   echo "unexpected window geometry (x y w h): $geometry"; kill "$pid"; exit 1
 fi
 
-sleep 1 # let the first frame render
+# The start page hands over to the first page the (empty) settings call for.
+for _ in $(seq 1 100); do
+  grep -q 'route: replace LanguageSelectionPage' "$log" && break
+  sleep 0.1
+done
+grep -q 'route: replace LanguageSelectionPage' "$log" \
+  || { cat "$log"; kill "$pid"; echo "the start page did not open the language selection"; exit 1; }
+sleep 1 # let the page's frame render
 import -window "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")" "$shots/kestilhub-start.png"
 
 "$closer" KestilHub

@@ -1,5 +1,7 @@
 // Qt Quick Test runner for the Kestil module: the module comes from the linked static plugin.
 #include "provider_test_helper.h"
+#include "shell_setup.h"
+#include "shell_test_helper.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -13,12 +15,19 @@ class KestilQmlSetup : public QObject
 {
     Q_OBJECT
 public Q_SLOTS:
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        ShellTestHelper::prepareStorage();
+    }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        kestil::installShell(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("CppSide"),
                                                   new ProviderTestHelper(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("Shell"),
+                                                  new ShellTestHelper(engine));
     }
 };
 

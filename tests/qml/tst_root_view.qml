@@ -7,18 +7,94 @@ Item {
     width: 1280
     height: 720
 
+    function findChild(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findChild(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
     TestCase {
         name: "RootView"
         when: windowShown
 
-        function test_loads() {
+        property var root: null
+
+        function init() {
             const component = Qt.createComponent("qrc:/Kestil/shell/KestilApp.qml")
             compare(component.status, Component.Ready, component.errorString())
-            const root = component.createObject(host)
+            root = component.createObject(host)
             verify(root !== null)
+        }
+        function cleanup() {
+            root.destroy()
+            root = null
+        }
+
+        function test_fillsTheWindowAndStartsOnTheStartPage() {
             compare(root.width, host.width)
             compare(root.height, host.height)
-            root.destroy()
+            compare(root.title, "Kestil for Home")
+            tryVerify(() => root.stack.depth === 1)
+            verify(Navigator.routes.length >= 1)
+        }
+
+        function test_aDialogAnswersWithItsButtonOrNullOutside() {
+            let answers = []
+            ConfDialog.confirmDelete(result => answers.push(result))
+            const overlay = host.Window.window.contentItem
+            tryVerify(() => findChild(overlay, "dialogButton_delete") !== null)
+            compare(findChild(overlay, "dialogText").text, Ksys.getWord("conf_del"))
+            mouseClick(findChild(overlay, "dialogButton_delete"))
+            tryCompare(answers, "length", 1)
+            compare(answers[0], true)
+            tryVerify(() => findChild(overlay, "dialogButton_delete") === null)
+
+            ConfDialog.save("Trend.csv", result => answers.push(result))
+            tryVerify(() => findChild(overlay, "dialogButton_save") !== null)
+            compare(findChild(overlay, "dialogText").text, Ksys.getWord("save") + ": Trend.csv")
+            mouseClick(root, 5, 5) // outside the dialog
+            tryCompare(answers, "length", 2)
+            compare(answers[1], null)
+        }
+
+        Component {
+            id: sheetContent
+            Column {
+                property var sheet
+                width: 300
+                BottomSheetTitle { width: parent.width; title: "scene"; sheet: parent.sheet }
+                Item { width: 1; height: 100 }
+            }
+        }
+
+        function test_aSheetClosesWithNoResultFromItsCloseButton() {
+            let results = []
+            UiHost.showSafeModalBottomSheet(sheetContent, { isDefaultHeight: false },
+                                            result => results.push(result))
+            const overlay = host.Window.window.contentItem
+            tryVerify(() => findChild(overlay, "sheetClose") !== null)
+            const sheet = findChild(overlay, "sheetClose")
+            mouseClick(sheet)
+            tryCompare(results, "length", 1)
+            compare(results[0], null)
+        }
+
+        function test_theWaitingOverlayFollowsTheHost() {
+            const page = Qt.createQmlObject("import Kestil; KestilScreen {}", host)
+            page.showWaitingScreen()
+            page.showWaitingScreen()
+            verify(UiHost.waitingVisible)
+            page.closeWaitingScreen()
+            verify(!UiHost.waitingVisible)
+            verify(!page.waiting)
+            page.destroy()
         }
     }
 }

@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Kestil
+
+// The app's tabs under the bottom navigation bar. The tab pages are made once, with the page,
+// and kept; the bar shows only with two or more tabs.
+MainPageBase {
+    id: page
+
+    component KestilNavigationBar: Rectangle {
+        id: bar
+        property var tabs: []
+        property int currentIndex: 0
+        readonly property int labelSize: 12
+        readonly property int iconWidth: 30
+        signal tapped(int index)
+
+        implicitHeight: 64
+        color: "white"
+
+        KestilShadow {
+            anchors.fill: parent
+            anchors.margins: -padding
+            offsetY: -1
+            blur: 6
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: bar.color
+        }
+        Row {
+            anchors.fill: parent
+            Repeater {
+                objectName: "menuItems"
+                model: bar.tabs
+                delegate: Item {
+                    id: item
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: index === bar.currentIndex
+                    readonly property string iconAsset: selected ? modelData.activeIcon
+                                                                 : modelData.icon
+                    readonly property color itemColor: selected ? KestilColors.active
+                                                                : KestilColors.fontGray
+                    objectName: "navItem_" + modelData.name
+                    width: bar.width / Math.max(1, bar.tabs.length)
+                    height: bar.height
+
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 2
+                        KestilIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            asset: item.iconAsset
+                            color: item.itemColor
+                            iconWidth: bar.iconWidth
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord(item.modelData.name))
+                            font.family: KestilStyle.fontFamily
+                            font.pixelSize: bar.labelSize
+                            color: item.itemColor
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: bar.tapped(item.index)
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: navigationBar.visible ? navigationBar.top : parent.bottom
+
+        Repeater {
+            model: page.tabs
+            delegate: Item {
+                id: slot
+                required property var modelData
+                required property int index
+                readonly property var tabPage: modelData.page
+                objectName: "tabBody_" + modelData.name
+                anchors.fill: parent
+                // Fewer than two tabs: the first page alone.
+                visible: index === (page.tabs.length < 2 ? 0 : page.currentIndex)
+
+                Component.onCompleted: {
+                    if (tabPage) {
+                        tabPage.parent = slot
+                        tabPage.anchors.fill = slot
+                    }
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: !slot.tabPage
+                    text: Ksys.wordRevision, Ksys.getWord("fatal_error")
+                    font.family: KestilStyle.fontFamily
+                    font.pixelSize: 32
+                    color: KestilColors.alert
+                }
+                // Tab pages that have no contents yet say so.
+                EmptyScreen {
+                    anchors.centerIn: parent
+                    visible: !!slot.tabPage && slot.tabPage.children.length === 0
+                    icon: slot.modelData.activeIcon
+                    title: slot.modelData.name
+                    message: "page_not_built"
+                }
+            }
+        }
+    }
+
+    KestilNavigationBar {
+        id: navigationBar
+        objectName: "navigationBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: page.tabs.length >= 2
+        tabs: page.tabs
+        currentIndex: page.currentIndex
+        onTapped: index => page.select(index)
+    }
+}

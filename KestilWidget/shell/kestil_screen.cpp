@@ -1,0 +1,199 @@
+#include "kestil_screen.h"
+
+#include "global_access.h"
+#include "kestil_controller.h"
+#include "kestil_icons.h"
+#include "ui_host.h"
+
+#include <QJsonDocument>
+
+namespace kestil {
+
+namespace {
+
+template <typename Add>
+void forEachDevice(const DeviceListSource& source, const QSet<QString>& types,
+                   const QSet<QString>& except, Add add)
+{
+    for (const QString& id : source.pointIds) {
+        if (except.contains(id))
+            continue;
+        const Json record = source.pointData ? source.pointData(id) : Json::object();
+        const Json type = record.is_object() ? record.value("type", Json()) : Json();
+        if (!type.is_string() || !types.contains(QString::fromStdString(type.get<std::string>())))
+            continue;
+        const Json name = record.value("name", Json(""));
+        const Json icon = record.value("icon", Json());
+        const QString asset =
+            icon.is_string()
+                ? KestilIcons::pointIcon(QString::fromStdString(icon.get<std::string>()))
+                : KestilIcons::questionIcon;
+        add(id, name, asset.toStdString());
+    }
+}
+
+} // namespace
+
+Json createDeviceList(const DeviceListSource& source, const QSet<QString>& types,
+                      const QSet<QString>& except)
+{
+    Json list = Json::array();
+    forEachDevice(
+        source, types, except, [&](const QString& id, const Json& name, std::string icon) {
+            list.push_back(
+                Json{{"id", id.toStdString()}, {"wordkey", name}, {"icon", std::move(icon)}});
+        });
+    return list;
+}
+
+Json createDeviceMap(const DeviceListSource& source, const QSet<QString>& types,
+                     const QSet<QString>& except)
+{
+    Json map = Json::object();
+    forEachDevice(source, types, except,
+                  [&](const QString& id, const Json& name, std::string icon) {
+                      map[id.toStdString()] = Json{{"wordkey", name}, {"icon", std::move(icon)}};
+                  });
+    return map;
+}
+
+KestilScreen::KestilScreen(QQuickItem* parent) : QQuickItem(parent)
+{
+    connect(&ksys(), &GlobalAccess::currentControllerChanged, this,
+            &KestilScreen::watchConnectionStatus);
+}
+
+KestilScreen::~KestilScreen()
+{
+    // A page that goes away takes its overlay with it.
+    UiHost::instance().closeWaiting(this);
+}
+
+KestilController* KestilScreen::currentController()
+{
+    return qobject_cast<KestilController*>(ksys().currentController());
+}
+
+void KestilScreen::componentComplete()
+{
+    QQuickItem::componentComplete();
+    watchConnectionStatus();
+}
+
+void KestilScreen::setTitle(const QString& title)
+{
+    if (_title == title)
+        return;
+    _title = title;
+    Q_EMIT titleChanged();
+}
+
+void KestilScreen::setRefusesBack(bool refuses)
+{
+    if (_refusesBack == refuses)
+        return;
+    _refusesBack = refuses;
+    Q_EMIT refusesBackChanged();
+}
+
+void KestilScreen::setWaiting(bool waiting)
+{
+    if (_waiting == waiting)
+        return;
+    _waiting = waiting;
+    Q_EMIT waitingChanged();
+}
+
+void KestilScreen::setDisconnected(bool disconnected)
+{
+    if (_disconnected == disconnected)
+        return;
+    _disconnected = disconnected;
+    Q_EMIT disconnectedChanged();
+}
+
+void KestilScreen::showWaitingScreen()
+{
+    if (_waiting)
+        return;
+    UiHost::instance().openWaiting(this);
+    setWaiting(true);
+}
+
+void KestilScreen::closeWaitingScreen()
+{
+    if (_waiting)
+        UiHost::instance().closeWaiting(this);
+    setWaiting(false);
+}
+
+void KestilScreen::watchConnectionStatus()
+{
+    KestilController* controller = currentController();
+    TextProvider* status = controller ? controller->loginStatusProvider() : nullptr;
+    if (status != _watchedStatus) {
+        disconnect(_statusConnection);
+        _watchedStatus = status;
+        if (status)
+            _statusConnection = connect(status, &StateProvider::valueChanged, this,
+                                        &KestilScreen::watchConnectionStatus);
+    }
+    setDisconnected(status && status->get() != QLatin1String("login"));
+}
+
+DeviceListSource KestilScreen::deviceSource() const
+{
+    KestilController* controller = currentController();
+    if (!controller)
+        return {};
+    QPointer<KestilController> guard(controller);
+    return {controller->pointIdList(),
+            [guard](const QString& id) { return guard ? guard->pointData(id) : Json::object(); }};
+}
+
+Json KestilScreen::createDeviceList(const QSet<QString>& types, const QSet<QString>& except) const
+{
+    return kestil::createDeviceList(deviceSource(), types, except);
+}
+
+Json KestilScreen::createDeviceMap(const QSet<QString>& types, const QSet<QString>& except) const
+{
+    return kestil::createDeviceMap(deviceSource(), types, except);
+}
+
+namespace {
+QSet<QString> toSet(const QStringList& list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
+QVariant toVariant(const Json& value)
+{
+    return QVariant::fromValue(
+        QJsonDocument::fromJson(QByteArray::fromStdString(value.dump())).toVariant());
+}
+} // namespace
+
+QVariantList KestilScreen::createDeviceList(const QStringList& types,
+                                            const QStringList& except) const
+{
+    return toVariant(createDeviceList(toSet(types), toSet(except))).toList();
+}
+
+QVariantMap KestilScreen::createDeviceMap(const QStringList& types, const QStringList& except) const
+{
+    return toVariant(createDeviceMap(toSet(types), toSet(except))).toMap();
+}
+
+KestilScreen::WaitingGuard::WaitingGuard(KestilScreen* screen) : _screen(screen)
+{
+    if (_screen)
+        _screen->showWaitingScreen();
+}
+
+KestilScreen::WaitingGuard::~WaitingGuard()
+{
+    if (_screen)
+        _screen->closeWaitingScreen();
+}
+
+} // namespace kestil

@@ -1,0 +1,63 @@
+#pragma once
+// A soft shadow of a rounded box, painted by us because the software renderer drops the
+// toolkit's. Place it behind the box with `anchors.fill: box; anchors.margins: -padding`.
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kestil {
+
+class KestilShadow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color MEMBER _color WRITE setColor NOTIFY shapeChanged)
+    Q_PROPERTY(qreal radius MEMBER _radius WRITE setRadius NOTIFY shapeChanged)
+    Q_PROPERTY(qreal offsetX MEMBER _offsetX WRITE setOffsetX NOTIFY shapeChanged)
+    Q_PROPERTY(qreal offsetY MEMBER _offsetY WRITE setOffsetY NOTIFY shapeChanged)
+    Q_PROPERTY(qreal blur MEMBER _blur WRITE setBlur NOTIFY shapeChanged)
+    Q_PROPERTY(qreal spread MEMBER _spread WRITE setSpread NOTIFY shapeChanged)
+    // Room around the box that the shadow may cover.
+    Q_PROPERTY(qreal padding READ padding NOTIFY shapeChanged)
+
+public:
+    explicit KestilShadow(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+    qreal padding() const;
+
+    void setColor(const QColor& c) { set(_color, c); }
+    void setRadius(qreal v) { set(_radius, v); }
+    void setOffsetX(qreal v) { set(_offsetX, v); }
+    void setOffsetY(qreal v) { set(_offsetY, v); }
+    void setBlur(qreal v) { set(_blur, v); }
+    void setSpread(qreal v) { set(_spread, v); }
+
+    // The shadow of a box of `boxSize` as an image of boxSize + 2 * padding (for tests too).
+    QImage renderShadow(const QSize& boxSize) const;
+
+Q_SIGNALS:
+    void shapeChanged();
+
+private:
+    template <typename T> void set(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        _cache = QImage();
+        Q_EMIT shapeChanged();
+        update();
+    }
+
+    QColor _color = QColor::fromRgbF(0, 0, 0, 0.12f);
+    qreal _radius = 0;
+    qreal _offsetX = 0;
+    qreal _offsetY = 0;
+    qreal _blur = 3;
+    qreal _spread = 0;
+    QImage _cache;
+};
+
+} // namespace kestil

@@ -1,0 +1,159 @@
+#include "navigator.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcNav, "kestil.ui")
+
+namespace kestil {
+
+Navigator::Navigator(QObject* parent) : QObject(parent) {}
+
+Navigator& Navigator::instance()
+{
+    static QPointer<Navigator> navigator;
+    if (!navigator)
+        navigator = new Navigator(QCoreApplication::instance());
+    return *navigator;
+}
+
+Navigator* Navigator::create(QQmlEngine* engine, QJSEngine*)
+{
+    Navigator* navigator = &instance();
+    navigator->setEngine(engine);
+    QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
+    return navigator;
+}
+
+QStringList Navigator::routes() const
+{
+    QStringList names;
+    for (const Entry& entry : _stack)
+        names << entry.name;
+    return names;
+}
+
+QString Navigator::currentRoute() const
+{
+    return _stack.isEmpty() ? QString() : _stack.last().name;
+}
+
+QVariantMap Navigator::currentArgs() const
+{
+    return _stack.isEmpty() ? QVariantMap() : _stack.last().args;
+}
+
+bool Navigator::isRouteName(const QString& route)
+{
+    // A route is a type name of the module; nothing else ever reaches the QML text below.
+    static const QRegularExpression name(QStringLiteral("^[A-Z][A-Za-z0-9]{0,63}$"));
+    return name.match(route).hasMatch();
+}
+
+void Navigator::push(const QString& route, const QVariantMap& args)
+{
+    if (!isRouteName(route)) {
+        qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
+        return;
+    }
+    qCInfo(lcNav).noquote() << "route: push" << route;
+    _stack.append({route, args});
+    Q_EMIT pushRequested(route, args);
+    Q_EMIT routesChanged();
+}
+
+void Navigator::replace(const QString& route, const QVariantMap& args)
+{
+    if (!isRouteName(route)) {
+        qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
+        return;
+    }
+    qCInfo(lcNav).noquote() << "route: replace" << route;
+    if (_stack.isEmpty())
+        _stack.append({route, args});
+    else
+        _stack.last() = {route, args};
+    Q_EMIT replaceRequested(route, args);
+    Q_EMIT routesChanged();
+}
+
+void Navigator::replaceAll(const QString& route, const QVariantMap& args)
+{
+    if (!isRouteName(route)) {
+        qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
+        return;
+    }
+    qCInfo(lcNav).noquote() << "route: replace all by" << route;
+    _stack = {{route, args}};
+    Q_EMIT replaceAllRequested(route, args);
+    Q_EMIT routesChanged();
+}
+
+bool Navigator::pop()
+{
+    if (_stack.size() < 2)
+        return false;
+    _stack.removeLast();
+    Q_EMIT popRequested(1);
+    Q_EMIT routesChanged();
+    return true;
+}
+
+void Navigator::popUntil(const QString& route)
+{
+    int keep = 1;
+    for (int i = int(_stack.size()) - 1; i >= 0; --i) {
+        if (_stack.at(i).name == route) {
+            keep = i + 1;
+            break;
+        }
+    }
+    const int count = int(_stack.size()) - keep;
+    if (count <= 0)
+        return;
+    _stack.resize(keep);
+    Q_EMIT popRequested(count);
+    Q_EMIT routesChanged();
+}
+
+bool Navigator::back(QObject* currentPage)
+{
+    if (currentPage && currentPage->property("refusesBack").toBool())
+        return false;
+    return pop();
+}
+
+void Navigator::showError(const QString& wordKey)
+{
+    if (_startError == wordKey)
+        return;
+    _startError = wordKey;
+    Q_EMIT startErrorChanged();
+}
+
+QQmlComponent* Navigator::component(const QString& route)
+{
+    if (!_engine || !isRouteName(route))
+        return nullptr;
+    if (QQmlComponent* cached = _components.value(route))
+        return cached;
+    auto* component = new QQmlComponent(_engine, this);
+    component->setData(QStringLiteral("import Kestil\n%1 {}\n").arg(route).toUtf8(), QUrl());
+    if (component->isError()) {
+        // Pages that later issues build: the route still works and says so.
+        delete component;
+        component = new QQmlComponent(_engine, this);
+        component->setData(QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n")
+                               .arg(route)
+                               .toUtf8(),
+                           QUrl());
+        if (component->isError())
+            qCWarning(lcNav).noquote() << "ERR:" << component->errorString();
+    }
+    _components.insert(route, component);
+    return component;
+}
+
+} // namespace kestil

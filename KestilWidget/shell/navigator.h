@@ -1,0 +1,85 @@
+#pragma once
+// The app's one navigator. It keeps the stack of routes (a route is the name of a page type of
+// the Kestil module with its arguments) and asks the root StackView to carry out each change.
+
+#include "kestil_startup.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kestil {
+
+class Navigator : public QObject, public StartupNavigator
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QStringList routes READ routes NOTIFY routesChanged)
+    Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY routesChanged)
+    Q_PROPERTY(QString startError READ startError NOTIFY startErrorChanged)
+
+public:
+    // No default: QML must take the app's navigator from create().
+    explicit Navigator(QObject* parent);
+
+    static Navigator* create(QQmlEngine* engine, QJSEngine*);
+    // The app's navigator (made on first use).
+    static Navigator& instance();
+
+    // Names of the routes from the bottom of the stack to the top.
+    QStringList routes() const;
+    QString currentRoute() const;
+    QVariantMap currentArgs() const;
+    QString startError() const { return _startError; }
+
+    Q_INVOKABLE void push(const QString& route, const QVariantMap& args = {});
+    // StartupNavigator: replaces the top route.
+    Q_INVOKABLE void replace(const QString& route, const QVariantMap& args = {}) override;
+    // Replaces the whole stack by one route.
+    Q_INVOKABLE void replaceAll(const QString& route, const QVariantMap& args = {});
+    // Pops the top route; the last route is never popped.
+    Q_INVOKABLE bool pop();
+    // Pops until the topmost route of that name is on top; with no such route, down to the first.
+    Q_INVOKABLE void popUntil(const QString& route);
+    // The system's back request (Escape, Back, Alt+Left) for the page on top: refused when that
+    // page says `refusesBack` or when it is the last route.
+    Q_INVOKABLE bool back(QObject* currentPage);
+    void showError(const QString& wordKey) override;
+
+    // What the StackView needs for a route: a component of the page type of that name, or of a
+    // placeholder page when the module has no such page yet.
+    Q_INVOKABLE QQmlComponent* component(const QString& route);
+    void setEngine(QQmlEngine* engine) { _engine = engine; }
+
+    // A route is a type name of the module (an upper-case letter, then letters and digits).
+    static bool isRouteName(const QString& route);
+
+Q_SIGNALS:
+    void routesChanged();
+    void startErrorChanged();
+    // For the StackView: each change of the stack.
+    void pushRequested(const QString& route, const QVariantMap& args);
+    void replaceRequested(const QString& route, const QVariantMap& args);
+    void replaceAllRequested(const QString& route, const QVariantMap& args);
+    void popRequested(int count);
+
+private:
+    struct Entry
+    {
+        QString name;
+        QVariantMap args;
+    };
+    QList<Entry> _stack;
+    QString _startError;
+    QPointer<QQmlEngine> _engine;
+    QHash<QString, QPointer<QQmlComponent>> _components;
+};
+
+} // namespace kestil

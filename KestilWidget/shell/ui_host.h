@@ -1,0 +1,130 @@
+#pragma once
+// Everything a page opens over itself: the waiting overlay, the confirmation dialogs and the
+// bottom sheets. Pages reach them through one UiHost, which the root view carries out and tests
+// replace with a fake.
+
+#include <QColor>
+#include <QCoroTask>
+#include <QHash>
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QSet>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace kestil {
+
+// A dialog: its text (ready to show), the text's colour and its buttons, left to right, each
+// {label word key, label colour, result}.
+struct DialogButton
+{
+    QString label;
+    QColor color;
+    bool result = false;
+};
+
+struct DialogSpec
+{
+    QString text;
+    QColor textColor;
+    QList<DialogButton> buttons;
+    QVariantMap toVariant() const;
+};
+
+struct SheetOptions
+{
+    QColor backgroundColor;
+    std::optional<double> height;
+    bool isDefaultHeight = false;
+    QVariantMap toVariant() const;
+};
+
+class UiHost : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool waitingVisible READ waitingVisible NOTIFY waitingVisibleChanged)
+
+public:
+    // No default: QML must take the host in use from create().
+    explicit UiHost(QObject* parent);
+
+    static UiHost* create(QQmlEngine*, QJSEngine*);
+    // The host in use: the root view's, or the one a test installed.
+    static UiHost& instance();
+    static void install(UiHost* host);
+
+    // The waiting overlay is on screen while at least one owner has it open. An owner opens it
+    // at most once; closing by an owner that has it not open does nothing.
+    virtual bool openWaiting(const QObject* owner);
+    virtual bool closeWaiting(const QObject* owner);
+    bool isWaiting(const QObject* owner) const { return _waitingOwners.contains(owner); }
+    bool waitingVisible() const { return !_waitingOwners.isEmpty(); }
+
+    // Shows the dialog; true or false from its buttons, null when dismissed by a tap outside.
+    virtual QCoro::Task<QVariant> showDialog(DialogSpec spec);
+    // Opens a modal bottom sheet with the content made from `builder`; the value the sheet is
+    // closed with, or null.
+    virtual QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetOptions options);
+
+    // QML: opens a sheet and calls `callback` (when a function) with its result.
+    Q_INVOKABLE void showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,
+                                              const QJSValue& callback = QJSValue());
+    // Called by the root view when a dialog or sheet ends; the first answer of an id counts.
+    Q_INVOKABLE void finish(int id, const QVariant& result);
+
+Q_SIGNALS:
+    void waitingVisibleChanged();
+    // For the root view.
+    void dialogRequested(int id, const QVariantMap& spec);
+    void sheetRequested(int id, QQmlComponent* builder, const QVariantMap& options);
+    void finished(int id, const QVariant& result);
+
+protected:
+    QCoro::Task<QVariant> waitFor(int id);
+    int nextId() { return ++_lastId; }
+
+private:
+    QSet<const QObject*> _waitingOwners;
+    QSet<int> _pending;
+    QHash<int, QVariant> _results;
+    int _lastId = 0;
+};
+
+// The four standard confirmations. Callers act only on true.
+class ConfDialog : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    using Result = std::optional<bool>;
+
+    static QCoro::Task<Result> error(QString wordKey);
+    static QCoro::Task<Result> deleteConfirm();
+    static QCoro::Task<Result> save(QString name);
+    static QCoro::Task<Result> updateConfirm();
+
+    static DialogSpec errorSpec(const QString& wordKey);
+    static DialogSpec deleteSpec();
+    static DialogSpec saveSpec(const QString& name);
+    static DialogSpec updateConfirmSpec();
+
+    // QML forms: `callback` (when a function) gets true, false or null.
+    Q_INVOKABLE void error(const QString& wordKey, const QJSValue& callback);
+    Q_INVOKABLE void confirmDelete(const QJSValue& callback);
+    Q_INVOKABLE void save(const QString& name, const QJSValue& callback);
+    Q_INVOKABLE void updateConfirm(const QJSValue& callback);
+
+private:
+    static QCoro::Task<Result> run(DialogSpec spec);
+    void runWithCallback(DialogSpec spec, QJSValue callback);
+};
+
+} // namespace kestil

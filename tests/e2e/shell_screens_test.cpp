@@ -1,0 +1,149 @@
+// Screenshots of the shell under a real display (Xvfb): the start page, and the main page with a
+// controller logged in to the fake controller. Each is saved to KESTIL_SCREENSHOT_DIR and
+// checked where its look is fixed.
+#include "controller_fixture.h"
+#include "global_access.h"
+#include "navigator.h"
+#include "run_task.h"
+#include "shell_setup.h"
+#include "start_page.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KestilPlugin)
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::runTask;
+
+namespace {
+
+struct Screen
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    explicit Screen(const QString& qml)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        installShell(&engine);
+        QQmlComponent component(&engine);
+        component.setData(qml.toUtf8(), QUrl());
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+        window.setTitle(QStringLiteral("KestilHub"));
+        window.resize(1280, 720);
+        if (root) {
+            root->setParentItem(window.contentItem());
+            root->setSize(window.size());
+        }
+        window.show();
+        EXPECT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
+    }
+    QImage shot(const QString& name)
+    {
+        test::waitUntil([] { return false; }, 300ms); // let frames and images settle
+        QImage image = window.grabWindow();
+        const QString dir = QStringLiteral(KESTIL_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        image.save(dir + QStringLiteral("/") + name);
+        return image;
+    }
+};
+
+void prepareCore()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    static QTemporaryDir dir;
+    auto store = std::make_shared<MemorySecureStore>();
+    ksys().setStorage(dir.path(), store);
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 6)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace
+
+TEST(ShellScreens, StartPageShowsTheLogoOnTheAccentGradient)
+{
+    prepareCore();
+    Screen screen(QStringLiteral("import Kestil\nStartPage {}"));
+    const QImage image = screen.shot(QStringLiteral("start-page.png"));
+    ASSERT_EQ(image.size(), QSize(1280, 720) * screen.window.devicePixelRatio());
+    EXPECT_TRUE(near(image.pixel(5, 5), 0xFF26C4FF)) << std::hex << image.pixel(5, 5);
+    EXPECT_TRUE(near(image.pixel(5, 715), 0xFFF1F3F6, 12)) << std::hex << image.pixel(5, 715);
+    // The white logo sits in the middle, half the width wide.
+    auto* logo = screen.root->findChild<QQuickItem*>(QStringLiteral("logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_DOUBLE_EQ(logo->width(), 640);
+    int white = 0;
+    for (int x = 320; x < 960; ++x)
+        white += near(image.pixel(x, 360), 0xFFFFFFFF, 10) ? 1 : 0;
+    EXPECT_GT(white, 20);
+    EXPECT_TRUE(StartPage::started());
+
+    // A resize follows the window and starts nothing new.
+    screen.window.resize(800, 600);
+    screen.root->setSize(QSizeF(800, 600));
+    EXPECT_DOUBLE_EQ(logo->width(), 400);
+}
+
+TEST(ShellScreens, MainPageWithAControllerLoggedInToTheFake)
+{
+    prepareCore();
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    const Json record = fixture.record();
+    ASSERT_TRUE(test::waitUntil([] { return StartPage::started(); }));
+    ASSERT_TRUE(runTask(ksys().updateControllerInfo(record)).value_or(false));
+    runTask(ksys().selectController(QString::fromStdString(record["macaddr"].get<std::string>())));
+    ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
+        return std::make_unique<KestilController>(&fixture.host, rec);
+    });
+    ASSERT_TRUE(ksys().createController());
+    auto* controller = qobject_cast<KestilController*>(ksys().currentController());
+    ASSERT_TRUE(runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false));
+
+    Screen screen(QStringLiteral("import Kestil\nKestilApp {}"));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto* stack = screen.root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
+        QQuickItem* current = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+        return current && current->property("tabs").toList().size() == 5;
+    }));
+    const QImage image = screen.shot(QStringLiteral("main-page.png"));
+    // The fixture's admin sees home, group, scene, report and sys; home is selected, so the
+    // bar's first fifth shows the accent colour and the others do not.
+    const int barTop = 720 - 64;
+    auto accentIn = [&](int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = barTop; y < 720; ++y)
+                count += near(image.pixel(x, y), 0xFF26C4FF, 20) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(accentIn(0, 256), 50);
+    EXPECT_EQ(accentIn(256, 1280), 0);
+    controller->logout();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The C++ side of the shell's QML tests: `ksys` on scratch storage and a current controller
+// whose login reply the test chooses.
+
+#include "api_impl.h"
+#include "controller_host.h"
+#include "global_access.h"
+#include "kestil_controller.h"
+#include "run_task.h"
+
+#include <QJsonDocument>
+#include <QObject>
+#include <QTemporaryDir>
+
+class ShellTestHelper : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Before anything loads the app core.
+    static void prepareStorage()
+    {
+        static QTemporaryDir dir;
+        auto store = std::make_shared<kestil::MemorySecureStore>();
+        store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
+        const Json record{{"macaddr", "aa:01"},
+                          {"ipaddr", "127.0.0.1"},
+                          {"name", "Home"},
+                          {"model", "K1"},
+                          {"version", "2.0"}};
+        store->values.insert(QStringLiteral("CTRL"),
+                             QString::fromStdString(Json{{"aa:01", record}}.dump()));
+        kestil::ksys().setStorage(dir.path(), store);
+    }
+
+    // A new current controller for an account of `accountClass` offering `functions`.
+    Q_INVOKABLE bool makeController(const QString& accountClass, const QVariantMap& functions)
+    {
+        static bool loaded = false;
+        if (!loaded) {
+            loaded = true;
+            kestil::test::runTask(kestil::ksys().load());
+            kestil::test::runTask(kestil::ksys().selectController(QStringLiteral("aa:01")));
+            kestil::ksys().setControllerFactory(
+                [](const Json& rec, kestil::LogoutReason*, kestil::DateTimeInfo*) {
+                    return std::make_unique<kestil::KestilController>(&host(), rec);
+                });
+        }
+        if (!kestil::ksys().createController())
+            return false;
+        auto* controller =
+            qobject_cast<kestil::KestilController*>(kestil::ksys().currentController());
+        const QByteArray json = QJsonDocument::fromVariant(functions).toJson();
+        controller->api()->setAccountInfo(Json{{"class", accountClass.toStdString()},
+                                               {"functions", Json::parse(json.toStdString())}});
+        controller->loginStatusProvider()->set(QStringLiteral("login"));
+        return true;
+    }
+
+private:
+    struct NullHost : kestil::ControllerHost
+    {
+        std::optional<QString> uuid() const override { return QStringLiteral("uuid"); }
+        std::string privateKeyPem() const override { return {}; }
+        QStringList targetModels() const override { return {}; }
+        QCoro::Task<Json> discover(kestil::Millis) override { co_return Json::object(); }
+        void updateControllerInfo(const Json&) override {}
+        void setTempUnit(const QString&) override {}
+        void setLogoutReason(const QString&) override {}
+        void setDateTime(const Json&) override {}
+    };
+    static NullHost& host()
+    {
+        static NullHost h;
+        return h;
+    }
+};

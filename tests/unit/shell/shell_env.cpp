@@ -1,0 +1,82 @@
+#include "shell_env.h"
+
+#include "api_impl.h"
+#include "run_task.h"
+#include "shell_setup.h"
+
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KestilPlugin)
+
+namespace kestil::test {
+
+namespace {
+NullHost& host()
+{
+    static NullHost h;
+    return h;
+}
+} // namespace
+
+void loadShellCore()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    static QTemporaryDir dir;
+    auto store = std::make_shared<MemorySecureStore>();
+    store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
+    const Json record{{"macaddr", "aa:01"},
+                      {"ipaddr", "127.0.0.1"},
+                      {"name", "Home"},
+                      {"model", "K1"},
+                      {"version", "2.0"}};
+    store->values.insert(QStringLiteral("CTRL"),
+                         QString::fromStdString(Json{{"aa:01", record}}.dump()));
+    ksys().setStorage(dir.path(), store);
+    ASSERT_TRUE(runTask(ksys().load()));
+    ASSERT_TRUE(runTask(ksys().selectController(QStringLiteral("aa:01"))).value_or(false));
+    ksys().setControllerFactory([](const Json& rec, LogoutReason*, DateTimeInfo*) {
+        return std::make_unique<KestilController>(&host(), rec);
+    });
+}
+
+KestilController* makeCurrentController(const QString& accountClass, const Json& functions,
+                                        const Json& points)
+{
+    loadShellCore();
+    if (!ksys().createController())
+        return nullptr;
+    auto* controller = qobject_cast<KestilController*>(ksys().currentController());
+    controller->api()->setAccountInfo(
+        Json{{"class", accountClass.toStdString()}, {"id", "u1"}, {"functions", functions}});
+    controller->api()->createPointList(points);
+    return controller;
+}
+
+QQmlEngine& shellEngine()
+{
+    static QQmlEngine* engine = [] {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        auto* e = new QQmlEngine(QCoreApplication::instance());
+        e->addImportPath(QStringLiteral("qrc:/"));
+        installShell(e);
+        return e;
+    }();
+    return *engine;
+}
+
+QObject* createQml(const QString& text)
+{
+    QQmlComponent component(&shellEngine());
+    component.setData(text.toUtf8(), QUrl());
+    QObject* object = component.create();
+    EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+    return object;
+}
+
+} // namespace kestil::test

@@ -1,0 +1,37 @@
+#pragma once
+// The process-wide app core for shell tests: `ksys` on a scratch folder with an in-memory secure
+// store, and a current KestilController whose login reply the test chooses.
+
+#include "controller_host.h"
+#include "global_access.h"
+#include "kestil_controller.h"
+
+#include <QQmlEngine>
+#include <QTemporaryDir>
+
+namespace kestil::test {
+
+class NullHost : public ControllerHost
+{
+public:
+    std::optional<QString> uuid() const override { return QStringLiteral("uuid"); }
+    std::string privateKeyPem() const override { return {}; }
+    QStringList targetModels() const override { return {}; }
+    QCoro::Task<Json> discover(Millis) override { co_return Json::object(); }
+    void updateControllerInfo(const Json&) override {}
+    void setTempUnit(const QString&) override {}
+    void setLogoutReason(const QString&) override {}
+    void setDateTime(const Json&) override {}
+};
+
+// Loads `ksys` once for the process, on scratch storage.
+void loadShellCore();
+// Makes a new current controller whose login reply held this class and these functions.
+KestilController* makeCurrentController(const QString& accountClass, const Json& functions,
+                                        const Json& points = Json::object());
+// An engine that knows the Kestil module and the icon provider.
+QQmlEngine& shellEngine();
+// An object of a QML text made by that engine (owned by the caller).
+QObject* createQml(const QString& text);
+
+} // namespace kestil::test

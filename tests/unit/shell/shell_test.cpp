@@ -1,0 +1,501 @@
+#include "automation_pages.h"
+#include "home_pages.h"
+#include "kestil_screen.h"
+#include "kestil_startup.h"
+#include "main_page.h"
+#include "navigator.h"
+#include "report_pages.h"
+#include "run_task.h"
+#include "shell_env.h"
+#include "ui_host.h"
+
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kestil;
+using namespace kestil::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A UI host that answers dialogs from a script and remembers what it was asked.
+class FakeUiHost : public UiHost
+{
+public:
+    FakeUiHost() : UiHost(nullptr) { UiHost::install(this); }
+    ~FakeUiHost() override { UiHost::install(nullptr); }
+    QCoro::Task<QVariant> showDialog(DialogSpec spec) override
+    {
+        dialogs.push_back(spec);
+        co_return answer;
+    }
+    std::vector<DialogSpec> dialogs;
+    QVariant answer;
+};
+
+QStringList namesOf(const QList<MainTab>& tabs)
+{
+    QStringList names;
+    for (const MainTab& t : tabs)
+        names << t.name;
+    return names;
+}
+
+} // namespace
+
+TEST(MainTabs, FollowTheOfferedFunctionsAndTheAccountClass)
+{
+    struct Case
+    {
+        QStringList offered;
+        QString accountClass;
+        QStringList tabs;
+        QStringList asked; // in order, "class" for the account class
+    };
+    const QStringList allReports{"err_report", "op_report",   "trend_graph", "energy_graph",
+                                 "ppd",        "ppd_billing", "rt_energy"};
+    const Case cases[] = {
+        {{}, "User", {"home", "sys"}, {"group", "scene", "class"}},
+        {{"group", "scene", "err_report"},
+         "User",
+         {"home", "group", "scene", "sys"},
+         {"group", "scene", "class"}},
+        {{"group", "scene", "op_report"},
+         "Admin",
+         {"home", "group", "scene", "report", "sys"},
+         QStringList{"group", "scene", "class", "err_report", "op_report"}},
+        {{"rt_energy"},
+         "Admin",
+         {"home", "report", "sys"},
+         QStringList{"group", "scene", "class"} + allReports},
+        {{"scene", "rt_energy"},
+         "Admin",
+         {"home", "scene", "report", "sys"},
+         QStringList{"group", "scene", "class"} + allReports},
+        {{"group"},
+         "Admin",
+         {"home", "group", "sys"},
+         QStringList{"group", "scene", "class"} + allReports},
+        {{"err_report", "ppd"}, "Service", {"home", "sys"}, {"group", "scene", "class"}},
+    };
+    for (const Case& c : cases) {
+        QStringList asked;
+        const auto tabs = mainTabs(
+            [&](const QString& key) {
+                asked << key;
+                return c.offered.contains(key);
+            },
+            [&] {
+                asked << "class";
+                return c.accountClass;
+            });
+        EXPECT_EQ(namesOf(tabs), c.tabs) << c.offered.join(',').toStdString();
+        EXPECT_EQ(asked, c.asked) << c.offered.join(',').toStdString();
+    }
+}
+
+TEST(MainTabs, EachTabHasItsIconsAndPage)
+{
+    const auto tabs =
+        mainTabs([](const QString&) { return true; }, [] { return QStringLiteral("Admin"); });
+    ASSERT_EQ(tabs.size(), 5);
+    EXPECT_EQ(tabs[0].icon, "assets/icons/tab_homepage_default.svg");
+    EXPECT_EQ(tabs[0].activeIcon, "assets/icons/tab_homepage_active.svg");
+    EXPECT_EQ(tabs[3].icon, "assets/icons/tab_report_default.svg");
+    EXPECT_EQ(tabs[4].activeIcon, "assets/icons/tab_setting_active.svg");
+    QStringList pages;
+    for (const MainTab& t : tabs)
+        pages << t.pageType;
+    EXPECT_EQ(pages,
+              (QStringList{"DashboardPage", "GroupPage", "ScenePage", "ReportPage", "SystemPage"}));
+}
+
+TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
+{
+    makeCurrentController("Admin", Json{{"group", true}, {"scene", false}, {"rt_energy", true}});
+    std::unique_ptr<QObject> object(createQml("import Kestil\nMainPageBase {}"));
+    auto* page = qobject_cast<MainPage*>(object.get());
+    ASSERT_NE(page, nullptr);
+    const QVariantList tabs = page->tabs();
+    ASSERT_EQ(tabs.size(), 4);
+    EXPECT_TRUE(page->refusesBack());
+    EXPECT_NE(qobject_cast<DashboardPage*>(page->contentsPage(0)), nullptr);
+    EXPECT_NE(qobject_cast<GroupPage*>(page->contentsPage(1)), nullptr);
+    EXPECT_NE(qobject_cast<ReportPage*>(page->contentsPage(2)), nullptr);
+    EXPECT_EQ(page->contentsPage(3)->metaObject()->className(), std::string("kestil::SystemPage"));
+    EXPECT_EQ(page->contentsPage(4), nullptr);
+    // The dashboard registered its favourites tab index.
+    ASSERT_NE(ksys().getProvider("favorite"), nullptr);
+    EXPECT_EQ(ksys().getProvider("favorite")->value().toInt(), 0);
+
+    QSignalSpy writes(page->tabIndex(), &StateProvider::valueChanged);
+    page->select(0); // the tab already shown
+    EXPECT_EQ(writes.size(), 0);
+    page->select(2);
+    EXPECT_EQ(writes.size(), 1);
+    EXPECT_EQ(page->currentIndex(), 2);
+    page->select(9); // no such tab
+    EXPECT_EQ(page->currentIndex(), 2);
+    // The pages stay the same objects while the page lives.
+    EXPECT_EQ(page->tabs().at(1).toMap().value("page").value<QObject*>(), page->contentsPage(1));
+}
+
+TEST(MainPageObject, AUserWithoutGroupsOrScenesGetsHomeAndSystem)
+{
+    makeCurrentController("User", Json{{"group", false}, {"err_report", true}});
+    std::unique_ptr<QObject> object(createQml("import Kestil\nMainPageBase {}"));
+    auto* page = qobject_cast<MainPage*>(object.get());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->tabs().size(), 2);
+    EXPECT_EQ(page->tabs().at(0).toMap().value("name"), "home");
+    EXPECT_EQ(page->tabs().at(1).toMap().value("name"), "sys");
+}
+
+// ---- Waiting overlay
+
+TEST(WaitingOverlay, TwoShowsAndOneCloseLeaveNothingOpen)
+{
+    UiHost host(nullptr);
+    UiHost::install(&host);
+    KestilScreen page, other;
+    page.showWaitingScreen();
+    page.showWaitingScreen();
+    EXPECT_TRUE(host.waitingVisible());
+    EXPECT_TRUE(page.waiting());
+    page.closeWaitingScreen();
+    EXPECT_FALSE(host.waitingVisible());
+    EXPECT_FALSE(page.waiting());
+
+    // A page closes only its own overlay.
+    other.showWaitingScreen();
+    page.closeWaitingScreen();
+    EXPECT_TRUE(host.waitingVisible());
+    other.closeWaitingScreen();
+    EXPECT_FALSE(host.waitingVisible());
+    UiHost::install(nullptr);
+}
+
+TEST(WaitingOverlay, ClosesWhenThePageGoesAway)
+{
+    UiHost host(nullptr);
+    UiHost::install(&host);
+    auto page = std::make_unique<KestilScreen>();
+    page->showWaitingScreen();
+    EXPECT_TRUE(host.waitingVisible());
+    page.reset();
+    EXPECT_FALSE(host.waitingVisible());
+    UiHost::install(nullptr);
+}
+
+namespace {
+QCoro::Task<int> answerLater(int value)
+{
+    co_await QCoro::sleepFor(5ms);
+    co_return value;
+}
+QCoro::Task<int> timeOutLater()
+{
+    co_await QCoro::sleepFor(5ms);
+    throw ReplyTimeoutError("no reply");
+}
+QCoro::Task<bool> guardedTimeout(KestilScreen* page)
+{
+    try {
+        co_await page->underWaiting(timeOutLater());
+    } catch (const ReplyTimeoutError&) {
+        co_return true;
+    }
+    co_return false;
+}
+} // namespace
+
+TEST(WaitingOverlay, AGuardedWaitClosesItOnEveryOutcome)
+{
+    UiHost host(nullptr);
+    UiHost::install(&host);
+    KestilScreen page;
+    QSignalSpy visibility(&host, &UiHost::waitingVisibleChanged);
+
+    auto task = page.underWaiting(answerLater(7));
+    EXPECT_TRUE(host.waitingVisible()); // open while the operation runs
+    EXPECT_EQ(runTask(std::move(task)), 7);
+    EXPECT_FALSE(host.waitingVisible());
+    EXPECT_FALSE(page.waiting());
+
+    // The reply timeout error reaches the caller and the overlay is gone all the same.
+    EXPECT_EQ(runTask(guardedTimeout(&page)), true);
+    EXPECT_FALSE(host.waitingVisible());
+    EXPECT_FALSE(page.waiting());
+    EXPECT_EQ(visibility.size(), 4);
+
+    // The page goes away while it waits.
+    auto doomed = std::make_unique<KestilScreen>();
+    auto pending = doomed->underWaiting(answerLater(1));
+    EXPECT_TRUE(host.waitingVisible());
+    doomed.reset();
+    EXPECT_FALSE(host.waitingVisible());
+    EXPECT_EQ(runTask(std::move(pending)), 1);
+    EXPECT_FALSE(host.waitingVisible());
+    UiHost::install(nullptr);
+}
+
+// ---- Navigator
+
+TEST(Navigator, CarriesOutPushReplaceAndPopUntil)
+{
+    Navigator nav(nullptr);
+    QSignalSpy pushes(&nav, &Navigator::pushRequested);
+    QSignalSpy replaces(&nav, &Navigator::replaceRequested);
+    QSignalSpy pops(&nav, &Navigator::popRequested);
+
+    nav.replaceAll("StartPage");
+    nav.replace("LoginPage", {{"from", "start"}});
+    EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
+    EXPECT_EQ(nav.currentArgs().value("from"), "start");
+    nav.push("TermsPage");
+    nav.push("QrScanPage");
+    nav.push("HistoryPage");
+    EXPECT_EQ(pushes.size(), 3);
+    EXPECT_EQ(replaces.size(), 1);
+    EXPECT_EQ(nav.currentRoute(), "HistoryPage");
+
+    nav.popUntil("TermsPage");
+    EXPECT_EQ(nav.routes(), (QStringList{"LoginPage", "TermsPage"}));
+    ASSERT_EQ(pops.size(), 1);
+    EXPECT_EQ(pops.at(0).at(0).toInt(), 2);
+
+    nav.popUntil("TermsPage"); // already on top
+    EXPECT_EQ(pops.size(), 1);
+    nav.push("A1");
+    nav.popUntil("Nowhere"); // no such route: down to the first, which stays
+    EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
+    EXPECT_FALSE(nav.pop());
+    EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
+
+    // Names that are no page type never reach the stack.
+    nav.push("Page {} Item");
+    nav.push("lower");
+    nav.replace("");
+    EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
+}
+
+TEST(Navigator, BackIsRefusedByPagesThatSaySo)
+{
+    Navigator nav(nullptr);
+    nav.replaceAll("LoginPage");
+    nav.push("MainPage");
+    KestilScreen page;
+    page.setRefusesBack(true);
+    EXPECT_FALSE(nav.back(&page));
+    EXPECT_EQ(nav.currentRoute(), "MainPage");
+    page.setRefusesBack(false);
+    EXPECT_TRUE(nav.back(&page));
+    EXPECT_EQ(nav.currentRoute(), "LoginPage");
+    EXPECT_FALSE(nav.back(nullptr)); // the last route stays
+}
+
+TEST(Navigator, RoutesWithoutAPageYetGetThePlaceholder)
+{
+    shellEngine();
+    Navigator& nav = Navigator::instance();
+    QQmlComponent* main = nav.component("MainPage");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isReady()) << main->errorString().toStdString();
+    QQmlComponent* pending = nav.component("LanguageSelectionPage");
+    ASSERT_NE(pending, nullptr);
+    std::unique_ptr<QObject> page(pending->create());
+    ASSERT_NE(page, nullptr) << pending->errorString().toStdString();
+    EXPECT_EQ(page->property("routeName").toString(), "LanguageSelectionPage");
+    EXPECT_EQ(nav.component("not a route"), nullptr);
+}
+
+// The routine's decision as the navigator carries it out, on fresh storage per case.
+TEST(StartupRouting, ReachesThePageTheSettingsCallFor)
+{
+    shellEngine();
+    struct Case
+    {
+        bool language;
+        bool selected;
+        QString route;
+    };
+    const Case cases[] = {{false, false, startroutes::languageSelection},
+                          {true, false, startroutes::controllerRegistration},
+                          {true, true, startroutes::login}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        auto store = std::make_shared<MemorySecureStore>();
+        store->values.insert("PEM", "key");
+        store->values.insert("CTRL", QString::fromStdString(Json{
+                                         {"aa:01",
+                                          {{"macaddr", "aa:01"},
+                                           {"ipaddr", "127.0.0.1"},
+                                           {"name", "A"},
+                                           {"model", "K1"},
+                                           {"version", "2"}}}}.dump()));
+        {
+            GlobalAccess earlier(dir.path(), store);
+            runTask(earlier.load());
+            if (c.language)
+                runTask(earlier.setLang("EN"));
+            if (c.selected)
+                runTask(earlier.selectController("aa:01"));
+        }
+        GlobalAccess access(dir.path(), store);
+        access.createNotifiers();
+        Navigator nav(nullptr);
+        nav.setEngine(&shellEngine());
+        nav.replaceAll("StartPage");
+        KestilStartup startup;
+        ASSERT_TRUE(runTask(startup.start(access, nav)));
+        EXPECT_EQ(nav.routes(), QStringList{c.route});
+        EXPECT_EQ(nav.currentArgs().value("firsttime").toBool(),
+                  c.route == startroutes::controllerRegistration);
+        // Until the sign-in pages exist the route shows the placeholder that names it.
+        std::unique_ptr<QObject> page(nav.component(c.route)->create());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->property("routeName").toString(), c.route);
+    }
+}
+
+// ---- Device lists
+
+TEST(DeviceLists, KeepTheControllerOrderAndSkipExcludedAndOtherTypes)
+{
+    const Json points = Json::parse(R"({
+        "p3": {"type": "Ac", "name": "Hall AC", "icon": "AC2.png"},
+        "p1": {"type": "Light", "name": "Lamp", "icon": "Light1.png"},
+        "p2": {"type": "Ac", "name": "Bed AC", "icon": "Nope.png"},
+        "p4": {"type": "Ac", "name": "Spare AC"},
+        "p5": {"type": "Switch", "name": "Fan switch", "icon": "Switch1.png"}
+    })");
+    const DeviceListSource source{{"p3", "p1", "p2", "p4", "p5", "p9"}, [&](const QString& id) {
+                                      return points.value(id.toStdString(), Json::object());
+                                  }};
+    const Json list = createDeviceList(source, {"Ac", "Switch"}, {"p4"});
+    EXPECT_EQ(list, Json::parse(R"([
+        {"id": "p3", "wordkey": "Hall AC", "icon": "assets/icons/ac_2.svg"},
+        {"id": "p2", "wordkey": "Bed AC", "icon": "assets/icons/question.svg"},
+        {"id": "p5", "wordkey": "Fan switch", "icon": "assets/icons/switch_2.svg"}
+    ])"));
+    const Json map = createDeviceMap(source, {"Ac"});
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : map.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"p3", "p2", "p4"}));
+    EXPECT_EQ(map["p4"], (Json{{"wordkey", "Spare AC"}, {"icon", "assets/icons/question.svg"}}));
+}
+
+TEST(DeviceLists, ComeFromTheCurrentController)
+{
+    makeCurrentController("Admin", Json::object(), Json::parse(R"({
+        "a": {"type": "Ac", "name": "One", "icon": "AC1.png"},
+        "b": {"type": "Hrv", "name": "Two", "icon": "Hrv.png"}})"));
+    KestilScreen page;
+    EXPECT_EQ(page.createDeviceList(QSet<QString>{"Hrv"}),
+              Json::parse(R"([{"id": "b", "wordkey": "Two", "icon": "assets/icons/hrv.svg"}])"));
+    const QVariantList forQml = page.createDeviceList(QStringList{"Ac", "Hrv"}, QStringList{"b"});
+    ASSERT_EQ(forQml.size(), 1);
+    EXPECT_EQ(forQml.at(0).toMap().value("wordkey"), "One");
+}
+
+// ---- Connection watch
+
+TEST(ConnectionWatch, AnythingButLoginIsDisconnected)
+{
+    KestilController* controller = makeCurrentController("User", Json::object());
+    ASSERT_NE(controller, nullptr);
+    KestilScreen page;
+    page.watchConnectionStatus();
+    for (const char* status : {"login", "waiting", "logout", "login"}) {
+        controller->loginStatusProvider()->set(QLatin1String(status));
+        EXPECT_EQ(page.disconnected(), QLatin1String(status) != QLatin1String("login")) << status;
+    }
+    // A new controller is watched from then on.
+    KestilController* next = makeCurrentController("User", Json::object());
+    next->loginStatusProvider()->set("waiting");
+    EXPECT_TRUE(page.disconnected());
+}
+
+// ---- Confirmation dialogs
+
+TEST(ConfDialog, TextsButtonsAndResults)
+{
+    loadShellCore();
+    FakeUiHost host;
+    host.answer = true;
+    EXPECT_EQ(runTask(ConfDialog::deleteConfirm()), std::optional<bool>(true));
+    host.answer = false;
+    EXPECT_EQ(runTask(ConfDialog::save("/tmp/Trend.csv")), std::optional<bool>(false));
+    host.answer = QVariant(); // tapped outside
+    const auto dismissed = runTask(ConfDialog::updateConfirm());
+    ASSERT_TRUE(dismissed.has_value());   // finished
+    EXPECT_FALSE(dismissed->has_value()); // with null
+    host.answer = true;
+    EXPECT_EQ(runTask(ConfDialog::error("no_such_word_key")), std::optional<bool>(true));
+
+    ASSERT_EQ(host.dialogs.size(), 4u);
+    const DialogSpec& del = host.dialogs[0];
+    EXPECT_EQ(del.text, ksys().getWord("conf_del"));
+    ASSERT_EQ(del.buttons.size(), 2);
+    EXPECT_EQ(del.buttons[0].label, "cancel");
+    EXPECT_FALSE(del.buttons[0].result);
+    EXPECT_EQ(del.buttons[1].label, "delete");
+    EXPECT_TRUE(del.buttons[1].result);
+    EXPECT_EQ(del.buttons[1].color, QColor::fromRgba(0xFFF14444));
+    EXPECT_EQ(host.dialogs[1].text, ksys().getWord("save") + ": /tmp/Trend.csv");
+    EXPECT_EQ(host.dialogs[2].buttons[1].label, "update");
+    const DialogSpec& error = host.dialogs[3];
+    EXPECT_EQ(error.text, "no_such_word_key");
+    EXPECT_EQ(error.textColor, QColor::fromRgba(0xFFF14444));
+    ASSERT_EQ(error.buttons.size(), 1);
+    EXPECT_EQ(error.buttons[0].label, "ok");
+}
+
+TEST(ConfDialog, TheRootViewAnswersThroughFinish)
+{
+    UiHost host(nullptr);
+    UiHost::install(&host);
+    QSignalSpy requests(&host, &UiHost::dialogRequested);
+    QObject::connect(&host, &UiHost::dialogRequested, &host, [&](int id, const QVariantMap&) {
+        QTimer::singleShot(0, &host, [&host, id] {
+            host.finish(id + 100, true); // someone else's dialog
+            host.finish(id, QVariant());
+        });
+    });
+    const auto result = runTask(ConfDialog::deleteConfirm());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(requests.size(), 1);
+    UiHost::install(nullptr);
+}
+
+// ---- Pages of the other areas register what the main page and the System menu rely on
+
+TEST(LeastPages, RegisterTheirProviders)
+{
+    loadShellCore();
+    {
+        HistoryPage history;
+        for (const char* key :
+             {"historyDateSelection", "filterTypeSelected", "filterActionSelected",
+              "filterTargetSelected", "filterOperatorSelected"})
+            EXPECT_NE(ksys().getProvider(key), nullptr) << key;
+        EXPECT_EQ(ksys().getProvider("historyDateSelection")->value().toDateTime().date(),
+                  QDate::currentDate());
+        EXPECT_TRUE(ksys().getProvider("filterTypeSelected")->value().toList().isEmpty());
+        EXPECT_TRUE(history.newestFirst());
+        EXPECT_EQ(history.title(), "history");
+    }
+    // Gone with their page.
+    EXPECT_EQ(ksys().getProvider("historyDateSelection"), nullptr);
+
+    std::unique_ptr<QObject> devices(createQml("import Kestil\nDeviceSettingPage {}"));
+    ASSERT_NE(ksys().getProvider("updateDeviceList"), nullptr);
+    EXPECT_EQ(ksys().getProvider("updateDeviceList")->value().toInt(), 0);
+    SchedulePage schedule;
+    EXPECT_EQ(schedule.reload()->get(), 0);
+}
