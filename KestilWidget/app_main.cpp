@@ -1,5 +1,6 @@
 // Entry points of the app library, called by KestilHub.
 #include "app_api.h"
+#include "app_controller_host.h"
 #include "kestil_config.h"
 #include "shell/shell_setup.h"
 
@@ -62,6 +63,10 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
                                                const char* const* argv)
 {
     AppState& s = state();
+    // The console prints are single lines of their own, without a category or level prefix,
+    // unless QT_MESSAGE_PATTERN asks for more.
+    if (!qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN"))
+        qSetMessagePattern(QStringLiteral("%{message}"));
     // Demos and tests point the app at a fake controller through KESTIL_DEV_... variables.
     kestil::applyDeveloperOverrides(kestil::kestilConfig());
     for (int i = 0; i < argc; ++i)
@@ -76,6 +81,7 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     loadFonts();
     s.engine = std::make_unique<QQmlEngine>();
     s.engine->addImportPath(QStringLiteral("qrc:/"));
+    kestil::installControllerFactory();
     kestil::installShell(s.engine.get());
     QQmlComponent component(s.engine.get(),
                             QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
