@@ -1,7 +1,6 @@
 // Points and groups of ApiImpl: the live point holders, the "op" request, "cos" pushes, and the
 // groups that follow their member points.
 #include "api_impl.h"
-
 #include "kestil_controller.h"
 
 #include <QPointer>
@@ -10,8 +9,7 @@ namespace kestil {
 
 namespace {
 
-template <typename V>
-QStringList idsOf(const OrderedIndex<V>& index)
+template <typename V> QStringList idsOf(const OrderedIndex<V>& index)
 {
     QStringList ids;
     ids.reserve(static_cast<qsizetype>(index.size()));
@@ -59,7 +57,8 @@ void ApiImpl::createPointList(Json points)
             held->update(std::move(record), std::move(state));
             continue;
         }
-        auto* point = new PointStatus(it.key(), std::make_shared<Json>(std::move(record)), std::move(state), this);
+        auto* point = new PointStatus(it.key(), std::make_shared<Json>(std::move(record)),
+                                      std::move(state), this);
         _points.put(point->pointId(), point);
         _pointProviders->add(point);
     }
@@ -158,7 +157,8 @@ void ApiImpl::_createGroupList(const Json& groups)
         return;
     const GroupAccount account = groupAccount();
     for (auto it = groups.begin(); it != groups.end(); ++it) {
-        auto* group = new GroupStatus(it.key(), it.value(), &_points, _pointProviders, account, this);
+        auto* group =
+            new GroupStatus(it.key(), it.value(), &_points, _pointProviders, account, this);
         // A replaced holder (a reconnection's group list) stops following the points at once.
         if (GroupStatus* old = _groups.put(it.key(), group)) {
             old->closeSubscriptions();

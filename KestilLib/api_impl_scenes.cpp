@@ -3,7 +3,6 @@
 #include "api_impl.h"
 
 #include <QPointer>
-
 #include <unordered_set>
 
 namespace kestil {

@@ -51,9 +51,13 @@ void addTo(Json& list, const char* entry)
 } // namespace
 
 GroupStatus::GroupStatus(std::string id, Json record, const PointMap* points,
-                         PointStatusProvider* registry, const GroupAccount& account, QObject* parent)
-    : QObject(parent), _id(std::move(id)), _record(record.is_object() ? std::move(record) : Json::object()),
-      _state{{"comm_stat", true}, {"error", false}, {"alert", false}}, _points(points)
+                         PointStatusProvider* registry, const GroupAccount& account,
+                         QObject* parent)
+    : QObject(parent), _id(std::move(id)),
+      _record(record.is_object() ? std::move(record) : Json::object()), _state{{"comm_stat", true},
+                                                                               {"error", false},
+                                                                               {"alert", false}},
+      _points(points)
 {
     _initState(account);
     if (registry)
@@ -236,7 +240,8 @@ bool GroupStatus::_updateTempTarg(const Json& point)
 
 bool GroupStatus::_updateValueTarg(const Json& point)
 {
-    if (notCommunicating(point) || field(point, "type") != "Value" || field(point, "usage") == "temp")
+    if (notCommunicating(point) || field(point, "type") != "Value" ||
+        field(point, "usage") == "temp")
         return false;
     const Json& value = field(point, "av");
     if (value.is_null())
@@ -247,7 +252,8 @@ bool GroupStatus::_updateValueTarg(const Json& point)
 void GroupStatus::_pointStatusUpdate(PointStatusProvider* registry)
 {
     const auto follow = [this, registry](const std::string& id, auto onPublish) {
-        _subscriptions.push_back(connect(registry->get(id), &PointStatus::published, this, onPublish));
+        _subscriptions.push_back(
+            connect(registry->get(id), &PointStatus::published, this, onPublish));
     };
     if (isTrue(field(_record, "temp_mon"))) {
         const Json id = field(_record, "temp_targ");

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,12 +18,12 @@ namespace kestil {
 // What the login allows, as the capability sets need it.
 struct GroupAccount
 {
-    bool admin = false;       // account class "Admin"
-    bool rcProh = false;      // function "rc_proh" offered
-    bool spRange = false;     // function "sp_range" offered
-    bool setback = false;     // function "setback" offered
-    bool modeAllowed = true;  // allowModeOp
-    bool spAllowed = true;    // allowSpOp
+    bool admin = false;      // account class "Admin"
+    bool rcProh = false;     // function "rc_proh" offered
+    bool spRange = false;    // function "sp_range" offered
+    bool setback = false;    // function "setback" offered
+    bool modeAllowed = true; // allowModeOp
+    bool spAllowed = true;   // allowSpOp
 };
 
 class GroupStatus : public QObject

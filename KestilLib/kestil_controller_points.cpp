@@ -1,7 +1,7 @@
-// KestilController's points, groups and scenes: each call goes to the ApiImpl call of the same name.
-#include "kestil_controller.h"
-
+// KestilController's points, groups and scenes: each call goes to the ApiImpl call of the same
+// name.
 #include "api_impl.h"
+#include "kestil_controller.h"
 
 namespace kestil {
 
@@ -85,9 +85,11 @@ QCoro::Task<bool> KestilController::addScene(QString name, Json icon, Json actio
     return _api->addScene(std::move(name), std::move(icon), std::move(action));
 }
 
-QCoro::Task<bool> KestilController::modifyScene(QString id, QString name, Json icon, Json owner, Json action)
+QCoro::Task<bool> KestilController::modifyScene(QString id, QString name, Json icon, Json owner,
+                                                Json action)
 {
-    return _api->modifyScene(std::move(id), std::move(name), std::move(icon), std::move(owner), std::move(action));
+    return _api->modifyScene(std::move(id), std::move(name), std::move(icon), std::move(owner),
+                             std::move(action));
 }
 
 QCoro::Task<bool> KestilController::deleteScene(QString id)

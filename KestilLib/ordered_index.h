@@ -8,8 +8,7 @@
 
 namespace kestil {
 
-template <typename V>
-class OrderedIndex
+template <typename V> class OrderedIndex
 {
 public:
     // The value under key, or a default-made V (null pointer) when the key is not held.

@@ -21,12 +21,12 @@ const Json& typeOf(const Json& record)
 bool isStatusKey(const std::string& key)
 {
     static const std::unordered_set<std::string_view> keys{
-        "comm_stat", "error",  "alert",  "bat",         "stat",  "sb_stat", "av",
-        "rgbw",      "meter",  "value",  "shutter",     "lock",  "mstat",   "ch_master",
-        "filter",    "foff",   "fthoff", "defrost",     "thermo", "heater", "fan",
-        "mode",      "mode2",  "actual_mode", "sp",     "csp",   "hsp",     "fanstep",
-        "flap",      "flap2",  "bvent",  "hum",         "pwfl",  "eco",     "stream",
-        "msens",     "temp",   "ext_stat", "vmode",     "vamount", "freshup", "hum_sp"};
+        "comm_stat", "error", "alert",       "bat",     "stat",    "sb_stat", "av",
+        "rgbw",      "meter", "value",       "shutter", "lock",    "mstat",   "ch_master",
+        "filter",    "foff",  "fthoff",      "defrost", "thermo",  "heater",  "fan",
+        "mode",      "mode2", "actual_mode", "sp",      "csp",     "hsp",     "fanstep",
+        "flap",      "flap2", "bvent",       "hum",     "pwfl",    "eco",     "stream",
+        "msens",     "temp",  "ext_stat",    "vmode",   "vamount", "freshup", "hum_sp"};
     return keys.count(key) > 0;
 }
 
@@ -168,7 +168,8 @@ PointStatus* PointStatusProvider::get(const std::string& id)
 PointStatus* PointStatusProvider::defaultProvider()
 {
     if (!_default)
-        _default = new PointStatus("non", std::make_shared<Json>(Json::object()), Json::object(), this);
+        _default =
+            new PointStatus("non", std::make_shared<Json>(Json::object()), Json::object(), this);
     return _default;
 }
 

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,7 +22,8 @@ class PointStatus : public QObject
     Q_PROPERTY(QVariantMap record READ recordMap NOTIFY recordChanged)
 
 public:
-    PointStatus(std::string id, std::shared_ptr<Json> record, Json state, QObject* parent = nullptr);
+    PointStatus(std::string id, std::shared_ptr<Json> record, Json state,
+                QObject* parent = nullptr);
 
     QString id() const { return QString::fromStdString(_id); }
     const std::string& pointId() const { return _id; }

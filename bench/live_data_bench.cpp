@@ -4,10 +4,8 @@
 #include "api_impl.h"
 #include "fake_backend.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,16 +52,22 @@ struct Model
     {
         fake::FakeBackend backend;
         backend.scale(kPoints, 0, 0);
-        api.setAccountInfo(Json{{"class", "Admin"}, {"id", "u0001"}, {"auth", Json::object()},
-                                {"functions", {{"rc_proh", true}, {"sp_range", true}, {"setback", true}}}});
+        api.setAccountInfo(
+            Json{{"class", "Admin"},
+                 {"id", "u0001"},
+                 {"auth", Json::object()},
+                 {"functions", {{"rc_proh", true}, {"sp_range", true}, {"setback", true}}}});
         api.createPointList(backend.points());
         Json groups = Json::object();
         for (int g = 0; g < kGroups; ++g) {
             Json mp = Json::array();
             for (int k = 0; k < kPoints / kGroups; ++k)
                 mp.push_back(pointId(g * (kPoints / kGroups) + k));
-            groups["g" + std::to_string(g + 1)] = {{"name", "Group"}, {"icon", "group_other"}, {"mp", mp},
-                                                   {"temp_targ", mp[0]}, {"value_targ", ""}};
+            groups["g" + std::to_string(g + 1)] = {{"name", "Group"},
+                                                   {"icon", "group_other"},
+                                                   {"mp", mp},
+                                                   {"temp_targ", mp[0]},
+                                                   {"value_targ", ""}};
         }
         api.handleGroupData(Json::array({"get_groups", groups}));
     }
@@ -107,8 +111,8 @@ void BM_ApplyCosPushes(benchmark::State& state)
         }
     }
     perPushCounters(state);
-    state.counters["group_pubs_per_push"] =
-        static_cast<double>(groupPublications) / (static_cast<double>(state.iterations()) * kPushes);
+    state.counters["group_pubs_per_push"] = static_cast<double>(groupPublications) /
+                                            (static_cast<double>(state.iterations()) * kPushes);
 }
 BENCHMARK(BM_ApplyCosPushes)->Unit(benchmark::kMillisecond);
 

@@ -4,9 +4,8 @@
 #include "controller_fixture.h"
 #include "run_task.h"
 
-#include <gtest/gtest.h>
-
 #include <QPointer>
+#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -76,8 +75,10 @@ TEST_F(LiveData, UserSeesItsPointsAndScenesActingOnThem)
 {
     f.backend.setOmitAccountId(true);
     ASSERT_EQ(f.login(q("user1"), q("kestil-user")), true);
-    EXPECT_EQ(c().pointIdList(), (QStringList{q("p001"), q("p002"), q("p003"), q("p004"), q("p005"), q("p006")}));
-    // scen001 keeps p001 only, scen002 acts on none of the user's points, scen003 is the user's own.
+    EXPECT_EQ(c().pointIdList(),
+              (QStringList{q("p001"), q("p002"), q("p003"), q("p004"), q("p005"), q("p006")}));
+    // scen001 keeps p001 only, scen002 acts on none of the user's points, scen003 is the user's
+    // own.
     EXPECT_EQ(c().sceneIdList(), (QStringList{q("scen001"), q("scen003")}));
     EXPECT_EQ(keysOf((*c().sceneData(q("scen001")))["action"]), QStringList{q("p001")});
     EXPECT_EQ((*c().sceneData(q("scen003")))["action"], Json::object());
@@ -97,8 +98,10 @@ TEST_F(LiveData, PushesReachPointsAndGroupsOnce)
     QObject::connect(p001, &PointStatus::published, p001, [&] { ++pointPublications; });
     QObject::connect(g001, &GroupStatus::published, g001, [&] { ++groupPublications; });
 
-    f.backend.push(Json::parse(R"(["cos", {"p001": {"comm_stat": false}, "unit_manage": {"state": "busy"}}])"));
-    f.backend.push(Json::parse(R"(["cos", {"p001": {"comm_stat": false, "error": {"E03": true}}}])"));
+    f.backend.push(Json::parse(
+        R"(["cos", {"p001": {"comm_stat": false}, "unit_manage": {"state": "busy"}}])"));
+    f.backend.push(
+        Json::parse(R"(["cos", {"p001": {"comm_stat": false, "error": {"E03": true}}}])"));
     ASSERT_TRUE(waitUntil([&] { return pointPublications > 0; }, 2s));
     EXPECT_EQ(pointPublications, 1);
     EXPECT_EQ(groupPublications, 1);
@@ -113,7 +116,8 @@ TEST_F(LiveData, OperateWritesOnlyNonStatusValuesAndSendsEverything)
     ASSERT_EQ(f.login(), true);
     const size_t from = f.fake.receivedFrames().size();
     const std::shared_ptr<Json> p004 = c().pointData(q("p004"));
-    auto op = c().operate(q("p004"), Json::parse(R"({"stat": "on", "name": "Garden Light", "sp": 20})"));
+    auto op =
+        c().operate(q("p004"), Json::parse(R"({"stat": "on", "name": "Garden Light", "sp": 20})"));
     // Written before the reply: the name; the status waits for the controller's push.
     EXPECT_EQ((*p004)["name"], "Garden Light");
     EXPECT_EQ((*p004)["stat"], "off");
@@ -126,7 +130,8 @@ TEST_F(LiveData, OperateWritesOnlyNonStatusValuesAndSendsEverything)
 
     // An id that is not held is still sent; the controller's verdict is the result.
     EXPECT_EQ(runTask(c().operate(q("p999"), Json{{"stat", "on"}})), false);
-    EXPECT_EQ(f.innerFramesReceived(from).back(), Json::parse(R"(["op", {"p999": {"stat": "on"}}])"));
+    EXPECT_EQ(f.innerFramesReceived(from).back(),
+              Json::parse(R"(["op", {"p999": {"stat": "on"}}])"));
 }
 
 TEST_F(LiveData, GroupOperateStartsOneOpPerMemberWithoutWaiting)
@@ -144,7 +149,9 @@ TEST_F(LiveData, GroupOperateStartsOneOpPerMemberWithoutWaiting)
     EXPECT_EQ(runTask(c().groupOperate(q("g999"), Json{{"stat", "off"}})), false);
     c().logout();
     EXPECT_EQ(runTask(c().groupOperate(q("g001"), Json{{"stat", "off"}})), false);
-    EXPECT_EQ(countOf(f.innerFramesReceived(from), Json::parse(R"(["op", {"p001": {"stat": "off"}}])")), 1);
+    EXPECT_EQ(
+        countOf(f.innerFramesReceived(from), Json::parse(R"(["op", {"p001": {"stat": "off"}}])")),
+        1);
 }
 
 TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
@@ -167,7 +174,8 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     // A reconnection delivers the group list again.
     const size_t beforeReconnect = f.fake.receivedFrames().size();
     f.fake.closeAllConnections();
-    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("scene", "get_scenes"), beforeReconnect, 5s));
+    ASSERT_TRUE(
+        f.fake.waitForFrame(FakeEndpoint::command("scene", "get_scenes"), beforeReconnect, 5s));
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == q("login"); }, 5s));
     EXPECT_EQ(p001->subscriberCount(), memberFollowers);
     EXPECT_EQ(p005->subscriberCount(), tempFollowers);
@@ -197,7 +205,9 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
 
     EXPECT_EQ(runTask(c().addScene(QString(51, QLatin1Char('n')), "scene_other", action)), false);
     EXPECT_EQ(runTask(c().addScene(QString(), "scene_other", action)), false);
-    EXPECT_EQ(runTask(c().modifyScene(q("scen001"), QString(51, QLatin1Char('n')), nullptr, "Admin", action)), false);
+    EXPECT_EQ(runTask(c().modifyScene(q("scen001"), QString(51, QLatin1Char('n')), nullptr, "Admin",
+                                      action)),
+              false);
     EXPECT_TRUE(f.innerFramesReceived(from).empty());
 
     EXPECT_EQ(runTask(c().addScene(fifty, "scene_other", action)), true);
@@ -240,6 +250,8 @@ TEST_F(LiveData, UserWithoutIdLearnsItFromItsFirstScene)
     f.backend.scenes().erase("scen003");
     ASSERT_EQ(f.login(q("user1"), q("kestil-user")), true);
     EXPECT_TRUE(c().accountId().isEmpty());
-    EXPECT_EQ(runTask(c().addScene(q("Mine"), "scene_other", Json::parse(R"({"p004": {"stat": "on"}})"))), true);
+    EXPECT_EQ(
+        runTask(c().addScene(q("Mine"), "scene_other", Json::parse(R"({"p004": {"stat": "on"}})"))),
+        true);
     EXPECT_EQ(c().accountId(), q("u0002"));
 }

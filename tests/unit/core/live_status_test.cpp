@@ -4,18 +4,21 @@
 #include "group_status.h"
 #include "point_status.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QPointer>
+#include <gtest/gtest.h>
 
 using namespace kestil;
 
 namespace {
 
-Json loginReply(const char* accountClass, Json auth = Json::object(), Json functions = Json::object())
+Json loginReply(const char* accountClass, Json auth = Json::object(),
+                Json functions = Json::object())
 {
-    return Json{{"result", "OK"}, {"class", accountClass}, {"id", "u0002"}, {"auth", std::move(auth)},
+    return Json{{"result", "OK"},
+                {"class", accountClass},
+                {"id", "u0002"},
+                {"auth", std::move(auth)},
                 {"functions", std::move(functions)}};
 }
 
@@ -24,8 +27,7 @@ const Json kAllFunctions = Json{{"rc_proh", true}, {"sp_range", true}, {"setback
 // Counts a holder's publications.
 struct Publications
 {
-    template <typename Holder>
-    explicit Publications(Holder* holder)
+    template <typename Holder> explicit Publications(Holder* holder)
     {
         QObject::connect(holder, &Holder::published, &context, [this] { ++count; });
     }
@@ -49,9 +51,18 @@ protected:
         api.setAccountInfo(loginReply(accountClass, std::move(auth), std::move(functions)));
     }
     void points(const char* json) { api.createPointList(Json::parse(json)); }
-    void groups(const char* json) { api.handleGroupData(Json::array({"get_groups", Json::parse(json)})); }
-    PointStatus* point(const char* id) { return api.getPointStatusProvider(QString::fromLatin1(id)); }
-    GroupStatus* group(const char* id) { return api.getGroupStatusProvider(QString::fromLatin1(id)); }
+    void groups(const char* json)
+    {
+        api.handleGroupData(Json::array({"get_groups", Json::parse(json)}));
+    }
+    PointStatus* point(const char* id)
+    {
+        return api.getPointStatusProvider(QString::fromLatin1(id));
+    }
+    GroupStatus* group(const char* id)
+    {
+        return api.getGroupStatusProvider(QString::fromLatin1(id));
+    }
     void push(const char* json) { api.cos(Json::parse(json)); }
 
     ApiImpl api{nullptr};
@@ -64,9 +75,11 @@ TEST_F(Live, PointListBuildsStatesAndSharesTheRecord)
     points(R"({"p1": {"type": "Ac", "name": "AC", "stat": "off"},
                "p2": {"type": "Selection", "mstat": "Active", "comm_stat": null},
                "p3": null})");
-    EXPECT_EQ(point("p1")->state().dump(), R"({"stat":"off","comm_stat":true,"error":{},"alert":{}})");
+    EXPECT_EQ(point("p1")->state().dump(),
+              R"({"stat":"off","comm_stat":true,"error":{},"alert":{}})");
     // A null comm_stat is filled in its own place; a Selection point always starts "Inactive".
-    EXPECT_EQ(point("p2")->state().dump(), R"({"mstat":"Inactive","comm_stat":true,"error":{},"alert":{}})");
+    EXPECT_EQ(point("p2")->state().dump(),
+              R"({"mstat":"Inactive","comm_stat":true,"error":{},"alert":{}})");
     EXPECT_EQ((*api.pointData(QStringLiteral("p2")))["mstat"], "Inactive");
     EXPECT_EQ(api.pointIdList(), (QStringList{QStringLiteral("p1"), QStringLiteral("p2")}));
 
@@ -87,12 +100,14 @@ TEST_F(Live, PointListBuildsStatesAndSharesTheRecord)
 
 TEST_F(Live, SecondPointListRefreshesInPlaceUnlessTheTypeChanged)
 {
-    points(R"({"p1": {"type": "Ac", "name": "AC", "stat": "off"}, "p2": {"type": "Switch", "stat": "off"}})");
+    points(
+        R"({"p1": {"type": "Ac", "name": "AC", "stat": "off"}, "p2": {"type": "Switch", "stat": "off"}})");
     PointStatus* p1 = point("p1");
     const std::shared_ptr<Json> record = api.pointData(QStringLiteral("p1"));
     Publications published(p1);
 
-    points(R"({"p2": {"type": "Value", "av": 3}, "p1": {"type": "Ac", "name": "Big AC", "stat": "on"},
+    points(
+        R"({"p2": {"type": "Value", "av": 3}, "p1": {"type": "Ac", "name": "Big AC", "stat": "on"},
                "p3": {"type": "Switch"}})");
     EXPECT_EQ(point("p1"), p1);
     EXPECT_EQ(api.pointData(QStringLiteral("p1")), record);
@@ -112,32 +127,76 @@ TEST_F(Live, PushesPublishOncePerChangedPoint)
     {
         const char* name;
         const char* type;
-        const char* pushed;       // the changes of one push for the point
-        const char* record;       // expected record entries after it (subset)
-        const char* state;        // expected state entries after it (subset)
+        const char* pushed; // the changes of one push for the point
+        const char* record; // expected record entries after it (subset)
+        const char* state;  // expected state entries after it (subset)
         std::vector<std::string> absentFromState;
-        int publications;         // over two identical pushes
+        int publications; // over two identical pushes
     };
     const std::vector<Case> cases = {
-        {"changed stat, then the same again", "Ac", R"({"stat": "on"})", R"({"stat": "on"})",
-         R"({"stat": "on"})", {}, 1},
-        {"several keys in one push", "Ac", R"({"stat": "on", "sp": 24.5, "fanstep": "H"})",
-         R"({"sp": 24.5})", R"({"stat": "on", "sp": 24.5, "fanstep": "H"})", {}, 1},
-        {"integer equal to the held real", "Ac", R"({"sp": 26})", R"({"sp": 26.0})", R"({"sp": 26.0})", {}, 0},
-        {"null for a point that is not a Value", "Ac", R"({"temp": null})", R"({"temp": null})",
-         R"({"temp": 27.5})", {}, 0},
-        {"null for a Value point", "Value", R"({"av": null})", R"({"av": null})", R"({"av": null})", {}, 1},
-        {"error map, same content each time", "Ac", R"({"error": {}})", R"({"error": {}})",
-         R"({"error": {}})", {}, 2},
-        {"key outside the status keys", "Ac", R"({"name": "Hall AC"})", R"({"name": "Hall AC"})",
-         R"({"name": "Hall AC"})", {}, 1},
-        {"new key pushed null on an Ac", "Ac", R"({"hum": null})", R"({"hum": null})", "{}", {"hum"}, 0},
+        {"changed stat, then the same again",
+         "Ac",
+         R"({"stat": "on"})",
+         R"({"stat": "on"})",
+         R"({"stat": "on"})",
+         {},
+         1},
+        {"several keys in one push",
+         "Ac",
+         R"({"stat": "on", "sp": 24.5, "fanstep": "H"})",
+         R"({"sp": 24.5})",
+         R"({"stat": "on", "sp": 24.5, "fanstep": "H"})",
+         {},
+         1},
+        {"integer equal to the held real",
+         "Ac",
+         R"({"sp": 26})",
+         R"({"sp": 26.0})",
+         R"({"sp": 26.0})",
+         {},
+         0},
+        {"null for a point that is not a Value",
+         "Ac",
+         R"({"temp": null})",
+         R"({"temp": null})",
+         R"({"temp": 27.5})",
+         {},
+         0},
+        {"null for a Value point",
+         "Value",
+         R"({"av": null})",
+         R"({"av": null})",
+         R"({"av": null})",
+         {},
+         1},
+        {"error map, same content each time",
+         "Ac",
+         R"({"error": {}})",
+         R"({"error": {}})",
+         R"({"error": {}})",
+         {},
+         2},
+        {"key outside the status keys",
+         "Ac",
+         R"({"name": "Hall AC"})",
+         R"({"name": "Hall AC"})",
+         R"({"name": "Hall AC"})",
+         {},
+         1},
+        {"new key pushed null on an Ac",
+         "Ac",
+         R"({"hum": null})",
+         R"({"hum": null})",
+         "{}",
+         {"hum"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ApiImpl fresh(nullptr);
         Json list = Json::object();
-        list["p1"] = Json{{"type", c.type}, {"name", "AC"}, {"stat", "off"}, {"sp", 26.0}, {"temp", 27.5}, {"av", 1}};
+        list["p1"] = Json{{"type", c.type}, {"name", "AC"}, {"stat", "off"},
+                          {"sp", 26.0},     {"temp", 27.5}, {"av", 1}};
         fresh.createPointList(list);
         PointStatus* p1 = fresh.getPointStatusProvider(QStringLiteral("p1"));
         const std::shared_ptr<Json> record = fresh.pointData(QStringLiteral("p1"));
@@ -180,8 +239,10 @@ TEST_F(Live, OptimisticWriteTakesOnlyRecordKeysTheStatusDoesNotHold)
 {
     points(R"({"p1": {"type": "Switch", "name": "Lamp", "stat": "off", "note": null}})");
     Publications published(point("p1"));
-    point("p1")->updateAttr(Json::parse(R"({"stat": "on", "name": "Porch", "sp": 20, "note": "x"})"));
-    EXPECT_EQ(api.pointData(QStringLiteral("p1"))->dump(), R"({"type":"Switch","name":"Porch","stat":"off","note":null})");
+    point("p1")->updateAttr(
+        Json::parse(R"({"stat": "on", "name": "Porch", "sp": 20, "note": "x"})"));
+    EXPECT_EQ(api.pointData(QStringLiteral("p1"))->dump(),
+              R"({"type":"Switch","name":"Porch","stat":"off","note":null})");
     EXPECT_EQ(point("p1")->state()["stat"], "off");
     EXPECT_EQ(published.count, 0);
 }
@@ -221,7 +282,8 @@ TEST_F(Live, GroupCapabilitiesFollowAccountAndMembers)
          R"({"ctrl": true, "mon": true, "general": ["stat"], "ac": ["sp", "fanstep"], "hrv": [], "advanced": []})"},
         {"status-only members", "Admin", Json::object(), R"(["m2", "s1", "o1"])",
          R"({"ctrl": false, "mon": true, "general": [], "ac": [], "hrv": [], "advanced": []})"},
-        {"Hrv, Apu and a missing member, each entry once", "Admin", Json::object(), R"(["h1", "a1", "zz", "h1"])",
+        {"Hrv, Apu and a missing member, each entry once", "Admin", Json::object(),
+         R"(["h1", "a1", "zz", "h1"])",
          R"({"ctrl": true, "mon": true, "general": ["stat", "off_timer"], "ac": ["apu_mode", "fanstep"],
              "hrv": ["vmode", "vamount"], "advanced": ["off_duration", "rop_proh"]})"},
     };
@@ -231,7 +293,8 @@ TEST_F(Live, GroupCapabilitiesFollowAccountAndMembers)
         fresh.setAccountInfo(loginReply(c.accountClass, c.auth, kAllFunctions));
         fresh.createPointList(Json::parse(kGroupPoints));
         Json groupList = Json::object();
-        groupList["g1"] = Json{{"name", "G"}, {"mp", Json::parse(c.mp)}, {"temp_targ", ""}, {"value_targ", nullptr}};
+        groupList["g1"] = Json{
+            {"name", "G"}, {"mp", Json::parse(c.mp)}, {"temp_targ", ""}, {"value_targ", nullptr}};
         fresh.handleGroupData(Json::array({"get_groups", groupList}));
         const Json data = fresh.groupData(QStringLiteral("g1"));
         const Json expected = Json::parse(c.expected);
@@ -246,14 +309,17 @@ TEST_F(Live, GroupAggregateFollowsCountedMembers)
 {
     login("Admin");
     points(kGroupPoints);
-    groups(R"({"g1": {"name": "Living", "mp": ["m1", "m2", "h1"], "temp_targ": "t1", "value_targ": "c1"}})");
+    groups(
+        R"({"g1": {"name": "Living", "mp": ["m1", "m2", "h1"], "temp_targ": "t1", "value_targ": "c1"}})");
     GroupStatus* g1 = group("g1");
-    EXPECT_EQ(g1->state().dump(),
-              R"({"comm_stat":true,"error":false,"alert":false,"stat":"on","filter":"off","temp":21.5,"value":650})");
+    EXPECT_EQ(
+        g1->state().dump(),
+        R"({"comm_stat":true,"error":false,"alert":false,"stat":"on","filter":"off","temp":21.5,"value":650})");
     const Json data = api.groupData(QStringLiteral("g1"));
-    EXPECT_EQ(keysOf(data), (std::vector<std::string>{"name", "mp", "temp_targ", "value_targ", "ctrl", "mon",
-                                                       "temp_mon", "value_mon", "general", "ac", "hrv", "advanced",
-                                                       "comm_stat", "error", "alert", "stat", "filter", "temp", "value"}));
+    EXPECT_EQ(keysOf(data), (std::vector<std::string>{
+                                "name", "mp", "temp_targ", "value_targ", "ctrl", "mon", "temp_mon",
+                                "value_mon", "general", "ac", "hrv", "advanced", "comm_stat",
+                                "error", "alert", "stat", "filter", "temp", "value"}));
     Publications published(g1);
 
     // A change the aggregate does not use: recomputed, not published.
@@ -356,7 +422,8 @@ TEST_F(Live, ScenesOfAUserKeepOnlyItsPoints)
     user.setAccountInfo(reply);
     user.createPointList(pointList);
     user.handleSceneData(Json::array({"get_scenes", scenes}));
-    EXPECT_EQ(user.sceneIdList(), (QStringList{QStringLiteral("sA"), QStringLiteral("sC"), QStringLiteral("sD")}));
+    EXPECT_EQ(user.sceneIdList(),
+              (QStringList{QStringLiteral("sA"), QStringLiteral("sC"), QStringLiteral("sD")}));
     EXPECT_EQ(user.sceneData(QStringLiteral("sA"))->dump(),
               R"({"name":"A","icon":"i","owner":"Admin","action":{"pA":{"stat":"off"}}})");
     EXPECT_EQ((*user.sceneData(QStringLiteral("sC")))["action"], Json::object());
@@ -365,8 +432,10 @@ TEST_F(Live, ScenesOfAUserKeepOnlyItsPoints)
     EXPECT_EQ(*user.sceneData(QStringLiteral("sB")), Json::object());
 
     // A second list (a reconnection) replaces by id and keeps scenes it no longer holds.
-    user.handleSceneData(Json::array({"get_scenes", Json::parse(R"({"sD": {"name": "D2", "owner": "u0008", "action": {}}})")}));
-    EXPECT_EQ(user.sceneIdList(), (QStringList{QStringLiteral("sA"), QStringLiteral("sC"), QStringLiteral("sD")}));
+    user.handleSceneData(Json::array(
+        {"get_scenes", Json::parse(R"({"sD": {"name": "D2", "owner": "u0008", "action": {}}})")}));
+    EXPECT_EQ(user.sceneIdList(),
+              (QStringList{QStringLiteral("sA"), QStringLiteral("sC"), QStringLiteral("sD")}));
     EXPECT_EQ((*user.sceneData(QStringLiteral("sD")))["name"], "D2");
     user.handleSceneData(Json::array({"get_groups", scenes}));
     EXPECT_EQ(user.sceneIdList().size(), 3);
