@@ -155,37 +155,4 @@ QCoro::Task<Json> ApiImpl::_requestFuncDataList(Json request)
     co_return data.is_array() ? data : Json::array();
 }
 
-void ApiImpl::createPointList(const Json& points)
-{
-    _points = points.is_object() ? points : Json::object();
-    Q_EMIT pointsChanged();
-}
-
-void ApiImpl::handleGroupData(const Json& payload)
-{
-    const Json groups = payload.is_array() && payload.size() > 1 ? payload[1] : Json();
-    _groups = groups.is_object() ? groups : Json::object();
-    Q_EMIT groupsChanged();
-}
-
-void ApiImpl::handleSceneData(const Json& payload)
-{
-    const Json scenes = payload.is_array() && payload.size() > 1 ? payload[1] : Json();
-    _scenes = scenes.is_object() ? scenes : Json::object();
-    Q_EMIT scenesChanged();
-}
-
-void ApiImpl::cos(const Json& changes)
-{
-    if (!changes.is_object())
-        return;
-    for (const auto& [pointId, values] : changes.items()) {
-        if (!_points.contains(pointId) || !values.is_object())
-            continue;
-        for (const auto& [key, value] : values.items())
-            _points[pointId][key] = value;
-        Q_EMIT pointStatusChanged(QString::fromStdString(pointId));
-    }
-}
-
 } // namespace kestil

@@ -265,55 +265,6 @@ bool KestilController::allowSpOp() const
     return _api->allowSpOp();
 }
 
-namespace {
-
-QStringList keysOf(const Json& map)
-{
-    QStringList keys;
-    if (map.is_object())
-        for (const auto& [key, value] : map.items())
-            keys << QString::fromStdString(key);
-    return keys;
-}
-
-Json entryOf(const Json& map, const QString& key)
-{
-    const std::string k = key.toStdString();
-    return map.is_object() && map.contains(k) ? map[k] : Json();
-}
-
-} // namespace
-
-QStringList KestilController::pointIdList() const
-{
-    return keysOf(_api->points());
-}
-
-Json KestilController::pointData(const QString& pointId) const
-{
-    return entryOf(_api->points(), pointId);
-}
-
-QStringList KestilController::groupIdList() const
-{
-    return keysOf(_api->groups());
-}
-
-Json KestilController::groupData(const QString& groupId) const
-{
-    return entryOf(_api->groups(), groupId);
-}
-
-QStringList KestilController::sceneIdList() const
-{
-    return keysOf(_api->scenes());
-}
-
-Json KestilController::sceneData(const QString& sceneId) const
-{
-    return entryOf(_api->scenes(), sceneId);
-}
-
 void KestilController::_dispatch(const Json& frame)
 {
     if (!frame.is_array() || frame.size() < 3 || !frame[2].is_array() || frame[2].empty()

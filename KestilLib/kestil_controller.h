@@ -2,7 +2,9 @@
 // The connection and login with one controller: its record, the login user, the two links,
 // the login state machine, the request facade and the login status that pages watch.
 #include "controller_api.h"
+#include "group_status.h"
 #include "kestil_json.h"
+#include "point_status.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -80,13 +82,28 @@ public:
     bool allowModeOp() const;
     bool allowSpOp() const;
 
-    // Records received at login, in the controller's order.
+    // Points, groups and scenes (ApiImpl's, in the controller's order).
     QStringList pointIdList() const;
-    Json pointData(const QString& pointId) const;
+    // The live PointRecord, shared with its holder; a new empty map for an id not held.
+    std::shared_ptr<Json> pointData(const QString& pointId) const;
+    QCoro::Task<bool> operate(QString pointId, Json command);
+    void cos(const Json& changes);
+    void createPointList(Json points);
+    // The point's holder; a shared empty default for an id not held.
+    Q_INVOKABLE kestil::PointStatus* getPointStatusProvider(const QString& pointId) const;
+    QCoro::Task<bool> updateGroup();
+    void handleGroupData(const Json& payload);
     QStringList groupIdList() const;
     Json groupData(const QString& groupId) const;
+    QCoro::Task<bool> groupOperate(QString groupId, Json command);
+    Q_INVOKABLE kestil::GroupStatus* getGroupStatusProvider(const QString& groupId) const;
+    QCoro::Task<bool> updateScene();
     QStringList sceneIdList() const;
-    Json sceneData(const QString& sceneId) const;
+    std::shared_ptr<Json> sceneData(const QString& sceneId) const;
+    QCoro::Task<bool> addScene(QString name, Json icon, Json action);
+    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action);
+    QCoro::Task<bool> deleteScene(QString id);
+    QCoro::Task<bool> executeScene(QString id);
 
     ApiImpl* api() const { return _api.get(); }
     ControllerHost* host() const { return _host; }

@@ -1,0 +1,203 @@
+// Points and groups of ApiImpl: the live point holders, the "op" request, "cos" pushes, and the
+// groups that follow their member points.
+#include "api_impl.h"
+#include "kestil_controller.h"
+
+#include <QPointer>
+
+namespace kestil {
+
+namespace {
+
+template <typename V> QStringList idsOf(const OrderedIndex<V>& index)
+{
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(index.size()));
+    for (const auto& entry : index.entries())
+        ids << QString::fromStdString(entry.first);
+    return ids;
+}
+
+// One member's "op" of a group operation; nobody waits for it, so a reply timeout ends here.
+QCoro::Task<void> detachedOperate(ApiImpl* api, QString pointId, Json command)
+{
+    try {
+        co_await api->operate(std::move(pointId), std::move(command));
+    } catch (const ReplyTimeoutError&) {
+    }
+}
+
+} // namespace
+
+ApiImpl::~ApiImpl()
+{
+    // Groups listen to points: they go first, and no callback outlives either.
+    for (const auto& [id, group] : _groups.entries()) {
+        group->closeSubscriptions();
+        delete group;
+    }
+    _groups.clear();
+    for (const auto& [id, point] : _points.entries())
+        delete point;
+    _points.clear();
+}
+
+void ApiImpl::createPointList(Json points)
+{
+    if (!points.is_object())
+        return;
+    for (auto it = points.begin(); it != points.end(); ++it) {
+        Json& record = it.value();
+        if (!record.is_object())
+            continue;
+        if (record.value("type", Json()) == "Selection")
+            record["mstat"] = "Inactive";
+        Json state = _pointState(record);
+        if (PointStatus* held = _points.find(it.key())) {
+            held->update(std::move(record), std::move(state));
+            continue;
+        }
+        auto* point = new PointStatus(it.key(), std::make_shared<Json>(std::move(record)),
+                                      std::move(state), this);
+        _points.put(point->pointId(), point);
+        _pointProviders->add(point);
+    }
+    Q_EMIT pointsChanged();
+}
+
+Json ApiImpl::_pointState(const Json& record) const
+{
+    return pointStateOf(record);
+}
+
+std::shared_ptr<Json> ApiImpl::pointData(const QString& pointId) const
+{
+    if (PointStatus* point = _points.find(pointId.toStdString()))
+        return point->data();
+    return std::make_shared<Json>(Json::object());
+}
+
+QStringList ApiImpl::pointIdList() const
+{
+    return idsOf(_points);
+}
+
+QCoro::Task<bool> ApiImpl::operate(QString pointId, Json command)
+{
+    const std::string id = pointId.toStdString();
+    if (PointStatus* point = _points.find(id))
+        point->updateAttr(command);
+    Json points = Json::object();
+    points[id] = std::move(command);
+    Json request = Json::array({"op", std::move(points)});
+    co_return co_await _sendCommand(std::move(request));
+}
+
+void ApiImpl::cos(const Json& changes)
+{
+    if (!changes.is_object())
+        return;
+    const auto unitManage = changes.find("unit_manage");
+    if (unitManage != changes.end() && !unitManage->is_null())
+        return;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        if (PointStatus* point = _points.find(it.key()))
+            point->cos(it.value());
+}
+
+PointStatus* ApiImpl::getPointStatusProvider(const QString& pointId) const
+{
+    return _pointProviders->get(pointId);
+}
+
+GroupAccount ApiImpl::groupAccount() const
+{
+    GroupAccount account;
+    account.admin = _class == QLatin1String("Admin");
+    account.rcProh = isAvailable(QStringLiteral("rc_proh"));
+    account.spRange = isAvailable(QStringLiteral("sp_range"));
+    account.setback = isAvailable(QStringLiteral("setback"));
+    account.modeAllowed = allowModeOp();
+    account.spAllowed = allowSpOp();
+    return account;
+}
+
+void ApiImpl::closeGroups()
+{
+    for (const auto& [id, group] : _groups.entries()) {
+        group->closeSubscriptions();
+        group->deleteLater();
+    }
+    _groups.clear();
+    _groupProviders->discard();
+}
+
+QCoro::Task<bool> ApiImpl::updateGroup()
+{
+    closeGroups();
+    Q_EMIT groupsChanged();
+    QPointer<ApiImpl> self(this);
+    Json request = Json::array({"group", Json::array({"get_groups"})});
+    const Json groups = co_await _requestFuncData(std::move(request));
+    if (!self || groups.empty())
+        co_return false;
+    _createGroupList(groups);
+    co_return true;
+}
+
+void ApiImpl::handleGroupData(const Json& payload)
+{
+    if (payload.is_array() && payload.size() > 1 && payload[0] == "get_groups")
+        _createGroupList(payload[1]);
+}
+
+void ApiImpl::_createGroupList(const Json& groups)
+{
+    if (!groups.is_object())
+        return;
+    const GroupAccount account = groupAccount();
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        auto* group =
+            new GroupStatus(it.key(), it.value(), &_points, _pointProviders, account, this);
+        // A replaced holder (a reconnection's group list) stops following the points at once.
+        if (GroupStatus* old = _groups.put(it.key(), group)) {
+            old->closeSubscriptions();
+            old->deleteLater();
+        }
+        _groupProviders->add(group);
+    }
+    Q_EMIT groupsChanged();
+}
+
+Json ApiImpl::groupData(const QString& groupId) const
+{
+    if (GroupStatus* group = _groups.find(groupId.toStdString()))
+        return group->attr();
+    return Json::object();
+}
+
+QStringList ApiImpl::groupIdList() const
+{
+    return idsOf(_groups);
+}
+
+QCoro::Task<bool> ApiImpl::groupOperate(QString groupId, Json command)
+{
+    GroupStatus* group = _groups.find(groupId.toStdString());
+    // Without a login nothing can be sent: say so instead of reporting success.
+    if (!group || _controller->loginStatus() != QLatin1String("login"))
+        co_return false;
+    const Json members = group->record().value("mp", Json::array());
+    if (members.is_array())
+        for (const Json& member : members)
+            if (member.is_string())
+                detachedOperate(this, QString::fromStdString(member.get<std::string>()), command);
+    co_return true;
+}
+
+GroupStatus* ApiImpl::getGroupStatusProvider(const QString& groupId) const
+{
+    return _groupProviders->get(groupId);
+}
+
+} // namespace kestil

@@ -1,0 +1,176 @@
+#include "point_status.h"
+
+#include "json_variant.h"
+
+#include <string_view>
+#include <unordered_set>
+
+namespace kestil {
+
+namespace {
+
+const Json& typeOf(const Json& record)
+{
+    static const Json none;
+    const auto it = record.find("type");
+    return it == record.end() ? none : *it;
+}
+
+} // namespace
+
+bool isStatusKey(const std::string& key)
+{
+    static const std::unordered_set<std::string_view> keys{
+        "comm_stat", "error", "alert",       "bat",     "stat",    "sb_stat", "av",
+        "rgbw",      "meter", "value",       "shutter", "lock",    "mstat",   "ch_master",
+        "filter",    "foff",  "fthoff",      "defrost", "thermo",  "heater",  "fan",
+        "mode",      "mode2", "actual_mode", "sp",      "csp",     "hsp",     "fanstep",
+        "flap",      "flap2", "bvent",       "hum",     "pwfl",    "eco",     "stream",
+        "msens",     "temp",  "ext_stat",    "vmode",   "vamount", "freshup", "hum_sp"};
+    return keys.count(key) > 0;
+}
+
+Json pointStateOf(const Json& record)
+{
+    Json state = Json::object();
+    if (!record.is_object())
+        return state;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (isStatusKey(it.key()))
+            state[it.key()] = it.value();
+    const auto fillIn = [&state](const char* key, Json value) {
+        const auto it = state.find(key);
+        if (it == state.end())
+            state[key] = std::move(value);
+        else if (it->is_null())
+            *it = std::move(value);
+    };
+    fillIn("comm_stat", true);
+    fillIn("error", Json::object());
+    fillIn("alert", Json::object());
+    return state;
+}
+
+bool sameScalar(const Json& a, const Json& b)
+{
+    if (a.is_structured() || b.is_structured())
+        return false;
+    return a == b;
+}
+
+PointStatus::PointStatus(std::string id, std::shared_ptr<Json> record, Json state, QObject* parent)
+    : QObject(parent), _id(std::move(id)), _data(std::move(record)), _state(std::move(state))
+{
+    if (!_data)
+        _data = std::make_shared<Json>(Json::object());
+}
+
+void PointStatus::update(Json record, Json state)
+{
+    if (typeOf(*_data) != typeOf(record))
+        return;
+    *_data = std::move(record);
+    _state = std::move(state);
+    Q_EMIT recordChanged();
+    Q_EMIT stateChanged();
+}
+
+void PointStatus::updateAttr(const Json& command)
+{
+    if (!command.is_object())
+        return;
+    bool written = false;
+    for (auto it = command.begin(); it != command.end(); ++it) {
+        const auto held = _state.find(it.key());
+        if (held != _state.end() && !held->is_null())
+            continue;
+        const auto field = _data->find(it.key());
+        if (field == _data->end() || field->is_null())
+            continue;
+        if (!sameScalar(*field, it.value())) {
+            *field = it.value();
+            written = true;
+        }
+    }
+    if (written)
+        Q_EMIT recordChanged();
+}
+
+void PointStatus::cos(const Json& changes)
+{
+    if (!changes.is_object())
+        return;
+    Json& record = *_data;
+    bool changed = false;
+    bool written = false;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+
+        const auto field = record.find(key);
+        if (field == record.end()) {
+            record[key] = value;
+            written = true;
+        } else if (!sameScalar(*field, value)) {
+            *field = value;
+            written = true;
+        }
+
+        const auto held = _state.find(key);
+        if (held != _state.end() && sameScalar(*held, value))
+            continue;
+        // A point that is not a "Value" keeps its last status when the controller sends null.
+        if (value.is_null() && typeOf(record) != "Value")
+            continue;
+        if (held == _state.end())
+            _state[key] = value;
+        else
+            *held = value;
+        changed = true;
+    }
+    if (written)
+        Q_EMIT recordChanged();
+    if (changed) {
+        Q_EMIT published();
+        Q_EMIT stateChanged();
+    }
+}
+
+int PointStatus::subscriberCount() const
+{
+    return receivers(SIGNAL(published()));
+}
+
+QVariantMap PointStatus::stateMap() const
+{
+    return jsonToVariantMap(_state);
+}
+
+QVariantMap PointStatus::recordMap() const
+{
+    return jsonToVariantMap(*_data);
+}
+
+PointStatusProvider::PointStatusProvider(QObject* parent) : QObject(parent) {}
+
+void PointStatusProvider::add(PointStatus* point)
+{
+    if (point)
+        _providers[point->pointId()] = point;
+}
+
+PointStatus* PointStatusProvider::get(const std::string& id)
+{
+    const auto it = _providers.find(id);
+    return it == _providers.end() || !it->second ? defaultProvider() : it->second.data();
+}
+
+PointStatus* PointStatusProvider::defaultProvider()
+{
+    if (!_default)
+        _default =
+            new PointStatus("non", std::make_shared<Json>(Json::object()), Json::object(), this);
+    return _default;
+}
+
+} // namespace kestil

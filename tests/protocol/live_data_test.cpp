@@ -1,0 +1,257 @@
+// Points, groups and scenes of a logged-in controller against the fake controller: the stores
+// after login, pushes, operating points and groups, reloading, and the scene operations.
+#include "api_impl.h"
+#include "controller_fixture.h"
+#include "run_task.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace kestil;
+using kestil::fake::FakeEndpoint;
+using kestil::test::ControllerFixture;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+namespace {
+
+QStringList keysOf(const Json& map)
+{
+    QStringList keys;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    return keys;
+}
+
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+int countOf(const std::vector<Json>& frames, const Json& inner)
+{
+    return static_cast<int>(std::count(frames.begin(), frames.end(), inner));
+}
+
+class LiveData : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(f.start()) << f.fake.errorString().toStdString(); }
+    KestilController& c() { return *f.controller; }
+    ControllerFixture f;
+};
+
+} // namespace
+
+TEST_F(LiveData, StoresMatchTheControllerAfterAdminLogin)
+{
+    const Json fixture = fake::FakeBackend::defaultFixture();
+    ASSERT_EQ(f.login(), true);
+    EXPECT_EQ(c().pointIdList(), keysOf(fixture["points"]));
+    for (const auto& [id, record] : fixture["points"].items()) {
+        Json expected = record;
+        if (expected["type"] == "Selection")
+            expected["mstat"] = "Inactive";
+        EXPECT_EQ(*c().pointData(QString::fromStdString(id)), expected) << id;
+    }
+    // The very same record each time, the one the holder keeps.
+    EXPECT_EQ(c().pointData(q("p001")), c().getPointStatusProvider(q("p001"))->data());
+
+    EXPECT_EQ(c().groupIdList(), keysOf(fixture["groups"]));
+    const Json g001 = c().groupData(q("g001"));
+    EXPECT_EQ(g001["mp"], fixture["groups"]["g001"]["mp"]);
+    EXPECT_EQ(g001["temp"], 21.5);
+    EXPECT_EQ(g001["value"], 650);
+    EXPECT_EQ(g001["stat"], "on");
+    EXPECT_EQ(g001["advanced"].size(), 9u);
+
+    EXPECT_EQ(c().sceneIdList(), keysOf(fixture["scenes"]));
+    for (const auto& [id, record] : fixture["scenes"].items())
+        EXPECT_EQ(*c().sceneData(QString::fromStdString(id)), record) << id;
+}
+
+TEST_F(LiveData, UserSeesItsPointsAndScenesActingOnThem)
+{
+    f.backend.setOmitAccountId(true);
+    ASSERT_EQ(f.login(q("user1"), q("kestil-user")), true);
+    EXPECT_EQ(c().pointIdList(),
+              (QStringList{q("p001"), q("p002"), q("p003"), q("p004"), q("p005"), q("p006")}));
+    // scen001 keeps p001 only, scen002 acts on none of the user's points, scen003 is the user's
+    // own.
+    EXPECT_EQ(c().sceneIdList(), (QStringList{q("scen001"), q("scen003")}));
+    EXPECT_EQ(keysOf((*c().sceneData(q("scen001")))["action"]), QStringList{q("p001")});
+    EXPECT_EQ((*c().sceneData(q("scen003")))["action"], Json::object());
+    EXPECT_EQ(c().accountId(), q("u0002"));
+    // Group capabilities of a user without mode rights.
+    EXPECT_EQ(c().groupData(q("g001"))["ac"], Json::parse(R"(["sp", "fanstep"])"));
+    EXPECT_EQ(c().groupData(q("g001"))["general"], Json::parse(R"(["stat"])"));
+}
+
+TEST_F(LiveData, PushesReachPointsAndGroupsOnce)
+{
+    ASSERT_EQ(f.login(), true);
+    PointStatus* p001 = c().getPointStatusProvider(q("p001"));
+    GroupStatus* g001 = c().getGroupStatusProvider(q("g001"));
+    int pointPublications = 0;
+    int groupPublications = 0;
+    QObject::connect(p001, &PointStatus::published, p001, [&] { ++pointPublications; });
+    QObject::connect(g001, &GroupStatus::published, g001, [&] { ++groupPublications; });
+
+    f.backend.push(Json::parse(
+        R"(["cos", {"p001": {"comm_stat": false}, "unit_manage": {"state": "busy"}}])"));
+    f.backend.push(
+        Json::parse(R"(["cos", {"p001": {"comm_stat": false, "error": {"E03": true}}}])"));
+    ASSERT_TRUE(waitUntil([&] { return pointPublications > 0; }, 2s));
+    EXPECT_EQ(pointPublications, 1);
+    EXPECT_EQ(groupPublications, 1);
+    EXPECT_EQ(p001->state()["comm_stat"], false);
+    EXPECT_EQ(c().groupData(q("g001"))["comm_stat"], false);
+    // The non-communicating member's error does not reach the group.
+    EXPECT_EQ(c().groupData(q("g001"))["error"], false);
+}
+
+TEST_F(LiveData, OperateWritesOnlyNonStatusValuesAndSendsEverything)
+{
+    ASSERT_EQ(f.login(), true);
+    const size_t from = f.fake.receivedFrames().size();
+    const std::shared_ptr<Json> p004 = c().pointData(q("p004"));
+    auto op =
+        c().operate(q("p004"), Json::parse(R"({"stat": "on", "name": "Garden Light", "sp": 20})"));
+    // Written before the reply: the name; the status waits for the controller's push.
+    EXPECT_EQ((*p004)["name"], "Garden Light");
+    EXPECT_EQ((*p004)["stat"], "off");
+    EXPECT_FALSE(p004->contains("sp"));
+    EXPECT_EQ(runTask(std::move(op)), true);
+    EXPECT_EQ(f.innerFramesReceived(from).at(0),
+              Json::parse(R"(["op", {"p004": {"stat": "on", "name": "Garden Light", "sp": 20}}])"));
+    ASSERT_TRUE(waitUntil([&] { return (*p004)["stat"] == "on"; }, 2s));
+    EXPECT_EQ(c().getPointStatusProvider(q("p004"))->state()["stat"], "on");
+
+    // An id that is not held is still sent; the controller's verdict is the result.
+    EXPECT_EQ(runTask(c().operate(q("p999"), Json{{"stat", "on"}})), false);
+    EXPECT_EQ(f.innerFramesReceived(from).back(),
+              Json::parse(R"(["op", {"p999": {"stat": "on"}}])"));
+}
+
+TEST_F(LiveData, GroupOperateStartsOneOpPerMemberWithoutWaiting)
+{
+    ASSERT_EQ(f.login(), true);
+    const size_t from = f.fake.receivedFrames().size();
+    auto task = c().groupOperate(q("g001"), Json{{"stat", "off"}});
+    EXPECT_TRUE(task.isReady());
+    EXPECT_EQ(runTask(std::move(task)), true);
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("op"), from + 1, 2s));
+    const auto frames = f.innerFramesReceived(from);
+    EXPECT_EQ(frames, (std::vector<Json>{Json::parse(R"(["op", {"p001": {"stat": "off"}}])"),
+                                         Json::parse(R"(["op", {"p007": {"stat": "off"}}])")}));
+
+    EXPECT_EQ(runTask(c().groupOperate(q("g999"), Json{{"stat", "off"}})), false);
+    c().logout();
+    EXPECT_EQ(runTask(c().groupOperate(q("g001"), Json{{"stat", "off"}})), false);
+    EXPECT_EQ(
+        countOf(f.innerFramesReceived(from), Json::parse(R"(["op", {"p001": {"stat": "off"}}])")),
+        1);
+}
+
+TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
+{
+    ASSERT_EQ(f.login(), true);
+    PointStatus* p001 = c().getPointStatusProvider(q("p001"));
+    PointStatus* p005 = c().getPointStatusProvider(q("p005"));
+    const int memberFollowers = p001->subscriberCount();
+    const int tempFollowers = p005->subscriberCount();
+    ASSERT_EQ(memberFollowers, 1);
+    ASSERT_EQ(tempFollowers, 1);
+    QPointer<GroupStatus> before = c().getGroupStatusProvider(q("g001"));
+    int oldPublications = 0;
+    QObject::connect(before.data(), &GroupStatus::published, [&] { ++oldPublications; });
+
+    EXPECT_EQ(runTask(c().updateGroup()), true);
+    EXPECT_EQ(c().groupIdList(), (QStringList{q("g001"), q("g002"), q("g003")}));
+    EXPECT_EQ(p001->subscriberCount(), memberFollowers);
+
+    // A reconnection delivers the group list again.
+    const size_t beforeReconnect = f.fake.receivedFrames().size();
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(
+        f.fake.waitForFrame(FakeEndpoint::command("scene", "get_scenes"), beforeReconnect, 5s));
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == q("login"); }, 5s));
+    EXPECT_EQ(p001->subscriberCount(), memberFollowers);
+    EXPECT_EQ(p005->subscriberCount(), tempFollowers);
+    // Same holder objects for the points across the reconnection.
+    EXPECT_EQ(c().getPointStatusProvider(q("p001")), p001);
+
+    ASSERT_TRUE(waitUntil([&] { return before.isNull(); }, 2s));
+    f.backend.push(Json::parse(R"(["cos", {"p001": {"comm_stat": false}, "p005": {"av": 30.5}}])"));
+    ASSERT_TRUE(waitUntil([&] { return c().groupData(q("g001"))["temp"] == 30.5; }, 2s));
+    EXPECT_EQ(oldPublications, 0);
+    EXPECT_EQ(c().groupData(q("g001"))["comm_stat"], false);
+
+    // An empty reply leaves no groups.
+    f.backend.groups() = Json::object();
+    EXPECT_EQ(runTask(c().updateGroup()), false);
+    EXPECT_TRUE(c().groupIdList().isEmpty());
+    EXPECT_EQ(p001->subscriberCount(), 0);
+    EXPECT_EQ(c().getGroupStatusProvider(q("g001"))->id(), q("non"));
+}
+
+TEST_F(LiveData, SceneOperationsSendTheirFrames)
+{
+    ASSERT_EQ(f.login(), true);
+    size_t from = f.fake.receivedFrames().size();
+    const QString fifty(50, QLatin1Char('n'));
+    const Json action = Json::parse(R"({"p004": {"stat": "on"}})");
+
+    EXPECT_EQ(runTask(c().addScene(QString(51, QLatin1Char('n')), "scene_other", action)), false);
+    EXPECT_EQ(runTask(c().addScene(QString(), "scene_other", action)), false);
+    EXPECT_EQ(runTask(c().modifyScene(q("scen001"), QString(51, QLatin1Char('n')), nullptr, "Admin",
+                                      action)),
+              false);
+    EXPECT_TRUE(f.innerFramesReceived(from).empty());
+
+    EXPECT_EQ(runTask(c().addScene(fifty, "scene_other", action)), true);
+    Json add = Json::array({"scene", Json::array({"add_scene", Json::object()})});
+    add[1][1]["name"] = fifty.toStdString();
+    add[1][1]["icon"] = "scene_other";
+    add[1][1]["action"] = action;
+    EXPECT_EQ(f.innerFramesReceived(from).at(0), add);
+    // Held only after the next reload.
+    EXPECT_EQ(c().sceneIdList().size(), 3);
+    EXPECT_EQ(runTask(c().updateScene()), true);
+    ASSERT_EQ(c().sceneIdList().size(), 4);
+    const QString added = c().sceneIdList().last();
+
+    from = f.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(c().modifyScene(added, q("Evening"), nullptr, "Admin", action)), true);
+    EXPECT_EQ(runTask(c().executeScene(added)), true);
+    EXPECT_EQ(runTask(c().deleteScene(added)), true);
+    EXPECT_EQ(runTask(c().executeScene(added)), false);
+    const std::string id = added.toStdString();
+    Json modify = Json::array({"scene", Json::array({"modify_scene", Json::object()})});
+    modify[1][1][id] = Json::parse(R"({"name": "Evening", "icon": null, "owner": "Admin"})");
+    modify[1][1][id]["action"] = action;
+    const auto frames = f.innerFramesReceived(from);
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0], modify);
+    EXPECT_EQ(frames[1], Json::array({"scene", Json::array({"exec", id})}));
+    EXPECT_EQ(frames[2], Json::array({"scene", Json::array({"delete_scene", id})}));
+
+    // A refused reload empties the store and says so.
+    f.fake.setNg("scene", "get_scenes");
+    EXPECT_EQ(runTask(c().updateScene()), false);
+    EXPECT_TRUE(c().sceneIdList().isEmpty());
+    EXPECT_EQ(*c().sceneData(q("scen001")), Json::object());
+}
+
+TEST_F(LiveData, UserWithoutIdLearnsItFromItsFirstScene)
+{
+    f.backend.setOmitAccountId(true);
+    f.backend.scenes().erase("scen003");
+    ASSERT_EQ(f.login(q("user1"), q("kestil-user")), true);
+    EXPECT_TRUE(c().accountId().isEmpty());
+    EXPECT_EQ(
+        runTask(c().addScene(q("Mine"), "scene_other", Json::parse(R"({"p004": {"stat": "on"}})"))),
+        true);
+    EXPECT_EQ(c().accountId(), q("u0002"));
+}
