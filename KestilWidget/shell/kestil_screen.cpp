@@ -148,7 +148,10 @@ DeviceListSource KestilScreen::deviceSource() const
         return {};
     QPointer<KestilController> guard(controller);
     return {controller->pointIdList(),
-            [guard](const QString& id) { return guard ? guard->pointData(id) : Json::object(); }};
+            [guard](const QString& id) {
+                const auto record = guard ? guard->pointData(id) : nullptr;
+                return record ? *record : Json::object();
+            }};
 }
 
 Json KestilScreen::createDeviceList(const QSet<QString>& types, const QSet<QString>& except) const
