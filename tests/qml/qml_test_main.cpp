@@ -1,6 +1,8 @@
 // Qt Quick Test runner for the Kestil module: the module comes from the linked static plugin.
 #include "provider_test_helper.h"
+#include "shell_setup.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -17,6 +19,11 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        // The icons and the English words, as the app has them.
+        kestil::installShell(engine);
+        kestil::GlobalAccess& access = kestil::ksys();
+        access.stringTable().loadStringTable(
+            QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
         engine->rootContext()->setContextProperty(QStringLiteral("CppSide"),
                                                   new ProviderTestHelper(engine));
     }
