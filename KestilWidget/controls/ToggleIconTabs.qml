@@ -30,13 +30,16 @@ KestilWidget {
     }
     onHeldChanged: markHeld()
 
-    // A drawing marks the held value without clearing the other cells.
+    // The held value's cell shows selected. A value written from outside the row selects its
+    // cell alone rather than adding it to an earlier press; the empty text or an unknown value
+    // leaves the cells as they are.
     function markHeld() {
         const at = values.indexOf(held)
         if (held === "" || at < 0 || at >= isSelected.length || isSelected[at])
             return
-        const next = isSelected.slice()
-        next[at] = true
+        const next = []
+        for (let j = 0; j < isSelected.length; ++j)
+            next.push(j === at)
         isSelected = next
     }
 

@@ -21,8 +21,8 @@ Item {
         id: box
         x: badge.margin
         y: badge.margin
-        width: badge.hasValue ? content.implicitWidth + 8 : (badge.icon !== "" ? 18 : 16)
-        height: badge.hasValue ? content.implicitHeight + 2 : (badge.icon !== "" ? 18 : 16)
+        width: badge.hasValue ? content.implicitWidth + 8 : (badge.icon !== "" ? 18 : 8)
+        height: badge.hasValue ? content.implicitHeight + 2 : (badge.icon !== "" ? 18 : 2)
         radius: badge.hasValue || badge.icon === "" ? 8 : width / 2
         color: badge.backgroundColor
 

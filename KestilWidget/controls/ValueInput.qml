@@ -22,6 +22,7 @@ Item {
             provider = Ksys.getProvider(providerKey)
         if (provider && provider.value !== undefined && provider.value !== null)
             input.text = String(provider.value)
+        input.cursorPosition = input.text.length
     }
 
     Rectangle {

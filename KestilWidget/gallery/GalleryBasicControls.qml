@@ -353,6 +353,7 @@ Item {
                         Page { word: "7" }
                     }
                     Row {
+                        spacing: 16
                         PositionIndication { count: 4; current: 2 }
                         PositionIndication { count: 8; current: 0 }
                         PositionIndication { count: 8; current: 4 }

@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -93,13 +94,14 @@ int main(int argc, char* argv[])
     window.show();
 
     if (parser.isSet(shotOption)) {
-        // Grab once a few frames are out, so that every page and image has settled.
+        // Grab once the first frames are out and the controls' opening animations (at most
+        // 200 ms) have ended.
         const QString file = parser.value(shotOption);
         auto frames = std::make_shared<int>(0);
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, file, frames] {
             if (++*frames != 3)
                 return;
-            QMetaObject::invokeMethod(&window, [&window, file] {
+            QTimer::singleShot(400, &window, [&window, file] {
                 const QImage image = window.grabWindow();
                 // A picture of one colour means nothing was drawn.
                 bool drawn = false;
@@ -110,7 +112,7 @@ int main(int argc, char* argv[])
                 std::printf("kestil-gallery: %s %s\n", saved ? "saved" : "nothing drawn, not saved",
                             qPrintable(file));
                 QCoreApplication::exit(saved ? 0 : 1);
-            }, Qt::QueuedConnection);
+            });
         });
     }
     const int status = app.exec();

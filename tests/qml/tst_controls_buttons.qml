@@ -211,7 +211,7 @@ Item {
                  text: "24.5" + Ksys.getWord("DEG")},
                 {tag: "percent", props: {value: "45", unit: "%"}, text: "45%"},
                 {tag: "icon only", props: {icon: "assets/icons/warning.svg"}, text: null, round: true},
-                {tag: "nothing", props: {}, text: null},
+                {tag: "nothing", props: {}, text: null, size: [8, 2]},
             ]
         }
         function test_value_icon(data) {
@@ -221,6 +221,8 @@ Item {
                 compare(text.visible, false)
                 if (data.round)
                     compare(badge.width, badge.height)
+                if (data.size)
+                    compare([badge.width, badge.height], data.size)
             } else {
                 verify(text.visible)
                 compare(text.text, data.text)

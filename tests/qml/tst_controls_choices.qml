@@ -76,6 +76,12 @@ Item {
             mouseClick(tabs, 20, 20)
             compare(selection(tabs), "100")
             compare(provider.value, "open")
+            // A value written from elsewhere selects its cell alone; the empty text keeps the row.
+            provider.value = "close"
+            compare(selection(tabs), "010")
+            provider.value = ""
+            compare(selection(tabs), "010")
+            compare(tabs.getSubtitleOutput(null), "")
         }
 
 
