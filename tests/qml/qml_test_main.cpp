@@ -3,6 +3,7 @@
 #include "shell_setup.h"
 #include "shell_test_helper.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -23,7 +24,11 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        // The icons and the English words, as the app has them.
         kestil::installShell(engine);
+        kestil::GlobalAccess& access = kestil::ksys();
+        access.stringTable().loadStringTable(
+            QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
         engine->rootContext()->setContextProperty(QStringLiteral("CppSide"),
                                                   new ProviderTestHelper(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("Shell"),

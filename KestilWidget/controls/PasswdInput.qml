@@ -1,0 +1,96 @@
+import QtQuick
+import Kestil
+
+// The password field in a card: starts from `initValue` with the caret at its end, takes at most
+// 30 characters, writes every edit to the text provider found under `providerKey` (nothing when
+// there is none). The eye button at the right shows or hides the characters; the field starts
+// hidden again whenever the control is made anew.
+Item {
+    id: field
+    property string providerKey
+    property StateProvider provider: null
+    property string initValue
+    property real margin: 0
+    property real leftMargin: margin
+    property real rightMargin: margin
+    property real topMargin: margin
+    property real bottomMargin: margin
+    property real frameWidth: 0
+    readonly property alias text: input.text
+    readonly property alias input: input
+    readonly property alias obscured: obscure
+
+    implicitWidth: card.implicitWidth
+    implicitHeight: card.implicitHeight
+
+    OwnBoolProvider {
+        id: obscure
+        value: true
+    }
+
+    Component.onCompleted: {
+        if (!provider && providerKey !== "")
+            provider = Ksys.getProvider(providerKey)
+        input.text = initValue
+        input.cursorPosition = input.text.length
+    }
+
+    PartsFrame {
+        id: card
+        frameWidth: field.frameWidth
+        leftMargin: field.leftMargin
+        rightMargin: field.rightMargin
+        topMargin: field.topMargin
+        bottomMargin: field.bottomMargin
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 5
+        bottomPadding: 5
+
+        Item {
+            width: parent.width
+            height: 34
+
+            TextInput {
+                id: input
+                anchors.left: parent.left
+                anchors.right: eye.left
+                anchors.rightMargin: 5
+                anchors.verticalCenter: parent.verticalCenter
+                clip: true
+                font: KestilStyle.std
+                color: KestilColors.fontBlack
+                selectionColor: KestilColors.active
+                selectedTextColor: KestilColors.white
+                selectByMouse: true
+                maximumLength: 30
+                echoMode: obscure.value ? TextInput.Password : TextInput.Normal
+                passwordCharacter: "\u2022"
+                passwordMaskDelay: 0
+                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                onTextEdited: if (field.provider) field.provider.value = text
+            }
+            Text {
+                objectName: "hint"
+                anchors.fill: input
+                verticalAlignment: Text.AlignVCenter
+                visible: input.text.length === 0
+                text: Ksys.wordRevision, Ksys.getWord("passwd")
+                font: KestilStyle.std
+                color: KestilColors.fontGray
+                elide: Text.ElideRight
+            }
+            StdIconButton {
+                id: eye
+                objectName: "eyeButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: 30
+                padding: 0
+                asset: obscure.value ? "assets/icons/eyes_hidden.svg" : "assets/icons/eyes_visible.svg"
+                iconColor: KestilColors.active
+                onClicked: obscure.value = !obscure.value
+            }
+        }
+    }
+}

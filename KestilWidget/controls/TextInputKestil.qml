@@ -1,0 +1,138 @@
+import QtQuick
+import Kestil
+
+// The general one-line text field in a card: starts from `initialText`, takes at most `length`
+// characters (longer pastes are cut), writes every edit to the text provider found under
+// `providerKey` (nothing when there is none) and, with `counterText`, shows "count/length".
+// A view given as the child sits at the right end.
+Item {
+    id: field
+    property string providerKey
+    property StateProvider provider: null
+    property string hint
+    property string initialText
+    property bool counterText: false
+    property string keyboardType: "text" // "text", "email", "number", "phone"
+    property int length: 30
+    property bool readOnly: false
+    property real margin: 0
+    property real leftMargin: margin
+    property real rightMargin: margin
+    property real topMargin: margin
+    property real bottomMargin: margin
+    property real frameWidth: 0
+    default property alias icon: iconSlot.data
+    readonly property alias text: input.text
+    readonly property alias input: input
+
+    implicitWidth: card.implicitWidth
+    implicitHeight: card.implicitHeight
+
+    function inputHints(kind) {
+        switch (kind) {
+        case "email": return Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        case "number": return Qt.ImhFormattedNumbersOnly
+        case "phone": return Qt.ImhDialableCharactersOnly
+        default: return Qt.ImhNone
+        }
+    }
+
+    Component.onCompleted: {
+        if (!provider && providerKey !== "")
+            provider = Ksys.getProvider(providerKey)
+        input.text = initialText
+        input.cursorPosition = input.text.length
+    }
+    onInitialTextChanged: {
+        input.text = initialText
+        input.cursorPosition = input.text.length
+    }
+
+    PartsFrame {
+        id: card
+        frameWidth: field.frameWidth
+        leftMargin: field.leftMargin
+        rightMargin: field.rightMargin
+        topMargin: field.topMargin
+        bottomMargin: field.bottomMargin
+        leftPadding: 5
+        rightPadding: 5
+
+        Item {
+            width: parent.width
+            height: 40
+
+            Item {
+                id: textArea
+                anchors.left: parent.left
+                anchors.right: iconSlot.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+
+                TextInput {
+                    id: input
+                    anchors.left: parent.left
+                    anchors.leftMargin: 5
+                    anchors.right: parent.right
+                    anchors.rightMargin: field.counterText ? 35 : 5
+                    anchors.verticalCenter: parent.verticalCenter
+                    clip: true
+                    font: KestilStyle.std
+                    color: KestilColors.fontBlack
+                    selectionColor: KestilColors.active
+                    selectedTextColor: KestilColors.white
+                    selectByMouse: true
+                    readOnly: field.readOnly
+                    maximumLength: field.length
+                    horizontalAlignment: TextInput.AlignLeft
+                    inputMethodHints: field.inputHints(field.keyboardType)
+                    onTextEdited: if (field.provider) field.provider.value = text
+                }
+                Text {
+                    objectName: "hint"
+                    anchors.fill: input
+                    verticalAlignment: Text.AlignVCenter
+                    visible: input.text.length === 0
+                    text: Ksys.wordRevision, Ksys.getWord(field.hint)
+                    textFormat: Text.PlainText
+                    font: KestilStyle.std
+                    color: KestilColors.fontGray
+                    elide: Text.ElideRight
+                }
+                Row {
+                    id: counter
+                    objectName: "counter"
+                    visible: field.counterText
+                    anchors.right: parent.right
+                    anchors.baseline: input.baseline
+
+                    Text {
+                        objectName: "count"
+                        text: input.text.length
+                        font: KestilStyle.value
+                        color: KestilColors.active
+                    }
+                    Text {
+                        objectName: "maximum"
+                        text: "/" + field.length
+                        font: KestilStyle.value
+                        color: KestilColors.fontGray
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    z: -1
+                    onPressed: mouse => { input.forceActiveFocus(); mouse.accepted = false }
+                }
+            }
+            Item {
+                id: iconSlot
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: children.length > 0 ? childrenRect.width : 0
+                height: childrenRect.height
+                visible: children.length > 0
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Kestil
+
+// A small right-aligned box (25 high) for numbers and short values in list rows: starts from the
+// value of the text provider found under `providerKey` and writes every edit there (nothing when
+// there is none, where the box keeps its own text).
+Item {
+    id: box
+    property string providerKey
+    property StateProvider provider: null
+    property real boxWidth: 60
+    property string keyboardType: "text"
+    property int length: 30
+    readonly property alias text: input.text
+    readonly property alias input: input
+
+    implicitWidth: boxWidth
+    implicitHeight: 25
+
+    Component.onCompleted: {
+        if (!provider && providerKey !== "")
+            provider = Ksys.getProvider(providerKey)
+        if (provider && provider.value !== undefined && provider.value !== null)
+            input.text = String(provider.value)
+        input.cursorPosition = input.text.length
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.inputArea
+        border.width: 1
+        border.color: input.activeFocus && input.enabled ? KestilColors.active : KestilColors.inputArea
+        radius: 4
+    }
+    TextInput {
+        id: input
+        anchors.fill: parent
+        anchors.leftMargin: 2
+        anchors.rightMargin: 2
+        verticalAlignment: TextInput.AlignVCenter
+        horizontalAlignment: TextInput.AlignRight
+        clip: true
+        font.family: KestilStyle.fontFamily
+        font.pixelSize: 14
+        color: KestilColors.fontBlack
+        selectionColor: KestilColors.active
+        selectedTextColor: KestilColors.white
+        selectByMouse: true
+        maximumLength: box.length
+        inputMethodHints: box.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
+                        : box.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
+        onTextEdited: if (box.provider) box.provider.value = text
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Providers that a control (or a gallery page) makes for itself in QML, registered under no key
+// unless the maker registers them: `OwnBoolProvider { id: obscured; value: true }`.
+
+#include "state_provider.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace kestil {
+
+class OwnBoolProvider : public BoolProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnBoolProvider(QObject* parent = nullptr) : BoolProvider(false, parent) {}
+};
+
+class OwnIntProvider : public IntProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnIntProvider(QObject* parent = nullptr) : IntProvider(0, parent) {}
+};
+
+class OwnRealProvider : public RealProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnRealProvider(QObject* parent = nullptr) : RealProvider(0.0, parent) {}
+};
+
+class OwnTextProvider : public TextProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnTextProvider(QObject* parent = nullptr) : TextProvider(QString(), parent) {}
+};
+
+class OwnListProvider : public ListProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnListProvider(QObject* parent = nullptr) : ListProvider({}, parent) {}
+};
+
+class OwnMapProvider : public MapProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnMapProvider(QObject* parent = nullptr) : MapProvider({}, parent) {}
+};
+
+class OwnDateProvider : public DateProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnDateProvider(QObject* parent = nullptr)
+        : DateProvider(QDateTime::currentDateTime(), parent)
+    {}
+};
+
+class OwnRangeProvider : public RangeProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit OwnRangeProvider(QObject* parent = nullptr) : RangeProvider(0.0, 0.0, parent) {}
+};
+
+} // namespace kestil

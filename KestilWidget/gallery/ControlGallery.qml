@@ -1,0 +1,61 @@
+import QtQuick
+import Kestil
+
+// Every common control on one page, each bound to a provider, so a person can see and try them:
+// the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the
+// "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
+// selectors), which is loaded when first shown.
+Rectangle {
+    id: gallery
+    property int startTab: 0
+    readonly property alias tabProvider: tab
+    readonly property alias basic: basic
+    readonly property alias selectors: selectors
+
+    color: KestilColors.background
+    implicitWidth: 1280
+    implicitHeight: 720
+
+    OwnIntProvider {
+        id: tab
+    }
+    Component.onCompleted: {
+        tab.value = startTab
+        Ksys.setProvider("gallery.tab", tab)
+        bar.active = true
+    }
+    Component.onDestruction: if (Ksys.getProvider("gallery.tab") === tab) Ksys.removeProvider("gallery.tab")
+
+    Loader {
+        id: bar
+        active: false
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 20, 600)
+        sourceComponent: TabSelection {
+            providerKey: "gallery.tab"
+            labels: ["gallery_basic", "gallery_selectors"]
+        }
+    }
+    Item {
+        anchors.top: bar.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        GalleryBasicControls {
+            id: basic
+            anchors.fill: parent
+            visible: Number(tab.value) === 0
+        }
+        Loader {
+            id: selectors
+            anchors.fill: parent
+            visible: Number(tab.value) === 1
+            active: false
+            onVisibleChanged: if (visible) active = true
+            source: Qt.resolvedUrl("GallerySelectors.qml")
+        }
+    }
+}

@@ -1,0 +1,121 @@
+// kestil-gallery: a developer window with every common control, each bound to a provider.
+//   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
+// With --screenshot it grabs the window once it has drawn, saves the picture and quits.
+#include "global_access.h"
+#include "shell/shell_setup.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KestilPlugin)
+
+namespace {
+
+void loadFonts()
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+    QFont::insertSubstitutions(QStringLiteral("Poppins"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("Loma")});
+    QFont font(QStringLiteral("Poppins"));
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestil-gallery"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption tabOption(QStringLiteral("tab"), QStringLiteral("basic or selectors"),
+                                       QStringLiteral("tab"), QStringLiteral("basic"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("window size WxH"),
+                                        QStringLiteral("size"), QStringLiteral("1600x1000"));
+    const QCommandLineOption shotOption(QStringLiteral("screenshot"),
+                                        QStringLiteral("save the window as FILE and quit"),
+                                        QStringLiteral("file"));
+    parser.addOptions({tabOption, sizeOption, shotOption});
+    parser.process(app);
+
+    const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
+    const int width = size.value(0).toInt(), height = size.value(1).toInt();
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "kestil-gallery: bad --size\n");
+        return 2;
+    }
+
+    loadFonts();
+    kestil::GlobalAccess& access = kestil::ksys();
+    access.stringTable().loadStringTable(QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    kestil::installShell(&engine);
+    QQuickWindow window;
+    window.setTitle(QStringLiteral("kestil-gallery"));
+    window.resize(width, height);
+    window.setColor(Qt::white);
+
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Kestil/gallery/ControlGallery.qml")));
+    QObject* object = component.beginCreate(engine.rootContext());
+    auto* root = qobject_cast<QQuickItem*>(object);
+    if (!root) {
+        std::fprintf(stderr, "kestil-gallery: %s\n", qPrintable(component.errorString()));
+        delete object;
+        return 1;
+    }
+    root->setProperty("startTab", parser.value(tabOption) == QLatin1String("selectors") ? 1 : 0);
+    root->setParentItem(window.contentItem());
+    root->setSize(window.size());
+    QObject::connect(&window, &QQuickWindow::widthChanged, root, [&] { root->setWidth(window.width()); });
+    QObject::connect(&window, &QQuickWindow::heightChanged, root, [&] { root->setHeight(window.height()); });
+    component.completeCreate();
+    window.show();
+
+    if (parser.isSet(shotOption)) {
+        // Grab once the first frames are out and the controls' opening animations (at most
+        // 200 ms) have ended.
+        const QString file = parser.value(shotOption);
+        auto frames = std::make_shared<int>(0);
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, file, frames] {
+            if (++*frames != 3)
+                return;
+            QTimer::singleShot(400, &window, [&window, file] {
+                const QImage image = window.grabWindow();
+                // A picture of one colour means nothing was drawn.
+                bool drawn = false;
+                for (int y = 0; !drawn && y < image.height(); y += 7)
+                    for (int x = 0; !drawn && x < image.width(); x += 7)
+                        drawn = image.pixel(x, y) != image.pixel(0, 0);
+                const bool saved = drawn && image.save(file);
+                std::printf("kestil-gallery: %s %s\n", saved ? "saved" : "nothing drawn, not saved",
+                            qPrintable(file));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        });
+    }
+    const int status = app.exec();
+    delete root;
+    return status;
+}
