@@ -159,7 +159,7 @@ Item {
 
     component Bubble: SliderTooltipShape {
         property var node
-        readonly property real left: row.x + slider.x + slider.leftPadding + 10
+        readonly property real trackStart: row.x + slider.x + slider.leftPadding + 10
         anchors.fill: parent
         z: 1
         text: SelectorLogic.tooltipNumber(node.value)
@@ -169,8 +169,8 @@ Item {
         textColor: KestilColors.white
         thumbX: row.x + slider.x + node.handle.x + node.handle.width / 2
         thumbY: row.y + slider.y + node.handle.y + node.handle.height / 2
-        trackLeft: left
-        trackRight: left + slider.availableWidth - 20
+        trackLeft: trackStart
+        trackRight: trackStart + slider.availableWidth - 20
         anchorHeight: 12
     }
     Bubble {

@@ -210,7 +210,7 @@ Item {
         objectName: "tooltip"
         anchors.fill: parent
         z: 1
-        readonly property real left: row.x + slider.x + slider.leftPadding + slider.handle.width / 2
+        readonly property real trackStart: row.x + slider.x + slider.leftPadding + slider.handle.width / 2
         text: SelectorLogic.tooltipNumber(slider.value)
         font.family: KestilStyle.fontFamily
         font.pixelSize: 13
@@ -218,8 +218,8 @@ Item {
         textColor: KestilColors.white
         thumbX: row.x + slider.x + slider.handle.x + slider.handle.width / 2
         thumbY: row.y + slider.y + slider.handle.y + slider.handle.height / 2
-        trackLeft: left
-        trackRight: left + slider.availableWidth - slider.handle.width
+        trackLeft: trackStart
+        trackRight: trackStart + slider.availableWidth - slider.handle.width
         anchorHeight: 12
     }
 }
