@@ -23,21 +23,30 @@ Tumbler {
         else
             currentIndex = startRow + (lead ? 1 : 0)
         ready = true
+        Qt.callLater(recentre)
     }
+    // The view keeps its offset when the wheel is sized after the start was set: bring the
+    // current row back to the selection line.
+    function recentre() {
+        if (currentIndex >= 0)
+            positionViewAtIndex(currentIndex, Tumbler.Center)
+    }
+    onHeightChanged: if (ready) Qt.callLater(recentre)
 
     model: rows.length + (lead ? 1 : 0)
     wrap: looping
     visibleItemCount: 5
     onCurrentIndexChanged: if (ready) turned(lead ? currentIndex - 1 : currentIndex)
 
-    background: Rectangle {
-        x: 4
-        width: wheel.width - 8
-        y: (wheel.height - height) / 2
-        height: wheel.height / wheel.visibleItemCount
-        radius: 6
-        color: KestilColors.inputArea
-        opacity: 0.6
+    background: Item {
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.width - 8
+            height: wheel.height / wheel.visibleItemCount
+            radius: 6
+            color: KestilColors.inputArea
+            opacity: 0.6
+        }
     }
     delegate: Text {
         required property int index
