@@ -136,15 +136,19 @@ void GlobalAccess::bumpWords()
 QCoro::Task<bool> GlobalAccess::setLang(QString code)
 {
     const QString chosen = _stringTable.setLang(code);
+    // Saved before watchers hear of it, so what they read again (the saved language) is new.
+    const bool saved = co_await _localSettings->setLang(chosen);
     bumpWords();
-    co_return co_await _localSettings->setLang(chosen);
+    co_return saved;
 }
 
 QCoro::Task<bool> GlobalAccess::setTempUnit(QString unit)
 {
     const QString letter = _stringTable.setTempUnit(unit);
+    // Stored before watchers hear of it: the conversions read the stored unit.
+    const bool saved = co_await _localSettings->setTempUnit(letter);
     bumpWords();
-    co_return co_await _localSettings->setTempUnit(letter);
+    co_return saved;
 }
 
 double GlobalAccess::tempConvert(double x) const

@@ -4,7 +4,6 @@
 #include "kestil_colors.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -100,14 +99,19 @@ bool UiHost::closeWaiting(const QObject* owner)
 
 QCoro::Task<QVariant> UiHost::waitFor(int id)
 {
-    // Answers are kept by id, so one that comes right after another is not lost while this
-    // coroutine resumes.
+    // Answers are kept by id, and each id wakes only its own waiter, once: a wake-up through
+    // a signal could reach a waiter twice (or after it moved on) when two answers come in the
+    // same event-loop turn.
+    struct Answer
+    {
+        UiHost* host;
+        int id;
+        bool await_ready() const { return host->_results.contains(id); }
+        void await_suspend(std::coroutine_handle<> handle) { host->_waiters.insert(id, handle); }
+        void await_resume() const {}
+    };
     _pending.insert(id);
-    QPointer<UiHost> self(this);
-    while (self && !_results.contains(id))
-        co_await qCoro(this, &UiHost::finished);
-    if (!self)
-        co_return QVariant();
+    co_await Answer{this, id};
     _pending.remove(id);
     co_return _results.take(id);
 }
@@ -134,6 +138,9 @@ void UiHost::finish(int id, const QVariant& result)
         return;
     _results.insert(id, result);
     Q_EMIT finished(id, result);
+    // The waiter goes on from the event loop, as the caller of finish may be a closing view.
+    if (const std::coroutine_handle<> waiter = _waiters.take(id))
+        QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
 }
 
 void UiHost::showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <coroutine>
 #include <optional>
 
 namespace kestil {
@@ -92,6 +93,8 @@ private:
     QSet<const QObject*> _waitingOwners;
     QSet<int> _pending;
     QHash<int, QVariant> _results;
+    // The one coroutine waiting for each id's answer.
+    QHash<int, std::coroutine_handle<>> _waiters;
     int _lastId = 0;
 };
 

@@ -1,0 +1,64 @@
+import QtQuick
+import Kestil
+
+// A one-wheel picker over `items` (word keys or plain texts, shown as words). It starts at the
+// provider's value, read once; turning only remembers the row, and a tap anywhere on it writes
+// that item into the provider and closes the sheet it is in. The provider is given as the
+// object or by its key; the picker is `implicitHeight` (150) high.
+Item {
+    id: drum
+    property var provider: null
+    property var items: []
+    property bool looping: false
+    property var sheet
+    property StateProvider boundProvider: null
+    property string original: ""
+    property string pending: ""
+    readonly property alias wheel: wheel
+
+    function closeSheet() {
+        for (let p = drum; p; p = p.parent) {
+            if (p.sheet && typeof p.sheet.finish === "function") {
+                p.sheet.finish(null)
+                return
+            }
+        }
+    }
+    function commit() {
+        if (boundProvider)
+            boundProvider.value = pending
+        closeSheet()
+    }
+
+    implicitWidth: 300
+    implicitHeight: 150
+
+    Component.onCompleted: {
+        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+        original = boundProvider && boundProvider.value !== undefined && boundProvider.value !== null
+                 ? String(boundProvider.value) : ""
+        pending = original
+        wheel.setup(boundProvider ? SelectorLogic.wheelStart(items || [], original) : 0)
+    }
+
+    SelectorWheel {
+        id: wheel
+        objectName: "drumWheel"
+        anchors.fill: parent
+        looping: drum.looping
+        rows: {
+            Ksys.wordRevision
+            return (drum.items || []).map(item => Ksys.getWord(String(item)))
+        }
+        onTurned: row => drum.pending = row >= 0 ? String(drum.items[row]) : drum.original
+    }
+    // Drags still turn the wheel; a tap commits.
+    Item {
+        objectName: "tapLayer"
+        anchors.fill: parent
+        z: 2
+        TapHandler {
+            onTapped: drum.commit()
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Kestil
+
+// A small value box showing the word of a text provider's value (also when it is no item); a
+// tap opens a bottom sheet with a DrumSelector over `items`. `createDataFromNumber` and
+// `createHourlyData` build the usual item lists (also on `SelectorLogic`).
+Item {
+    id: control
+    property string providerKey
+    property var items: []
+    property real boxWidth: 60
+    property bool looping: false
+    property real margin: 0
+    property real selectorHeight: 150
+    property int textAlign: Text.AlignHCenter
+    property StateProvider provider: null
+
+    readonly property string value: provider && provider.value !== undefined && provider.value !== null
+                                    ? String(provider.value) : ""
+
+    function createDataFromNumber(max, min) { return SelectorLogic.createDataFromNumber(max, min) }
+    function createHourlyData() { return SelectorLogic.createHourlyData() }
+    function open() {
+        UiHost.showSafeModalBottomSheet(sheetContent, { backgroundColor: KestilColors.background })
+    }
+
+    implicitWidth: boxWidth + 2 * margin
+    implicitHeight: 25 + 2 * margin
+
+    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+
+    Rectangle {
+        x: control.margin
+        y: control.margin
+        width: control.width - 2 * control.margin
+        height: control.height - 2 * control.margin
+        radius: 5
+        color: KestilColors.disable
+        Text {
+            objectName: "valueText"
+            anchors.fill: parent
+            anchors.leftMargin: 2
+            anchors.rightMargin: 2
+            horizontalAlignment: control.textAlign
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            text: Ksys.wordRevision, control.value === "" ? "" : Ksys.getWord(control.value)
+            font.family: KestilStyle.fontFamily
+            font.pixelSize: 14
+            color: KestilColors.fontBlack
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: control.open()
+        }
+    }
+
+    Component {
+        id: sheetContent
+        DrumSelector {
+            provider: control.provider
+            items: control.items
+            looping: control.looping
+            implicitHeight: control.selectorHeight
+        }
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import Kestil
+
+// A year wheel (firstYear..lastYear) and a month wheel, both looping; `order` 1 puts the year
+// first, else the month. They start at the provider's [year, month], read once, and edit a
+// pending copy: only a tap writes a new [year, month] into the provider (and closes the
+// sheet), so a dismissed sheet changes nothing. The provider is given as the object or by key.
+Item {
+    id: drum
+    property var provider: null
+    property int lastYear: new Date().getFullYear() + 1
+    property int firstYear: new Date().getFullYear() - 2
+    property int order: 1
+    property var sheet
+    property StateProvider boundProvider: null
+    property int pendingYear: 2000
+    property int pendingMonth: 1
+    readonly property var years: {
+        const out = []
+        for (let y = firstYear; y <= lastYear; ++y)
+            out.push(y)
+        return out
+    }
+    readonly property var monthWords: {
+        Ksys.wordRevision
+        const out = []
+        for (let m = 1; m <= 12; ++m)
+            out.push(Ksys.getWord("month" + m))
+        return out
+    }
+    readonly property alias yearWheel: yearWheel
+    readonly property alias monthWheel: monthWheel
+
+    function closeSheet() {
+        for (let p = drum; p; p = p.parent) {
+            if (p.sheet && typeof p.sheet.finish === "function") {
+                p.sheet.finish(null)
+                return
+            }
+        }
+    }
+    function commit() {
+        if (boundProvider)
+            boundProvider.value = [pendingYear, pendingMonth]
+        closeSheet()
+    }
+
+    implicitWidth: 300
+    implicitHeight: 150
+
+    Component.onCompleted: {
+        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+        const pair = boundProvider && boundProvider.value ? boundProvider.value : null
+        if (pair && pair.length >= 2) {
+            pendingYear = Number(pair[0])
+            pendingMonth = Number(pair[1])
+            yearWheel.setup(years.indexOf(pendingYear))
+            monthWheel.setup(pendingMonth >= 1 && pendingMonth <= 12 ? pendingMonth - 1 : -1)
+        } else {
+            pendingYear = 2000
+            pendingMonth = 1
+            yearWheel.setup(0)
+            monthWheel.setup(0)
+        }
+    }
+
+    Row {
+        anchors.fill: parent
+        layoutDirection: drum.order === 1 ? Qt.LeftToRight : Qt.RightToLeft
+        SelectorWheel {
+            id: yearWheel
+            objectName: "yearWheel"
+            width: drum.width / 2
+            height: parent.height
+            looping: true
+            rows: drum.years.map(y => String(y))
+            onTurned: row => { if (row >= 0) drum.pendingYear = drum.years[row] }
+        }
+        SelectorWheel {
+            id: monthWheel
+            objectName: "monthWheel"
+            width: drum.width / 2
+            height: parent.height
+            looping: true
+            rows: drum.monthWords
+            onTurned: row => { if (row >= 0) drum.pendingMonth = row + 1 }
+        }
+    }
+    Item {
+        objectName: "tapLayer"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 150
+        z: 2
+        TapHandler {
+            onTapped: drum.commit()
+        }
+    }
+}

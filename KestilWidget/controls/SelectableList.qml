@@ -1,0 +1,73 @@
+import QtQuick
+import Kestil
+
+// The rows of an index-based choice: one row per item that has a "wordkey", a header row for an
+// item with "title". Each row writes its position counted over the items with a "wordkey". The
+// provider is given as the object or by its key (looked up once, when completed).
+Column {
+    id: list
+    property var items: []
+    property var provider: null
+    property StateProvider boundProvider: null
+
+    // [{header, wordKey, icon, index}] in list order.
+    readonly property var rows: {
+        const out = []
+        const source = items || []
+        let position = 0
+        for (let i = 0; i < source.length; ++i) {
+            const item = source[i]
+            if (!item || item.wordkey === undefined)
+                continue
+            out.push({ header: item.title !== undefined, wordKey: String(item.wordkey),
+                       icon: item.icon !== undefined ? String(item.icon) : "", index: position })
+            ++position
+        }
+        return out
+    }
+
+    function resolve() {
+        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+    }
+    Component.onCompleted: resolve()
+    onProviderChanged: resolve()
+
+    padding: 5
+    width: parent ? parent.width : 300
+
+    Repeater {
+        model: list.rows
+        delegate: Loader {
+            required property var modelData
+            width: list.width - 2 * list.padding
+            sourceComponent: modelData.header ? headerRow : choiceRow
+            Component {
+                id: headerRow
+                Item {
+                    implicitHeight: 36
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        text: Ksys.wordRevision, Ksys.getWord(modelData.wordKey)
+                        font: KestilStyle.tileTitle
+                        color: KestilColors.fontBlack
+                    }
+                }
+            }
+            Component {
+                id: choiceRow
+                SelectableListItem {
+                    wordKey: modelData.wordKey
+                    index: modelData.index
+                    icon: modelData.icon
+                    margin: 5
+                    provider: list.boundProvider
+                }
+            }
+        }
+    }
+}

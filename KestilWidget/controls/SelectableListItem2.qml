@@ -1,0 +1,63 @@
+import QtQuick
+import Kestil
+
+// One choosable row of a key-based selectable list: icon, word and, while the provider holds
+// this row's key, a check mark. A tap writes the key; the sheet stays open.
+Item {
+    id: row
+    property string wordKey
+    property string itemKey
+    property string icon
+    property real margin: 5
+    property StateProvider provider: null
+    readonly property bool chosen: provider !== null && provider.value !== undefined
+                                   && provider.value !== null && String(provider.value) === itemKey
+
+    implicitWidth: 300
+    implicitHeight: box.implicitHeight + 2 * margin
+
+    Rectangle {
+        id: box
+        x: row.margin
+        y: row.margin
+        width: row.width - 2 * row.margin
+        height: row.height - 2 * row.margin
+        implicitHeight: 30
+        color: tap.pressed ? Qt.darker(KestilColors.background, 1.04) : KestilColors.background
+
+        KestilIcon {
+            id: rowIcon
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.icon !== ""
+            asset: row.icon
+            iconHeight: 20
+        }
+        Text {
+            anchors.left: rowIcon.visible ? rowIcon.right : parent.left
+            anchors.leftMargin: rowIcon.visible ? 8 : 0
+            anchors.right: check.visible ? check.left : parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            text: Ksys.wordRevision, Ksys.getWord(row.wordKey)
+            font: KestilStyle.std
+            color: KestilColors.fontBlack
+        }
+        KestilIcon {
+            id: check
+            objectName: "checkMark"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.chosen
+            asset: "assets/icons/check.svg"
+            color: KestilColors.checkMark
+            iconHeight: 20
+        }
+    }
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        onClicked: if (row.provider) row.provider.value = row.itemKey
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Kestil
+
+// The face of a selection button: a raised box 0.9 of the window wide and 38 high holding the
+// chosen item's icon and word and a down chevron at the right end; the whole box is one button.
+Item {
+    id: face
+    property string text
+    property string icon
+    property color textColor: KestilColors.fontBlack
+    signal clicked
+
+    width: 0.9 * (Window.width > 0 ? Window.width : 400)
+    height: 38
+
+    KestilShadow {
+        anchors.fill: box
+        anchors.margins: -padding
+        radius: 5
+        offsetX: 2
+        offsetY: 2
+        blur: 4
+        color: Qt.rgba(0, 0, 0, 0.16)
+    }
+    KestilShadow {
+        anchors.fill: box
+        anchors.margins: -padding
+        radius: 5
+        offsetX: -2
+        offsetY: -2
+        blur: 3
+        color: "white"
+    }
+    Rectangle {
+        id: box
+        anchors.fill: parent
+        radius: 5
+        color: tap.pressed ? Qt.darker(KestilColors.background, 1.04) : KestilColors.background
+
+        KestilIcon {
+            id: faceIcon
+            objectName: "faceIcon"
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            visible: face.icon !== ""
+            asset: face.icon
+            iconHeight: 20
+        }
+        Text {
+            objectName: "faceText"
+            anchors.left: faceIcon.visible ? faceIcon.right : parent.left
+            anchors.leftMargin: faceIcon.visible ? 8 : 10
+            anchors.right: chevron.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+            text: face.text
+            font: KestilStyle.std
+            color: face.textColor
+        }
+        KestilIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            asset: "assets/icons/chevron_down.svg"
+            color: KestilColors.fontGray
+            iconHeight: 12
+        }
+    }
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        onClicked: face.clicked()
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kestil
+import "../qml"
+
+// The selectors' gallery page and two of its sheets, drawn on the X server and kept as files.
+Pane {
+    id: root
+    width: 480
+    height: 1000
+    padding: 0
+    font.family: KestilStyle.fontFamily
+    background: Rectangle { color: KestilColors.background }
+
+    SheetHost { id: sheets; z: 10 }
+
+    TestCase {
+        name: "GallerySelectors"
+        when: windowShown
+
+        function shot(item, name) {
+            waitForRendering(item)
+            const dir = CppSide.env("KESTIL_SHOT_DIR")
+            verify(dir !== "")
+            grabImage(item).save(dir + "/" + name)
+        }
+
+        function test_gallery_page_and_sheets() {
+            const now = new Date()
+            CppSide.registerReal("gallery_sp", 22.5)
+            CppSide.registerBool("gallery_setback", true)
+            CppSide.registerRange("gallery_range", 18, 26)
+            CppSide.registerInt("gallery_index", 1)
+            CppSide.registerText("gallery_key", "p")
+            CppSide.registerList("gallery_multi", [0, 2])
+            CppSide.registerText("gallery_mode", "Auto")
+            CppSide.registerText("gallery_time", "07:30")
+            CppSide.registerDate("gallery_date", 2024, 3, 5, 12, 0)
+            CppSide.registerText("gallery_hour", "12:00")
+            CppSide.registerList("gallery_yearmonth", [2024, 3])
+            CppSide.registerText("gallery_year", "2024")
+
+            const component = Qt.createComponent("file://" + CppSide.env("KESTIL_GALLERY_FILE"))
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, root, { width: root.width, height: root.height })
+            tryVerify(() => page.ready)
+            shot(root, "selectors_gallery.png")
+
+            mouseClick(findChild(page, "galleryTime"))
+            verify(sheets.current !== null)
+            shot(root, "selectors_time_sheet.png")
+            sheets.dismiss()
+
+            mouseClick(findChild(page, "dateSelector"))
+            verify(sheets.current !== null)
+            shot(root, "selectors_calendar_sheet.png")
+            sheets.dismiss()
+        }
+    }
+
+}

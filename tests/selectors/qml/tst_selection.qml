@@ -1,0 +1,221 @@
+import QtQuick
+import QtTest
+import Kestil
+
+Item {
+    id: root
+    width: 420
+    height: 700
+
+    SheetHost { id: sheets }
+    TestCase { id: util }
+
+    readonly property var fruit: [
+        { wordkey: "Fruit", title: "true" },
+        { wordkey: "Apple", icon: "assets/icons/check.svg" },
+        { wordkey: "Pear" },
+        { wordkey: "Plum" },
+    ]
+    readonly property var fruitMap: ({ a: { wordkey: "Apple" }, hdr: { wordkey: "Stone fruit", title: "true" },
+                                       p: { wordkey: "Plum" } })
+
+    Component {
+        id: indexButton
+        SelectionButton { title: "Fruit" }
+    }
+    Component {
+        id: keyButton
+        SelectionButton2 { title: "Fruit" }
+    }
+    Component {
+        id: keyList
+        SelectableList2 { width: 300 }
+    }
+    Component {
+        id: multi
+        MultiSelection { width: 300; height: 200 }
+    }
+    Component {
+        id: multiButton
+        MultiSelectionButton { title: "Days" }
+    }
+    Component {
+        id: addComponent
+        TextOpButton { objectName: "addButton"; label: "Add" }
+    }
+
+    function faceText(control) { return util.findChild(control, "faceText").text }
+    function rowsOf(sheet) {
+        const out = []
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (c.wordKey !== undefined && c.provider !== undefined && c.chosen !== undefined)
+                    out.push(c)
+                walk(c)
+            }
+        }
+        walk(sheet.contentItem)
+        return out
+    }
+
+    TestCase {
+        name: "SelectionButton"
+        when: windowShown
+
+        function cleanup() {
+            sheets.dismiss()
+        }
+
+        function test_face_shows_the_item_at_the_index_data() {
+            return [
+                { tag: "a choice", value: 2, text: "Pear" },
+                { tag: "minus one", value: -1, text: "" },
+                { tag: "the item count", value: 4, text: "" },
+            ]
+        }
+        function test_face_shows_the_item_at_the_index(data) {
+            CppSide.registerInt("fruitIndex", data.value)
+            const b = createTemporaryObject(indexButton, root, { providerKey: "fruitIndex", items: fruit })
+            compare(faceText(b), data.text)
+            CppSide.removeProvider("fruitIndex")
+        }
+
+        function test_a_row_writes_its_position_and_the_sheet_stays_open() {
+            CppSide.registerInt("fruitIndex", 1)
+            const b = createTemporaryObject(indexButton, root, { providerKey: "fruitIndex", items: fruit,
+                                                                 addButton: addComponent })
+            compare(faceText(b), "Apple")
+            const opened = sheets.opened
+            mouseClick(b)
+            compare(sheets.opened, opened + 1)
+            const rows = rowsOf(sheets.current)
+            compare(rows.length, 3) // the header is no choice
+            compare(rows.map(r => r.chosen), [true, false, false])
+            verify(findChild(sheets.current.contentItem, "addButton") !== null)
+            // The header takes a position: "Plum" is item 3.
+            mouseClick(rows[2])
+            compare(CppSide.value("fruitIndex"), 3)
+            compare(rows.map(r => r.chosen), [false, false, true])
+            compare(faceText(b), "Plum")
+            verify(sheets.current !== null)
+            CppSide.removeProvider("fruitIndex")
+        }
+
+        function test_disabled_or_empty() {
+            CppSide.registerInt("fruitIndex", 0)
+            const off = createTemporaryObject(indexButton, root, { providerKey: "fruitIndex", items: fruit,
+                                                                   enable: false })
+            const opened = sheets.opened
+            mouseClick(off)
+            compare(sheets.opened, opened)
+
+            const empty = createTemporaryObject(indexButton, root, { providerKey: "fruitIndex", items: [] })
+            mouseClick(empty)
+            compare(sheets.opened, opened + 1)
+            verify(!findChild(sheets.current.contentItem, "listArea").visible)
+            CppSide.removeProvider("fruitIndex")
+        }
+    }
+
+    TestCase {
+        name: "SelectionButton2"
+        when: windowShown
+
+        function cleanup() {
+            sheets.dismiss()
+        }
+
+        function test_hint_while_nothing_is_chosen_data() {
+            return [
+                { tag: "none", value: "none", text: "Pick one" },
+                { tag: "empty", value: "", text: "Pick one" },
+                { tag: "gone", value: "x", text: "Pick one" },
+                { tag: "a key", value: "p", text: "Plum" },
+            ]
+        }
+        function test_hint_while_nothing_is_chosen(data) {
+            CppSide.registerText("fruitKey", data.value)
+            const b = createTemporaryObject(keyButton, root, { providerKey: "fruitKey", items: fruitMap,
+                                                               hintText: "Pick one" })
+            compare(faceText(b), data.text)
+            CppSide.removeProvider("fruitKey")
+        }
+
+        function test_a_row_writes_its_key() {
+            CppSide.registerText("fruitKey", "none")
+            const b = createTemporaryObject(keyButton, root, { providerKey: "fruitKey", items: fruitMap })
+            mouseClick(b)
+            const rows = rowsOf(sheets.current)
+            compare(rows.map(r => r.wordKey), ["Apple", "Plum"])
+            mouseClick(rows[1])
+            compare(CppSide.value("fruitKey"), "p")
+            compare(faceText(b), "Plum")
+            compare(rows.map(r => r.chosen), [false, true])
+            CppSide.removeProvider("fruitKey")
+        }
+
+        function test_list_takes_a_provider_object_or_its_key() {
+            CppSide.registerText("brand", "a")
+            const byKey = createTemporaryObject(keyList, root, { items: fruitMap, provider: "brand" })
+            const byObject = createTemporaryObject(keyList, root, { items: fruitMap,
+                                                                   provider: Ksys.getProvider("brand") })
+            compare(byKey.boundProvider, Ksys.getProvider("brand"))
+            compare(byObject.boundProvider, Ksys.getProvider("brand"))
+            CppSide.removeProvider("brand")
+        }
+    }
+
+    TestCase {
+        name: "MultiSelection"
+        when: windowShown
+
+        function cleanup() {
+            sheets.dismiss()
+        }
+
+        readonly property var days: [{ wordkey: "Mon" }, { wordkey: "Tue" }, { wordkey: "Wed" },
+                                     { wordkey: "Thu" }, {}]
+
+        function ticks(m) { return m.ticks.slice() }
+
+        function test_ticks_write_ascending_positions() {
+            CppSide.registerList("days", [3, 1])
+            const m = createTemporaryObject(multi, root, { providerKey: "days", items: days })
+            compare(ticks(m), [false, true, false, true, false])
+            mouseClick(findChild(findChild(m, "multiRow0"), "tickBox"))
+            compare(CppSide.value("days"), [0, 1, 3])
+            mouseClick(findChild(findChild(m, "multiRow4"), "tickBox")) // no word: still a row
+            compare(CppSide.value("days"), [0, 1, 3, 4])
+            for (const i of [0, 1, 3, 4])
+                mouseClick(findChild(findChild(m, "multiRow" + i), "tickBox"))
+            compare(CppSide.value("days"), [])
+            compare(ticks(m), [false, false, false, false, false])
+            CppSide.removeProvider("days")
+        }
+
+        function test_without_provider_ticks_store_nothing() {
+            const m = createTemporaryObject(multi, root, { providerKey: "nobody", items: days })
+            mouseClick(findChild(findChild(m, "multiRow2"), "tickBox"))
+            compare(ticks(m), [false, false, true, false, false])
+            compare(Ksys.getProvider("nobody"), null)
+        }
+
+        function test_button_summary_follows_the_sheet() {
+            CppSide.registerList("days", [3, 1])
+            const b = createTemporaryObject(multiButton, root, { providerKey: "days", items: days })
+            compare(b.selectedItems(), "Thu,Tue")
+            b.subData = ["M", "T", "W", "Th", "F"]
+            compare(b.summary, "Th,T")
+            b.subData = ["M"]
+            compare(b.summary, "Thu,Tue")
+            mouseClick(b)
+            mouseClick(findChild(findChild(sheets.current.contentItem, "multiRow0"), "tickBox"))
+            compare(CppSide.value("days"), [0, 1, 3])
+            compare(b.summary, "Mon,Tue,Thu")
+            sheets.dismiss()
+            compare(CppSide.value("days"), [0, 1, 3])
+            CppSide.removeProvider("days")
+        }
+    }
+}
