@@ -61,6 +61,8 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData()
 
 QCoro::Task<bool> ApiImpl::saveRoomIaqData()
 {
+    if (!_iaqLoaded)
+        co_return false;
     Json file = _iaqRooms.toFile([this](const QString& pointId) { return pointUsage(pointId); });
     co_return co_await saveJsonFile(iaqFileName(), std::move(file));
 }

@@ -851,6 +851,8 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
         "add before load", [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); },
         Json(), Json());
     EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
+    expectCall(
+        "save before load", [](auto& c) { return run(c.api()->saveRoomIaqData()); }, false, Json());
 
     f.fake.setNg("read_json");
     EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
