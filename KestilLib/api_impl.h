@@ -5,6 +5,7 @@
 #include "kestil_json.h"
 #include "ordered_index.h"
 #include "point_status.h"
+#include "room_iaq_store.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kestil {
 
@@ -97,6 +99,109 @@ private:
     OrderedIndex<GroupStatus*> _groups;
     GroupStatusProvider* _groupProviders = new GroupStatusProvider(this);
     OrderedIndex<std::shared_ptr<Json>> _scenes;
+
+    // Operations: programs, reports, accounts, firmware, files, IR points, rooms, group editing.
+public:
+    // Schedules (function "schedule", Admin).
+    QCoro::Task<Json> getScheduleSettings();
+    QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action);
+    QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target, Json action);
+    QCoro::Task<bool> deleteScheduleProgram(QString id);
+    QCoro::Task<bool> enableScheduleProgram(QString id, bool enable);
+    QCoro::Task<Json> addActions(Json action);
+    QCoro::Task<bool> modifyActions(QString id, Json action);
+    QCoro::Task<bool> deleteActions(QString id);
+
+    // Interlock programs (function "interlock", Admin); actions are ActionMaps here.
+    QCoro::Task<Json> getInterlockSettings();
+    QCoro::Task<Json> addInterlockProgram(QString name, QString execCondition, Json duration, Json condition,
+                                          Json action);
+    QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec, QString execCondition,
+                                             Json duration, Json condition, Json action);
+    QCoro::Task<bool> deleteInterlockProgram(QString id);
+    QCoro::Task<bool> enableInterlockProgram(QString id, bool enable);
+
+    // Changeover groups (function "change_over", Admin).
+    QCoro::Task<Json> getChangeOverSettings();
+    QCoro::Task<Json> addChangeOverProgram(QString name, QString mode, Json points, Json target,
+                                           bool heatOverride, Json weight);
+    QCoro::Task<bool> modifyChangeOverProgram(QString id, QString name, bool enable, QString mode, Json points,
+                                              Json target, bool heatOverride, Json weight);
+    QCoro::Task<bool> deleteChangeOverProgram(QString id);
+    QCoro::Task<bool> enableChangeOverProgram(QString id, bool enable);
+
+    // Group editing (Admin); the group list changes with the next group download.
+    QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg, QString valueTarg);
+    QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
+                                  QString valueTarg);
+    QCoro::Task<bool> deleteGroup(QString id);
+
+    // Report data ("data" requests).
+    QCoro::Task<Json> getPointListTrend();
+    QCoro::Task<Json> getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm, int td, int th,
+                                   int tmin, Json points);
+    QCoro::Task<Json> getDailyEnergyData(int year, int month, int day, Json points);
+    QCoro::Task<Json> getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points);
+    QCoro::Task<Json> getYearlyEnergyData(int fy, int ty, Json points);
+    QCoro::Task<Json> getTotalOpTime(Json points);
+    QCoro::Task<Json> getDailyOpReportData(int year, int month, int day, Json points);
+    QCoro::Task<Json> getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points);
+    QCoro::Task<Json> getYearlyOpReportData(int fy, int ty, Json points);
+    QCoro::Task<Json> getErrReportDailyData(int year, int month, int day);
+    QCoro::Task<Json> getErrReportMonthlyData(int fy, int fm, int ty, int tm);
+    QCoro::Task<Json> readHistory(int year, int month, int day);
+
+    // Accounts: the controller's result text, or "no_auth", "wrong_name", "fail".
+    QCoro::Task<Json> getAccountList();
+    QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
+                                    bool modeProh, Json points, bool notify, bool mailAlert, Json mailAddr,
+                                    QString lang);
+    // passwd: nullopt sends no "passwd" (the password stays).
+    QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
+                                       QString accountClass, bool spProh, bool modeProh, Json points,
+                                       bool notify, bool mailAlert, Json mailAddr, QString lang);
+    QCoro::Task<QString> deleteAccount(QString name);
+    // Only for the user name of this controller's login.
+    QCoro::Task<QString> changePassword(QString name, QString passwd);
+
+    // Firmware.
+    QCoro::Task<bool> update();
+    QCoro::Task<bool> isLatest();
+    // "available", "latest" (the controller answered "NG") or "fail".
+    QCoro::Task<QString> checkUpdate();
+
+    // Controller files and IR points.
+    QCoro::Task<Json> readJsonFile(QString name);
+    QCoro::Task<bool> saveJsonFile(QString name, Json data);
+    QCoro::Task<Json> addIrPoint(Json record);
+    QCoro::Task<bool> modifyIrPoint(QString id, Json record);
+
+    // Air-quality rooms, kept in the controller file "iaq_monitoring_settings.json".
+    QCoro::Task<QStringList> loadRoomIaqData();
+    QStringList roomIaqList() const { return _iaqRooms.ids(); }
+    // The held record itself; null when the id is not held.
+    std::shared_ptr<Json> roomIaqData(const QString& id) const { return _iaqRooms.find(id); }
+    // The new id; nullopt when refused (see lastRoomError) or when the save failed.
+    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data);
+    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data);
+    QCoro::Task<bool> deleteRoomIaq(QString id);
+    QCoro::Task<bool> saveRoomIaqData();
+    // Why the last room change or load failed: "" (it did not), "same_name", "no_room",
+    // "load_fail" (no successful load yet: changes are refused) or "save_fail" (undone).
+    QString lastRoomError() const { return _roomError; }
+    static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
+
+private:
+    // Writes a changed IR record into the held point record.
+    void applyIrRecord(const QString& id, const Json& record);
+    // The "usage" of a held point; null when the point is not held.
+    Json pointUsage(const QString& id) const;
+    // The account may manage accounts: class "Admin" and "user_reg" not false.
+    bool mayManageAccounts() const;
+
+    RoomIaqStore _iaqRooms;
+    bool _iaqLoaded = false;
+    QString _roomError;
 };
 
 } // namespace kestil

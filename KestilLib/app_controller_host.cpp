@@ -49,6 +49,11 @@ void AppControllerHost::setDateTime(const Json& dateTime)
     ksys().dateTimeInfo()->set(dateTime);
 }
 
+void AppControllerHost::updateLoginInfo(const QString& user, const QString& passwd)
+{
+    ksys().updateLoginInfo(user, passwd);
+}
+
 void installControllerFactory()
 {
     static AppControllerHost host;

@@ -16,6 +16,7 @@ public:
     void setTempUnit(const QString& unit) override;
     void setLogoutReason(const QString& reason) override;
     void setDateTime(const Json& dateTime) override;
+    void updateLoginInfo(const QString& user, const QString& passwd) override;
 };
 
 // Makes the global access object create KestilController objects served by the app's host.

@@ -31,6 +31,8 @@ public:
     virtual void setLogoutReason(const QString& reason) = 0;
     // The controller clock from a {"date", "time"} map.
     virtual void setDateTime(const Json& dateTime) = 0;
+    // The saved login of the controller in use, after its password was changed.
+    virtual void updateLoginInfo(const QString& user, const QString& passwd) = 0;
 };
 
 } // namespace kestil

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -140,6 +141,81 @@ private:
     std::shared_ptr<WsCloud> _wsCloud;
     std::shared_ptr<KestilWs> _activeWs;
     std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
+
+    // Operations: programs, reports, accounts, firmware, files, IR points, rooms, group editing.
+    // Each hands its arguments to the ApiImpl operation and returns its result.
+public:
+    QCoro::Task<Json> getScheduleSettings();
+    QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action);
+    QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target, Json action);
+    QCoro::Task<bool> deleteScheduleProgram(QString id);
+    QCoro::Task<bool> enableScheduleProgram(QString id, bool enable);
+    QCoro::Task<Json> addActions(Json action);
+    QCoro::Task<bool> modifyActions(QString id, Json action);
+    QCoro::Task<bool> deleteActions(QString id);
+
+    QCoro::Task<Json> getInterlockProgram();
+    QCoro::Task<Json> addInterlockProgram(QString name, QString execCondition, Json duration, Json condition,
+                                          Json action);
+    QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec, QString execCondition,
+                                             Json duration, Json condition, Json action);
+    QCoro::Task<bool> deleteInterlockProgram(QString id);
+    QCoro::Task<bool> enableInterlockProgram(QString id, bool enable);
+
+    QCoro::Task<Json> getChangeoverPrograms();
+    QCoro::Task<Json> addChangeoverProgram(QString name, QString mode, Json points, Json target,
+                                           bool heatOverride, Json weight);
+    QCoro::Task<bool> modifyChangeoverProgram(QString id, QString name, bool enable, QString mode, Json points,
+                                              Json target, bool heatOverride, Json weight);
+    QCoro::Task<bool> deleteChangeoverProgram(QString id);
+    QCoro::Task<bool> enableChangeoverProgram(QString id, bool enable);
+
+    QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg, QString valueTarg);
+    QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
+                                  QString valueTarg);
+    QCoro::Task<bool> deleteGroup(QString id);
+
+    QCoro::Task<Json> getPointListTrend();
+    QCoro::Task<Json> getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm, int td, int th,
+                                   int tmin, Json points);
+    QCoro::Task<Json> getDailyEnergyData(int year, int month, int day, Json points);
+    QCoro::Task<Json> getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points);
+    QCoro::Task<Json> getYearlyEnergyData(int fy, int ty, Json points);
+    QCoro::Task<Json> getTotalOpTime(Json points);
+    QCoro::Task<Json> getDailyOpReportData(int year, int month, int day, Json points);
+    QCoro::Task<Json> getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points);
+    QCoro::Task<Json> getYearlyOpReportData(int fy, int ty, Json points);
+    QCoro::Task<Json> getErrReportDailyData(int year, int month, int day);
+    QCoro::Task<Json> getErrReportMonthlyData(int fy, int fm, int ty, int tm);
+    QCoro::Task<Json> readHistory(int year, int month, int day);
+
+    QCoro::Task<Json> getAccountList();
+    QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
+                                    bool modeProh, Json points, bool notify, bool mailAlert, Json mailAddr,
+                                    QString lang);
+    QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
+                                       QString accountClass, bool spProh, bool modeProh, Json points,
+                                       bool notify, bool mailAlert, Json mailAddr, QString lang);
+    QCoro::Task<QString> deleteAccount(QString name);
+    // On "OK" the new password also becomes this object's and the saved login's, so that the
+    // next reconnection logs in.
+    QCoro::Task<QString> changePassword(QString name, QString passwd);
+
+    QCoro::Task<bool> update();
+    QCoro::Task<bool> isLatest();
+    QCoro::Task<QString> checkUpdate();
+
+    QCoro::Task<Json> readJsonFile(QString name);
+    QCoro::Task<Json> addIrPoint(Json record);
+    QCoro::Task<bool> modifyIrPoint(QString id, Json record);
+
+    QCoro::Task<QStringList> loadRoomIaqData();
+    QStringList roomIaqList() const;
+    std::shared_ptr<Json> roomIaqData(const QString& id) const;
+    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data);
+    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data);
+    QCoro::Task<bool> deleteRoomIaq(QString id);
+    QString lastRoomError() const;
 };
 
 } // namespace kestil

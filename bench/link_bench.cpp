@@ -44,7 +44,6 @@ struct MplistFrame
 {
     std::string hexFrame; // the whole received frame text
     std::vector<unsigned char> key;
-    size_t jsonBytes = 0;
 };
 
 const MplistFrame& mplistFrame()
@@ -61,7 +60,6 @@ const MplistFrame& mplistFrame()
         withKey.setCommonKeyBytes(f.key);
         const std::string hex = *withKey.encrypt(json);
         f.hexFrame = Json::array({"enc", nullptr, Json::array({"mplist", hex})}).dump();
-        f.jsonBytes = json.size();
         return f;
     }();
     return frame;

@@ -490,6 +490,10 @@ Json FakeBackend::handleChangeover(const std::string& sub, const Json& arg)
 Json FakeBackend::handleData(const std::string& sub, const Json& arg)
 {
     const Json& data = _fixture["data"];
+    // Tests may script the payload of any sub-command under data.replies.
+    const Json scripted = data.value("replies", Json::object());
+    if (scripted.is_object() && scripted.contains(sub))
+        return scripted[sub];
     if (sub == "trend_point_list")
         return data.value("trend_point_list", Json::array());
     if (sub == "get_history") {

@@ -69,6 +69,7 @@ private:
         void setTempUnit(const QString&) override {}
         void setLogoutReason(const QString&) override {}
         void setDateTime(const Json&) override {}
+        void updateLoginInfo(const QString&, const QString&) override {}
     };
     static NullHost& host()
     {

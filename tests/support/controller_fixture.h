@@ -26,12 +26,17 @@ public:
     void setTempUnit(const QString& unit) override { tempUnit = unit; }
     void setLogoutReason(const QString& reason) override { logoutReason = reason; }
     void setDateTime(const Json& dateTime) override { dateTimes.push_back(dateTime); }
+    void updateLoginInfo(const QString& user, const QString& passwd) override
+    {
+        savedLogins.emplace_back(user, passwd);
+    }
 
     std::optional<QString> uuidValue;
     std::vector<Json> records;
     QString tempUnit;
     QString logoutReason;
     std::vector<Json> dateTimes;
+    std::vector<std::pair<QString, QString>> savedLogins;
 };
 
 // Collects what the app prints while it lives.

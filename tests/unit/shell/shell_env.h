@@ -22,6 +22,7 @@ public:
     void setTempUnit(const QString&) override {}
     void setLogoutReason(const QString&) override {}
     void setDateTime(const Json&) override {}
+    void updateLoginInfo(const QString&, const QString&) override {}
 };
 
 // Loads `ksys` once for the process, on scratch storage.

@@ -1,0 +1,185 @@
+// Report data: every request is ["data", [sub-command, arguments]], gated by its function key
+// only. Trend and meter results are shaped for drawing: fixed slots, zeros where nothing came.
+#include "api_impl.h"
+#include "operation_shapes.h"
+
+#include <QDateTime>
+
+namespace kestil {
+
+namespace {
+
+Json dataRequest(const char* sub, Json arguments)
+{
+    return Json::array({"data", Json::array({sub, std::move(arguments)})});
+}
+
+// The "data" map of a report reply; {} when there is none.
+Json dataMapOf(const Json& payload)
+{
+    const Json data = payload.is_object() ? payload.value("data", Json()) : Json();
+    return data.is_object() ? data : Json::object();
+}
+
+Json dayArguments(int year, int month, int day)
+{
+    return Json{{"year", year}, {"month", month}, {"day", day}};
+}
+
+Json monthRangeArguments(int fy, int fm, int ty, int tm)
+{
+    return Json{{"fy", fy}, {"fm", fm}, {"fd", 1}, {"ty", ty}, {"tm", tm}, {"td", 1}};
+}
+
+Json yearRangeArguments(int fy, int ty)
+{
+    return Json{{"fy", fy}, {"fm", 1}, {"fd", 1}, {"ty", ty}, {"tm", 12}, {"td", 31}};
+}
+
+Json withPoints(Json arguments, Json points)
+{
+    arguments["points"] = std::move(points);
+    return arguments;
+}
+
+const QString kTrend = QStringLiteral("trend_graph");
+const QString kEnergy = QStringLiteral("energy_graph");
+const QString kOpReport = QStringLiteral("op_report");
+const QString kErrReport = QStringLiteral("err_report");
+const QString kHistory = QStringLiteral("history");
+
+} // namespace
+
+QCoro::Task<Json> ApiImpl::getPointListTrend()
+{
+    if (!isAvailable(kTrend))
+        co_return Json::array();
+    Json frame = Json::array({"data", Json::array({"trend_point_list"})});
+    co_return co_await _requestFuncDataList(std::move(frame));
+}
+
+QCoro::Task<Json> ApiImpl::getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm,
+                                        int td, int th, int tmin, Json points)
+{
+    if (!isAvailable(kTrend))
+        co_return Json::object();
+    Json arguments{{"fy", fy},     {"fm", fm},     {"fd", fd},        {"fh", fh},
+                   {"fmin", fmin}, {"ty", ty},     {"tm", tm},        {"td", td},
+                   {"th", th},     {"tmin", tmin}, {"points", points}};
+    const QDateTime start(QDate(fy, fm, fd), QTime(fh, fmin));
+    const QDateTime end(QDate(ty, tm, td), QTime(th, tmin));
+    TrendGrid grid = makeTrendGrid(start, end, points);
+    Json frame = dataRequest("get_trend", std::move(arguments));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    if (payload.empty())
+        co_return Json::object();
+    mergeTrendRows(grid, payload.value("data", Json()));
+    co_return std::move(grid.result);
+}
+
+QCoro::Task<Json> ApiImpl::getDailyEnergyData(int year, int month, int day, Json points)
+{
+    if (!isAvailable(kEnergy))
+        co_return Json::object();
+    // Every hour of every asked point is there even when nothing comes back.
+    Json result = dailyMeterZeros(points);
+    Json frame = dataRequest("hourly_meter", withPoints(dayArguments(year, month, day), points));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    if (!payload.empty())
+        mergeDailyMeter(result, payload.value("data", Json()));
+    co_return result;
+}
+
+QCoro::Task<Json> ApiImpl::getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points)
+{
+    if (!isAvailable(kEnergy))
+        co_return Json::object();
+    Json result = monthlyMeterZeros(fy, fm, ty, tm, points);
+    Json frame =
+        dataRequest("daily_meter", withPoints(monthRangeArguments(fy, fm, ty, tm), points));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    if (payload.empty())
+        co_return Json::object();
+    mergePeriodMeter(result, payload.value("data", Json()));
+    co_return result;
+}
+
+QCoro::Task<Json> ApiImpl::getYearlyEnergyData(int fy, int ty, Json points)
+{
+    if (!isAvailable(kEnergy))
+        co_return Json::object();
+    Json result = yearlyMeterZeros(fy, ty, points);
+    Json frame = dataRequest("monthly_meter", withPoints(yearRangeArguments(fy, ty), points));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    if (payload.empty())
+        co_return Json::object();
+    mergePeriodMeter(result, payload.value("data", Json()));
+    co_return result;
+}
+
+QCoro::Task<Json> ApiImpl::getTotalOpTime(Json points)
+{
+    if (!isAvailable(kOpReport))
+        co_return Json::object();
+    Json frame = dataRequest("total_op_time", Json{{"points", std::move(points)}});
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    co_return dataMapOf(payload);
+}
+
+QCoro::Task<Json> ApiImpl::getDailyOpReportData(int year, int month, int day, Json points)
+{
+    if (!isAvailable(kOpReport))
+        co_return Json::object();
+    Json frame = dataRequest("hourly_op_time",
+                             withPoints(dayArguments(year, month, day), std::move(points)));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    co_return dataMapOf(payload);
+}
+
+QCoro::Task<Json> ApiImpl::getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points)
+{
+    if (!isAvailable(kOpReport))
+        co_return Json::object();
+    Json frame = dataRequest("daily_op_time",
+                             withPoints(monthRangeArguments(fy, fm, ty, tm), std::move(points)));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    co_return dataMapOf(payload);
+}
+
+QCoro::Task<Json> ApiImpl::getYearlyOpReportData(int fy, int ty, Json points)
+{
+    if (!isAvailable(kOpReport))
+        co_return Json::object();
+    Json frame =
+        dataRequest("monthly_op_time", withPoints(yearRangeArguments(fy, ty), std::move(points)));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    co_return dataMapOf(payload);
+}
+
+QCoro::Task<Json> ApiImpl::getErrReportDailyData(int year, int month, int day)
+{
+    if (!isAvailable(kErrReport))
+        co_return Json::object();
+    Json frame = dataRequest("daily_error_info", dayArguments(year, month, day));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    co_return dataMapOf(payload);
+}
+
+QCoro::Task<Json> ApiImpl::getErrReportMonthlyData(int fy, int fm, int ty, int tm)
+{
+    if (!isAvailable(kErrReport))
+        co_return Json::object();
+    Json frame = dataRequest("monthly_error_info", monthRangeArguments(fy, fm, ty, tm));
+    const Json payload = co_await _requestFuncData(std::move(frame));
+    co_return dataMapOf(payload);
+}
+
+QCoro::Task<Json> ApiImpl::readHistory(int year, int month, int day)
+{
+    if (!isAvailable(kHistory))
+        co_return Json::array();
+    Json frame = dataRequest("get_history", dayArguments(year, month, day));
+    co_return co_await _requestFuncDataList(std::move(frame));
+}
+
+} // namespace kestil

@@ -1,0 +1,191 @@
+#include "operation_shapes.h"
+
+namespace kestil {
+
+namespace {
+
+constexpr qint64 kTrendSlotSeconds = 300;
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// The requested point ids that are texts, in order.
+std::vector<std::string> textIds(const Json& points)
+{
+    std::vector<std::string> ids;
+    if (points.is_array())
+        for (const Json& id : points)
+            if (id.is_string())
+                ids.push_back(id.get<std::string>());
+    return ids;
+}
+
+std::string dayKey(const QDate& day)
+{
+    return (QString::number(day.year()) + twoDigits(day.month()) + twoDigits(day.day()))
+        .toStdString();
+}
+
+} // namespace
+
+bool nameRuleHolds(const QString& name)
+{
+    return !name.isEmpty() && name.size() <= 50;
+}
+
+Json actionMapToList(const Json& actions)
+{
+    if (actions.is_array())
+        return actions;
+    Json list = Json::array();
+    if (actions.is_object())
+        for (const auto& [target, command] : actions.items())
+            list.push_back(Json::array({target, command}));
+    return list;
+}
+
+Json actionListToMap(const Json& pairs)
+{
+    Json map = Json::object();
+    if (!pairs.is_array())
+        return map;
+    for (const Json& pair : pairs) {
+        if (!pair.is_array() || pair.empty() || !pair[0].is_string())
+            continue;
+        map[pair[0].get<std::string>()] = pair.size() > 1 ? pair[1] : Json();
+    }
+    return map;
+}
+
+Json interlockProgramsWithActionMaps(const Json& payload)
+{
+    if (!payload.is_object() || !payload.contains("program") || !payload["program"].is_object())
+        return payload;
+    Json copy = payload;
+    for (auto& [id, program] : copy["program"].items()) {
+        if (!program.is_object())
+            continue;
+        const Json actions = program.value("action", Json());
+        if (actions.is_array() || !actions.is_object())
+            program["action"] = actionListToMap(actions);
+    }
+    return copy;
+}
+
+QString trendStamp(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime time = t.time();
+    return QString::number(d.year()) + twoDigits(d.month()) + twoDigits(d.day()) +
+           twoDigits(time.hour()) + twoDigits(time.minute());
+}
+
+TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json& points)
+{
+    TrendGrid grid;
+    if (!points.is_array())
+        return grid;
+    // The cells are the same for every pair: make them once.
+    Json cells = Json::array();
+    if (start.isValid() && end.isValid()) {
+        size_t n = 0;
+        for (QDateTime t = start; t < end; t = t.addSecs(kTrendSlotSeconds), ++n) {
+            const std::string stamp = trendStamp(t).toStdString();
+            cells.push_back(Json::array({stamp, nullptr}));
+            // A stamp that local time repeats points to the later slot.
+            grid.slotOf[stamp] = n;
+        }
+    }
+    for (const Json& pair : points) {
+        if (!pair.is_array() || pair.size() < 2 || !pair[0].is_string() || !pair[1].is_string())
+            continue;
+        Json& point = grid.result[pair[0].get<std::string>()];
+        if (!point.is_object())
+            point = Json::object();
+        point[pair[1].get<std::string>()] = cells;
+    }
+    return grid;
+}
+
+void mergeTrendRows(TrendGrid& grid, const Json& data)
+{
+    if (!data.is_object())
+        return;
+    for (const auto& [pointId, attributes] : data.items()) {
+        if (!attributes.is_object() || !grid.result.contains(pointId))
+            continue;
+        Json& point = grid.result[pointId];
+        for (const auto& [attribute, rows] : attributes.items()) {
+            if (!rows.is_array() || !point.contains(attribute))
+                continue;
+            Json& cells = point[attribute];
+            for (const Json& row : rows) {
+                if (!row.is_array() || row.empty())
+                    continue;
+                const std::string stamp =
+                    row[0].is_string() ? row[0].get<std::string>() : row[0].dump();
+                const auto it = grid.slotOf.find(stamp);
+                if (it != grid.slotOf.end() && it->second < cells.size())
+                    cells[it->second] = row;
+            }
+        }
+    }
+}
+
+Json dailyMeterZeros(const Json& points)
+{
+    Json result = Json::object();
+    const Json zeros = Json(std::vector<int>(24, 0));
+    for (const std::string& id : textIds(points))
+        result[id] = zeros;
+    return result;
+}
+
+Json monthlyMeterZeros(int fy, int fm, int ty, int tm, const Json& points)
+{
+    Json days = Json::object();
+    const QDate end(ty, tm, 1);
+    for (QDate day(fy, fm, 1); day.isValid() && end.isValid() && day < end; day = day.addDays(1))
+        days[dayKey(day)] = 0;
+    Json result = Json::object();
+    for (const std::string& id : textIds(points))
+        result[id] = days;
+    return result;
+}
+
+Json yearlyMeterZeros(int fy, int ty, const Json& points)
+{
+    Json months = Json::object();
+    for (int year = fy; year <= ty; ++year)
+        for (int month = 1; month <= 12; ++month)
+            months[(QString::number(year) + twoDigits(month)).toStdString()] = 0;
+    Json result = Json::object();
+    for (const std::string& id : textIds(points))
+        result[id] = months;
+    return result;
+}
+
+void mergeDailyMeter(Json& result, const Json& data)
+{
+    if (!data.is_object())
+        return;
+    for (const auto& [id, values] : data.items())
+        result[id] = values;
+}
+
+void mergePeriodMeter(Json& result, const Json& data)
+{
+    if (!data.is_object())
+        return;
+    for (const auto& [id, values] : data.items()) {
+        if (!result.contains(id) || !values.is_object())
+            continue;
+        Json& cells = result[id];
+        for (const auto& [key, value] : values.items())
+            cells[key] = value;
+    }
+}
+
+} // namespace kestil

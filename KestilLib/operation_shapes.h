@@ -1,0 +1,50 @@
+#pragma once
+// Pure shaping of operation frames and replies: the name rule, interlock actions between the
+// app's map form and the wire's pair list, the trend slot grid and the zero-filled meter maps.
+#include "kestil_json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <string>
+#include <unordered_map>
+
+namespace kestil {
+
+// Names of programs, groups and accounts: 1 to 50 UTF-16 code units.
+bool nameRuleHolds(const QString& name);
+
+// {target: CommandMap} -> [[target, CommandMap], ...] in the map's order. A list is passed on
+// as it is; anything else gives [].
+Json actionMapToList(const Json& actions);
+// [[target, CommandMap], ...] -> {target: CommandMap}: pairs whose target is not a text are
+// dropped, a later pair of the same target replaces the earlier one.
+Json actionListToMap(const Json& pairs);
+// A shallow copy of an interlock "get_program" payload whose programs carry their "action" as
+// a map; a payload without a "program" map comes back unchanged.
+Json interlockProgramsWithActionMaps(const Json& payload);
+
+// The slot stamp: the local year's digits, then two-digit month, day, hour and minute.
+QString trendStamp(const QDateTime& localTime);
+
+// The empty trend result with one [stamp, null] slot every 300 s from start (included) to end
+// (excluded) for every requested [point id, attribute] pair, and the stamp -> slot index.
+struct TrendGrid
+{
+    Json result = Json::object();
+    std::unordered_map<std::string, size_t> slotOf;
+};
+TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json& points);
+// Puts each sample row of the reply's {point id: {attribute: [rows]}} into the slot of its
+// stamp; rows of other stamps, points or attributes are ignored.
+void mergeTrendRows(TrendGrid& grid, const Json& data);
+
+// Meter maps with 0 in every slot of the asked range.
+Json dailyMeterZeros(const Json& points);                                   // {id: [24 zeros]}
+Json monthlyMeterZeros(int fy, int fm, int ty, int tm, const Json& points); // {id: {yyyyMMdd: 0}}
+Json yearlyMeterZeros(int fy, int ty, const Json& points);                  // {id: {yyyyMM: 0}}
+// Daily form: every entry of data replaces its point's list, unasked points included.
+void mergeDailyMeter(Json& result, const Json& data);
+// Monthly and yearly forms: the entries of asked points are written into their maps.
+void mergePeriodMeter(Json& result, const Json& data);
+
+} // namespace kestil

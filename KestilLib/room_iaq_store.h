@@ -1,0 +1,51 @@
+#pragma once
+// The air-quality rooms held in memory: {room id: IaqRoomRecord} in load and add order, the
+// ids "iaq1", "iaq2"... given from a counter, and the controller file's form of them.
+#include "kestil_json.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kestil {
+
+class RoomIaqStore
+{
+public:
+    // A room held: the record {"name", "data": {point id: [yellow, red]}} is shared with pages.
+    struct Room
+    {
+        QString id;
+        std::shared_ptr<Json> record;
+    };
+
+    // Empties the store and restarts the count at 1.
+    void reset();
+    // Rebuilds the rooms from the file's value {room name: [{"id", "threshold_yellow",
+    // "threshold_red"}, ...]}; entries of points outside knownPoints are dropped.
+    void load(const Json& file, const QStringList& knownPoints);
+
+    QStringList ids() const;
+    std::shared_ptr<Json> find(const QString& id) const;
+    // True when a room other than exceptId has exactly this name.
+    bool nameTaken(const QString& name, const QString& exceptId = {}) const;
+    int counter() const { return _counter; }
+
+    // Stores a new room under the next id and returns the id.
+    QString add(const QString& name, const Json& data);
+    // Takes a room out, with its place, so that it can be put back.
+    std::optional<std::pair<size_t, Room>> take(const QString& id);
+    void putBack(size_t index, Room room);
+
+    // The file's value; usageOf gives a point's "usage" (null when the point is not held).
+    Json toFile(const std::function<Json(const QString& pointId)>& usageOf) const;
+
+private:
+    std::vector<Room> _rooms;
+    int _counter = 0;
+};
+
+} // namespace kestil

@@ -1,0 +1,883 @@
+// The controller operations against the fake controller: gates that send nothing, the exact
+// frames sent, result shaping, accounts and the password, firmware check, controller files,
+// IR points and the air-quality rooms.
+#include "api_impl.h"
+#include "controller_fixture.h"
+#include "run_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace kestil;
+using kestil::test::ControllerFixture;
+using kestil::test::PrintCapture;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+namespace {
+
+Json parse(const char* text)
+{
+    return Json::parse(text);
+}
+
+Json toJson(bool value)
+{
+    return value;
+}
+Json toJson(const QString& value)
+{
+    return value.toStdString();
+}
+Json toJson(const Json& value)
+{
+    return value;
+}
+Json toJson(const QStringList& value)
+{
+    Json list = Json::array();
+    for (const QString& s : value)
+        list.push_back(s.toStdString());
+    return list;
+}
+Json toJson(const std::optional<QString>& value)
+{
+    return value ? toJson(*value) : Json();
+}
+
+// Runs an operation to its end; "not finished" when it did not.
+template <typename T> Json run(QCoro::Task<T> task)
+{
+    auto result = runTask(std::move(task), 5s);
+    EXPECT_TRUE(result.has_value()) << "the operation did not finish";
+    return result ? toJson(*result) : Json("not finished");
+}
+
+// "value" or "timeout", for operations that end with the reply timeout error.
+template <typename T> QCoro::Task<std::string> outcome(QCoro::Task<T> task)
+{
+    try {
+        co_await std::move(task);
+        co_return "value";
+    } catch (const ReplyTimeoutError&) {
+        co_return "timeout";
+    }
+}
+
+QString name(int units)
+{
+    return QString(units, QLatin1Char('n'));
+}
+
+using Op = std::function<Json(KestilController&)>;
+
+class Operations : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(f.start()) << f.fake.errorString().toStdString(); }
+
+    bool login(const char* user = "admin", const char* passwd = "kestil-admin")
+    {
+        return f.login(QString::fromLatin1(user), QString::fromLatin1(passwd)) ==
+               std::optional<bool>(true);
+    }
+    KestilController& c() { return *f.controller; }
+    size_t mark() const { return f.fake.receivedFrames().size(); }
+    // The inner frames the fake received since the mark.
+    std::vector<Json> sent(size_t from) const { return f.innerFramesReceived(from); }
+
+    // Runs op and checks its result and that it sent exactly `frame` (nothing when null).
+    void expectCall(const std::string& label, const Op& op, const Json& result, const Json& frame)
+    {
+        const size_t from = mark();
+        EXPECT_EQ(op(c()), result) << label;
+        const auto frames = sent(from);
+        if (frame.is_null()) {
+            EXPECT_TRUE(frames.empty())
+                << label << ": sent " << (frames.empty() ? "" : frames[0].dump());
+        } else {
+            ASSERT_EQ(frames.size(), 1u) << label;
+            EXPECT_EQ(frames[0], frame) << label;
+        }
+    }
+
+    ControllerFixture f;
+};
+
+struct GateCase
+{
+    std::string label;
+    Op op;
+    Json refused;
+};
+
+} // namespace
+
+TEST_F(Operations, RefusedCallsAnswerTheirFailureValueAndSendNothing)
+{
+    const Json none = Json::array();
+    const std::vector<GateCase> userGates = {
+        {"schedule list", [](auto& c) { return run(c.getScheduleSettings()); }, Json::object()},
+        {"schedule enable", [](auto& c) { return run(c.enableScheduleProgram("prog001", true)); },
+         false},
+        {"pattern add", [](auto& c) { return run(c.addActions(Json::object())); }, Json::object()},
+        {"interlock list", [](auto& c) { return run(c.getInterlockProgram()); }, Json::object()},
+        {"interlock add",
+         [](auto& c) {
+             return run(c.addInterlockProgram("x", "all", 5, Json::array(), Json::object()));
+         },
+         Json::object()},
+        {"interlock delete", [](auto& c) { return run(c.deleteInterlockProgram("ilk001")); },
+         false},
+        {"changeover list", [](auto& c) { return run(c.getChangeoverPrograms()); }, Json::object()},
+        {"changeover enable",
+         [](auto& c) { return run(c.enableChangeoverProgram("cog001", true)); }, false},
+        {"group add",
+         [](auto& c) { return run(c.addGroup("g", "group_other", Json::array(), "", "")); }, false},
+        {"group delete", [](auto& c) { return run(c.deleteGroup("g001")); }, false},
+        {"account list", [](auto& c) { return run(c.getAccountList()); }, Json::object()},
+        {"account add",
+         [](auto& c) {
+             return run(c.addAccount("u9", "pw", "User", false, false, Json::object(), false, false,
+                                     Json::array(), "EN"));
+         },
+         "no_auth"},
+        {"account delete", [](auto& c) { return run(c.deleteAccount("admin")); }, "no_auth"},
+        {"ir add",
+         [](auto& c) {
+             return run(c.addIrPoint(Json{{"type", "Ir"}}));
+         },
+         Json::object()},
+        {"ir modify",
+         [](auto& c) {
+             return run(c.modifyIrPoint("p001", Json{{"name", "x"}}));
+         },
+         false},
+    };
+    {
+        SCOPED_TRACE("class User with every function");
+        ASSERT_TRUE(login("user1", "kestil-user"));
+        for (const GateCase& g : userGates)
+            expectCall(g.label, g.op, g.refused, Json());
+    }
+
+    // Functions missing or false, for an Admin.
+    ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    for (const char* key :
+         {"schedule", "interlock", "trend_graph", "energy_graph", "op_report", "err_report"})
+        fixture.backend.functions().erase(key);
+    fixture.backend.functions()["change_over"] = false;
+    fixture.backend.functions()["history"] = "yes";
+    ASSERT_EQ(fixture.login(), true);
+    const std::vector<GateCase> functionGates = {
+        {"schedule list", [](auto& c) { return run(c.getScheduleSettings()); }, Json::object()},
+        {"schedule delete", [](auto& c) { return run(c.deleteScheduleProgram("prog001")); }, false},
+        {"interlock list", [](auto& c) { return run(c.getInterlockProgram()); }, Json::object()},
+        {"changeover add",
+         [](auto& c) {
+             return run(
+                 c.addChangeoverProgram("c", "vote", Json::array(), "", false, Json::object()));
+         },
+         Json::object()},
+        {"trend points", [](auto& c) { return run(c.getPointListTrend()); }, none},
+        {"trend",
+         [](auto& c) {
+             return run(c.getTrendData(2024, 5, 1, 10, 0, 2024, 5, 1, 11, 0,
+                                       parse(R"([["p005", "av"]])")));
+         },
+         Json::object()},
+        {"daily energy",
+         [](auto& c) { return run(c.getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))); },
+         Json::object()},
+        {"yearly energy",
+         [](auto& c) { return run(c.getYearlyEnergyData(2024, 2024, parse(R"(["p009"])"))); },
+         Json::object()},
+        {"op time", [](auto& c) { return run(c.getTotalOpTime(parse(R"(["p001"])"))); },
+         Json::object()},
+        {"errors", [](auto& c) { return run(c.getErrReportMonthlyData(2024, 1, 2024, 2)); },
+         Json::object()},
+        {"history (not true)", [](auto& c) { return run(c.readHistory(2024, 5, 1)); }, none},
+    };
+    for (const GateCase& g : functionGates) {
+        const size_t from = fixture.fake.receivedFrames().size();
+        EXPECT_EQ(g.op(*fixture.controller), g.refused) << g.label;
+        EXPECT_TRUE(fixture.innerFramesReceived(from).empty()) << g.label;
+    }
+}
+
+TEST_F(Operations, NameRuleAllowsFiftyUtf16UnitsAndRefusesFiftyOne)
+{
+    ASSERT_TRUE(login());
+    const struct
+    {
+        std::string label;
+        std::function<Json(KestilController&, const QString&)> op;
+        Json refused;
+    } cases[] = {
+        {"schedule add",
+         [](auto& c, auto& n) {
+             return run(c.addScheduleProgram(n, parse(R"(["p001"])"), Json::object()));
+         },
+         Json::object()},
+        {"schedule modify",
+         [](auto& c, auto& n) {
+             return run(
+                 c.modifyScheduleProgram("prog001", n, true, parse(R"(["p001"])"), Json::object()));
+         },
+         false},
+        {"interlock add",
+         [](auto& c, auto& n) {
+             return run(c.addInterlockProgram(n, "all", 5, Json::array(), Json::object()));
+         },
+         Json::object()},
+        {"interlock modify",
+         [](auto& c, auto& n) {
+             return run(c.modifyInterlockProgram("ilk001", n, false, "one", 1, Json::array(),
+                                                 Json::object()));
+         },
+         false},
+        {"changeover add",
+         [](auto& c, auto& n) {
+             return run(
+                 c.addChangeoverProgram(n, "vote", Json::array(), "", false, Json::object()));
+         },
+         Json::object()},
+        {"changeover modify",
+         [](auto& c, auto& n) {
+             return run(c.modifyChangeoverProgram("cog001", n, true, "fix", Json::array(), "p001",
+                                                  false, Json::object()));
+         },
+         false},
+        {"group add",
+         [](auto& c, auto& n) {
+             return run(c.addGroup(n, "group_other", parse(R"(["p001"])"), "", ""));
+         },
+         false},
+        {"group modify",
+         [](auto& c, auto& n) {
+             return run(c.modifyGroup("g001", n, "group_other", parse(R"(["p001"])"), "", ""));
+         },
+         false},
+        {"account add",
+         [](auto& c, auto& n) {
+             return run(c.addAccount(n, "pw", "User", false, false, Json::object(), false, false,
+                                     Json::array(), "EN"));
+         },
+         "wrong_name"},
+        {"account modify",
+         [](auto& c, auto& n) {
+             return run(c.modifyAccount("u0002", n, std::nullopt, "User", false, false,
+                                        Json::object(), false, false, Json::array(), "EN"));
+         },
+         "wrong_name"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& bad : {name(51), QString()}) {
+            const size_t from = mark();
+            EXPECT_EQ(c.op(this->c(), bad), c.refused) << c.label << " " << bad.size();
+            EXPECT_TRUE(sent(from).empty()) << c.label << " " << bad.size();
+        }
+        const size_t from = mark();
+        const Json result = c.op(this->c(), name(50));
+        EXPECT_NE(result, c.refused) << c.label;
+        const auto frames = sent(from);
+        ASSERT_EQ(frames.size(), 1u) << c.label;
+        EXPECT_NE(frames[0].dump().find(name(50).toStdString()), std::string::npos) << c.label;
+    }
+}
+
+TEST_F(Operations, ProgramFramesAreExact)
+{
+    ASSERT_TRUE(login());
+    const auto expectBool = [this](const std::string& label, const Op& op, const char* frame) {
+        expectCall(label, op, true, parse(frame));
+    };
+    expectBool(
+        "schedule modify",
+        [](auto& c) {
+            return run(
+                c.modifyScheduleProgram("prog001", "Weekday", true, parse(R"(["p001"])"),
+                                        parse(R"({"pat001": {"exec_dow": [1], "exec_cal": []}})")));
+        },
+        R"(["schedule", ["modify_program", {"prog001": {"name": "Weekday", "exec": true, "target": ["p001"],
+                   "action": {"pat001": {"exec_dow": [1], "exec_cal": []}}}}]])");
+    expectBool(
+        "schedule enable", [](auto& c) { return run(c.enableScheduleProgram("prog001", false)); },
+        R"(["schedule", ["enable", {"prog001": {"enable": false}}]])");
+    expectBool(
+        "pattern modify",
+        [](auto& c) {
+            return run(c.modifyActions("pat001", parse(R"({"07:00": {"stat": "on"}})")));
+        },
+        R"(["schedule", ["modify_pattern", {"pat001": {"name": "action", "action": {"07:00": {"stat": "on"}}}}]])");
+    expectBool(
+        "pattern delete", [](auto& c) { return run(c.deleteActions("pat001")); },
+        R"(["schedule", ["delete_pattern", "pat001"]])");
+    expectBool(
+        "schedule delete", [](auto& c) { return run(c.deleteScheduleProgram("prog001")); },
+        R"(["schedule", ["delete_program", "prog001"]])");
+    expectBool(
+        "interlock enable", [](auto& c) { return run(c.enableInterlockProgram("ilk001", true)); },
+        R"(["interlock", ["enable", {"ilk001": {"enable": true}}]])");
+    expectBool(
+        "changeover delete", [](auto& c) { return run(c.deleteChangeoverProgram("cog001")); },
+        R"(["changeover", ["delete", "cog001"]])");
+    expectBool(
+        "group add",
+        [](auto& c) {
+            return run(
+                c.addGroup("Hall", "group_living", parse(R"(["p001", "p004"])"), "p005", ""));
+        },
+        R"(["group", ["add", {"name": "Hall", "icon": "group_living", "mp": ["p001", "p004"], "temp_targ": "p005", "value_targ": ""}]])");
+    expectBool(
+        "group modify",
+        [](auto& c) {
+            return run(
+                c.modifyGroup("g001", "Living", "group_living", parse(R"(["p001"])"), "", "p006"));
+        },
+        R"(["group", ["modify", ["g001", {"name": "Living", "icon": "group_living", "mp": ["p001"], "temp_targ": "", "value_targ": "p006"}]]])");
+    expectBool(
+        "group delete", [](auto& c) { return run(c.deleteGroup("g002")); },
+        R"(["group", ["delete", "g002"]])");
+
+    // Adds are created switched off and answer the controller's payload.
+    size_t from = mark();
+    const Json added =
+        run(c().addScheduleProgram("Night", parse(R"(["scen001"])"),
+                                   parse(R"({"pat001": {"exec_dow": [0], "exec_cal": []}})")));
+    EXPECT_EQ(
+        sent(from)[0],
+        parse(
+            R"(["schedule", ["add_program", {"name": "Night", "exec": false, "target": ["scen001"],
+                                      "action": {"pat001": {"exec_dow": [0], "exec_cal": []}}}]])"));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.begin().value()["exec"], false);
+
+    from = mark();
+    const Json pattern = run(c().addActions(parse(R"({"06:30": {"exec": true}})")));
+    EXPECT_EQ(
+        sent(from)[0],
+        parse(
+            R"(["schedule", ["add_pattern", {"name": "action", "action": {"06:30": {"exec": true}}}]])"));
+    EXPECT_TRUE(f.backend.schedule()["pattern"].contains(pattern.begin().key()))
+        << "the first key is the new pattern id";
+
+    const Json settings = run(c().getScheduleSettings());
+    EXPECT_EQ(sent(mark() - 1)[0], parse(R"(["schedule", ["get_program"]])"));
+    EXPECT_TRUE(settings["program"].is_object());
+    EXPECT_TRUE(settings["pattern"].contains(pattern.begin().key()));
+
+    // A refusal of the controller is a failure.
+    f.fake.setNg("schedule", "enable");
+    EXPECT_EQ(run(c().enableScheduleProgram("prog001", true)), false);
+}
+
+TEST_F(Operations, InterlockActionsConvertBothWays)
+{
+    ASSERT_TRUE(login());
+    // The fixture's program holds [[null, ...], ["p004", ...], ["scen002", ...]].
+    f.backend.interlock()["program"]["ilk002"] =
+        parse(R"({"name": "dup", "exec": true, "exec_condition": "one",
+        "duration": 1, "condition": [], "action": [["p001", {"stat": "on"}], ["p004", {"stat": "on"}], ["p001", {"stat": "off"}]]})");
+    const Json list = run(c().getInterlockProgram());
+    EXPECT_EQ(sent(mark() - 1)[0], parse(R"(["interlock", ["get_program"]])"));
+    EXPECT_EQ(list["program"]["ilk001"]["action"],
+              parse(R"({"p004": {"stat": "on"}, "scen002": {"exec": true}})"));
+    EXPECT_EQ(list["program"]["ilk002"]["action"],
+              parse(R"({"p001": {"stat": "off"}, "p004": {"stat": "on"}})"));
+    EXPECT_EQ(list["program"]["ilk001"]["condition"],
+              f.backend.interlock()["program"]["ilk001"]["condition"]);
+
+    const Json actions = parse(R"({"p004": {"stat": "on"}, "scen002": {"exec": true}})");
+    const Json conditions =
+        parse(R"([{"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}}])");
+    size_t from = mark();
+    const Json added = run(c().addInterlockProgram("Door", "all", 5, conditions, actions));
+    EXPECT_EQ(
+        sent(from)[0],
+        parse(
+            R"(["interlock", ["add_program", {"name": "Door", "exec": false, "exec_condition": "all",
+        "duration": 5, "condition": [{"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}}],
+        "action": [["p004", {"stat": "on"}], ["scen002", {"exec": true}]]}]])"));
+    EXPECT_FALSE(added.empty());
+
+    expectCall(
+        "interlock modify",
+        [&](auto& c) {
+            return run(
+                c.modifyInterlockProgram("ilk001", "Door", true, "2", 3, Json::array(), actions));
+        },
+        true,
+        parse(
+            R"(["interlock", ["modify_program", {"ilk001": {"name": "Door", "exec": true, "exec_condition": "2",
+                   "duration": 3, "condition": [], "action": [["p004", {"stat": "on"}], ["scen002", {"exec": true}]]}}]])"));
+
+    // Refused or failed: {} (only the reply timeout is an error).
+    f.fake.setNg("interlock", "get_program");
+    EXPECT_EQ(run(c().getInterlockProgram()), Json::object());
+}
+
+TEST_F(Operations, ChangeoverSendsItsFixedValuesOnEveryChange)
+{
+    ASSERT_TRUE(login());
+    ASSERT_EQ(f.backend.changeover()["cog001"]["guard_timer"], 30);
+    expectCall(
+        "changeover modify",
+        [](auto& c) {
+            return run(c.modifyChangeoverProgram("cog001", "House", true, "vote",
+                                                 parse(R"(["p001", "p013"])"), "", true,
+                                                 parse(R"({"p001": 2, "p013": 1})")));
+        },
+        true,
+        parse(
+            R"(["changeover", ["modify", {"cog001": {"enable": true, "name": "House", "guard_timer": 15,
+                   "points": ["p001", "p013"], "mode": "vote", "target": "", "heat_override": true, "diff": 0.75,
+                   "hodiff": 2, "weight": {"p001": 2, "p013": 1}}}]])"));
+    EXPECT_EQ(f.backend.changeover()["cog001"]["guard_timer"], 15);
+
+    const size_t from = mark();
+    const Json added = run(c().addChangeoverProgram("Fixed", "fix", parse(R"(["p001"])"), "p001",
+                                                    false, Json::object()));
+    EXPECT_EQ(sent(from)[0],
+              parse(R"(["changeover", ["add", {"enable": false, "name": "Fixed", "guard_timer": 15,
+        "points": ["p001"], "mode": "fix", "target": "p001", "heat_override": false, "diff": 0.75, "hodiff": 2,
+        "weight": {}}]])"));
+    ASSERT_EQ(added.size(), 1u);
+
+    const Json groups = run(c().getChangeoverPrograms());
+    EXPECT_EQ(sent(mark() - 1)[0], parse(R"(["changeover", ["get_groups"]])"));
+    EXPECT_EQ(groups, f.backend.changeover());
+    expectCall(
+        "changeover enable",
+        [](auto& c) { return run(c.enableChangeoverProgram("cog001", false)); }, true,
+        parse(R"(["changeover", ["enable", {"cog001": {"enable": false}}]])"));
+}
+
+TEST_F(Operations, ReportFramesAndShapes)
+{
+    ASSERT_TRUE(login());
+    f.backend.data()["replies"] = parse(R"({
+        "get_trend": {"data": {"p005": {"av": [["202405011005", 21.5], ["202405011100", 99]]}}},
+        "daily_meter": {"data": {"p009": {"20240210": 5.5}}}
+    })");
+
+    size_t from = mark();
+    const Json trend =
+        run(c().getTrendData(2024, 5, 1, 10, 0, 2024, 5, 1, 11, 0, parse(R"([["p005", "av"]])")));
+    EXPECT_EQ(sent(from)[0],
+              parse(R"(["data", ["get_trend", {"fy": 2024, "fm": 5, "fd": 1, "fh": 10, "fmin": 0,
+        "ty": 2024, "tm": 5, "td": 1, "th": 11, "tmin": 0, "points": [["p005", "av"]]}]])"));
+    const Json& cells = trend["p005"]["av"];
+    ASSERT_EQ(cells.size(), 12u);
+    EXPECT_EQ(cells[0], parse(R"(["202405011000", null])"));
+    EXPECT_EQ(cells[1], parse(R"(["202405011005", 21.5])"));
+    EXPECT_EQ(cells[11], parse(R"(["202405011055", null])")) << "the 11:00 row is ignored";
+
+    from = mark();
+    const Json monthly =
+        run(c().getMonthlyEnergyData(2024, 2, 2024, 3, parse(R"(["p009", "p018"])")));
+    EXPECT_EQ(
+        sent(from)[0],
+        parse(
+            R"(["data", ["daily_meter", {"fy": 2024, "fm": 2, "fd": 1, "ty": 2024, "tm": 3, "td": 1,
+        "points": ["p009", "p018"]}]])"));
+    EXPECT_EQ(monthly["p009"].size(), 29u);
+    EXPECT_EQ(monthly["p009"]["20240210"], 5.5);
+    EXPECT_EQ(monthly["p018"].size(), 29u);
+    EXPECT_EQ(monthly["p018"]["20240229"], 0);
+
+    f.backend.data().erase("replies");
+    from = mark();
+    const Json yearly = run(c().getYearlyEnergyData(2023, 2023, parse(R"(["p009"])")));
+    EXPECT_EQ(
+        sent(from)[0],
+        parse(R"(["data", ["monthly_meter", {"fy": 2023, "fm": 1, "fd": 1, "ty": 2023, "tm": 12,
+        "td": 31, "points": ["p009"]}]])"));
+    EXPECT_EQ(yearly["p009"].size(), 12u);
+
+    const Json daily = run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])")));
+    EXPECT_EQ(
+        sent(mark() - 1)[0],
+        parse(
+            R"(["data", ["hourly_meter", {"year": 2024, "month": 5, "day": 1, "points": ["p009"]}]])"));
+    EXPECT_EQ(daily["p009"].size(), 24u);
+
+    // The op-time and error maps are the reply's "data" unchanged.
+    const struct
+    {
+        std::string label;
+        Op op;
+        const char* frame;
+    } maps[] = {
+        {"total", [](auto& c) { return run(c.getTotalOpTime(parse(R"(["p001"])"))); },
+         R"(["data", ["total_op_time", {"points": ["p001"]}]])"},
+        {"daily op",
+         [](auto& c) { return run(c.getDailyOpReportData(2024, 5, 1, parse(R"(["p001"])"))); },
+         R"(["data", ["hourly_op_time", {"year": 2024, "month": 5, "day": 1, "points": ["p001"]}]])"},
+        {"monthly op",
+         [](auto& c) {
+             return run(c.getMonthlyOpReportData(2024, 5, 2024, 6, parse(R"(["p001"])")));
+         },
+         R"(["data", ["daily_op_time", {"fy": 2024, "fm": 5, "fd": 1, "ty": 2024, "tm": 6, "td": 1, "points": ["p001"]}]])"},
+        {"yearly op",
+         [](auto& c) { return run(c.getYearlyOpReportData(2024, 2024, parse(R"(["p001"])"))); },
+         R"(["data", ["monthly_op_time", {"fy": 2024, "fm": 1, "fd": 1, "ty": 2024, "tm": 12, "td": 31, "points": ["p001"]}]])"},
+        {"daily errors", [](auto& c) { return run(c.getErrReportDailyData(2024, 5, 1)); },
+         R"(["data", ["daily_error_info", {"year": 2024, "month": 5, "day": 1}]])"},
+        {"monthly errors", [](auto& c) { return run(c.getErrReportMonthlyData(2024, 5, 2024, 6)); },
+         R"(["data", ["monthly_error_info", {"fy": 2024, "fm": 5, "fd": 1, "ty": 2024, "tm": 6, "td": 1}]])"},
+    };
+    for (const auto& m : maps) {
+        from = mark();
+        const Json result = m.op(c());
+        ASSERT_EQ(sent(from).size(), 1u) << m.label;
+        EXPECT_EQ(sent(from)[0], parse(m.frame)) << m.label;
+        EXPECT_TRUE(result.is_object() && !result.empty()) << m.label;
+    }
+    EXPECT_EQ(run(c().getErrReportDailyData(2024, 5, 1)), f.backend.data()["error_info"]);
+
+    EXPECT_EQ(run(c().getPointListTrend()), f.backend.data()["trend_point_list"]);
+    EXPECT_EQ(sent(mark() - 1)[0], parse(R"(["data", ["trend_point_list"]])"));
+    const Json history = run(c().readHistory(2024, 6, 2));
+    EXPECT_EQ(sent(mark() - 1)[0],
+              parse(R"(["data", ["get_history", {"year": 2024, "month": 6, "day": 2}]])"));
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0][0], "202406020830");
+
+    // A refusal: the maps give {} except the hourly energy, which keeps its zeros.
+    f.fake.setNg("data");
+    EXPECT_EQ(run(c().getMonthlyEnergyData(2024, 2, 2024, 3, parse(R"(["p009"])"))),
+              Json::object());
+    EXPECT_EQ(
+        run(c().getTrendData(2024, 5, 1, 10, 0, 2024, 5, 1, 11, 0, parse(R"([["p005", "av"]])"))),
+        Json::object());
+    EXPECT_EQ(run(c().getTotalOpTime(parse(R"(["p001"])"))), Json::object());
+    EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])")))["p009"],
+              Json(std::vector<int>(24, 0)));
+}
+
+TEST_F(Operations, DailyEnergyWithoutLoginIsZerosAndWithoutTheFunctionEmpty)
+{
+    KestilController& controller = f.makeController(f.record());
+    controller.api()->setAccountInfo(
+        parse(R"({"class": "Admin", "functions": {"energy_graph": true}})"));
+    const Json zeros = run(controller.getDailyEnergyData(2024, 5, 1, parse(R"(["p009", "p018"])")));
+    EXPECT_EQ(zeros, parse(R"({"p009": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],
+                                "p018": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})"));
+    EXPECT_EQ(run(controller.getYearlyEnergyData(2024, 2024, parse(R"(["p009"])"))),
+              Json::object());
+    controller.api()->setAccountInfo(parse(R"({"class": "Admin", "functions": {}})"));
+    EXPECT_EQ(run(controller.getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), Json::object());
+    EXPECT_TRUE(f.fake.receivedFrames().empty());
+}
+
+TEST_F(Operations, DataRepliesInReverseOrderBothFailWithTheMismatchPrint)
+{
+    ASSERT_TRUE(login());
+    PrintCapture prints;
+    f.fake.reverseNextReplies("data", 2);
+    // Both requests are out before either reply arrives.
+    auto first = c().getTotalOpTime(parse(R"(["p001"])"));
+    auto second = c().getErrReportDailyData(2024, 5, 1);
+    EXPECT_EQ(run(std::move(first)), Json::object());
+    EXPECT_EQ(run(std::move(second)), Json::object());
+    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch daily_error_info")));
+    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch total_op_time")));
+}
+
+TEST_F(Operations, AccountsSendTheirFramesAndAnswerResultTexts)
+{
+    ASSERT_TRUE(login());
+    const Json list = run(c().getAccountList());
+    EXPECT_EQ(sent(mark() - 1)[0], parse(R"(["get_account_list"])"));
+    EXPECT_EQ(list["user1"]["id"], "u0002");
+
+    expectCall(
+        "add",
+        [](auto& c) {
+            return run(c.addAccount("guest", "pw1", "User", true, false, parse(R"({"p001": true})"),
+                                    true, false, parse(R"(["g@example.org"])"), "EN"));
+        },
+        "OK", parse(R"(["add_account", {"name": "guest", "passwd": "pw1", "class": "User",
+                   "auth": {"user_reg": true, "sp_proh": true, "mode_proh": false, "points": {"p001": true}},
+                   "notify": true, "mail_alert": false, "lang": "EN", "mail_addr": ["g@example.org"]}])"));
+    // The controller's own texts reach the caller unchanged.
+    EXPECT_EQ(run(c().addAccount("user1", "pw", "User", false, false, Json::object(), false, false,
+                                 Json::array(), "EN")),
+              "same_acname_exist");
+
+    expectCall(
+        "modify without password",
+        [](auto& c) {
+            return run(c.modifyAccount("u0002", "user1", std::nullopt, "User", false, true,
+                                       Json::object(), false, true, Json::array(), "JP"));
+        },
+        "OK", parse(R"(["modify_account", {"id": "u0002", "name": "user1", "class": "User",
+                   "auth": {"sp_proh": false, "mode_proh": true, "points": {}}, "notify": false, "mail_alert": true,
+                   "mail_addr": [], "lang": "JP"}])"));
+    EXPECT_EQ(f.backend.accounts()["user1"]["passwd"], "kestil-user");
+    expectCall(
+        "modify with an empty password",
+        [](auto& c) {
+            return run(c.modifyAccount("u0002", "user1", QString(""), "User", false, true,
+                                       Json::object(), false, true, Json::array(), "JP"));
+        },
+        "OK",
+        parse(R"(["modify_account", {"id": "u0002", "name": "user1", "passwd": "", "class": "User",
+                   "auth": {"sp_proh": false, "mode_proh": true, "points": {}}, "notify": false, "mail_alert": true,
+                   "mail_addr": [], "lang": "JP"}])"));
+
+    expectCall(
+        "delete", [](auto& c) { return run(c.deleteAccount("guest")); }, "OK",
+        parse(R"(["delete_account", {"name": "guest"}])"));
+    f.fake.setNg("delete_account");
+    EXPECT_EQ(run(c().deleteAccount("user1")), "fail");
+}
+
+TEST_F(Operations, AccountManagementFollowsUserReg)
+{
+    // An Admin whose rights hold "user_reg" false lists accounts but may not change them.
+    f.backend.accounts()["admin"]["record"]["auth"]["user_reg"] = false;
+    ASSERT_TRUE(login());
+    EXPECT_FALSE(run(c().getAccountList()).empty());
+    for (const Op& op : std::vector<Op>{
+             [](auto& c) {
+                 return run(c.addAccount("x", "p", "User", false, false, Json::object(), false,
+                                         false, Json::array(), "EN"));
+             },
+             [](auto& c) {
+                 return run(c.modifyAccount("u0002", "x", std::nullopt, "User", false, false,
+                                            Json::object(), false, false, Json::array(), "EN"));
+             },
+             [](auto& c) { return run(c.deleteAccount("user1")); }})
+        expectCall("user_reg false", op, "no_auth", Json());
+
+    // Without the key it may.
+    ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    fixture.backend.accounts()["admin"]["record"]["auth"].erase("user_reg");
+    ASSERT_EQ(fixture.login(), true);
+    EXPECT_EQ(run(fixture.controller->addAccount("x", "p", "User", false, false, Json::object(),
+                                                 false, false, Json::array(), "EN")),
+              "OK");
+}
+
+TEST_F(Operations, PasswordChangeIsOwnOnlyAndKeepsReconnectionWorking)
+{
+    ASSERT_TRUE(login());
+    expectCall(
+        "another user", [](auto& c) { return run(c.changePassword("user1", "x")); }, "no_auth",
+        Json());
+    EXPECT_TRUE(f.host.savedLogins.empty());
+
+    expectCall(
+        "own", [](auto& c) { return run(c.changePassword("admin", "new-secret")); }, "OK",
+        parse(R"(["change_passwd", {"name": "admin", "passwd": "new-secret"}])"));
+    ASSERT_EQ(f.host.savedLogins.size(), 1u);
+    EXPECT_EQ(f.host.savedLogins[0],
+              std::make_pair(QStringLiteral("admin"), QStringLiteral("new-secret")));
+
+    // The link drops; the automatic reconnection logs in with the new password.
+    const size_t from = mark();
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(
+        waitUntil([&] { return f.controller->loginStatus() == QLatin1String("waiting"); }, 3s));
+    ASSERT_TRUE(
+        waitUntil([&] { return f.controller->loginStatus() == QLatin1String("login"); }, 5s));
+    bool loggedInAgain = false;
+    for (const Json& inner : sent(from))
+        loggedInAgain = loggedInAgain || inner[0] == "mplist";
+    EXPECT_TRUE(loggedInAgain);
+
+    // A refused change keeps the password.
+    f.fake.setNg("change_passwd");
+    EXPECT_EQ(run(c().changePassword("admin", "other")), "fail");
+    EXPECT_EQ(f.host.savedLogins.size(), 1u);
+}
+
+TEST_F(Operations, FirmwareCheckTellsAvailableLatestAndFail)
+{
+    KestilController& idle = f.makeController(f.record());
+    EXPECT_EQ(run(idle.checkUpdate()), "fail");
+    EXPECT_EQ(run(idle.isLatest()), true);
+    EXPECT_EQ(run(idle.update()), false);
+
+    ASSERT_TRUE(login());
+    f.backend.setUpdateAvailable(true);
+    expectCall(
+        "available", [](auto& c) { return run(c.checkUpdate()); }, "available",
+        parse(R"(["check_update"])"));
+    EXPECT_EQ(run(c().isLatest()), false);
+    f.backend.setUpdateAvailable(false);
+    EXPECT_EQ(run(c().checkUpdate()), "latest");
+    EXPECT_EQ(run(c().isLatest()), true);
+    expectCall(
+        "update", [](auto& c) { return run(c.update()); }, true, parse(R"(["update"])"));
+}
+
+TEST_F(Operations, ControllerFilesAndIrPoints)
+{
+    ASSERT_TRUE(login());
+    expectCall(
+        "read", [](auto& c) { return run(c.readJsonFile("applink.json")); }, false,
+        parse(R"(["read_json", {"name": "applink.json"}])"));
+    EXPECT_EQ(run(c().readJsonFile("never-saved.json")), Json());
+    EXPECT_EQ(run(c().api()->saveJsonFile("x.json", parse(R"({"a": [1]})"))), true);
+    EXPECT_EQ(sent(mark() - 1)[0],
+              parse(R"(["save_json", {"name": "x.json", "data": {"a": [1]}}])"));
+    EXPECT_EQ(run(c().readJsonFile("x.json")), parse(R"({"a": [1]})"));
+
+    expectCall(
+        "ir modify",
+        [](auto& c) {
+            return run(c.modifyIrPoint("p014", parse(R"({"name": "TV 2", "new_key": 1})")));
+        },
+        true, parse(R"(["modify_ir_point", {"p014": {"name": "TV 2", "new_key": 1}}])"));
+    EXPECT_EQ((*c().pointData("p014"))["name"], "TV 2");
+    EXPECT_FALSE(c().pointData("p014")->contains("new_key"))
+        << "keys the record lacks are not added";
+
+    // A point the controller has but this login does not hold: accepted, nothing changes here.
+    f.backend.points()["p777"] = parse(R"({"type": "Ir", "name": "Later"})");
+    EXPECT_EQ(run(c().modifyIrPoint("p777", parse(R"({"name": "L2"})"))), true);
+    EXPECT_TRUE(c().pointData("p777")->empty());
+    f.fake.setNg("modify_ir_point");
+    EXPECT_EQ(run(c().modifyIrPoint("p014", parse(R"({"name": "TV 3"})"))), false);
+    EXPECT_EQ((*c().pointData("p014"))["name"], "TV 2");
+
+    // A new IR point joins the point list.
+    const Json ir = parse(
+        R"({"type": "Ir", "name": "Fan", "icon": "Fan1.png", "usage": "fan", "mac": "02:00:00:00:10:02",
+                              "did": "ir-2", "cookie": "c", "code": "x", "brand": "B", "ir_com": "fan", "btn_assign": {}})");
+    size_t from = mark();
+    const Json added = run(c().addIrPoint(ir));
+    EXPECT_EQ(sent(from)[0], Json::array({"add_ir_point", ir}));
+    ASSERT_EQ(added.size(), 1u);
+    const QString newId = QString::fromStdString(added.begin().key());
+    EXPECT_TRUE(c().pointIdList().contains(newId));
+    EXPECT_EQ((*c().pointData(newId))["name"], "Fan");
+}
+
+TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
+{
+    ASSERT_TRUE(login());
+    const QString file = ApiImpl::iaqFileName();
+    // Living (p006, p005) and Bed (only a point this login does not hold).
+    size_t from = mark();
+    EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
+    EXPECT_EQ(sent(from)[0], parse(R"(["read_json", {"name": "iaq_monitoring_settings.json"}])"));
+    EXPECT_EQ(*c().roomIaqData("iaq1"),
+              parse(R"({"name": "Living", "data": {"p006": [1000, 1500], "p005": [26, 28]}})"));
+    EXPECT_EQ(*c().roomIaqData("iaq2"), parse(R"({"name": "Bed", "data": {}})"));
+    EXPECT_EQ(c().roomIaqData("iaq3"), nullptr);
+
+    from = mark();
+    EXPECT_EQ(run(c().addRoomIaq("Office", parse(R"({"p009": [1, 2], "p999": [3, 4]})"))), "iaq3");
+    EXPECT_EQ(sent(from)[0],
+              parse(R"(["save_json", {"name": "iaq_monitoring_settings.json", "data": {
+        "Living": [{"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
+                   {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28}],
+        "Bed": [],
+        "Office": [{"id": "p009", "type": "energy", "threshold_yellow": 1, "threshold_red": 2},
+                   {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]}}])"));
+    EXPECT_EQ(c().lastRoomError(), QString());
+
+    // Duplicate names: refused without sending, reported as such.
+    expectCall(
+        "duplicate add", [](auto& c) { return run(c.addRoomIaq("Living", Json::object())); },
+        Json(), Json());
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("same_name"));
+    expectCall(
+        "rename onto another",
+        [](auto& c) { return run(c.modifyRoomIaq("iaq1", "Bed", Json::object())); }, false, Json());
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("same_name"));
+    expectCall(
+        "unknown id", [](auto& c) { return run(c.deleteRoomIaq("iaq9")); }, false, Json());
+
+    // Keeping its own name is fine; the held record changes in place.
+    const std::shared_ptr<Json> living = c().roomIaqData("iaq1");
+    EXPECT_EQ(run(c().modifyRoomIaq("iaq1", "Living", parse(R"({"p006": [900, 1400]})"))), true);
+    EXPECT_EQ((*living)["data"], parse(R"({"p006": [900, 1400]})"));
+
+    EXPECT_EQ(run(c().deleteRoomIaq("iaq2")), true);
+    EXPECT_EQ(
+        f.backend.files()[file.toStdString()],
+        parse(
+            R"({"Living": [{"id": "p006", "type": "co2", "threshold_yellow": 900, "threshold_red": 1400}],
+                        "Office": [{"id": "p009", "type": "energy", "threshold_yellow": 1, "threshold_red": 2},
+                                   {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]})"));
+    // A new load numbers from 1 again and drops the point this login does not hold.
+    EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
+    EXPECT_EQ((*c().roomIaqData("iaq2"))["name"], "Office");
+    EXPECT_EQ((*c().roomIaqData("iaq2"))["data"], parse(R"({"p009": [1, 2]})"));
+    EXPECT_EQ(run(c().addRoomIaq("Bed", Json::object())), "iaq3");
+}
+
+TEST_F(Operations, AFailedSaveUndoesTheChangeAndIsReportedApart)
+{
+    ASSERT_TRUE(login());
+    ASSERT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
+    const Json before = f.backend.files()[ApiImpl::iaqFileName().toStdString()];
+    f.fake.setNg("save_json");
+
+    EXPECT_EQ(run(c().addRoomIaq("Garage", Json::object())), Json());
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("save_fail"));
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
+
+    const Json living = *c().roomIaqData("iaq1");
+    EXPECT_EQ(run(c().modifyRoomIaq("iaq1", "Lounge", Json::object())), false);
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("save_fail"));
+    EXPECT_EQ(*c().roomIaqData("iaq1"), living);
+
+    EXPECT_EQ(run(c().deleteRoomIaq("iaq1")), false);
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
+    EXPECT_EQ(f.backend.files()[ApiImpl::iaqFileName().toStdString()], before);
+
+    // A save with no reply ends in the timeout error, and the change is undone as well.
+    f.fake.clearReplyRules();
+    f.fake.withholdReplies("save_json");
+    kestilConfig().replyTimeout = 50ms;
+    EXPECT_EQ(runTask(outcome(c().deleteRoomIaq("iaq2")), 5s),
+              std::optional<std::string>("timeout"));
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
+}
+
+TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
+{
+    ASSERT_TRUE(login());
+    // Before any load, a change could replace the controller's rooms with a partial list.
+    expectCall(
+        "add before load", [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); },
+        Json(), Json());
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
+    expectCall(
+        "save before load", [](auto& c) { return run(c.api()->saveRoomIaqData()); }, false, Json());
+
+    f.fake.setNg("read_json");
+    EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
+    expectCall(
+        "add after a failed load",
+        [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); }, Json(), Json());
+    EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
+
+    // No file yet is a successful load of no rooms.
+    f.fake.clearReplyRules();
+    f.backend.files().erase(ApiImpl::iaqFileName().toStdString());
+    EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
+    EXPECT_EQ(c().lastRoomError(), QString());
+    EXPECT_EQ(run(c().addRoomIaq("Hall", parse(R"({"p006": [800, 1200]})"))), "iaq1");
+    EXPECT_EQ(
+        f.backend.files()[ApiImpl::iaqFileName().toStdString()],
+        parse(
+            R"({"Hall": [{"id": "p006", "type": "co2", "threshold_yellow": 800, "threshold_red": 1200}]})"));
+}
+
+TEST_F(Operations, AReplyTimeoutReachesTheCaller)
+{
+    ASSERT_TRUE(login());
+    kestilConfig().replyTimeout = 50ms;
+    f.fake.withholdReplies("get_account_list");
+    EXPECT_EQ(runTask(outcome(c().getAccountList()), 5s), std::optional<std::string>("timeout"));
+}

@@ -1,0 +1,226 @@
+// Pure shaping of operation frames and replies: the name rule, interlock actions, the trend
+// slot grid, zero-filled meter maps and the room store's numbering and file form.
+#include "operation_shapes.h"
+#include "room_iaq_store.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestil;
+
+namespace {
+
+Json parse(const char* text)
+{
+    return Json::parse(text);
+}
+
+std::vector<std::string> keysOf(const Json& map)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : map.items())
+        keys.push_back(key);
+    return keys;
+}
+
+} // namespace
+
+TEST(OperationShapes, NameRuleCountsUtf16CodeUnits)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xA0"); // two UTF-16 code units
+    const struct
+    {
+        QString name;
+        bool ok;
+    } cases[] = {
+        {QString(), false},
+        {QStringLiteral("a"), true},
+        {QString(50, QLatin1Char('a')), true},
+        {QString(51, QLatin1Char('a')), false},
+        {emoji.repeated(25), true},                         // 50 units
+        {QString(49, QLatin1Char('a')) + emoji, false},     // 51 units, 50 characters
+        {QString::fromUtf8("\xC3\xA9").repeated(50), true}, // 50 single-unit accented letters
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameRuleHolds(c.name), c.ok) << c.name.size();
+}
+
+TEST(OperationShapes, ActionMapTravelsAsPairsInItsOrder)
+{
+    // Map order is insertion order, not key order.
+    const Json actions = parse(R"({"scen9": {"exec": true}, "p004": {"stat": "on"}, "a01": {}})");
+    EXPECT_EQ(actionMapToList(actions),
+              parse(R"([["scen9", {"exec": true}], ["p004", {"stat": "on"}], ["a01", {}]])"));
+    EXPECT_EQ(actionMapToList(Json::object()), Json::array());
+    EXPECT_EQ(actionMapToList(Json()), Json::array());
+}
+
+TEST(OperationShapes, ActionPairsBecomeAMapDroppingNullTargetsLaterDuplicateWins)
+{
+    const Json pairs =
+        parse(R"([[null, {"stat": "on"}], ["p004", {"stat": "on"}], ["scen2", {"exec": true}],
+                                 [7, {}], "junk", ["p004", {"stat": "off"}]])");
+    const Json map = actionListToMap(pairs);
+    EXPECT_EQ(map, parse(R"({"p004": {"stat": "off"}, "scen2": {"exec": true}})"));
+    EXPECT_EQ(keysOf(map), (std::vector<std::string>{"p004", "scen2"}));
+    EXPECT_EQ(actionListToMap(Json()), Json::object());
+}
+
+TEST(OperationShapes, InterlockPayloadConvertedCopyOrUnchanged)
+{
+    const Json payload =
+        parse(R"({"program": {"i1": {"name": "x", "action": [[null, {}], ["p1", {"stat": "on"}]]},
+                                               "i2": {"name": "y"}}, "extra": 1})");
+    const Json converted = interlockProgramsWithActionMaps(payload);
+    EXPECT_EQ(converted["program"]["i1"]["action"], parse(R"({"p1": {"stat": "on"}})"));
+    EXPECT_EQ(converted["program"]["i2"]["action"], Json::object());
+    EXPECT_EQ(converted["extra"], 1);
+    EXPECT_TRUE(payload["program"]["i1"]["action"].is_array()) << "the input is not changed";
+    // Without a "program" map the payload comes back as it is.
+    for (const char* text : {R"({"other": 1})", R"({"program": [1]})", "{}"})
+        EXPECT_EQ(interlockProgramsWithActionMaps(parse(text)), parse(text));
+}
+
+TEST(OperationShapes, TrendGridHasTwelveSlotsForAnHourAndTakesRowsByStamp)
+{
+    const QDateTime start(QDate(2024, 5, 1), QTime(10, 0));
+    const QDateTime end(QDate(2024, 5, 1), QTime(11, 0));
+    TrendGrid grid = makeTrendGrid(
+        start, end, parse(R"([["p5", "av"], ["p5", "temp"], ["p6", "av"], ["bad"]])"));
+    ASSERT_EQ(keysOf(grid.result), (std::vector<std::string>{"p5", "p6"}));
+    EXPECT_EQ(keysOf(grid.result["p5"]), (std::vector<std::string>{"av", "temp"}));
+    const Json& cells = grid.result["p5"]["av"];
+    ASSERT_EQ(cells.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "2024050110%02zu", i * 5);
+        EXPECT_EQ(cells[i], Json::array({stamp, nullptr}));
+    }
+
+    mergeTrendRows(grid,
+                   parse(R"({"p5": {"av": [["202405011005", 21.5, "extra"], ["202405011100", 99],
+                                                  [202405011050, 22], [], "junk"],
+                                           "hum": [["202405011000", 40]]},
+                                   "p9": {"av": [["202405011000", 1]]}})"));
+    const Json& av = grid.result["p5"]["av"];
+    EXPECT_EQ(av[1], parse(R"(["202405011005", 21.5, "extra"])"))
+        << "the row itself fills its slot";
+    EXPECT_EQ(av[10], parse(R"([202405011050, 22])")) << "a numeric stamp matches by its text";
+    for (size_t i : {0u, 2u, 11u})
+        EXPECT_TRUE(av[i][1].is_null()) << i;
+    EXPECT_FALSE(grid.result["p5"].contains("hum"));
+    EXPECT_FALSE(grid.result.contains("p9"));
+    EXPECT_TRUE(grid.result["p5"]["temp"][0][1].is_null());
+}
+
+TEST(OperationShapes, TrendStampsAndEmptyRanges)
+{
+    EXPECT_EQ(trendStamp(QDateTime(QDate(2024, 1, 2), QTime(3, 4))),
+              QStringLiteral("202401020304"));
+    EXPECT_EQ(trendStamp(QDateTime(QDate(999, 1, 2), QTime(3, 4))), QStringLiteral("99901020304"));
+    const QDateTime t(QDate(2024, 5, 1), QTime(10, 0));
+    const Json pair = parse(R"([["p1", "av"]])");
+    EXPECT_TRUE(makeTrendGrid(t, t, pair).result["p1"]["av"].empty());
+    EXPECT_TRUE(makeTrendGrid(t, t.addSecs(-300), pair).result["p1"]["av"].empty());
+    EXPECT_EQ(makeTrendGrid(t, t.addSecs(301), pair).result["p1"]["av"].size(), 2u);
+}
+
+TEST(OperationShapes, MeterMapsAreZeroFilledOverTheAskedRange)
+{
+    const Json points = parse(R"(["m1", 5, "m2"])");
+    const Json daily = dailyMeterZeros(points);
+    EXPECT_EQ(keysOf(daily), (std::vector<std::string>{"m1", "m2"}));
+    EXPECT_EQ(daily["m1"], Json(std::vector<int>(24, 0)));
+
+    const struct
+    {
+        int fy, fm, ty, tm;
+        size_t days;
+        const char* first;
+        const char* last;
+    } months[] = {
+        {2024, 2, 2024, 3, 29, "20240201", "20240229"}, // leap year
+        {2023, 2, 2023, 3, 28, "20230201", "20230228"},
+        {2023, 12, 2024, 1, 31, "20231201", "20231231"},
+        {2024, 1, 2024, 3, 60, "20240101", "20240229"},
+    };
+    for (const auto& m : months) {
+        const Json monthly = monthlyMeterZeros(m.fy, m.fm, m.ty, m.tm, points);
+        const auto keys = keysOf(monthly["m2"]);
+        ASSERT_EQ(keys.size(), m.days) << m.first;
+        EXPECT_EQ(keys.front(), m.first);
+        EXPECT_EQ(keys.back(), m.last);
+        EXPECT_EQ(monthly["m2"][m.first], 0);
+    }
+    EXPECT_TRUE(monthlyMeterZeros(2024, 13, 2025, 1, points)["m1"].empty());
+
+    const Json yearly = yearlyMeterZeros(2024, 2024, points);
+    EXPECT_EQ(keysOf(yearly["m1"]).size(), 12u);
+    EXPECT_EQ(keysOf(yearly["m1"]).front(), "202401");
+    EXPECT_EQ(keysOf(yearly["m1"]).back(), "202412");
+    EXPECT_EQ(keysOf(yearlyMeterZeros(2023, 2024, points)["m1"]).size(), 24u);
+}
+
+TEST(OperationShapes, MeterRepliesMergeIntoTheZeros)
+{
+    Json daily = dailyMeterZeros(parse(R"(["m1", "m2"])"));
+    mergeDailyMeter(daily, parse(R"({"m2": [1, 2], "x9": [3]})"));
+    EXPECT_EQ(daily["m2"], parse("[1, 2]")) << "the list is replaced whole";
+    EXPECT_EQ(daily["m1"].size(), 24u);
+    EXPECT_EQ(keysOf(daily), (std::vector<std::string>{"m1", "m2", "x9"}))
+        << "unasked points are added after";
+
+    Json monthly = monthlyMeterZeros(2024, 2, 2024, 3, parse(R"(["m1"])"));
+    mergePeriodMeter(monthly,
+                     parse(R"({"m1": {"20240210": 5.5, "20240301": 1}, "x9": {"20240201": 2}})"));
+    EXPECT_EQ(monthly["m1"]["20240210"], 5.5);
+    EXPECT_EQ(monthly["m1"]["20240209"], 0);
+    EXPECT_EQ(monthly["m1"]["20240301"], 1) << "keys outside the range are added";
+    EXPECT_FALSE(monthly.contains("x9"));
+}
+
+TEST(RoomIaqStore, NumbersRoomsPerLoadAndWritesTheFileInOrder)
+{
+    const Json file = parse(
+        R"({"Living": [{"id": "p6", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
+                                           {"id": "gone", "threshold_yellow": 1, "threshold_red": 2},
+                                           {"id": "p5", "threshold_yellow": 26.5, "threshold_red": 28}],
+                                "Bed": [{"id": "gone"}], "Odd": "junk"})");
+    RoomIaqStore store;
+    EXPECT_EQ(store.counter(), 0);
+    store.load(file, {QStringLiteral("p5"), QStringLiteral("p6")});
+    EXPECT_EQ(store.ids(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
+                                        QStringLiteral("iaq3")}));
+    EXPECT_EQ(*store.find(QStringLiteral("iaq1")),
+              parse(R"({"name": "Living", "data": {"p6": [1000, 1500], "p5": [26.5, 28]}})"));
+    EXPECT_EQ((*store.find(QStringLiteral("iaq2")))["data"], Json::object());
+    EXPECT_EQ(store.find(QStringLiteral("iaq9")), nullptr);
+    EXPECT_TRUE(store.nameTaken(QStringLiteral("Bed")));
+    EXPECT_FALSE(store.nameTaken(QStringLiteral("Bed"), QStringLiteral("iaq2")));
+    EXPECT_FALSE(store.nameTaken(QStringLiteral("bed")));
+
+    // A room taken out goes back to its place; ids are not given again.
+    auto taken = store.take(QStringLiteral("iaq2"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(store.add(QStringLiteral("Office"), parse(R"({"p7": [1, 2]})")),
+              QStringLiteral("iaq4"));
+    store.putBack(taken->first, taken->second);
+    EXPECT_EQ(store.ids(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
+                                        QStringLiteral("iaq3"), QStringLiteral("iaq4")}));
+
+    const Json saved = store.toFile([](const QString& id) {
+        return id == QLatin1String("p6")   ? Json("co2")
+               : id == QLatin1String("p5") ? Json("temp")
+                                           : Json();
+    });
+    EXPECT_EQ(
+        saved,
+        parse(
+            R"({"Living": [{"id": "p6", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
+                                          {"id": "p5", "type": "temp", "threshold_yellow": 26.5, "threshold_red": 28}],
+                               "Bed": [], "Odd": [],
+                               "Office": [{"id": "p7", "type": null, "threshold_yellow": 1, "threshold_red": 2}]})"));
+
+    store.load(Json(), {});
+    EXPECT_TRUE(store.ids().isEmpty());
+    EXPECT_EQ(store.counter(), 1);
+}
