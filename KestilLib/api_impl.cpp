@@ -3,6 +3,8 @@
 #include "kestil_controller.h"
 #include "kestil_log.h"
 
+#include <optional>
+
 namespace kestil {
 
 namespace {
@@ -85,27 +87,40 @@ bool ApiImpl::gateFails(bool classCheck) const
     return classCheck && _class != QLatin1String("Admin");
 }
 
+namespace {
+
+// The reply map of a one-level request, or nullopt when the request failed, was refused or was
+// answered with another command word.
+std::optional<Json> acceptedReply(const Json& word, const Json& reply)
+{
+    if (isFail(reply))
+        return std::nullopt;
+    if (wordOf(reply, false) != word) {
+        printMismatch(wordOf(reply, false));
+        return std::nullopt;
+    }
+    const Json data = reply.size() > 1 ? reply[1] : Json();
+    if (refused(data))
+        return std::nullopt;
+    return data;
+}
+
+} // namespace
+
 QCoro::Task<bool> ApiImpl::_sendCommand(Json request)
 {
-    const Json reply = co_await _requestData(std::move(request));
-    co_return !reply.empty();
+    const Json word = request.is_array() && !request.empty() ? request[0] : Json();
+    const Json reply = co_await _controller->sendSync(std::move(request));
+    co_return acceptedReply(word, reply).has_value();
 }
 
 QCoro::Task<Json> ApiImpl::_requestData(Json request)
 {
     const Json word = request.is_array() && !request.empty() ? request[0] : Json();
     const Json reply = co_await _controller->sendSync(std::move(request));
-    if (isFail(reply))
-        co_return Json::object();
-    if (wordOf(reply, false) != word) {
-        printMismatch(wordOf(reply, false));
-        co_return Json::object();
-    }
-    // A reply without a map payload is taken as accepted with nothing to tell.
-    const Json data = reply.size() > 1 ? reply[1] : Json::object();
-    if (refused(data))
-        co_return Json::object();
-    co_return data.is_object() && !data.empty() ? data : Json{{"result", "OK"}};
+    const auto data = acceptedReply(word, reply);
+    // Only a map is handed on; anything else tells the caller nothing.
+    co_return data && data->is_object() ? *data : Json::object();
 }
 
 QCoro::Task<bool> ApiImpl::_sendFuncCommand(Json request, bool classCheck)

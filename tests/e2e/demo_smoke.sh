@@ -30,8 +30,9 @@ port=$(sed -n 's|.*listening on ws://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$log" | h
 grep -q 'demo login: user "admin"' "$log" || fail "the demo login was not printed"
 port_open "$port" || fail "the fake controller is not listening on $port"
 
-"$closer" KestilHub
-for _ in $(seq 1 100); do
+# The window we checked, by id: a busy machine may show other windows of the same title.
+"$closer" "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")"
+for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

@@ -39,9 +39,10 @@ grep -q 'route: replace LanguageSelectionPage' "$log" \
 sleep 1 # let the page's frame render
 import -window "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")" "$shots/kestilhub-start.png"
 
-"$closer" KestilHub
+# The window we checked, by id: a busy machine may show other windows of the same title.
+"$closer" "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")"
 status=0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

@@ -1,8 +1,9 @@
-/* Asks the top-level window with the given title to close, as a window manager's close button
+/* Asks the top-level window with the given title (or the given 0x... window id) to close, as a window manager's close button
  * does (WM_DELETE_WINDOW), and exits 0 when such a window was found. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static Window findByName(Display* display, Window window, const char* name)
@@ -29,7 +30,7 @@ static Window findByName(Display* display, Window window, const char* name)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW_TITLE\n", argv[0]);
+        fprintf(stderr, "usage: %s WINDOW_TITLE|0xWINDOW_ID\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -37,7 +38,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "x11_close: cannot open the display\n");
         return 2;
     }
-    const Window window = findByName(display, DefaultRootWindow(display), argv[1]);
+    const Window window = strncmp(argv[1], "0x", 2) == 0
+                              ? (Window)strtoul(argv[1], NULL, 16)
+                              : findByName(display, DefaultRootWindow(display), argv[1]);
     if (!window) {
         fprintf(stderr, "x11_close: no window titled \"%s\"\n", argv[1]);
         XCloseDisplay(display);

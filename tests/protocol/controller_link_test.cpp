@@ -345,3 +345,45 @@ TEST_F(ControllerLink, AddressChangeFoundByDiscoveryIsUsedAndStored)
     EXPECT_TRUE(std::any_of(f.host.records.begin(), f.host.records.end(),
                             [](const Json& r) { return r["ipaddr"] == "127.0.0.2"; }));
 }
+
+TEST_F(ControllerLink, RepliesWithoutResultAreAcceptedButCarryNothing)
+{
+    ASSERT_EQ(f.login(), true);
+    ApiImpl* api = f.controller->api();
+    // The fake holds its own replies back; the test answers in their place.
+    f.fake.withholdReplies("delete_account");
+    const auto answer = [&](const Json& reply) -> std::function<void()> {
+        const size_t from = f.fake.receivedFrames().size();
+        return [this, reply, from] {
+            f.fake.waitForFrame(FakeEndpoint::command("delete_account"), from, 2s);
+            f.fake.pushToSessions(reply);
+        };
+    };
+    struct Case
+    {
+        Json reply;
+        bool accepted;
+        Json data;
+    };
+    const Case cases[] = {
+        {Json::parse(R"(["delete_account", {}])"), true, Json::object()},
+        {Json::parse(R"(["delete_account"])"), true, Json::object()},
+        {Json::parse(R"(["delete_account", {"result": "OK"}])"), true, Json{{"result", "OK"}}},
+        {Json::parse(R"(["delete_account", {"result": "NG"}])"), false, Json::object()},
+    };
+    for (const Case& c : cases) {
+        std::function<void()> push = answer(c.reply);
+        auto sent = api->_sendCommand(Json::parse(R"(["delete_account", {"name": "guest"}])"));
+        push();
+        EXPECT_EQ(runTask(std::move(sent)), c.accepted) << c.reply.dump();
+        push = answer(c.reply);
+        auto data = api->_requestData(Json::parse(R"(["delete_account", {"name": "guest"}])"));
+        push();
+        EXPECT_EQ(runTask(std::move(data)), c.data) << c.reply.dump();
+    }
+    // An account operation reads a reply without a result text as a failure, not as "OK".
+    std::function<void()> push = answer(Json::parse(R"(["delete_account", {}])"));
+    auto result = f.controller->deleteAccount(QStringLiteral("guest"));
+    push();
+    EXPECT_EQ(runTask(std::move(result)), QStringLiteral("fail"));
+}
