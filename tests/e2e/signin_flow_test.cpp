@@ -75,7 +75,7 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_TRUE(root) << component.errorString().toStdString();
     QQuickWindow window;
-    window.setTitle(QStringLiteral("KestilHub"));
+    window.setTitle(QStringLiteral("Sign-in flow test"));
     window.resize(1280, 720);
     root->setParentItem(window.contentItem());
     root->setSize(window.size());
