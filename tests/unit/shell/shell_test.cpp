@@ -304,11 +304,11 @@ TEST(Navigator, RoutesWithoutAPageYetGetThePlaceholder)
     QQmlComponent* main = nav.component("MainPage");
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isReady()) << main->errorString().toStdString();
-    QQmlComponent* pending = nav.component("LanguageSelectionPage");
+    QQmlComponent* pending = nav.component("NotBuiltYetPage");
     ASSERT_NE(pending, nullptr);
     std::unique_ptr<QObject> page(pending->create());
     ASSERT_NE(page, nullptr) << pending->errorString().toStdString();
-    EXPECT_EQ(page->property("routeName").toString(), "LanguageSelectionPage");
+    EXPECT_EQ(page->property("routeName").toString(), "NotBuiltYetPage");
     EXPECT_EQ(nav.component("not a route"), nullptr);
 }
 
@@ -354,10 +354,10 @@ TEST(StartupRouting, ReachesThePageTheSettingsCallFor)
         EXPECT_EQ(nav.routes(), QStringList{c.route});
         EXPECT_EQ(nav.currentArgs().value("firsttime").toBool(),
                   c.route == startroutes::controllerRegistration);
-        // Until the sign-in pages exist the route shows the placeholder that names it.
+        // The route opens the sign-in page itself, not the placeholder.
         std::unique_ptr<QObject> page(nav.component(c.route)->create());
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->property("routeName").toString(), c.route);
+        EXPECT_FALSE(page->property("routeName").isValid());
     }
 }
 

@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Kestil
+
+// Find controllers (network search or QR files), choose one and register it.
+ControllerRegistrationPageBase {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+
+    StdIconButton {
+        objectName: "back"
+        visible: !page.firsttime
+        x: 10
+        y: 10
+        asset: "assets/icons/arrow_left.svg"
+        iconSize: 20
+        iconColor: KestilColors.fontBlack
+        onClicked: page.back()
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.topMargin: 50
+        contentHeight: body.height + 40
+        clip: true
+        Column {
+            id: body
+            width: parent.width
+            spacing: 16
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: (Ksys.wordRevision, Ksys.getWord("register_controller"))
+                font: KestilStyle.pageTitleL
+                color: KestilColors.fontBlack
+            }
+            PartsFrame {
+                anchors.horizontalCenter: parent.horizontalCenter
+                ListButton {
+                    objectName: "scanQr"
+                    width: parent.width
+                    name: "scan_qr"
+                    icon: "assets/icons/scan.svg"
+                    onClicked: UiHost.showSafeModalBottomSheet(qrSheet, { height: page.height * 0.35 })
+                }
+                ListButton {
+                    objectName: "search"
+                    width: parent.width
+                    name: "ctrl_search"
+                    icon: "assets/icons/search.svg"
+                    onClicked: page.startSearch()
+                }
+            }
+            Text {
+                visible: page.tiles.length > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: (Ksys.wordRevision, Ksys.getWord("select_controller"))
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+            }
+            RadioButtons {
+                objectName: "found"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.tiles.length > 0
+                providerKey: "ctrl_sel"
+                items: page.tiles.map(t => ({ id: t.mac, active: t.active, view: tileView.createObject(null, { info: t }) }))
+            }
+            PushButton {
+                objectName: "register"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.chosen !== ""
+                label: "ctrl_reg"
+                onClicked: page.startRegister()
+            }
+        }
+    }
+
+    // ControllerInfo: name and model, version, address and MAC.
+    Component {
+        id: tileView
+        Column {
+            property var info: ({})
+            padding: 5
+            width: page.width * 0.75
+            Row {
+                width: parent.width - 10
+                Text {
+                    width: parent.width * 0.6
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    text: info.name
+                    font: KestilStyle.tileTitle
+                    color: KestilColors.fontBlack
+                }
+                Text {
+                    width: parent.width * 0.4
+                    horizontalAlignment: Text.AlignRight
+                    textFormat: Text.PlainText
+                    text: "QMV" + info.model
+                    font: KestilStyle.message
+                    color: KestilColors.fontGray
+                }
+            }
+            Text {
+                textFormat: Text.PlainText
+                text: "Ver." + info.version
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+            }
+            Text {
+                textFormat: Text.PlainText
+                text: info.ipaddr + "  " + info.mac
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+            }
+        }
+    }
+
+    Component {
+        id: qrSheet
+        Column {
+            property var sheet
+            width: page.width
+            BottomSheetTitle {
+                width: parent.width
+                title: "qr_fselect"
+                sheet: parent.sheet
+            }
+            Rectangle { width: parent.width; height: 1; color: KestilColors.lightGray }
+            Item { width: 1; height: 10 }
+            PartsFrame {
+                anchors.horizontalCenter: parent.horizontalCenter
+                ListButton {
+                    objectName: "qrGallery"
+                    width: parent.width
+                    name: "qr_fgallery"
+                    icon: "assets/icons/picture.svg"
+                    onClicked: { sheet.finish(null); page.startImport() }
+                }
+                ListButton {
+                    objectName: "qrCamera"
+                    width: parent.width
+                    name: "qr_fcamera"
+                    icon: "assets/icons/camera_qr.svg"
+                    onClicked: { sheet.finish(null); page.startImport() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Kestil
+
+// Every registered controller with a delete button; the back arrow returns to the login page.
+DeleteControllerPageBase {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    StdIconButton {
+        objectName: "back"
+        x: 10
+        y: 10
+        asset: "assets/icons/arrow_left.svg"
+        iconSize: 20
+        iconColor: KestilColors.fontBlack
+        onClicked: page.back()
+    }
+    Text {
+        id: title
+        y: 50
+        width: page.width
+        horizontalAlignment: Text.AlignHCenter
+        text: Ksys.getWord("del_ctrl")
+        font: KestilStyle.pageTitleL
+        color: KestilColors.fontBlack
+    }
+    Flickable {
+        anchors.fill: parent
+        anchors.topMargin: title.y + title.height + 16
+        contentHeight: list.height + 20
+        clip: true
+        Column {
+            id: list
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: page.controllers
+                PartsFrame {
+                    required property var modelData
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Item {
+                        width: parent.width
+                        height: 64
+                        Column {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                textFormat: Text.PlainText
+                                text: modelData.name
+                                font: KestilStyle.tileTitle
+                                color: KestilColors.fontBlack
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                text: modelData.mac
+                                font: KestilStyle.message
+                                color: KestilColors.fontGray
+                            }
+                        }
+                        StdIconButton {
+                            objectName: "delete_" + modelData.mac
+                            anchors.right: parent.right
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            asset: "assets/icons/delete.svg"
+                            iconSize: 20
+                            iconColor: KestilColors.alert
+                            onClicked: page.startDelete(modelData.mac)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Kestil
+
+// The first page of a new installation: the app's language, then "next".
+LanguageSelectionPageBase {
+    id: page
+    // Texts stay in the language in force when the page opened.
+    readonly property int words: Ksys.wordRevision
+
+    SignInBackground {}
+
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 60
+        spacing: 24
+        SelectionButton {
+            objectName: "langSelector"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: page.width * 0.8
+            providerKey: "lang"
+            items: page.items
+            title: "sel_lang"
+        }
+        PushButton {
+            objectName: "next"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "next"
+            onClicked: page.next()
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import Kestil
+
+// Choose a controller, type the account, accept the terms and log in.
+LoginPageBase {
+    id: page
+
+    SignInBackground {}
+
+    Column {
+        id: form
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40
+        width: page.width * 0.9
+        spacing: 12
+
+        SelectionButton {
+            objectName: "controllerSelector"
+            width: parent.width
+            providerKey: "sel"
+            items: page.items
+            title: "select_controller"
+            addButton: Component {
+                TextOpButton {
+                    objectName: "registerController"
+                    label: "register_controller"
+                    buttonHeight: 35
+                    buttonWidth: 0.95 * (page.width > 0 ? page.width : 400)
+                    labelColor: KestilColors.active
+                    onClicked: page.registerController()
+                }
+            }
+            deleteButton: Component {
+                DeleteButton {
+                    objectName: "deleteController"
+                    label: "del_ctrl"
+                    buttonWidth: 0.95 * (page.width > 0 ? page.width : 400)
+                    onClicked: page.deleteControllers()
+                }
+            }
+        }
+        TextInputKestil {
+            id: userInput
+            objectName: "user"
+            width: parent.width
+            providerKey: "user"
+            hint: "usrname"
+            initialText: page.userName
+        }
+        PasswdInput {
+            id: passwdInput
+            objectName: "passwd"
+            width: parent.width
+            providerKey: "passwd"
+            initValue: page.password
+        }
+        Text {
+            objectName: "message"
+            width: parent.width
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: page.message
+            font: KestilStyle.message
+            color: KestilColors.alert
+        }
+        Row {
+            spacing: 8
+            CheckBox {
+                objectName: "terms"
+                anchors.verticalCenter: parent.verticalCenter
+                provider: page.terms
+            }
+            Text {
+                objectName: "openTerms"
+                anchors.verticalCenter: parent.verticalCenter
+                text: (Ksys.wordRevision, Ksys.getWord("conf_terms_conditions"))
+                font: KestilStyle.message
+                color: KestilColors.active
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    onClicked: page.openTerms()
+                }
+            }
+        }
+        PushButton {
+            objectName: "login"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "login"
+            interactive: page.loginEnabled
+            onClicked: page.login()
+        }
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import Kestil
+
+// The terms of use and the privacy policy (fixed English text, the same in every language).
+TermsConditionPageBase {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    StdIconButton {
+        objectName: "back"
+        x: 10
+        y: 10
+        asset: "assets/icons/arrow_left.svg"
+        iconSize: 20
+        iconColor: KestilColors.fontBlack
+        onClicked: Navigator.pop()
+    }
+    Flickable {
+        objectName: "body"
+        anchors.fill: parent
+        anchors.topMargin: 50
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.bottomMargin: 20
+        contentHeight: column.height
+        clip: true
+        Column {
+            id: column
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: page.entries
+                Text {
+                    required property var modelData
+                    width: column.width
+                    wrapMode: Text.Wrap
+                    color: KestilColors.fontBlack
+                    horizontalAlignment: modelData.kind === "title" ? Text.AlignHCenter : Text.AlignLeft
+                    textFormat: modelData.kind === "definition" ? Text.StyledText : Text.PlainText
+                    font.family: KestilStyle.fontFamily
+                    font.pixelSize: modelData.kind === "title" ? KestilStyle.largeValue.pixelSize
+                                  : modelData.kind === "heading" ? KestilStyle.title.pixelSize
+                                  : modelData.kind === "definition" ? KestilStyle.std.pixelSize * 1.1
+                                  : KestilStyle.std.pixelSize
+                    font.weight: modelData.kind === "title" ? Math.min(900, KestilStyle.largeValue.weight + 300)
+                               : modelData.kind === "heading" ? Math.min(900, KestilStyle.title.weight + 300)
+                               : Font.Normal
+                    text: modelData.kind === "definition"
+                          ? "<b>" + page.escape(modelData.term) + "</b> " + page.escape(modelData.text)
+                          : modelData.text
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,367 @@
+// The sign-in page models against the real app core on scratch storage, with a fake UI host
+// and the controller's side of the login replaced.
+
+#include "global_access.h"
+#include "kestil_controller.h"
+#include "navigator.h"
+#include "run_task.h"
+#include "shell_env.h"
+#include "signin_pages.h"
+#include "ui_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using kestil::test::loadShellCore;
+using kestil::test::runTask;
+
+namespace {
+
+class CountingUiHost : public UiHost
+{
+public:
+    CountingUiHost() : UiHost(nullptr) { UiHost::install(this); }
+    ~CountingUiHost() override { UiHost::install(nullptr); }
+    bool openWaiting(const QObject* owner) override
+    {
+        ++opened;
+        return UiHost::openWaiting(owner);
+    }
+    QCoro::Task<QVariant> showDialog(DialogSpec spec) override
+    {
+        dialogs.push_back(spec);
+        co_return answer;
+    }
+    int opened = 0;
+    std::vector<DialogSpec> dialogs;
+    QVariant answer;
+};
+
+// What the controller does at each step, and the order the page asked for them.
+class ScriptedLoginPage : public LoginPage
+{
+public:
+    QStringList calls;
+    std::function<bool()> loginResult = [] { return true; };
+    std::function<void()> rooms = [] {};
+    QStringList groups{QStringLiteral("g1"), QStringLiteral("g2")};
+    std::function<Json()> appLink = [] { return Json(true); };
+
+protected:
+    QCoro::Task<bool> controllerLogin(QString user, QString passwd) override
+    {
+        calls << QStringLiteral("login %1/%2").arg(user, passwd);
+        co_return loginResult();
+    }
+    QCoro::Task<void> loadRooms() override
+    {
+        calls << QStringLiteral("rooms");
+        rooms();
+        co_return;
+    }
+    QStringList groupIds() override
+    {
+        calls << QStringLiteral("groups");
+        return groups;
+    }
+    QCoro::Task<Json> readAppLink() override
+    {
+        calls << QStringLiteral("applink");
+        co_return appLink();
+    }
+};
+
+const Json kHome{{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.1"}, {"name", "Home"},
+                 {"model", "K1"},      {"version", "2.0"}};
+
+// Each test starts from the shared core with "Home" alone registered and selected, and leaves
+// it that way for the other shell tests.
+class SignIn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        loadShellCore();
+        reset();
+        Navigator::instance().replaceAll(QStringLiteral("StartPage"));
+    }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        const Json list = ksys().controllerList();
+        for (const auto& [mac, name] : list.items())
+            if (mac != "aa:01")
+                runTask(ksys().deleteController(QString::fromStdString(mac)));
+        runTask(ksys().updateControllerInfo(kHome));
+        runTask(ksys().selectController(QStringLiteral("aa:01")));
+        runTask(ksys().updateLoginInfo(QString(), QString()));
+        runTask(ksys().setTermsAndConditions(false));
+        ksys().logoutReason()->set(QString());
+        ksys().setAppLink(false);
+        for (const char* id : {"g1", "g2"})
+            runTask(ksys().setFavoriteGroup(Json(id), false));
+        for (const char* key : {"sel", "user", "passwd", "ctrl_sel", "lang"})
+            ksys().removeProvider(QString::fromLatin1(key));
+    }
+    static QString route() { return Navigator::instance().currentRoute(); }
+
+    CountingUiHost host;
+};
+
+TEST_F(SignIn, LoginRunsItsStepsInOrderUnderTheOverlayThenOpensTheMainPage)
+{
+    ScriptedLoginPage page;
+    EXPECT_FALSE(page.loginEnabled()); // terms not accepted yet
+    page.terms()->set(true);
+    EXPECT_TRUE(page.loginEnabled());
+    EXPECT_TRUE(ksys().getTermsAndConditions());
+
+    ksys().getProviderAs<TextProvider>(QStringLiteral("user"))->set(QStringLiteral("admin"));
+    ksys().getProviderAs<TextProvider>(QStringLiteral("passwd"))->set(QStringLiteral("pw"));
+    EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(true));
+
+    EXPECT_EQ(page.calls, (QStringList{"login admin/pw", "rooms", "groups", "applink"}));
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_FALSE(host.waitingVisible());
+    EXPECT_EQ(route(), "MainPage");
+    EXPECT_TRUE(ksys().appLink());
+    // No favourite groups before: every group became one.
+    EXPECT_TRUE(ksys().isFavoriteGroup(Json("g1")));
+    EXPECT_TRUE(ksys().isFavoriteGroup(Json("g2")));
+    for (const char* key : {"sel", "user", "passwd"})
+        EXPECT_EQ(ksys().getProvider(QString::fromLatin1(key)), nullptr) << key;
+    // The typed login was saved for the controller before connecting.
+    const Json record = ksys().localSettings().selectedControllerInfo().value_or(Json());
+    EXPECT_EQ(record.value("user", ""), "admin");
+}
+
+TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> login;
+        QString reasonWord;
+    };
+    const std::vector<Case> cases{
+        {"refused",
+         [] {
+             ksys().logoutReason()->set(QStringLiteral("ng_passwd"));
+             return false;
+         },
+         ksys().getWord("ng_passwd")},
+        {"no reply in time",
+         []() -> bool { throw ReplyTimeoutError("timeout"); },
+         ksys().getWord("connection_timeout")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ksys().logoutReason()->set(QString());
+        ScriptedLoginPage page;
+        page.loginResult = c.login;
+        EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(false));
+        EXPECT_EQ(page.calls, QStringList{"login /"});
+        EXPECT_FALSE(host.waitingVisible());
+        EXPECT_FALSE(page.waiting());
+        EXPECT_EQ(route(), "StartPage");
+        EXPECT_EQ(page.message(), c.reasonWord);
+        EXPECT_NE(ksys().getProvider(QStringLiteral("sel")), nullptr);
+    }
+    EXPECT_NE(ksys().getWord("connection_timeout"), "connection_timeout");
+}
+
+TEST_F(SignIn, AfterLoginFailedRoomsOrAppLinkStillReachTheMainPage)
+{
+    struct Case
+    {
+        const char* name;
+        bool roomsThrow;
+        std::function<Json()> appLink;
+    };
+    const std::vector<Case> cases{
+        {"rooms time out", true, [] { return Json(true); }},
+        {"applink times out", false, []() -> Json { throw ReplyTimeoutError("timeout"); }},
+        {"applink not a boolean", false, [] { return Json("yes"); }},
+        {"applink missing", false, [] { return Json(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Navigator::instance().replaceAll(QStringLiteral("LoginPage"));
+        ScriptedLoginPage page;
+        if (c.roomsThrow)
+            page.rooms = [] { throw ReplyTimeoutError("timeout"); };
+        page.appLink = c.appLink;
+        EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(true));
+        EXPECT_EQ(route(), "MainPage");
+        EXPECT_FALSE(host.waitingVisible());
+        EXPECT_EQ(ksys().appLink(), c.roomsThrow); // only a true boolean sets it
+    }
+}
+
+TEST_F(SignIn, TermsFlagFollowsTheBoxAndNeedsAController)
+{
+    {
+        LoginPage page;
+        page.terms()->set(true);
+        EXPECT_TRUE(ksys().getTermsAndConditions());
+        page.terms()->set(false);
+        EXPECT_FALSE(ksys().getTermsAndConditions());
+        page.terms()->set(true);
+    }
+    LoginPage again; // starts ticked from the saved flag
+    EXPECT_TRUE(again.terms()->get());
+    EXPECT_TRUE(again.loginEnabled());
+
+    runTask(ksys().deleteController(QStringLiteral("aa:01")));
+    LoginPage empty;
+    EXPECT_TRUE(empty.items().isEmpty());
+    EXPECT_FALSE(empty.loginEnabled());
+    EXPECT_FALSE(ksys().getTermsAndConditions());
+    empty.login(); // disabled: nothing happens
+    EXPECT_EQ(host.opened, 0);
+}
+
+TEST_F(SignIn, ChoosingAnotherControllerSavesItAndLoadsItsLogin)
+{
+    Json office{{"macaddr", "bb:02"}, {"ipaddr", "127.0.0.2"}, {"name", "Office"},
+                {"model", "K1"}, {"version", "2.0"}};
+    runTask(ksys().updateControllerInfo(office));
+    runTask(ksys().updateLoginInfo(QStringLiteral("boss"), QStringLiteral("pw2")));
+    runTask(ksys().selectController(QStringLiteral("aa:01")));
+
+    LoginPage page;
+    ASSERT_EQ(page.items().size(), 2);
+    EXPECT_EQ(page.selectedIndex(), 0);
+    EXPECT_EQ(page.userName(), "");
+    ksys().getProviderAs<IntProvider>(QStringLiteral("sel"))->set(1);
+    ASSERT_TRUE(kestil::test::waitUntil([&] { return page.userName() == "boss"; }));
+    EXPECT_EQ(page.password(), "pw2");
+    EXPECT_EQ(ksys().localSettings().selected().value_or(QString()), "bb:02");
+    EXPECT_EQ(ksys().getProviderAs<TextProvider>(QStringLiteral("user"))->get(), "boss");
+}
+
+TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
+{
+    ControllerRegistrationPage page;
+    auto rec = [](const char* mac, const char* name) {
+        return Json{{"macaddr", mac}, {"ipaddr", "127.0.0.9"}, {"name", name},
+                    {"model", "K21"}, {"version", "1.0.0"}};
+    };
+    page.replaceFound(Json{{"cc:03", rec("cc:03", "Shop")}, {"aa:01", kHome},
+                           {"dd:04", rec("dd:04", "Barn")}});
+    const QVariantList tiles = page.tiles();
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(tiles[0].toMap()["mac"], "cc:03"); // the found order, not sorted
+    EXPECT_TRUE(tiles[0].toMap()["active"].toBool());
+    EXPECT_FALSE(tiles[1].toMap()["active"].toBool()); // already registered
+
+    auto* choice = ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"));
+    ASSERT_NE(choice, nullptr);
+    choice->set(QStringLiteral("cc:03"));
+    page.replaceFound(Json{{"cc:03", rec("cc:03", "Shop 2")}});
+    EXPECT_EQ(page.chosen(), "cc:03");
+    page.replaceFound(Json{{"dd:04", rec("dd:04", "Barn")}});
+    EXPECT_EQ(page.chosen(), "");
+
+    // A choice the list does not hold registers nothing.
+    choice->set(QStringLiteral("ee:05"));
+    EXPECT_EQ(runTask(page.registerChosen()), std::optional<bool>(false));
+    EXPECT_FALSE(ksys().controllerList().contains("ee:05"));
+    EXPECT_EQ(route(), "StartPage");
+
+    choice->set(QStringLiteral("dd:04"));
+    EXPECT_EQ(runTask(page.registerChosen()), std::optional<bool>(true));
+    EXPECT_EQ(ksys().controllerList().value("dd:04", Json()), "Barn");
+    EXPECT_EQ(ksys().localSettings().selected().value_or(QString()), "dd:04");
+    EXPECT_EQ(route(), "LoginPage");
+}
+
+TEST_F(SignIn, QrImportReplacesTheFoundList)
+{
+    QTemporaryDir downloads;
+    const Json body{{"model", "K21"}, {"version", "1.0.0"}, {"mac_addr", "02:00:00:00:00:07"},
+                    {"name", "Cabin"}, {"ip_addr", "192.0.2.7"}};
+    QFile file(QDir(downloads.path()).filePath("cabin.qrc"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(body.dump()).toBase64());
+    file.close();
+
+    ControllerRegistrationPage page;
+    page.replaceFound(Json{{"cc:03", kHome}});
+    runTask(page.importQrFiles(downloads.path()));
+    ASSERT_EQ(page.foundRecords().size(), 1u);
+    ASSERT_TRUE(page.foundRecords().contains("02:00:00:00:00:07"));
+    EXPECT_EQ(page.tiles()[0].toMap()["name"], "Cabin");
+
+    QTemporaryDir empty;
+    runTask(page.importQrFiles(empty.path()));
+    EXPECT_TRUE(page.tiles().isEmpty());
+}
+
+TEST_F(SignIn, DeletingAsksFirstAndTheBackArrowFollowsWhatIsLeft)
+{
+    DeleteControllerPage page;
+    ASSERT_EQ(page.controllers().size(), 1);
+    host.answer = false;
+    EXPECT_EQ(runTask(page.deleteController(QStringLiteral("aa:01"))), std::optional<bool>(false));
+    host.answer = QVariant(); // dismissed
+    EXPECT_EQ(runTask(page.deleteController(QStringLiteral("aa:01"))), std::optional<bool>(false));
+    EXPECT_EQ(page.controllers().size(), 1);
+    page.back();
+    EXPECT_EQ(route(), "LoginPage");
+
+    host.answer = true;
+    EXPECT_EQ(runTask(page.deleteController(QStringLiteral("aa:01"))), std::optional<bool>(true));
+    EXPECT_TRUE(page.controllers().isEmpty());
+    EXPECT_EQ(host.dialogs.size(), 3u);
+    page.back();
+    EXPECT_EQ(route(), "ControllerRegistrationPage");
+    EXPECT_EQ(Navigator::instance().currentArgs().value("firsttime"), true);
+}
+
+TEST_F(SignIn, LanguageNextAppliesTheChoiceAndOpensFirstTimeRegistration)
+{
+    const QString before = ksys().localSettings().lang().value_or(QStringLiteral("EN"));
+    {
+        LanguageSelectionPage page;
+        ASSERT_EQ(page.codes().first(), "EN");
+        auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
+        ASSERT_NE(lang, nullptr);
+        EXPECT_EQ(page.codes().at(int(lang->get())), before);
+        lang->set(page.codes().indexOf("JP"));
+        runTask(page.nextTask());
+        EXPECT_EQ(ksys().localSettings().lang().value_or(QString()), "JP");
+        EXPECT_EQ(ksys().getProvider(QStringLiteral("lang")), nullptr);
+        EXPECT_EQ(route(), "ControllerRegistrationPage");
+        EXPECT_EQ(Navigator::instance().currentArgs().value("firsttime"), true);
+    }
+    runTask(ksys().setLang(before));
+}
+
+TEST(TermsText, TheAssetHasBothDocumentsAndTheContactBlockLast)
+{
+    QFile file(QStringLiteral(KESTIL_SOURCE_DIR "/assets/TermsConditions.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QVariantList entries = TermsConditionPage::parseEntries(file.readAll());
+    QStringList titles;
+    int definitions = 0;
+    for (const QVariant& e : entries) {
+        const QVariantMap m = e.toMap();
+        if (m["kind"] == "title")
+            titles << m["text"].toString();
+        if (m["kind"] == "definition") {
+            ++definitions;
+            EXPECT_FALSE(m["term"].toString().isEmpty());
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Terms of Use", "Privacy Policy"}));
+    EXPECT_GT(definitions, 0);
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.last().toMap()["kind"], "contact");
+    EXPECT_TRUE(TermsConditionPage::parseEntries("not json").isEmpty());
+}
+
+} // namespace
