@@ -58,19 +58,6 @@ bool noFavoriteGroups()
     return it == favorites.end() || !it->is_array() || it->empty();
 }
 
-Json readJsonFrame(const char* name)
-{
-    return Json::array({"read_json", {{"name", name}}});
-}
-
-// The value of a read_json reply; null when the file holds none.
-Json readJsonData(const Json& reply)
-{
-    if (reply.is_array() && reply.size() > 1 && reply[1].is_object() && reply[1].contains("data"))
-        return reply[1]["data"];
-    return Json();
-}
-
 void openMainPage()
 {
     Navigator::instance().replace(QStringLiteral("MainPage"));
@@ -344,7 +331,7 @@ QCoro::Task<bool> LoginPage::controllerLogin(QString user, QString passwd)
 QCoro::Task<void> LoginPage::loadRooms()
 {
     if (KestilController* controller = current())
-        co_await controller->sendSync(readJsonFrame("iaq_monitoring_settings.json"));
+        co_await controller->loadRoomIaqData();
 }
 
 QStringList LoginPage::groupIds()
@@ -358,8 +345,7 @@ QCoro::Task<Json> LoginPage::readAppLink()
     KestilController* controller = current();
     if (!controller)
         co_return Json();
-    const Json reply = co_await controller->sendSync(readJsonFrame("applink.json"));
-    co_return readJsonData(reply);
+    co_return co_await controller->readJsonFile(QStringLiteral("applink.json"));
 }
 
 QCoro::Task<bool> LoginPage::runLogin()
