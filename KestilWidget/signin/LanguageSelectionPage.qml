@@ -17,7 +17,6 @@ LanguageSelectionPageBase {
         SelectionButton {
             objectName: "langSelector"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: page.width * 0.8
             providerKey: "lang"
             items: page.items
             title: "sel_lang"
