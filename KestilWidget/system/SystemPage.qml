@@ -34,16 +34,20 @@ SystemPageBase {
             color: KestilColors.fontGray
         }
     }
-    Text {
+    Item {
         id: banner
-        objectName: "disconnectedBanner"
-        visible: page.disconnected
         anchors.top: titleBar.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        height: visible ? implicitHeight : 0
-        text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord("disconnected"))
-        font: KestilStyle.message
-        color: KestilColors.alert
+        width: parent.width
+        height: page.disconnected ? bannerText.implicitHeight : 0
+        Text {
+            id: bannerText
+            objectName: "disconnectedBanner"
+            visible: page.disconnected
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord("disconnected"))
+            font: KestilStyle.message
+            color: KestilColors.alert
+        }
     }
     Flickable {
         anchors.top: banner.bottom

@@ -80,7 +80,8 @@ QCoro::Task<void> LanguagePage::leave()
 // ---- Password
 
 PasswordPage::PasswordPage(QQuickItem* parent)
-    : KestilScreen(parent), _first(new TextProvider()), _second(new TextProvider()),
+    : KestilScreen(parent), _first(new TextProvider(QString(), this)),
+      _second(new TextProvider(QString(), this)),
       _valid(new BoolProvider(false, this)), _messageKey(new TextProvider(QString(), this))
 {
     setTitle(QStringLiteral("passwd"));

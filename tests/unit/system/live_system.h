@@ -30,11 +30,14 @@ public:
     }
     ~LiveSystem()
     {
-        static NullHost nowhere;
+        // Kept for the process: the last controller outlives every static of the test.
+        static NullHost* nowhere = new NullHost;
         ksys().setControllerFactory([](const Json& rec, LogoutReason*, DateTimeInfo*) {
-            return std::make_unique<KestilController>(&nowhere, rec);
+            return std::make_unique<KestilController>(nowhere, rec);
         });
         ksys().createController();
+        // Providers a page dropped are deleted late; delete them while the application lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Frames of `command` that the fake received from index `from`.
     std::vector<Json> framesOf(const std::string& command, size_t from = 0) const

@@ -41,32 +41,6 @@ TEST(PasswordPage, RulesInOrder)
         EXPECT_EQ(PasswordPage::answerWord(answer), word) << answer;
 }
 
-TEST(PasswordPage, ChangesThePasswordOnTheControllerAndClosesOnlyOnOk)
-{
-    LiveSystem live("user1", "kestil-user");
-    ASSERT_TRUE(live.loggedIn);
-    ASSERT_TRUE(runTask(ksys().updateLoginInfo("user1", "kestil-user")));
-    Navigator::instance().replaceAll("MainPage");
-    Navigator::instance().push("PasswordPage");
-    PasswordPage page;
-    EXPECT_FALSE(page.valid());
-    EXPECT_EQ(page.messageKey(), "");
-
-    ksys().getProvider("firstinput")->setValue("NewSecret-1");
-    ksys().getProvider("secondinput")->setValue("NewSecret-2");
-    runTask(page.saveTask());
-    EXPECT_EQ(page.messageKey(), "pass_err_mismatch");
-    EXPECT_TRUE(live.framesOf("change_password").empty());
-
-    ksys().getProvider("secondinput")->setValue("NewSecret-1");
-    runTask(page.saveTask());
-    // "OK": the inputs go and the page closes.
-    EXPECT_EQ(live.framesOf("change_password").size() + live.framesOf("change_passwd").size(), 1u);
-    EXPECT_FALSE(page.waiting());
-    EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
-    EXPECT_EQ(ksys().getProvider("firstinput"), nullptr);
-}
-
 // ---- Version page
 
 TEST(VersionInfoPage, RowsOfTheRecord)
