@@ -7,6 +7,7 @@
 #include "report_pages.h"
 #include "run_task.h"
 #include "shell_env.h"
+#include "system_page.h"
 #include "ui_host.h"
 
 #include <QCoroTimer>
@@ -125,7 +126,7 @@ TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
     EXPECT_NE(qobject_cast<DashboardPage*>(page->contentsPage(0)), nullptr);
     EXPECT_NE(qobject_cast<GroupPage*>(page->contentsPage(1)), nullptr);
     EXPECT_NE(qobject_cast<ReportPage*>(page->contentsPage(2)), nullptr);
-    EXPECT_EQ(page->contentsPage(3)->metaObject()->className(), std::string("kestil::SystemPage"));
+    EXPECT_NE(qobject_cast<SystemPage*>(page->contentsPage(3)), nullptr);
     EXPECT_EQ(page->contentsPage(4), nullptr);
     // The dashboard registered its favourites tab index.
     ASSERT_NE(ksys().getProvider("favorite"), nullptr);

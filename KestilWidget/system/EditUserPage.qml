@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Controls
+import Kestil
+
+// Adds an account, or edits or deletes one. Administrators get language and notifications,
+// users operation limits and their devices.
+EditUserPageBase {
+    id: page
+    readonly property bool adminLayout: page.userClass !== "user"
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: page.titleKey
+        showSave: true
+        onBackClicked: Navigator.pop()
+        onSaveClicked: page.save()
+    }
+
+    component ClassRow: OperatableListItem {
+        title: "user_class"
+        value: page.editing ? (Ksys.wordRevision, Ksys.getWord(page.userClass)) : ""
+        InputSelector {
+            visible: !page.editing
+            providerKey: "userClass"
+            items: ["admin", "user"]
+            boxWidth: 100
+            selectorHeight: 120
+        }
+    }
+    Component {
+        id: deviceSheet
+        Column {
+            width: parent ? parent.width : 400
+            bottomPadding: 15
+            BottomSheetTitle {
+                width: parent.width
+                title: "select_devices"
+            }
+            MultiSelection {
+                width: parent.width - 10
+                x: 5
+                height: Math.min(400, contentHeight)
+                providerKey: "selected_points"
+                items: page.pointItems
+            }
+        }
+    }
+
+    Flickable {
+        id: body
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: deleteButton.top
+        contentHeight: column.implicitHeight
+        clip: true
+        Column {
+            id: column
+            width: parent.width
+            TextInputKestil {
+                objectName: "nameInput"
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "name"
+                hint: "usrname"
+                length: 30
+                readOnly: page.editing
+                topMargin: 5
+                bottomMargin: 5
+            }
+            PasswdInput {
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "passwd"
+                topMargin: 5
+                bottomMargin: 5
+            }
+            PartsFrame {
+                id: classFrame
+                objectName: "classFrame"
+                anchors.horizontalCenter: parent.horizontalCenter
+                topMargin: 5
+                bottomMargin: 5
+                ClassRow {
+                    width: classFrame.cardWidth
+                }
+                Text {
+                    visible: page.adminLayout
+                    leftPadding: 10
+                    text: (Ksys.wordRevision, Ksys.getWord("lang_notify"))
+                    font: KestilStyle.std
+                    color: KestilColors.fontBlack
+                }
+                SelectionButton {
+                    visible: page.adminLayout
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    providerKey: "lang"
+                    items: page.languageItems
+                    title: "sel_lang"
+                }
+                Item { visible: page.adminLayout; width: 1; height: 10 }
+            }
+            PartsFrame {
+                id: switches
+                objectName: page.adminLayout ? "notifyFrame" : "limitFrame"
+                anchors.horizontalCenter: parent.horizontalCenter
+                topMargin: 5
+                bottomMargin: 5
+                OperatableListItem {
+                    width: switches.cardWidth
+                    title: page.adminLayout ? "push_notification" : "op_limit"
+                    StdSwitch { provider: page.adminLayout ? page.notify : page.opLimit }
+                }
+                OperatableListItem {
+                    width: switches.cardWidth
+                    title: page.adminLayout ? "mail_alert" : "mode_limit"
+                    StdSwitch { provider: page.adminLayout ? page.mailAlert : page.modeLimit }
+                }
+            }
+            TextInputKestil {
+                objectName: "emailInput"
+                visible: page.adminLayout && page.mailAlert.value === true
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "email"
+                hint: "mailaddr"
+                keyboardType: "email"
+                length: 50
+                topMargin: 5
+                bottomMargin: 5
+            }
+            Item {
+                visible: !page.adminLayout
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 0.9 * page.width
+                height: 40
+                ListTitle {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    title: "select_devices"
+                }
+                StdIconButton {
+                    objectName: "addDevices"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    asset: "assets/icons/add.svg"
+                    iconColor: KestilColors.fontBlack
+                    size: 30
+                    onClicked: UiHost.showSafeModalBottomSheet(deviceSheet,
+                        { "backgroundColor": KestilColors.background, "isDefaultHeight": true })
+                }
+            }
+            PartsFrame {
+                id: devices
+                visible: !page.adminLayout
+                anchors.horizontalCenter: parent.horizontalCenter
+                topMargin: 5
+                bottomMargin: 10
+                Repeater {
+                    model: page.registeredRows
+                    delegate: ListItem {
+                        required property var modelData
+                        width: devices.cardWidth
+                        title: modelData.name
+                        icon: modelData.icon
+                        iconSize: 20
+                        textColor: KestilColors.fontBlack
+                    }
+                }
+            }
+        }
+    }
+    DeleteButton {
+        id: deleteButton
+        objectName: "deleteButton"
+        visible: page.editing
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        height: visible ? implicitHeight : 0
+        margin: 10
+        onClicked: page.remove()
+    }
+}

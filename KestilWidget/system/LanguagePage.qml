@@ -1,0 +1,34 @@
+import QtQuick
+import Kestil
+
+// The language while logged in: each choice applies and is saved at once.
+LanguagePageBase {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: "lang"
+        onBackClicked: page.back()
+    }
+    Flickable {
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: selection.height + 20
+        clip: true
+        SelectionButton {
+            id: selection
+            objectName: "langSelection"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 10
+            providerKey: "lang"
+            items: page.items
+            title: "sel_lang"
+        }
+    }
+}

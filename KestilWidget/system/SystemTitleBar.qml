@@ -1,0 +1,49 @@
+import QtQuick
+import Kestil
+
+// The title bar of the System menu's pages: the back arrow, the centred title word and an
+// optional "save" text button at the right.
+Rectangle {
+    id: bar
+    property string title
+    property bool showSave: false
+    property Component trailing: null
+    signal backClicked
+    signal saveClicked
+
+    width: parent ? parent.width : 400
+    height: 56
+    color: KestilColors.background
+
+    StdIconButton {
+        objectName: "backButton"
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        asset: "assets/icons/arrow_left.svg"
+        iconSize: 20
+        iconColor: KestilColors.fontBlack
+        onClicked: bar.backClicked()
+    }
+    Text {
+        anchors.centerIn: parent
+        text: (Ksys.wordRevision, Ksys.getWord(bar.title))
+        font: KestilStyle.title
+        color: KestilColors.fontBlack
+    }
+    TextOpButton {
+        objectName: "saveButton"
+        visible: bar.showSave
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        label: "save"
+        onClicked: bar.saveClicked()
+    }
+    Loader {
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: bar.trailing
+    }
+}

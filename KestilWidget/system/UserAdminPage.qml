@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import Kestil
+
+// The controller's accounts (without its own service accounts), each leading to the editor.
+UserAdminPageBase {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    BusyIndicator {
+        objectName: "loading"
+        anchors.centerIn: parent
+        visible: page.listState === "loading"
+        running: visible
+    }
+    Text {
+        objectName: "timeout"
+        anchors.centerIn: parent
+        visible: page.listState === "failed"
+        text: (Ksys.wordRevision, Ksys.getWord("connection_timeout"))
+        font.family: KestilStyle.fontFamily
+        font.pixelSize: 24
+        color: KestilColors.fontBlack
+    }
+    Item {
+        anchors.fill: parent
+        visible: page.listState === "loaded"
+        SystemTitleBar {
+            id: titleBar
+            title: "user_admin"
+            onBackClicked: Navigator.pop()
+            trailing: Component {
+                StdIconButton {
+                    objectName: "addButton"
+                    asset: "assets/icons/add.svg"
+                    iconColor: KestilColors.fontBlack
+                    size: 56
+                    onClicked: page.add()
+                }
+            }
+        }
+        Flickable {
+            anchors.top: titleBar.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            contentHeight: list.implicitHeight
+            clip: true
+            Column {
+                id: list
+                width: parent.width
+                Repeater {
+                    model: page.rows
+                    delegate: PartsFrame {
+                        id: frame
+                        required property var modelData
+                        required property int index
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        margin: 5
+                        Item {
+                            objectName: "account_" + frame.modelData.name
+                            width: frame.cardWidth
+                            height: 60
+                            KestilIcon {
+                                id: icon
+                                anchors.left: parent.left
+                                anchors.leftMargin: 5
+                                anchors.verticalCenter: parent.verticalCenter
+                                asset: frame.modelData.icon
+                                color: KestilColors.fontBlack
+                                iconWidth: 30
+                            }
+                            Column {
+                                anchors.left: icon.right
+                                anchors.leftMargin: 10
+                                anchors.right: chevron.left
+                                anchors.verticalCenter: parent.verticalCenter
+                                Text {
+                                    text: frame.modelData.name
+                                    textFormat: Text.PlainText
+                                    font: KestilStyle.tileTitle
+                                    color: KestilColors.fontBlack
+                                    elide: Text.ElideRight
+                                    width: parent.width
+                                }
+                                Text {
+                                    text: (Ksys.wordRevision, Ksys.getWord(frame.modelData.subtitle))
+                                    font: KestilStyle.message
+                                    color: KestilColors.fontGray
+                                }
+                            }
+                            KestilIcon {
+                                id: chevron
+                                anchors.right: parent.right
+                                anchors.rightMargin: 5
+                                anchors.verticalCenter: parent.verticalCenter
+                                asset: "assets/icons/chevron_right.svg"
+                                color: KestilColors.fontGray
+                                iconHeight: 20
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: page.edit(frame.index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

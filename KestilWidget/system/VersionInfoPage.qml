@@ -1,0 +1,72 @@
+import QtQuick
+import Kestil
+
+// The controller's and the app's versions, and the firmware check and update.
+VersionInfoPageBase {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: "ver_info"
+        onBackClicked: Navigator.pop()
+    }
+    Flickable {
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: body.implicitHeight
+        clip: true
+        Column {
+            id: body
+            width: parent.width
+            PartsFrame {
+                id: info
+                frameWidth: -1
+                leftMargin: 10
+                rightMargin: 10
+                topMargin: 5
+                bottomMargin: 5
+                Repeater {
+                    model: page.rows
+                    delegate: ListItem {
+                        required property var modelData
+                        objectName: "row_" + modelData.title
+                        width: info.cardWidth
+                        title: modelData.title
+                        value: modelData.value
+                        textColor: KestilColors.fontBlack
+                        valueColor: KestilColors.fontGray
+                    }
+                }
+            }
+            PartsFrame {
+                id: check
+                frameWidth: -1
+                leftMargin: 10
+                rightMargin: 10
+                topMargin: 5
+                bottomMargin: 5
+                ListButton {
+                    objectName: "checkUpdate"
+                    width: check.cardWidth
+                    name: "check_update"
+                    onClicked: page.checkUpdate()
+                }
+            }
+            Item { width: 1; height: 10 }
+            Text {
+                objectName: "result"
+                visible: page.resultVisible
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: (Ksys.wordRevision, Ksys.getWord(page.resultKey))
+                font: KestilStyle.title
+                color: KestilColors.fontBlack
+            }
+        }
+    }
+}

@@ -1,0 +1,371 @@
+#include "user_pages.h"
+
+#include "global_access.h"
+#include "json_variant.h"
+#include "kestil_controller.h"
+#include "kestil_icons.h"
+#include "navigator.h"
+#include "ui_host.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <exception>
+
+namespace kestil {
+
+namespace {
+
+QString str(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+bool flag(const Json& record, const char* key)
+{
+    const Json value = record.is_object() ? record.value(key, Json()) : Json();
+    return value.is_boolean() && value.get<bool>();
+}
+
+Json toJson(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return Json::parse(value.toString().toStdString(), nullptr, false);
+    const QByteArray text = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
+    return text.isEmpty() ? Json() : Json::parse(text.toStdString(), nullptr, false);
+}
+
+int languageIndex(const Json& code)
+{
+    const QString wanted = code.is_string() ? str(code) : QStringLiteral("EN");
+    const auto& languages = GlobalAccess::supportedLanguages();
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (languages[i].first == wanted)
+            return int(i);
+    return 0;
+}
+
+} // namespace
+
+// ---- Account list
+
+UserAdminPage::UserAdminPage(QQuickItem* parent)
+    : KestilScreen(parent), _refresh(new IntProvider(0, this))
+{
+    setTitle(QStringLiteral("user_admin"));
+    connect(_refresh, &StateProvider::valueChanged, this, [this] { fetch(); });
+    fetch();
+}
+
+QVariantList UserAdminPage::accountRows(const Json& accounts)
+{
+    QVariantList rows;
+    if (!accounts.is_object())
+        return rows;
+    for (const auto& [name, record] : accounts.items()) {
+        const QString cls = record.is_object() ? str(record.value("class", Json())) : QString();
+        if (cls == QLatin1String("Service"))
+            continue;
+        const bool user = cls == QLatin1String("User");
+        rows << QVariantMap{
+            {QStringLiteral("name"), QString::fromStdString(name)},
+            {QStringLiteral("icon"),
+             user ? QStringLiteral("assets/icons/user.svg") : QStringLiteral("assets/icons/admin.svg")},
+            {QStringLiteral("subtitle"), user ? QStringLiteral("user") : QStringLiteral("admin")},
+            {QStringLiteral("record"), QString::fromStdString(record.dump())}};
+    }
+    return rows;
+}
+
+QCoro::Task<void> UserAdminPage::fetch()
+{
+    const int generation = ++_generation;
+    QPointer<UserAdminPage> self(this);
+    _state = QStringLiteral("loading");
+    Q_EMIT listChanged();
+    KestilController* controller = currentController();
+    Json accounts = Json::object();
+    bool failed = false;
+    try {
+        if (controller)
+            accounts = co_await controller->getAccountList();
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    // Only the newest fetch counts.
+    if (!self || generation != _generation)
+        co_return;
+    failed = failed || !accounts.is_object();
+    _rows = failed ? QVariantList() : accountRows(accounts);
+    _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
+    Q_EMIT listChanged();
+}
+
+void UserAdminPage::add()
+{
+    Navigator::instance().push(QStringLiteral("EditUserPage"),
+                               {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)}});
+}
+
+void UserAdminPage::edit(int row)
+{
+    if (row < 0 || row >= _rows.size())
+        return;
+    Navigator::instance().push(
+        QStringLiteral("EditUserPage"),
+        {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
+         {QStringLiteral("userInfo"), _rows.at(row).toMap().value(QStringLiteral("record"))}});
+}
+
+// ---- Account editor
+
+EditUserPage::EditUserPage(QQuickItem* parent)
+    : KestilScreen(parent), _notify(new BoolProvider(false, this)),
+      _mailAlert(new BoolProvider(false, this)), _opLimit(new BoolProvider(false, this)),
+      _modeLimit(new BoolProvider(false, this))
+{
+    for (const auto& language : GlobalAccess::supportedLanguages())
+        _languageItems << QVariantMap{{QStringLiteral("wordkey"), language.first}};
+}
+
+void EditUserPage::setRefresh(StateProvider* refresh)
+{
+    _refreshTarget = refresh;
+    Q_EMIT setupChanged();
+}
+
+void EditUserPage::setUserInfo(const QVariant& info)
+{
+    _userInfoValue = info;
+    _record = info.isValid() && !info.isNull() ? toJson(info) : Json();
+    _editing = _record.is_object();
+    Q_EMIT setupChanged();
+}
+
+void EditUserPage::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+void EditUserPage::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(titleKey());
+    if (KestilController* controller = currentController())
+        _pointIds = controller->pointIdList();
+    const Json& r = _record;
+    const Json auth = _editing ? r.value("auth", Json::object()) : Json::object();
+    const bool isUser = _editing && str(r.value("class", Json())) == QLatin1String("User");
+
+    QString email;
+    if (_editing) {
+        const Json mail = r.value("mail_addr", Json());
+        if (mail.is_array() && !mail.empty())
+            email = str(mail[0]);
+    }
+    QVariantList selected;
+    if (_editing) {
+        const Json points = auth.is_object() ? auth.value("points", Json::object()) : Json();
+        if (points.is_object())
+            for (const auto& [id, on] : points.items()) {
+                const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
+                // A right for a point that the list no longer holds has no position to show.
+                if (on.is_boolean() && on.get<bool>() && at >= 0)
+                    selected << int(at);
+            }
+    }
+    _name = new TextProvider(_editing ? str(r.value("name", Json())) : QString());
+    _passwd = new TextProvider();
+    _class = new TextProvider(isUser ? QStringLiteral("user") : QStringLiteral("admin"));
+    _lang = new IntProvider(_editing ? languageIndex(r.value("lang", Json()))
+                                     : languageIndex(ksys().localSettings().lang()
+                                                         ? Json(ksys().localSettings().lang()->toStdString())
+                                                         : Json()));
+    _email = new TextProvider(email);
+    _selected = new ListProvider(selected);
+    ksys().setProvider(QStringLiteral("name"), _name);
+    ksys().setProvider(QStringLiteral("passwd"), _passwd);
+    ksys().setProvider(QStringLiteral("userClass"), _class);
+    ksys().setProvider(QStringLiteral("lang"), _lang);
+    ksys().setProvider(QStringLiteral("email"), _email);
+    ksys().setProvider(QStringLiteral("selected_points"), _selected);
+    connect(_class, &StateProvider::valueChanged, this, &EditUserPage::userClassChanged);
+    connect(_selected, &StateProvider::valueChanged, this, &EditUserPage::selectionChanged);
+    if (_editing) {
+        _notify->set(flag(r, "notify"));
+        _mailAlert->set(flag(r, "mail_alert"));
+        _opLimit->set(isUser && flag(auth, "sp_proh"));
+        _modeLimit->set(isUser && flag(auth, "mode_proh"));
+    }
+    Q_EMIT setupChanged();
+    Q_EMIT selectionChanged();
+    Q_EMIT userClassChanged();
+}
+
+QString EditUserPage::userClass() const
+{
+    return _class ? _class->get() : QStringLiteral("admin");
+}
+
+Json EditUserPage::pointRecord(const QString& id) const
+{
+    KestilController* controller = currentController();
+    const auto record = controller ? controller->pointData(id) : nullptr;
+    return record && record->is_object() ? *record : Json::object();
+}
+
+QVariantList EditUserPage::pointItems() const
+{
+    QVariantList items;
+    for (const QString& id : _pointIds) {
+        const Json record = pointRecord(id);
+        const Json icon = record.value("icon", Json());
+        items << QVariantMap{{QStringLiteral("wordkey"), str(record.value("name", Json()))},
+                             {QStringLiteral("icon"), icon.is_string()
+                                                          ? KestilIcons::pointIcon(str(icon))
+                                                          : KestilIcons::questionIcon}};
+    }
+    return items;
+}
+
+QVariantList EditUserPage::registeredRows() const
+{
+    QVariantList rows;
+    if (!_selected)
+        return rows;
+    const QVariantList items = pointItems();
+    for (const QVariant& position : _selected->get()) {
+        const int at = position.toInt();
+        if (at < 0 || at >= items.size())
+            continue;
+        const QVariantMap item = items.at(at).toMap();
+        rows << QVariantMap{{QStringLiteral("name"), item.value(QStringLiteral("wordkey"))},
+                            {QStringLiteral("icon"), item.value(QStringLiteral("icon"))}};
+    }
+    return rows;
+}
+
+QString EditUserPage::saveResultWord(const QString& result)
+{
+    if (result == QLatin1String("OK"))
+        return {};
+    if (result == QLatin1String("ng_passwd"))
+        return QStringLiteral("pass_req");
+    if (result == QLatin1String("wrong_name") || result == QLatin1String("name_too_long"))
+        return QStringLiteral("wrong_acc_or_pw");
+    if (result == QLatin1String("same_acname_exist"))
+        return result;
+    return QStringLiteral("error");
+}
+
+void EditUserPage::save()
+{
+    saveTask();
+}
+
+QCoro::Task<void> EditUserPage::saveTask()
+{
+    if (!_setUp)
+        setup();
+    // The keys may have been taken over by another page since.
+    if (!_name || !_passwd || !_class || !_lang || !_email || !_selected)
+        co_return;
+    const QString name = _name->get();
+    const QString passwd = _passwd->get();
+    const QString cls = _class->get();
+    const qint64 langAt = _lang->get();
+    QString lang = langAt >= 0 && langAt < _languageItems.size()
+                       ? _languageItems.at(langAt).toMap().value(QStringLiteral("wordkey")).toString()
+                       : QStringLiteral("EN");
+    bool notify = _notify->get();
+    bool mailAlert = _mailAlert->get();
+    const QString email = _email->get();
+    Json rights = Json::object();
+    if (cls != QLatin1String("admin")) {
+        for (const QVariant& position : _selected->get()) {
+            const int at = position.toInt();
+            if (at >= 0 && at < _pointIds.size())
+                rights[_pointIds.at(at).toStdString()] = true;
+        }
+        notify = false;
+        mailAlert = false;
+        lang = QStringLiteral("EN");
+    }
+    const QString controllerClass =
+        cls == QLatin1String("user") ? QStringLiteral("User") : QStringLiteral("Admin");
+    Json mail = Json::array();
+    if (!email.isEmpty())
+        mail.push_back(email.toStdString());
+
+    QPointer<EditUserPage> self(this);
+    KestilController* controller = currentController();
+    QString result = QStringLiteral("fail");
+    try {
+        if (controller && !_editing)
+            result = co_await controller->addAccount(name, passwd, controllerClass,
+                                                     _opLimit->get(), _modeLimit->get(), rights,
+                                                     notify, mailAlert, mail, lang);
+        else if (controller)
+            result = co_await controller->modifyAccount(
+                str(_record.value("id", Json())), name,
+                passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
+                _opLimit->get(), _modeLimit->get(), rights, notify, mailAlert, mail, lang);
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    const QString word = saveResultWord(result);
+    if (word.isEmpty()) {
+        reload();
+        closePage();
+        co_return;
+    }
+    co_await ConfDialog::error(word);
+}
+
+void EditUserPage::remove()
+{
+    removeTask();
+}
+
+QCoro::Task<void> EditUserPage::removeTask()
+{
+    if (!_editing)
+        co_return;
+    QPointer<EditUserPage> self(this);
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (!self || !sure.value_or(false))
+        co_return;
+    KestilController* controller = currentController();
+    QString result = QStringLiteral("fail");
+    try {
+        if (controller)
+            result = co_await controller->deleteAccount(str(_record.value("name", Json())));
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    if (result == QLatin1String("OK")) {
+        reload();
+        closePage();
+        co_return;
+    }
+    co_await ConfDialog::error(result);
+}
+
+void EditUserPage::reload()
+{
+    if (_refreshTarget)
+        _refreshTarget->setValue(QDateTime::currentMSecsSinceEpoch());
+}
+
+void EditUserPage::closePage()
+{
+    for (const char* key : {"name", "passwd", "userClass", "lang", "email", "selected_points"})
+        ksys().removeProvider(QLatin1String(key));
+    Navigator::instance().pop();
+}
+
+} // namespace kestil

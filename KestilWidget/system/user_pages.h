@@ -1,0 +1,134 @@
+#pragma once
+// The controller's accounts: the list for administrators and the editor that adds, changes and
+// deletes one.
+
+#include "kestil_json.h"
+#include "shell/kestil_screen.h"
+#include "state_provider.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariantList>
+
+namespace kestil {
+
+class UserAdminPage : public KestilScreen
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(UserAdminPageBase)
+    // The editor writes the time into it after a change; each change fetches the list again.
+    Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
+    // "loading", "failed" or "loaded".
+    Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
+    // Each {"name", "icon", "subtitle", "record"} (record: the AccountRecord's JSON text).
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
+
+public:
+    explicit UserAdminPage(QQuickItem* parent = nullptr);
+
+    IntProvider* refresh() const { return _refresh; }
+    QString listState() const { return _state; }
+    QVariantList rows() const { return _rows; }
+
+    // The rows of an account map in its order, without "Service" accounts.
+    static QVariantList accountRows(const Json& accounts);
+
+    Q_INVOKABLE void add();
+    Q_INVOKABLE void edit(int row);
+    QCoro::Task<void> fetch();
+
+Q_SIGNALS:
+    void listChanged();
+
+private:
+    IntProvider* _refresh;
+    QString _state = QStringLiteral("loading");
+    QVariantList _rows;
+    int _generation = 0;
+};
+
+class EditUserPage : public KestilScreen
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(EditUserPageBase)
+    Q_PROPERTY(kestil::StateProvider* refresh READ refresh WRITE setRefresh NOTIFY setupChanged)
+    // The AccountRecord to edit (a map or its JSON text); none: a new account.
+    Q_PROPERTY(QVariant userInfo READ userInfo WRITE setUserInfo NOTIFY setupChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
+    Q_PROPERTY(QString titleKey READ titleKey NOTIFY setupChanged)
+    Q_PROPERTY(QVariantList languageItems READ languageItems CONSTANT)
+    // The device sheet's items: every point of the list, {"wordkey", "icon"}.
+    Q_PROPERTY(QVariantList pointItems READ pointItems NOTIFY setupChanged)
+    // The selected devices that are points of the list, {"name", "icon"}.
+    Q_PROPERTY(QVariantList registeredRows READ registeredRows NOTIFY selectionChanged)
+    Q_PROPERTY(QString userClass READ userClass NOTIFY userClassChanged)
+    Q_PROPERTY(kestil::BoolProvider* notify READ notify CONSTANT)
+    Q_PROPERTY(kestil::BoolProvider* mailAlert READ mailAlert CONSTANT)
+    Q_PROPERTY(kestil::BoolProvider* opLimit READ opLimit CONSTANT)
+    Q_PROPERTY(kestil::BoolProvider* modeLimit READ modeLimit CONSTANT)
+
+public:
+    explicit EditUserPage(QQuickItem* parent = nullptr);
+
+    StateProvider* refresh() const { return _refreshTarget; }
+    void setRefresh(StateProvider* refresh);
+    QVariant userInfo() const { return _userInfoValue; }
+    void setUserInfo(const QVariant& info);
+    bool editing() const { return _editing; }
+    QString titleKey() const
+    {
+        return _editing ? QStringLiteral("edit_account") : QStringLiteral("add_account");
+    }
+    QVariantList languageItems() const { return _languageItems; }
+    QVariantList pointItems() const;
+    QVariantList registeredRows() const;
+    QString userClass() const;
+    BoolProvider* notify() const { return _notify; }
+    BoolProvider* mailAlert() const { return _mailAlert; }
+    BoolProvider* opLimit() const { return _opLimit; }
+    BoolProvider* modeLimit() const { return _modeLimit; }
+
+    // Registers the providers from the record (or empty for a new account); called once the
+    // page's arguments are set.
+    void setup();
+    // The dialog word for a save result; empty for "OK".
+    static QString saveResultWord(const QString& result);
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void remove();
+    QCoro::Task<void> saveTask();
+    QCoro::Task<void> removeTask();
+
+Q_SIGNALS:
+    void setupChanged();
+    void selectionChanged();
+    void userClassChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void reload();
+    void closePage();
+    Json pointRecord(const QString& id) const;
+
+    QPointer<StateProvider> _refreshTarget;
+    QVariant _userInfoValue;
+    Json _record;
+    bool _editing = false;
+    bool _setUp = false;
+    QVariantList _languageItems;
+    QStringList _pointIds;
+    QPointer<TextProvider> _name;
+    QPointer<TextProvider> _passwd;
+    QPointer<TextProvider> _class;
+    QPointer<IntProvider> _lang;
+    QPointer<TextProvider> _email;
+    QPointer<ListProvider> _selected;
+    BoolProvider* _notify;
+    BoolProvider* _mailAlert;
+    BoolProvider* _opLimit;
+    BoolProvider* _modeLimit;
+};
+
+} // namespace kestil

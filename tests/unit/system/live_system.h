@@ -1,0 +1,73 @@
+#pragma once
+// The current controller of `ksys`, logged in to the fake controller; a controller of a host
+// that goes nowhere takes its place when the test ends.
+
+#include "controller_fixture.h"
+#include "run_task.h"
+#include "shell_env.h"
+#include "ui_host.h"
+
+#include <gtest/gtest.h>
+
+namespace kestil::test {
+
+class LiveSystem
+{
+public:
+    explicit LiveSystem(const QString& user = QStringLiteral("admin"),
+                        const QString& passwd = QStringLiteral("kestil-admin"))
+    {
+        loadShellCore();
+        started = fixture.start();
+        ksys().setControllerFactory([this](const Json&, LogoutReason*, DateTimeInfo*) {
+            return std::make_unique<KestilController>(&fixture.host, fixture.record());
+        });
+        if (started && ksys().createController()) {
+            controller = qobject_cast<KestilController*>(ksys().currentController());
+            loggedIn = runTask(controller->login(user, passwd), std::chrono::seconds(10))
+                           .value_or(false);
+        }
+    }
+    ~LiveSystem()
+    {
+        // Kept for the process: the last controller outlives every static of the test.
+        static NullHost* nowhere = new NullHost;
+        ksys().setControllerFactory([](const Json& rec, LogoutReason*, DateTimeInfo*) {
+            return std::make_unique<KestilController>(nowhere, rec);
+        });
+        ksys().createController();
+        // Providers a page dropped are deleted late; delete them while the application lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Frames of `command` that the fake received from index `from`.
+    std::vector<Json> framesOf(const std::string& command, size_t from = 0) const
+    {
+        std::vector<Json> found;
+        for (const Json& f : fixture.innerFramesReceived(from))
+            if (f.is_array() && !f.empty() && f[0] == command)
+                found.push_back(f);
+        return found;
+    }
+
+    ControllerFixture fixture;
+    KestilController* controller = nullptr;
+    bool started = false;
+    bool loggedIn = false;
+};
+
+// A UI host that answers every dialog from a script and remembers what it was asked.
+class ScriptedUiHost : public UiHost
+{
+public:
+    ScriptedUiHost() : UiHost(nullptr) { UiHost::install(this); }
+    ~ScriptedUiHost() override { UiHost::install(nullptr); }
+    QCoro::Task<QVariant> showDialog(DialogSpec spec) override
+    {
+        dialogs.push_back(spec);
+        co_return answer;
+    }
+    std::vector<DialogSpec> dialogs;
+    QVariant answer;
+};
+
+} // namespace kestil::test

@@ -1,0 +1,124 @@
+#include "live_system.h"
+#include "navigator.h"
+#include "qr_code_page.h"
+#include "qrc_file_reader.h"
+#include "settings_pages.h"
+#include "user_pages.h"
+
+using namespace kestil;
+using namespace kestil::test;
+
+// ---- Password page
+
+TEST(PasswordPage, RulesInOrder)
+{
+    struct Case
+    {
+        QString first, second;
+        std::optional<QString> word;
+    };
+    const Case cases[] = {
+        {"", "", "no_password"},
+        {"abcdefghij1", "", "no_password"},
+        {"abcdefghij-", "abcdefghij-", "pass_err"}, // one class: the hyphen is none
+        {"abcdefghij_", "abcdefghij_", "pass_err"},
+        {"abcdefghij1", "abcdefghij1", std::nullopt},
+        {"aB1!xyz12", "aB1!xyz12", "pass_err"}, // nine characters, four classes
+        {"abcdefghij\"", "abcdefghij\"", std::nullopt},
+        {"abcdefghij:", "abcdefghij:", std::nullopt},
+        {"abcdefghij{", "abcdefghij{", std::nullopt},
+        {QString::fromUtf8("abcdéfghijk"), QString::fromUtf8("abcdéfghijk"), "pass_err"},
+        {"abcdefghij1", "abcdefghij2", "pass_err_mismatch"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PasswordPage::checkPassword(c.first, c.second), c.word)
+            << c.first.toStdString() << " / " << c.second.toStdString();
+
+    const std::pair<const char*, const char*> answers[] = {
+        {"OK", ""},          {"no_auth", "no_auth"}, {"no_acname", "no_acname"},
+        {"ng_passwd", "wrong_passwd"}, {"fail", "failed"}, {"NG", "failed"}, {"", "failed"}};
+    for (const auto& [answer, word] : answers)
+        EXPECT_EQ(PasswordPage::answerWord(answer), word) << answer;
+}
+
+// ---- Version page
+
+TEST(VersionInfoPage, RowsOfTheRecord)
+{
+    const QVariantList rows = VersionInfoPage::infoRows(
+        Json{{"name", "Home"}, {"model", nullptr}, {"appVer", "2.2.9"}, {"version", "3.1"}});
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].toMap().value("value"), "Home");
+    EXPECT_EQ(rows[1].toMap().value("title"), "model_number");
+    EXPECT_EQ(rows[1].toMap().value("value"), ""); // no bare prefix
+    EXPECT_EQ(VersionInfoPage::infoRows(Json{{"model", "K21"}})[1].toMap().value("value"),
+              "QMVK21");
+    EXPECT_EQ(rows[2].toMap().value("value"), "2.2.9");
+}
+
+// ---- QR code
+
+TEST(QrCodePage, TheQrTextReadsBackAsTheSameController)
+{
+    const Json records[] = {
+        {{"macaddr", "aa:bb:cc:00:11:22"}, {"ipaddr", "192.168.1.20"},
+         {"name", "リビング \"main\" \\ 1\n"}, {"model", "K21"}, {"appVer", "2.2.9"},
+         {"version", "3.0.1"}, {"cloud", true}, {"url", "wss://relay.example/k"}},
+        {{"macaddr", "aa:bb:cc:00:11:23"}, {"ipaddr", "10.0.0.2"}, {"name", "Plain"},
+         {"model", "K22"}, {"appVer", "2.2.9"}, {"version", "1"}, {"cloud", false}, {"url", ""}},
+    };
+    for (const Json& record : records) {
+        const QString text = controllerQrText(record);
+        const QByteArray json = QByteArray::fromBase64(text.toLatin1());
+        EXPECT_EQ(QByteArray::fromBase64(text.toLatin1()).toBase64(), text.toLatin1());
+        const Json decoded = Json::parse(json.toStdString());
+        EXPECT_EQ(decoded.begin().key(), "mac_addr");
+        EXPECT_EQ(decoded["vdq_connect"], record["cloud"]);
+        QString error;
+        const auto back = QrcFileReader::parse(text.toLatin1(), &error);
+        ASSERT_TRUE(back.has_value()) << error.toStdString();
+        for (const char* field : {"macaddr", "ipaddr", "name", "model", "version", "cloud", "url"})
+            EXPECT_EQ((*back)[field], record[field]) << field;
+    }
+    // Only the quotation mark, the backslash and control characters are escaped.
+    const Json named{{"macaddr", "m"}, {"name", "a\"b\\c\td/é"}};
+    EXPECT_EQ(QByteArray::fromBase64(controllerQrText(named).toLatin1()),
+              QByteArray(R"({"mac_addr":"m","name":"a\"b\\c\td/é"})"));
+
+    QrCodeImage image;
+    image.setText(controllerQrText(records[1]));
+    EXPECT_GE(image.modules(), 21);
+    EXPECT_EQ((image.modules() - 17) % 4, 0);
+}
+
+// ---- Accounts
+
+TEST(UserAdminPage, RowsSkipServiceAccountsAndKeepTheOrder)
+{
+    const Json accounts = Json::parse(R"({"zed": {"class": "Admin"}, "amy": {"class": "User"},
+        "svc": {"class": "Service"}, "bob": {"class": "User"}, "odd": {"class": "Guest"}})");
+    const QVariantList rows = UserAdminPage::accountRows(accounts);
+    QStringList names, subtitles;
+    for (const QVariant& r : rows) {
+        names << r.toMap().value("name").toString();
+        subtitles << r.toMap().value("subtitle").toString();
+    }
+    EXPECT_EQ(names, (QStringList{"zed", "amy", "bob", "odd"}));
+    EXPECT_EQ(subtitles, (QStringList{"admin", "user", "user", "admin"}));
+    EXPECT_EQ(rows[1].toMap().value("icon"), "assets/icons/user.svg");
+}
+
+TEST(EditUserPage, ResultWords)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"OK", ""},
+        {"ng_passwd", "pass_req"},
+        {"wrong_name", "wrong_acc_or_pw"},
+        {"name_too_long", "wrong_acc_or_pw"},
+        {"same_acname_exist", "same_acname_exist"},
+        {"no_auth", "error"},
+        {"fail", "error"},
+        {"whatever", "error"}};
+    for (const auto& [result, word] : table)
+        EXPECT_EQ(EditUserPage::saveResultWord(result), word) << result;
+}
