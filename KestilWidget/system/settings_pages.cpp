@@ -143,8 +143,11 @@ QCoro::Task<void> PasswordPage::saveTask()
     QPointer<PasswordPage> self(this);
     QString answer;
     try {
-        answer = controller ? co_await underWaiting(controller->changePassword(user, first))
-                            : QStringLiteral("fail");
+        // No co_await inside a conditional expression: g++ 12 mishandles its temporaries.
+        if (controller)
+            answer = co_await underWaiting(controller->changePassword(user, first));
+        else
+            answer = QStringLiteral("fail");
     } catch (const std::exception&) {
         answer = QStringLiteral("fail");
     }

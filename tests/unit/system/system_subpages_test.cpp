@@ -122,3 +122,26 @@ TEST(EditUserPage, ResultWords)
     for (const auto& [result, word] : table)
         EXPECT_EQ(EditUserPage::saveResultWord(result), word) << result;
 }
+
+TEST(PasswordPage, SavingChangesThePasswordAndClosesOnOk)
+{
+    LiveSystem live(QStringLiteral("user1"), QStringLiteral("kestil-user"));
+    ASSERT_TRUE(live.loggedIn);
+    // The page changes the password of the saved login's user.
+    ASSERT_EQ(runTask(ksys().updateLoginInfo(QStringLiteral("user1"), QStringLiteral("kestil-user"))), true);
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push("PasswordPage");
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    auto* page = new PasswordPage;
+    ksys().getProvider(QStringLiteral("firstinput"))->setValue(QStringLiteral("NewPass12345"));
+    ksys().getProvider(QStringLiteral("secondinput"))->setValue(QStringLiteral("NewPass12345"));
+    QPointer<PasswordPage> guard(page);
+    ASSERT_TRUE(runTask(page->saveTask(), std::chrono::seconds(5)));
+    const auto sent = live.framesOf("change_passwd", from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1]["passwd"], "NewPass12345");
+    // "OK" closes the page and keeps the new login for the next reconnection.
+    EXPECT_EQ(Navigator::instance().routes(), QStringList{"MainPage"});
+    ASSERT_FALSE(live.fixture.host.savedLogins.empty());
+    delete guard.data();
+}
