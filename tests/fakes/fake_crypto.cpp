@@ -1,4 +1,5 @@
 #include "fake_crypto.h"
+#include "openssl_handles.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -12,16 +13,6 @@ namespace kestil::fake {
 
 namespace {
 
-template<auto Free>
-struct Deleter
-{
-    template<typename T>
-    void operator()(T* p) const { Free(p); }
-};
-using PKey = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
-using PKeyCtx = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>>;
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, Deleter<EVP_CIPHER_CTX_free>>;
-using Bio = std::unique_ptr<BIO, Deleter<BIO_free>>;
 
 int hexValue(char c)
 {

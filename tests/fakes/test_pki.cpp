@@ -1,4 +1,5 @@
 #include "test_pki.h"
+#include "openssl_handles.h"
 
 #include <QFile>
 
@@ -12,15 +13,6 @@ namespace kestil::fake {
 
 namespace {
 
-template<auto Free>
-struct Deleter
-{
-    template<typename T>
-    void operator()(T* p) const { Free(p); }
-};
-using PKey = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
-using Cert = std::unique_ptr<X509, Deleter<X509_free>>;
-using Bio = std::unique_ptr<BIO, Deleter<BIO_free>>;
 
 QByteArray bioText(BIO* bio)
 {
