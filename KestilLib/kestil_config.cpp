@@ -1,13 +1,23 @@
 #include "kestil_config.h"
 
+#include "activation_origin.h"
+
 #include <QDebug>
 #include <QtGlobal>
 
 namespace kestil {
 
+#ifndef KESTIL_ACTIVATION_ORIGIN
+#define KESTIL_ACTIVATION_ORIGIN ""
+#endif
+
 KestilConfig& kestilConfig()
 {
-    static KestilConfig config;
+    static KestilConfig config = [] {
+        KestilConfig built;
+        built.activationOrigin = QStringLiteral(KESTIL_ACTIVATION_ORIGIN);
+        return built;
+    }();
     return config;
 }
 
@@ -57,6 +67,15 @@ void applyDeveloperOverrides(KestilConfig& config)
     readMillis("KESTIL_DEV_PRECONNECT_DISCOVERY_MS", config.preConnectDiscoveryWindow);
     if (qEnvironmentVariableIsSet("KESTIL_DEV_RELAY_CA"))
         config.extraRelayCaFile = qEnvironmentVariable("KESTIL_DEV_RELAY_CA");
+    if (qEnvironmentVariableIsSet("KESTIL_DEV_ACTIVATION_ORIGIN")) {
+        const QString origin = qEnvironmentVariable("KESTIL_DEV_ACTIVATION_ORIGIN");
+        if (parseActivationOrigin(origin))
+            config.activationOrigin = origin;
+        else
+            qWarning().noquote()
+                << QStringLiteral("ignoring KESTIL_DEV_ACTIVATION_ORIGIN: not an https origin "
+                                  "(or http on loopback)");
+    }
 }
 
 } // namespace kestil

@@ -37,6 +37,10 @@ struct KestilConfig
 
     // Where controller QR files are looked for; empty: the platform's Downloads folder.
     QString downloadsFolder;
+
+    // scheme://host[:port] of the activation page that scans QR codes (the build setting
+    // KESTIL_ACTIVATION_ORIGIN); empty or unusable: the QR pages say it is not set up.
+    QString activationOrigin;
 };
 
 // The process-wide configuration.

@@ -29,8 +29,11 @@ std::string textOf(const Json& object, const char* key)
 
 QString QrcFileReader::downloadsFolder() const
 {
-    if (_folder)
-        return *_folder;
+    return _folder ? *_folder : defaultFolder();
+}
+
+QString QrcFileReader::defaultFolder()
+{
     if (!kestilConfig().downloadsFolder.isEmpty())
         return kestilConfig().downloadsFolder;
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);

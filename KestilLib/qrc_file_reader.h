@@ -28,6 +28,10 @@ public:
     // an empty error means the file is skipped silently: a foreign model or no MAC address).
     static std::optional<ControllerRecord> parse(const QByteArray& fileText, QString* error);
 
+    // kestilConfig().downloadsFolder, or the platform's Downloads folder when that is empty (the
+    // folder the activation page's scans are saved to).
+    static QString defaultFolder();
+
 private:
     QString downloadsFolder() const;
 

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestilPlugin)
@@ -57,6 +58,8 @@ void loadFonts()
 extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The QR scanning page's web view: the engine must be set up before the application exists.
+    QtWebEngineQuick::initialize();
 }
 
 extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,

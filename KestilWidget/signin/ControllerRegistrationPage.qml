@@ -141,14 +141,14 @@ ControllerRegistrationPageBase {
                     width: parent.width
                     name: "qr_fgallery"
                     icon: "assets/icons/picture.svg"
-                    onClicked: { sheet.finish(null); page.startImport() }
+                    onClicked: { sheet.finish(null); page.openQrScan(true) }
                 }
                 ListButton {
                     objectName: "qrCamera"
                     width: parent.width
                     name: "qr_fcamera"
                     icon: "assets/icons/camera_qr.svg"
-                    onClicked: { sheet.finish(null); page.startImport() }
+                    onClicked: { sheet.finish(null); page.openQrScan(false) }
                 }
             }
         }

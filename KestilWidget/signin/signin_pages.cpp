@@ -6,7 +6,6 @@
 #include "kestil_controller.h"
 #include "json_variant.h"
 #include "navigator.h"
-#include "qrc_file_reader.h"
 #include "ui_host.h"
 
 #include <QFile>
@@ -111,14 +110,24 @@ QCoro::Task<void> LanguageSelectionPage::nextTask()
 
 // ---- ControllerRegistrationPage --------------------------------------------------------------
 
+void FoundControllers::replace(Json found)
+{
+    _records = found.is_object() ? std::move(found) : Json::object();
+    set(jsonToVariantMap(_records));
+    // The order may change while the map stays the same: watchers hear of every replacement.
+    Q_EMIT replaced();
+}
+
 ControllerRegistrationPage::ControllerRegistrationPage(QQuickItem* parent)
-    : KestilScreen(parent), _foundProvider(new MapProvider({}, this))
+    : KestilScreen(parent), _foundProvider(new FoundControllers(this))
 {
     setRefusesBack(true);
     _choice = new TextProvider(QString());
     ksys().setProvider(QStringLiteral("ctrl_sel"), _choice);
     connect(_choice, &StateProvider::valueChanged, this,
             &ControllerRegistrationPage::chosenChanged);
+    connect(_foundProvider, &FoundControllers::replaced, this,
+            &ControllerRegistrationPage::followFound);
 }
 
 void ControllerRegistrationPage::setFirsttime(bool on)
@@ -138,7 +147,7 @@ QVariantList ControllerRegistrationPage::tiles() const
 {
     const Json registered = ksys().controllerList();
     QVariantList tiles;
-    for (const auto& [mac, record] : _found.items()) {
+    for (const auto& [mac, record] : foundRecords().items()) {
         tiles.append(QVariantMap{
             {QStringLiteral("mac"), QString::fromStdString(mac)},
             {QStringLiteral("name"), textOf(record, "name")},
@@ -153,11 +162,15 @@ QVariantList ControllerRegistrationPage::tiles() const
 
 void ControllerRegistrationPage::replaceFound(Json found)
 {
-    _found = found.is_object() ? std::move(found) : Json::object();
-    _foundProvider->set(jsonToVariant(_found).toMap());
+    _foundProvider->replace(std::move(found));
+}
+
+void ControllerRegistrationPage::followFound()
+{
     // A choice that the new list no longer holds would register a controller the user cannot
     // see any more: drop it.
-    if (_choice && !_choice->get().isEmpty() && !_found.contains(_choice->get().toStdString()))
+    if (_choice && !_choice->get().isEmpty()
+        && !foundRecords().contains(_choice->get().toStdString()))
         _choice->set(QString());
     Q_EMIT foundChanged();
 }
@@ -175,22 +188,13 @@ QCoro::Task<void> ControllerRegistrationPage::search()
         self->replaceFound(std::move(found));
 }
 
-QCoro::Task<void> ControllerRegistrationPage::importQrFiles(QString folder)
-{
-    QPointer<ControllerRegistrationPage> self(this);
-    QrcFileReader reader = folder.isEmpty() ? QrcFileReader() : QrcFileReader(folder);
-    Json found = co_await reader.getList();
-    if (self)
-        self->replaceFound(std::move(found));
-}
-
 QCoro::Task<bool> ControllerRegistrationPage::registerChosen()
 {
     const std::string mac = chosen().toStdString();
-    if (mac.empty() || !_found.contains(mac))
+    if (mac.empty() || !foundRecords().contains(mac))
         co_return false;
     QPointer<ControllerRegistrationPage> self(this);
-    Json record = _found[mac];
+    Json record = foundRecords().at(mac);
     record["macaddr"] = mac;
     const bool saved = co_await ksys().updateControllerInfo(std::move(record));
     if (!saved) {
@@ -210,12 +214,12 @@ void ControllerRegistrationPage::startSearch()
     }(this);
 }
 
-void ControllerRegistrationPage::startImport()
+void ControllerRegistrationPage::openQrScan(bool pictureMode)
 {
-    [](QPointer<ControllerRegistrationPage> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->importQrFiles();
-    }(this);
+    Navigator::instance().push(
+        QStringLiteral("QrScanPage"),
+        {{QStringLiteral("pictureMode"), pictureMode},
+         {QStringLiteral("found"), QVariant::fromValue<QObject*>(_foundProvider)}});
 }
 
 void ControllerRegistrationPage::startRegister()

@@ -33,6 +33,25 @@ private:
     QStringList _codes;
 };
 
+// The registration page's found controllers: the map QML and the QR scanning page see, with the
+// records in the order they were found (the map alone would sort them by MAC address).
+class FoundControllers : public MapProvider
+{
+    Q_OBJECT
+
+public:
+    explicit FoundControllers(QObject* parent = nullptr) : MapProvider({}, parent) {}
+    const Json& records() const { return _records; }
+    // Replaces the whole list (an object of macaddr -> ControllerRecord; anything else empties it).
+    void replace(Json found);
+
+Q_SIGNALS:
+    void replaced();
+
+private:
+    Json _records = Json::object();
+};
+
 class ControllerRegistrationPage : public KestilScreen
 {
     Q_OBJECT
@@ -50,20 +69,20 @@ public:
     bool firsttime() const { return _firsttime; }
     void setFirsttime(bool on);
     QVariantList tiles() const;
-    MapProvider* found() const { return _foundProvider; }
-    const Json& foundRecords() const { return _found; }
+    FoundControllers* found() const { return _foundProvider; }
+    const Json& foundRecords() const { return _foundProvider->records(); }
     QString chosen() const;
 
-    // Replaces the found map whole. The choice stays only when the new map still holds it.
+    // Replaces the found map whole (a search, or the QR scanning page through found()). The
+    // choice stays only when the new map still holds it.
     void replaceFound(Json found);
     QCoro::Task<void> search();
-    // Imports the ".qrc" files of `folder` (the Downloads folder when empty).
-    QCoro::Task<void> importQrFiles(QString folder = {});
     // Registers the chosen controller; false (and nothing done) when it is not among the found.
     QCoro::Task<bool> registerChosen();
 
     Q_INVOKABLE void startSearch();
-    Q_INVOKABLE void startImport();
+    // Opens the QR scanning page on top, in picture-file or camera mode, with the found list.
+    Q_INVOKABLE void openQrScan(bool pictureMode);
     Q_INVOKABLE void startRegister();
     Q_INVOKABLE void back();
 
@@ -73,9 +92,10 @@ Q_SIGNALS:
     void chosenChanged();
 
 private:
+    void followFound();
+
     bool _firsttime = false;
-    Json _found = Json::object();
-    MapProvider* _foundProvider;
+    FoundControllers* _foundProvider;
     QPointer<TextProvider> _choice;
 };
 

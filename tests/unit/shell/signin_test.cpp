@@ -3,7 +3,9 @@
 
 #include "global_access.h"
 #include "kestil_controller.h"
+#include "kestil_config.h"
 #include "navigator.h"
+#include "qr_scan_page.h"
 #include "run_task.h"
 #include "shell_env.h"
 #include "signin_pages.h"
@@ -279,26 +281,101 @@ TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
     EXPECT_EQ(route(), "LoginPage");
 }
 
-TEST_F(SignIn, QrImportReplacesTheFoundList)
+void writeQrc(const QString& folder, const QString& name, const QByteArray& text)
 {
-    QTemporaryDir downloads;
-    const Json body{{"model", "K21"}, {"version", "1.0.0"}, {"mac_addr", "02:00:00:00:00:07"},
-                    {"name", "Cabin"}, {"ip_addr", "192.0.2.7"}};
-    QFile file(QDir(downloads.path()).filePath("cabin.qrc"));
+    QFile file(QDir(folder).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(body.dump()).toBase64());
-    file.close();
+    file.write(text);
+}
 
-    ControllerRegistrationPage page;
-    page.replaceFound(Json{{"cc:03", kHome}});
-    runTask(page.importQrFiles(downloads.path()));
-    ASSERT_EQ(page.foundRecords().size(), 1u);
-    ASSERT_TRUE(page.foundRecords().contains("02:00:00:00:00:07"));
-    EXPECT_EQ(page.tiles()[0].toMap()["name"], "Cabin");
+QByteArray qrcText(const char* mac, const char* name)
+{
+    const Json body{{"model", "K21"}, {"version", "1.0.0"}, {"mac_addr", mac},
+                    {"name", name}, {"ip_addr", "192.0.2.7"}};
+    return QByteArray::fromStdString(body.dump()).toBase64();
+}
 
-    QTemporaryDir empty;
-    runTask(page.importQrFiles(empty.path()));
-    EXPECT_TRUE(page.tiles().isEmpty());
+// The Downloads folder the QR import reads, for one test.
+struct DownloadsFolder
+{
+    QTemporaryDir dir;
+    QString before = kestilConfig().downloadsFolder;
+    DownloadsFolder() { kestilConfig().downloadsFolder = dir.path(); }
+    ~DownloadsFolder() { kestilConfig().downloadsFolder = before; }
+    QString path() const { return dir.path(); }
+};
+
+TEST_F(SignIn, QrEntriesOpenTheScanPageOnTopWithTheFoundList)
+{
+    Navigator::instance().replaceAll(QStringLiteral("ControllerRegistrationPage"));
+    ControllerRegistrationPage registration;
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture);
+        registration.openQrScan(picture);
+        EXPECT_EQ(Navigator::instance().routes(),
+                  (QStringList{"ControllerRegistrationPage", "QrScanPage"}));
+        const QVariantMap args = Navigator::instance().currentArgs();
+        EXPECT_EQ(args.value("pictureMode"), picture);
+        EXPECT_EQ(args.value("found").value<QObject*>(), registration.found());
+        Navigator::instance().pop();
+    }
+}
+
+TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
+{
+    DownloadsFolder downloads;
+    writeQrc(downloads.path(), "cabin.qrc", qrcText("02:00:00:00:00:07", "Cabin"));
+    // A file that cannot be decoded is skipped; the page still returns.
+    writeQrc(downloads.path(), "broken.qrc", "%%% not base64 %%%");
+
+    Navigator::instance().replaceAll(QStringLiteral("LoginPage"));
+    Navigator::instance().push(QStringLiteral("ControllerRegistrationPage"));
+    ControllerRegistrationPage registration;
+    const Json shop{{"macaddr", "cc:03"}, {"name", "Shop"}, {"model", "K21"}};
+    const Json cabin{{"macaddr", "02:00:00:00:00:07"}, {"name", "Old cabin"}, {"model", "K21"}};
+    registration.replaceFound(Json{{"cc:03", shop}, {"02:00:00:00:00:07", cabin}}); // a search
+    ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))
+        ->set(QStringLiteral("02:00:00:00:00:07"));
+    registration.openQrScan(false);
+
+    QrScanPage page;
+    page.setFound(registration.found());
+    QrWebView view;
+    page.setWebView(&view);
+    page.back();
+    page.back(); // a second press while leaving does nothing more
+    ASSERT_TRUE(kestil::test::waitUntil([&] { return route() == "ControllerRegistrationPage"; }));
+    EXPECT_EQ(Navigator::instance().routes().size(), 2);
+    EXPECT_TRUE(view.closed());
+    ASSERT_EQ(registration.tiles().size(), 1);
+    EXPECT_EQ(registration.tiles()[0].toMap()["name"], "Cabin");
+    EXPECT_EQ(registration.found()->get().keys(), QStringList{"02:00:00:00:00:07"});
+    EXPECT_EQ(registration.chosen(), "02:00:00:00:00:07"); // still in the list: kept
+
+    // Leaving without a scan and without files: the list empties and the choice goes with it.
+    for (const char* name : {"cabin.qrc", "broken.qrc"})
+        ASSERT_TRUE(QDir(downloads.path()).remove(QString::fromLatin1(name)));
+    registration.replaceFound(Json{{"cc:03", shop}});
+    ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))->set(QStringLiteral("cc:03"));
+    registration.openQrScan(true);
+    QrScanPage empty;
+    empty.setFound(registration.found());
+    EXPECT_EQ(runTask(empty.leave()), std::optional<bool>(true));
+    EXPECT_EQ(route(), "ControllerRegistrationPage");
+    EXPECT_TRUE(registration.tiles().isEmpty());
+    EXPECT_EQ(registration.chosen(), "");
+}
+
+TEST(UrlNotifier, TurnsTrueOnceAndTellsOnlyThen)
+{
+    UrlNotifier notifier;
+    int told = 0;
+    QObject::connect(&notifier, &UrlNotifier::valueChanged, [&told] { ++told; });
+    EXPECT_FALSE(notifier.value());
+    notifier.set();
+    notifier.set();
+    EXPECT_TRUE(notifier.value());
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(SignIn, DeletingAsksFirstAndTheBackArrowFollowsWhatIsLeft)
