@@ -15,6 +15,8 @@ Item {
     property bool enable: true
     property real margin: 0
     property StateProvider provider: null
+    // Narrower than the usual 0.9 of the window, for a button that sits inside a card.
+    property real faceWidth: 0
 
     readonly property int count: items ? items.length : 0
     readonly property var chosenItem: {
@@ -47,6 +49,10 @@ Item {
         text: control.faceText
         icon: control.faceIcon
         onClicked: control.open()
+        Binding on width {
+            when: control.faceWidth > 0
+            value: control.faceWidth
+        }
     }
 
     Component {

@@ -25,6 +25,9 @@ EditUserPageBase {
         value: page.editing ? (Ksys.wordRevision, Ksys.getWord(page.userClass)) : ""
         InputSelector {
             visible: !page.editing
+            // Hidden, it must not push the class word away from the row's end.
+            width: visible ? implicitWidth : 0
+            height: visible ? implicitHeight : 0
             providerKey: "userClass"
             items: ["admin", "user"]
             boxWidth: 100
@@ -65,6 +68,7 @@ EditUserPageBase {
                 objectName: "nameInput"
                 anchors.horizontalCenter: parent.horizontalCenter
                 providerKey: "name"
+                initialText: page.initialName
                 hint: "usrname"
                 length: 30
                 readOnly: page.editing
@@ -94,8 +98,10 @@ EditUserPageBase {
                     color: KestilColors.fontBlack
                 }
                 SelectionButton {
+                    objectName: "langSelection"
                     visible: page.adminLayout
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    x: 10
+                    faceWidth: classFrame.cardWidth - 20
                     providerKey: "lang"
                     items: page.languageItems
                     title: "sel_lang"
@@ -124,6 +130,7 @@ EditUserPageBase {
                 visible: page.adminLayout && page.mailAlert.value === true
                 anchors.horizontalCenter: parent.horizontalCenter
                 providerKey: "email"
+                initialText: page.initialEmail
                 hint: "mailaddr"
                 keyboardType: "email"
                 length: 50

@@ -50,6 +50,7 @@ SystemPageBase {
         }
     }
     Flickable {
+        objectName: "menu"
         anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right

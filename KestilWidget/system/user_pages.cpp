@@ -94,7 +94,8 @@ QCoro::Task<void> UserAdminPage::fetch()
     // Only the newest fetch counts.
     if (!self || generation != _generation)
         co_return;
-    failed = failed || !accounts.is_object();
+    // Only a fetch that ended in an error (no reply in time) shows the timeout view; a refusal
+    // or a reply of another shape is an empty list.
     _rows = failed ? QVariantList() : accountRows(accounts);
     _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
     Q_EMIT listChanged();
@@ -176,7 +177,9 @@ void EditUserPage::setup()
                     selected << int(at);
             }
     }
-    _name = new TextProvider(_editing ? str(r.value("name", Json())) : QString());
+    _initialName = _editing ? str(r.value("name", Json())) : QString();
+    _initialEmail = email;
+    _name = new TextProvider(_initialName);
     _passwd = new TextProvider();
     _class = new TextProvider(isUser ? QStringLiteral("user") : QStringLiteral("admin"));
     _lang = new IntProvider(_editing ? languageIndex(r.value("lang", Json()))

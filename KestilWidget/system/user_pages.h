@@ -62,6 +62,9 @@ class EditUserPage : public KestilScreen
     // The selected devices that are points of the list, {"name", "icon"}.
     Q_PROPERTY(QVariantList registeredRows READ registeredRows NOTIFY selectionChanged)
     Q_PROPERTY(QString userClass READ userClass NOTIFY userClassChanged)
+    // What the name and mail fields show when the page opens: the record's, in edit form.
+    Q_PROPERTY(QString initialName READ initialName NOTIFY setupChanged)
+    Q_PROPERTY(QString initialEmail READ initialEmail NOTIFY setupChanged)
     Q_PROPERTY(kestil::BoolProvider* notify READ notify CONSTANT)
     Q_PROPERTY(kestil::BoolProvider* mailAlert READ mailAlert CONSTANT)
     Q_PROPERTY(kestil::BoolProvider* opLimit READ opLimit CONSTANT)
@@ -83,6 +86,8 @@ public:
     QVariantList pointItems() const;
     QVariantList registeredRows() const;
     QString userClass() const;
+    QString initialName() const { return _initialName; }
+    QString initialEmail() const { return _initialEmail; }
     BoolProvider* notify() const { return _notify; }
     BoolProvider* mailAlert() const { return _mailAlert; }
     BoolProvider* opLimit() const { return _opLimit; }
@@ -119,6 +124,8 @@ private:
     bool _setUp = false;
     QVariantList _languageItems;
     QStringList _pointIds;
+    QString _initialName;
+    QString _initialEmail;
     QPointer<TextProvider> _name;
     QPointer<TextProvider> _passwd;
     QPointer<TextProvider> _class;

@@ -62,6 +62,7 @@ void FakeEndpoint::reverseNextReplies(const std::string& command, int count)
 
 void FakeEndpoint::clearReplyRules()
 {
+    _replies.clear();
     _ngRules.clear();
     _timingRules.clear();
     _reverseCount.clear();
@@ -248,7 +249,9 @@ void FakeEndpoint::answerLogin(Session& session, const Json& credentials)
 void FakeEndpoint::handleRequest(Session& session, const Json& inner)
 {
     FakeBackend::Outcome outcome;
-    if (findRule(_ngRules, inner))
+    if (auto it = _replies.find(commandOf(inner)); it != _replies.end())
+        outcome.reply = it->second;
+    else if (findRule(_ngRules, inner))
         outcome.reply = FakeBackend::ngReply(inner);
     else
         outcome = _backend.handle(inner, *session.account);

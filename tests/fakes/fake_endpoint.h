@@ -63,6 +63,8 @@ public:
     void withholdReplies(const std::string& command, const std::string& sub = {});
     // Answer after a delay.
     void delayReplies(const std::string& command, const std::string& sub, Millis delay);
+    // Answer every request of the command word with this inner frame (replies of an odd shape).
+    void setReply(const std::string& command, Json inner) { _replies[command] = std::move(inner); }
     // Hold the replies of the next count requests of the command word and send them in reverse.
     void reverseNextReplies(const std::string& command, int count = 2);
     void clearReplyRules();
@@ -159,6 +161,7 @@ private:
     std::vector<ReceivedFrame> _log;
     std::vector<Rule> _ngRules;
     std::vector<Rule> _timingRules;
+    std::map<std::string, Json> _replies;
     std::map<std::string, int> _reverseCount;
     std::map<std::string, std::vector<std::pair<int, Json>>> _reverseHeld;
     std::optional<Millis> _handshakeDelay;

@@ -64,7 +64,10 @@ public:
     QCoro::Task<QVariant> showDialog(DialogSpec spec) override
     {
         dialogs.push_back(spec);
-        co_return answer;
+        // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the
+        // answer for the next dialog.
+        QVariant reply = answer;
+        co_return reply;
     }
     std::vector<DialogSpec> dialogs;
     QVariant answer;

@@ -1,0 +1,355 @@
+// The System menu's pages against the fake controller: what they send and what they show for
+// each kind of answer.
+#include "live_system.h"
+#include "navigator.h"
+#include "settings_pages.h"
+#include "system_page.h"
+#include "user_pages.h"
+
+using namespace kestil;
+using namespace kestil::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The frame without its password, which is checked apart so a failure never prints it.
+std::string withoutPasswd(Json frame)
+{
+    if (frame.is_array() && frame.size() > 1 && frame[1].is_object())
+        frame[1].erase("passwd");
+    return frame.dump();
+}
+
+std::optional<std::string> passwdOf(const Json& frame)
+{
+    if (frame.is_array() && frame.size() > 1 && frame[1].is_object() && frame[1].contains("passwd"))
+        return frame[1]["passwd"].get<std::string>();
+    return std::nullopt;
+}
+
+QStringList rowNames(const UserAdminPage& page)
+{
+    QStringList names;
+    for (const QVariant& row : page.rows())
+        names << row.toMap().value("name").toString();
+    return names;
+}
+
+} // namespace
+
+// ---- Version information
+
+TEST(VersionInfoPage, CheckAndUpdateFollowTheControllersAnswers)
+{
+    enum class Hook { None, RefuseUpdate, NoCheckReply };
+    struct Case
+    {
+        const char* label;
+        bool available;
+        Hook hook;
+        bool confirm;
+        bool visible;
+        const char* key;
+        size_t dialogs;
+        size_t updates;
+    };
+    const Case cases[] = {
+        {"already latest", false, Hook::None, true, true, "no_new_update", 0, 0},
+        {"newer software, updated", true, Hook::None, true, true, "update_comp", 1, 1},
+        {"newer software, cancelled", true, Hook::None, false, false, "no_new_update", 1, 0},
+        {"update refused", true, Hook::RefuseUpdate, true, true, "update_fail", 1, 1},
+        // No reply is no proof of being up to date.
+        {"check gets no reply", false, Hook::NoCheckReply, true, true, "update_fail", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        kestilConfig().replyTimeout = 100ms;
+        live.fixture.backend.setUpdateAvailable(c.available);
+        if (c.hook == Hook::RefuseUpdate)
+            live.fixture.fake.setNg("update");
+        if (c.hook == Hook::NoCheckReply)
+            live.fixture.fake.withholdReplies("check_update");
+        ScriptedUiHost ui;
+        ui.answer = c.confirm;
+        VersionInfoPage page;
+        const size_t from = live.fixture.fake.receivedFrames().size();
+
+        ASSERT_TRUE(runTask(page.checkTask(), 5s));
+        EXPECT_EQ(page.resultVisible(), c.visible);
+        EXPECT_EQ(page.resultKey(), c.key);
+        EXPECT_FALSE(UiHost::instance().waitingVisible());
+        EXPECT_EQ(live.framesOf("check_update", from).size(), 1u);
+        ASSERT_EQ(ui.dialogs.size(), c.dialogs);
+        if (c.dialogs) {
+            EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("confirm_update"));
+        }
+        const auto updates = live.framesOf("update", from);
+        ASSERT_EQ(updates.size(), c.updates);
+        if (c.updates) {
+            EXPECT_EQ(updates[0], Json::array({"update"}));
+        }
+
+        // A second check hides the earlier result as soon as it starts.
+        if (c.visible) {
+            QObject scope;
+            QList<bool> seen;
+            QObject::connect(&page, &VersionInfoPage::resultChanged, &scope,
+                             [&] { seen << page.resultVisible(); });
+            ASSERT_TRUE(runTask(page.checkTask(), 5s));
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_FALSE(seen.first());
+            EXPECT_TRUE(page.resultVisible());
+            EXPECT_EQ(page.resultKey(), c.key);
+        }
+    }
+}
+
+// ---- Language
+
+TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ASSERT_TRUE(runTask(ksys().setLang("EN")).value_or(false));
+    // The login page registers it; the main page and the System menu watch it.
+    auto* change = new TextProvider(QStringLiteral("EN"));
+    ksys().setProvider(QStringLiteral("language_change"), change);
+    ksys().dateTimeInfo()->set(QVariantMap{{"date", "2026-12-13"}, {"time", "14:05:00"}});
+    SystemPage menu;
+    menu.watchConnectionStatus();
+    ASSERT_EQ(menu.clockText(), "13 Dec 2026 14:05");
+    const int revision = menu.labelRevision();
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push("LanguagePage");
+
+    auto* page = new LanguagePage;
+    auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
+    ASSERT_NE(lang, nullptr);
+    EXPECT_EQ(page->items().at(lang->get()).toMap().value("wordkey"), "EN");
+    const int jp = LanguagePage::indexOf(QStringLiteral("JP"));
+    lang->set(jp);
+    // Applied and saved with the choice, before the page closes.
+    EXPECT_TRUE(waitUntil([] { return ksys().localSettings().lang() == QStringLiteral("JP"); }));
+    EXPECT_EQ(change->get(), "EN");
+
+    ASSERT_TRUE(runTask(page->leave()));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("lang")), nullptr);
+    EXPECT_EQ(change->get(), "JP");
+    EXPECT_EQ(Navigator::instance().routes(), QStringList{"MainPage"});
+    // The menu rebuilt: its words are looked up again and the clock's date is Japanese, the
+    // time still 24-hour.
+    EXPECT_GT(menu.labelRevision(), revision);
+    EXPECT_TRUE(menu.clockText().contains(QString::fromUtf8("2026年12月13日")))
+        << menu.clockText().toStdString();
+    EXPECT_TRUE(menu.clockText().endsWith(" 14:05"));
+
+    // Opened again, the page starts on the saved language.
+    delete page;
+    LanguagePage again;
+    EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), jp);
+    ksys().removeProvider(QStringLiteral("lang"));
+    ASSERT_TRUE(runTask(ksys().setLang("EN")).value_or(false));
+}
+
+// ---- Accounts
+
+TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
+{
+    enum class Hook { None, Refuse, ArrayReply, TextReply, NoReply };
+    struct Case
+    {
+        const char* label;
+        QString user;
+        QString passwd;
+        Hook hook;
+        const char* state;
+        QStringList rows;
+        size_t requests;
+    };
+    const QString admin = QStringLiteral("admin"), adminPw = QStringLiteral("kestil-admin");
+    const Case cases[] = {
+        {"the service account is never listed", admin, adminPw, Hook::None, "loaded",
+         {"admin", "user1"}, 1},
+        {"refused", admin, adminPw, Hook::Refuse, "loaded", {}, 1},
+        {"a list instead of a map", admin, adminPw, Hook::ArrayReply, "loaded", {}, 1},
+        {"a text instead of a map", admin, adminPw, Hook::TextReply, "loaded", {}, 1},
+        {"no reply", admin, adminPw, Hook::NoReply, "failed", {}, 1},
+        {"a user may not ask", "user1", "kestil-user", Hook::None, "loaded", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live(c.user, c.passwd);
+        ASSERT_TRUE(live.loggedIn);
+        kestilConfig().replyTimeout = 100ms;
+        auto& fake = live.fixture.fake;
+        switch (c.hook) {
+        case Hook::None:
+            break;
+        case Hook::Refuse:
+            fake.setNg("get_account_list");
+            break;
+        case Hook::ArrayReply:
+            fake.setReply("get_account_list", Json::parse(R"(["get_account_list", ["admin", "user1"]])"));
+            break;
+        case Hook::TextReply:
+            fake.setReply("get_account_list", Json::parse(R"(["get_account_list", "admin"])"));
+            break;
+        case Hook::NoReply:
+            fake.withholdReplies("get_account_list");
+            break;
+        }
+        const size_t from = fake.receivedFrames().size();
+        UserAdminPage page;
+        ASSERT_TRUE(waitUntil([&] { return page.listState() != "loading"; }, 5s));
+        EXPECT_EQ(page.listState(), c.state);
+        EXPECT_EQ(rowNames(page), c.rows);
+        EXPECT_EQ(live.framesOf("get_account_list", from).size(), c.requests);
+    }
+}
+
+TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ScriptedUiHost ui;
+    ui.answer = true;
+    auto& fake = live.fixture.fake;
+    const QStringList ids = live.controller->pointIdList();
+    ASSERT_GE(ids.size(), 5);
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push("UserAdminPage");
+    UserAdminPage list;
+    ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
+    auto text = [](const char* key) { return ksys().getProviderAs<TextProvider>(QLatin1String(key)); };
+
+    // A new administrator: JP, notifications, the mail alert with an address.
+    {
+        Navigator::instance().push("EditUserPage");
+        EditUserPage page;
+        page.setRefresh(list.refresh());
+        page.setup();
+        EXPECT_EQ(page.titleKey(), "add_account");
+        text("name")->set("ops");
+        text("passwd")->set("Ops-secret-1");
+        ksys().getProviderAs<IntProvider>("lang")->set(LanguagePage::indexOf(QStringLiteral("JP")));
+        page.notify()->set(true);
+        page.mailAlert()->set(true);
+        text("email")->set("ops@example.org");
+        const size_t from = fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page.saveTask()));
+        const auto sent = live.framesOf("add_account", from);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(passwdOf(sent[0]), "Ops-secret-1");
+        EXPECT_EQ(withoutPasswd(sent[0]),
+                  R"(["add_account",{"name":"ops","class":"Admin","auth":{"user_reg":true,)"
+                  R"("sp_proh":false,"mode_proh":false,"points":{}},"notify":true,)"
+                  R"("mail_alert":true,"lang":"JP","mail_addr":["ops@example.org"]}])");
+        EXPECT_TRUE(ui.dialogs.empty());
+        EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
+        EXPECT_EQ(ksys().getProvider(QStringLiteral("name")), nullptr);
+        // Back on the list, the new account shows without any further action.
+        EXPECT_TRUE(waitUntil([&] { return rowNames(list).contains("ops"); }));
+    }
+
+    // A new user with three devices: the language and notifications are forced.
+    {
+        Navigator::instance().push("EditUserPage");
+        EditUserPage page;
+        page.setRefresh(list.refresh());
+        page.setup();
+        text("name")->set("guest");
+        text("passwd")->set("Guest-secret-1");
+        text("userClass")->set("user");
+        EXPECT_EQ(page.userClass(), "user");
+        ksys().getProviderAs<IntProvider>("lang")->set(LanguagePage::indexOf(QStringLiteral("JP")));
+        page.notify()->set(true);
+        page.opLimit()->set(true);
+        ksys().getProviderAs<ListProvider>("selected_points")->set({4, 0, 2});
+        EXPECT_EQ(page.registeredRows().size(), 3);
+        const size_t from = fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page.saveTask()));
+        const auto sent = live.framesOf("add_account", from);
+        ASSERT_EQ(sent.size(), 1u);
+        const std::string points = R"({")" + ids[4].toStdString() + R"(":true,")" +
+                                   ids[0].toStdString() + R"(":true,")" + ids[2].toStdString() +
+                                   R"(":true})";
+        EXPECT_EQ(withoutPasswd(sent[0]),
+                  R"(["add_account",{"name":"guest","class":"User","auth":{"user_reg":true,)"
+                  R"("sp_proh":true,"mode_proh":false,"points":)" + points +
+                      R"(},"notify":false,"mail_alert":false,"lang":"EN","mail_addr":[]}])");
+        EXPECT_TRUE(waitUntil([&] { return rowNames(list).contains("guest"); }));
+    }
+
+    // The same name again: the controller's refusal is told and the editor stays.
+    {
+        Navigator::instance().push("EditUserPage");
+        EditUserPage page;
+        page.setRefresh(list.refresh());
+        page.setup();
+        text("name")->set("guest");
+        text("passwd")->set("Guest-secret-1");
+        ASSERT_TRUE(runTask(page.saveTask()));
+        ASSERT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("same_acname_exist"));
+        EXPECT_EQ(Navigator::instance().currentRoute(), "EditUserPage");
+        EXPECT_EQ(text("name")->get(), "guest");
+        Navigator::instance().pop();
+    }
+
+    // Editing user1: without a new password none is sent; with one it is.
+    const QVariantList rows = list.rows();
+    const auto user1 = std::find_if(rows.begin(), rows.end(),
+                                    [](const QVariant& r) { return r.toMap()["name"] == "user1"; });
+    ASSERT_NE(user1, rows.end());
+    for (const QString& newPasswd : {QString(), QStringLiteral("User1-secret-2")}) {
+        SCOPED_TRACE(newPasswd.isEmpty() ? "no new password" : "a new password");
+        Navigator::instance().push("EditUserPage");
+        EditUserPage page;
+        page.setRefresh(list.refresh());
+        page.setUserInfo(user1->toMap()["record"]);
+        page.setup();
+        EXPECT_EQ(page.titleKey(), "edit_account");
+        EXPECT_EQ(page.userClass(), "user");
+        EXPECT_TRUE(page.modeLimit()->get());
+        text("passwd")->set(newPasswd);
+        const size_t from = fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page.saveTask()));
+        const auto sent = live.framesOf("modify_account", from);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(passwdOf(sent[0]), newPasswd.isEmpty() ? std::nullopt
+                                                          : std::optional(newPasswd.toStdString()));
+        // The member order is the controller's: the password, when sent, follows the name.
+        if (!newPasswd.isEmpty()) {
+            EXPECT_EQ(std::next(sent[0][1].begin(), 2).key(), "passwd");
+        }
+        EXPECT_EQ(withoutPasswd(sent[0]),
+                  R"(["modify_account",{"id":"u0002","name":"user1","class":"User","auth":)"
+                  R"({"sp_proh":false,"mode_proh":true,"points":{"p001":true,"p002":true,)"
+                  R"("p003":true,"p004":true,"p005":true,"p006":true}},"notify":false,)"
+                  R"("mail_alert":false,"mail_addr":[],"lang":"EN"}])");
+        EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
+    }
+
+    // An administrator with two mail addresses: the editor shows the first and sends only it.
+    {
+        Json admin = live.fixture.backend.accounts()["admin"]["record"];
+        admin["mail_addr"] = Json::array({"first@example.org", "second@example.org"});
+        Navigator::instance().push("EditUserPage");
+        EditUserPage page;
+        page.setRefresh(list.refresh());
+        page.setUserInfo(QString::fromStdString(admin.dump()));
+        page.setup();
+        EXPECT_EQ(page.initialName(), "admin");
+        EXPECT_EQ(page.initialEmail(), "first@example.org");
+        const size_t from = fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page.saveTask()));
+        const auto sent = live.framesOf("modify_account", from);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][1]["mail_addr"], Json::array({"first@example.org"}));
+        EXPECT_EQ(sent[0][1]["class"], "Admin");
+        EXPECT_EQ(sent[0][1]["notify"], true);
+    }
+    EXPECT_EQ(ui.dialogs.size(), 1u);
+}
