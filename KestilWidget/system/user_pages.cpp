@@ -94,8 +94,11 @@ QCoro::Task<void> UserAdminPage::fetch()
     // Only the newest fetch counts.
     if (!self || generation != _generation)
         co_return;
-    // Only a fetch that ended in an error (no reply in time) shows the timeout view; a refusal
-    // or a reply of another shape is an empty list.
+    // A refused or failed request arrives as an empty map: an empty list. An error while
+    // fetching (no reply in time, or account records that are not records) shows the timeout
+    // view instead of half a list.
+    for (const auto& [name, record] : accounts.items())
+        failed = failed || !record.is_object();
     _rows = failed ? QVariantList() : accountRows(accounts);
     _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
     Q_EMIT listChanged();

@@ -157,7 +157,7 @@ TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
 
 TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
 {
-    enum class Hook { None, Refuse, ArrayReply, TextReply, NoReply };
+    enum class Hook { None, Refuse, ArrayReply, TextReply, BadRecord, NoReply };
     struct Case
     {
         const char* label;
@@ -175,6 +175,7 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
         {"refused", admin, adminPw, Hook::Refuse, "loaded", {}, 1},
         {"a list instead of a map", admin, adminPw, Hook::ArrayReply, "loaded", {}, 1},
         {"a text instead of a map", admin, adminPw, Hook::TextReply, "loaded", {}, 1},
+        {"an account that is not a record", admin, adminPw, Hook::BadRecord, "failed", {}, 1},
         {"no reply", admin, adminPw, Hook::NoReply, "failed", {}, 1},
         {"a user may not ask", "user1", "kestil-user", Hook::None, "loaded", {}, 0},
     };
@@ -195,6 +196,10 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
             break;
         case Hook::TextReply:
             fake.setReply("get_account_list", Json::parse(R"(["get_account_list", "admin"])"));
+            break;
+        case Hook::BadRecord:
+            fake.setReply("get_account_list",
+                          Json::parse(R"(["get_account_list", {"admin": {"class": "Admin"}, "user1": "User"}])"));
             break;
         case Hook::NoReply:
             fake.withholdReplies("get_account_list");
