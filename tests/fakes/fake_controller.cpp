@@ -111,6 +111,8 @@ void FakeController::readDiscovery()
             else
                 send();
         }
+        if (!answers.empty())
+            emit discoveryAnswered(request.senderAddress());
     }
 }
 

@@ -76,6 +76,10 @@ public:
     // "common_key" broken into 64-character lines.
     void setCommonKeyLineBreaks(bool on) { _keyLineBreaks = on; }
 
+signals:
+    // A discovery request was answered (the immediate answers are sent, delayed ones pending).
+    void discoveryAnswered(const QHostAddress& sender);
+
 protected:
     void handleMessage(Session& session, const QString& text) override;
     void sendInner(Session& session, const Json& inner) override;

@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -34,6 +35,38 @@ Json redacted(Json value)
             member = redacted(member);
     }
     return value;
+}
+
+// A word from a frame, fit for one plain line: anything unusual shows as "?".
+QString plainWord(const Json& value)
+{
+    if (!value.is_string())
+        return QStringLiteral("?");
+    const QString word = QString::fromStdString(value.get<std::string>());
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@:-]{1,64}$"));
+    return plain.match(word).hasMatch() ? word : QStringLiteral("?");
+}
+
+// One line per received command for scripts to wait on: the command word, the sub-command of
+// function commands, the file of file commands and the user of a login. Never a password and
+// never a frame's payload.
+QString commandLine(const char* where, const ReceivedFrame& frame)
+{
+    const Json& f = frame.frame;
+    QString line = QStringLiteral("KESTIL_FAKE_COMMAND %1 #%2").arg(QLatin1String(where)).arg(frame.connection);
+    if (!f.is_array() || f.size() != 3 || !f[2].is_array() || f[2].empty())
+        return line + QStringLiteral(" ?");
+    const Json& inner = f[2];
+    const QString command = plainWord(inner[0]);
+    line += QLatin1Char(' ') + command;
+    const Json payload = inner.size() > 1 ? inner[1] : Json();
+    if (command == QLatin1String("login") && payload.is_object())
+        line += QStringLiteral(" user=") + plainWord(payload.value("name", Json()));
+    else if ((command == QLatin1String("read_json") || command == QLatin1String("save_json")) && payload.is_object())
+        line += QLatin1Char(' ') + plainWord(payload.value("name", Json()));
+    else if (payload.is_array() && !payload.empty() && payload[0].is_string())
+        line += QLatin1Char(' ') + plainWord(payload[0]);
+    return line;
 }
 
 int signalPipe[2] = {-1, -1};
@@ -95,6 +128,7 @@ int main(int argc, char** argv)
         {QStringLiteral("relay"), QStringLiteral("Also serve the cloud relay on ws:// and wss:// (a test CA is written to a temporary file).")},
         {QStringLiteral("time-push"), QStringLiteral("Seconds between \"time\" pushes (default 60, 0: none)."), QStringLiteral("s")},
         {QStringLiteral("verbose"), QStringLiteral("Print every frame received (passwords hidden).")},
+        {QStringLiteral("log-commands"), QStringLiteral("Print one line per command received and per discovery request answered (no payloads).")},
     });
     parser.process(app);
 
@@ -167,13 +201,21 @@ int main(int argc, char** argv)
     }
 
     const bool verbose = parser.isSet(QStringLiteral("verbose"));
-    auto printFrames = [verbose](const char* where) {
-        return [verbose, where](const ReceivedFrame& frame) {
+    const bool logCommands = parser.isSet(QStringLiteral("log-commands"));
+    auto printFrames = [verbose, logCommands](const char* where) {
+        return [verbose, logCommands, where](const ReceivedFrame& frame) {
             if (verbose)
                 print(QStringLiteral("%1 #%2 <- %3").arg(QLatin1String(where)).arg(frame.connection)
                           .arg(QString::fromStdString(redacted(frame.frame).dump())));
+            if (logCommands)
+                print(commandLine(where, frame));
         };
     };
+    if (logCommands) {
+        QObject::connect(&controller, &FakeController::discoveryAnswered, &app, [](const QHostAddress& sender) {
+            print(QStringLiteral("KESTIL_FAKE_DISCOVERY answered %1").arg(sender.toString()));
+        });
+    }
     QObject::connect(&controller, &FakeEndpoint::frameReceived, &app, printFrames("local"));
     if (relay)
         QObject::connect(relay.get(), &FakeEndpoint::frameReceived, &app, printFrames("relay"));
