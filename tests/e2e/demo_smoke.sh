@@ -4,7 +4,7 @@
 # usage: demo_smoke.sh SOURCE_DIR BUILD_DIR X11_CLOSE
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"
+  exec xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' "$0" "$@"
 fi
 root=$1 build=$2 closer=$3
 log=$(mktemp)

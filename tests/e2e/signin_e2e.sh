@@ -65,7 +65,7 @@ logged() { grep -qE "$2" "$work/$1.log"; }
 cookie=$(mcookie)
 touch "$work/xauth" && chmod 600 "$work/xauth"
 xauth -f "$work/xauth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" # the server takes every cookie in its file
-Xvfb -displayfd 3 -auth "$work/xauth" -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -auth "$work/xauth" -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 wait_for "display from Xvfb" test -s "$work/display"
 DISPLAY=":$(head -n1 "$work/display")"

@@ -4,7 +4,7 @@
 # usage: window_smoke.sh KESTILHUB X11_CLOSE SCREENSHOT_DIR
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"
+  exec xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' "$0" "$@"
 fi
 hub=$1 closer=$2 shots=$3
 mkdir -p "$shots"

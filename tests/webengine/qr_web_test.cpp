@@ -206,9 +206,12 @@ protected:
             .replace(QLatin1Char('\''), QLatin1String("\\'"));
         return QLatin1Char('\'') + escaped + QLatin1Char('\'');
     }
+    // The finished files: a download in progress is written under "<name>.download" first.
     QStringList files() const
     {
-        return QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList names = QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeIf([](const QString& n) { return n.endsWith(QLatin1String(".download")); });
+        return names;
     }
     QByteArray read(const QString& name) const
     {
