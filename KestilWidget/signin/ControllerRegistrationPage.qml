@@ -87,7 +87,8 @@ ControllerRegistrationPageBase {
         Column {
             property var info: ({})
             padding: 5
-            width: page.width * 0.75
+            // The card's slot once the radio list takes the tile in.
+            width: parent ? parent.width : page.width * 0.75
             Row {
                 width: parent.width - 10
                 Text {
