@@ -1,20 +1,15 @@
 // Screenshots of the shell under a real display (Xvfb): the start page, and the main page with a
 // controller logged in to the fake controller. Each is saved to KESTIL_SCREENSHOT_DIR and
 // checked where its look is fixed.
+#include "app_screen.h"
 #include "controller_fixture.h"
 #include "global_access.h"
 #include "navigator.h"
 #include "run_task.h"
-#include "shell_setup.h"
 #include "start_page.h"
 
-#include <QDir>
-#include <QFontDatabase>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,50 +22,13 @@ using kestil::test::runTask;
 
 namespace {
 
-struct Screen
-{
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
-
-    explicit Screen(const QString& qml)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        installShell(&engine);
-        QQmlComponent component(&engine);
-        component.setData(qml.toUtf8(), QUrl());
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        EXPECT_TRUE(root) << component.errorString().toStdString();
-        window.setTitle(QStringLiteral("KestilHub"));
-        window.resize(1280, 720);
-        if (root) {
-            root->setParentItem(window.contentItem());
-            root->setSize(window.size());
-        }
-        window.show();
-        EXPECT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
-    }
-    QImage shot(const QString& name)
-    {
-        test::waitUntil([] { return false; }, 300ms); // let frames and images settle
-        QImage image = window.grabWindow();
-        const QString dir = QStringLiteral(KESTIL_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        image.save(dir + QStringLiteral("/") + name);
-        return image;
-    }
-};
-
 void prepareCore()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    test::prepareLook();
     static QTemporaryDir dir;
     auto store = std::make_shared<MemorySecureStore>();
     ksys().setStorage(dir.path(), store);
@@ -88,7 +46,7 @@ bool near(QRgb a, QRgb b, int tolerance = 6)
 TEST(ShellScreens, StartPageShowsTheLogoOnTheAccentGradient)
 {
     prepareCore();
-    Screen screen(QStringLiteral("import Kestil\nStartPage {}"));
+    test::AppScreen screen("import Kestil\nStartPage {}");
     const QImage image = screen.shot(QStringLiteral("start-page.png"));
     ASSERT_EQ(image.size(), QSize(1280, 720) * screen.window.devicePixelRatio());
     EXPECT_TRUE(near(image.pixel(5, 5), 0xFF26C4FF)) << std::hex << image.pixel(5, 5);
@@ -125,11 +83,10 @@ TEST(ShellScreens, MainPageWithAControllerLoggedInToTheFake)
     auto* controller = qobject_cast<KestilController*>(ksys().currentController());
     ASSERT_TRUE(runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false));
 
-    Screen screen(QStringLiteral("import Kestil\nKestilApp {}"));
+    test::AppScreen screen;
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(test::waitUntil([&] {
-        auto* stack = screen.root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
-        QQuickItem* current = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+        QQuickItem* current = screen.currentPage();
         return current && current->property("tabs").toList().size() == 5;
     }));
     const QImage image = screen.shot(QStringLiteral("main-page.png"));

@@ -1,21 +1,16 @@
 // The System menu and every page it opens, in the app's root view on a real display (Xvfb),
 // with the fixture's admin logged in to the fake controller. Each page is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it must show.
+#include "app_screen.h"
 #include "controller_fixture.h"
 #include "global_access.h"
 #include "navigator.h"
 #include "qr_code_page.h"
 #include "run_task.h"
-#include "shell_setup.h"
 #include "ui_host.h"
 
-#include <QDir>
-#include <QFontDatabase>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -29,21 +24,6 @@ using kestil::test::runTask;
 using kestil::test::waitUntil;
 
 namespace {
-
-QQuickItem* currentPage(QQuickItem* root)
-{
-    auto* stack = root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
-    return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-}
-
-bool onPage(QQuickItem* root, const char* type)
-{
-    QQuickItem* page = currentPage(root);
-    auto* stack = root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
-    return page && Navigator::instance().currentRoute() == QLatin1String(type) &&
-           QString::fromLatin1(page->metaObject()->className()).contains(QLatin1String(type)) &&
-           !stack->property("busy").toBool();
-}
 
 // The item of that name under `from` (delegates of repeaters included), or null.
 QQuickItem* item(QQuickItem* from, const QString& name)
@@ -67,16 +47,6 @@ bool shown(QQuickWindow& window, QQuickItem* it)
     return QRectF(QPointF(0, 0), QSizeF(window.size())).contains(r);
 }
 
-QImage shot(QQuickWindow& window, const QString& name)
-{
-    waitUntil([] { return false; }, 400ms); // let the transition and images settle
-    const QString dir = QStringLiteral(KESTIL_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    QImage image = window.grabWindow();
-    EXPECT_TRUE(image.save(dir + QStringLiteral("/") + name));
-    return image;
-}
-
 QString textOf(QQuickItem* it)
 {
     return it ? it->property("text").toString() : QString();
@@ -86,10 +56,7 @@ QString textOf(QQuickItem* it)
 
 TEST(SystemScreens, EveryPageOfTheSystemMenu)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    test::prepareLook();
     QTemporaryDir settings;
     ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
 
@@ -106,26 +73,14 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     auto* controller = qobject_cast<KestilController*>(ksys().currentController());
     ASSERT_TRUE(runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false));
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    installShell(&engine);
-    QQmlComponent component(&engine);
-    component.setData("import Kestil\nKestilApp {}", QUrl());
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    QQuickWindow window;
-    window.setTitle(QStringLiteral("KestilHub"));
-    window.resize(1280, 720);
-    root->setParentItem(window.contentItem());
-    root->setSize(window.size());
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return window.isExposed(); }));
-    auto* r = root.get();
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
 
     // The System menu: the admin sees every entry, no banner, the controller's clock.
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "MainPage"); }));
-    QQuickItem* main = currentPage(r);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
     const QVariantList tabs = main->property("tabs").toList();
     int sys = -1;
     for (int i = 0; i < tabs.size(); ++i)
@@ -134,7 +89,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     ASSERT_GE(sys, 0);
     QMetaObject::invokeMethod(main, "select", Q_ARG(int, sys));
     ASSERT_TRUE(waitUntil([&] { return shown(window, item(main, "entry_lang")); }));
-    shot(window, QStringLiteral("system-1-menu.png"));
+    screen.shot(QStringLiteral("system-1-menu.png"));
     for (const char* entry : {"entry_schedule", "entry_interlock", "entry_change_over",
                               "entry_dev_settings", "entry_user_admin", "entry_iaq_room_set",
                               "entry_history", "entry_lang"})
@@ -146,43 +101,43 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     QQuickItem* menu = item(main, "menu");
     ASSERT_NE(menu, nullptr);
     menu->setProperty("contentY", menu->property("contentHeight").toReal() - menu->height());
-    shot(window, QStringLiteral("system-1b-menu-end.png"));
+    screen.shot(QStringLiteral("system-1b-menu-end.png"));
     for (const char* entry : {"entry_passwd", "entry_qr_code_gen", "entry_term_cond",
                               "entry_ver_info", "entry_logout"})
         EXPECT_TRUE(shown(window, item(main, entry))) << entry;
 
     // Language: the saved language, EN, is chosen.
     Navigator::instance().push(QStringLiteral("LanguagePage"));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "LanguagePage"); }));
-    shot(window, QStringLiteral("system-2-language.png"));
-    EXPECT_TRUE(shown(window, item(currentPage(r), "langSelection")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("LanguagePage"); }));
+    screen.shot(QStringLiteral("system-2-language.png"));
+    EXPECT_TRUE(shown(window, item(screen.currentPage(), "langSelection")));
     EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), 0);
-    QMetaObject::invokeMethod(currentPage(r), "back");
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "MainPage"); }));
+    QMetaObject::invokeMethod(screen.currentPage(), "back");
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // Password: "save" with the fields empty shows the rule it broke.
     Navigator::instance().push(QStringLiteral("PasswordPage"));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "PasswordPage"); }));
-    QQuickItem* page = currentPage(r);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("PasswordPage"); }));
+    QQuickItem* page = screen.currentPage();
     EXPECT_TRUE(shown(window, item(page, "firstInput")));
     EXPECT_TRUE(shown(window, item(page, "secondInput")));
     EXPECT_EQ(textOf(item(page, "message")), "");
     QMetaObject::invokeMethod(page, "save");
-    shot(window, QStringLiteral("system-3-password.png"));
+    screen.shot(QStringLiteral("system-3-password.png"));
     EXPECT_TRUE(shown(window, item(page, "message")));
     EXPECT_EQ(textOf(item(page, "message")), ksys().getWord("no_password"));
     QMetaObject::invokeMethod(page, "back");
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "MainPage"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // Version information, after a check: the fake has nothing newer.
     fixture.backend.setUpdateAvailable(false);
     Navigator::instance().push(QStringLiteral("VersionInfoPage"));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "VersionInfoPage"); }));
-    page = currentPage(r);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("VersionInfoPage"); }));
+    page = screen.currentPage();
     QMetaObject::invokeMethod(page, "checkUpdate");
     ASSERT_TRUE(waitUntil([&] { return page->property("resultVisible").toBool(); }));
     ASSERT_TRUE(waitUntil([] { return !UiHost::instance().waitingVisible(); }));
-    shot(window, QStringLiteral("system-4-version.png"));
+    screen.shot(QStringLiteral("system-4-version.png"));
     EXPECT_EQ(textOf(item(item(page, "row_controller_name"), "valueText")),
               QString::fromStdString(record["name"].get<std::string>()));
     EXPECT_EQ(textOf(item(item(page, "row_model_number"), "valueText")),
@@ -190,13 +145,13 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     EXPECT_TRUE(shown(window, item(page, "result")));
     EXPECT_EQ(textOf(item(page, "result")), ksys().getWord("no_new_update"));
     Navigator::instance().pop();
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "MainPage"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // QR code: the symbol on screen is the controller's QR text, module for module.
     Navigator::instance().push(QStringLiteral("QrCodePage"));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "QrCodePage"); }));
-    page = currentPage(r);
-    const QImage qr = shot(window, QStringLiteral("system-5-qrcode.png"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("QrCodePage"); }));
+    page = screen.currentPage();
+    const QImage qr = screen.shot(QStringLiteral("system-5-qrcode.png"));
     auto* symbol = qobject_cast<QrCodeImage*>(item(page, "qrCode"));
     ASSERT_TRUE(symbol && shown(window, symbol));
     EXPECT_EQ(symbol->text(), controllerQrText(controller->controllerInfo()));
@@ -214,14 +169,14 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         }
     EXPECT_EQ(wrong, 0);
     Navigator::instance().pop();
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "MainPage"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // User administration: the admin and user1, never the service account.
     Navigator::instance().push(QStringLiteral("UserAdminPage"));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "UserAdminPage"); }));
-    QQuickItem* list = currentPage(r);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
+    QQuickItem* list = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return list->property("listState") == "loaded"; }));
-    shot(window, QStringLiteral("system-6-users.png"));
+    screen.shot(QStringLiteral("system-6-users.png"));
     EXPECT_TRUE(shown(window, item(list, "account_admin")));
     EXPECT_TRUE(shown(window, item(list, "account_user1")));
     EXPECT_EQ(item(list, "account_svc"), nullptr);
@@ -230,9 +185,9 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
 
     // The editor for a new account: the administrator layout, no delete button.
     QMetaObject::invokeMethod(list, "add");
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "EditUserPage"); }));
-    page = currentPage(r);
-    shot(window, QStringLiteral("system-7-new-user.png"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
+    page = screen.currentPage();
+    screen.shot(QStringLiteral("system-7-new-user.png"));
     EXPECT_TRUE(shown(window, item(page, "nameInput")));
     EXPECT_FALSE(item(page, "nameInput")->property("readOnly").toBool());
     // The fields write into the providers this editor registered.
@@ -249,7 +204,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     EXPECT_GE(face.left(), cardLeft + 9);
     EXPECT_LE(face.right(), cardLeft + classFrame->property("cardWidth").toReal() - 9);
     Navigator::instance().pop();
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "UserAdminPage"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
 
     // The editor for user1: the user layout with its six devices, and the delete button.
     const QVariantList rows = list->property("rows").toList();
@@ -259,9 +214,9 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
             user1 = i;
     ASSERT_GE(user1, 0);
     QMetaObject::invokeMethod(list, "edit", Q_ARG(int, user1));
-    ASSERT_TRUE(waitUntil([&] { return onPage(r, "EditUserPage"); }));
-    page = currentPage(r);
-    shot(window, QStringLiteral("system-8-edit-user.png"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
+    page = screen.currentPage();
+    screen.shot(QStringLiteral("system-8-edit-user.png"));
     EXPECT_EQ(page->property("userClass"), "user");
     EXPECT_TRUE(item(page, "nameInput")->property("readOnly").toBool());
     EXPECT_EQ(textOf(item(page, "nameInput")), "user1");

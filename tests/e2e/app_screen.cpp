@@ -1,0 +1,73 @@
+#include "app_screen.h"
+
+#include "navigator.h"
+#include "run_task.h"
+#include "shell_setup.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlComponent>
+#include <QQuickStyle>
+#include <gtest/gtest.h>
+
+namespace kestil::test {
+
+using namespace std::chrono_literals;
+
+void prepareLook()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
+
+AppScreen::AppScreen(const QByteArray& qml)
+{
+    prepareLook();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    installShell(&engine);
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    root.reset(qobject_cast<QQuickItem*>(component.create()));
+    EXPECT_TRUE(root) << component.errorString().toStdString();
+    window.setTitle(QStringLiteral("KestilHub"));
+    window.resize(1280, 720);
+    if (root) {
+        root->setParentItem(window.contentItem());
+        root->setSize(window.size());
+    }
+    window.show();
+    EXPECT_TRUE(waitUntil([&] { return window.isExposed(); }));
+}
+
+QQuickItem* AppScreen::currentPage() const
+{
+    auto* stack = root ? root->findChild<QQuickItem*>(QStringLiteral("pageStack")) : nullptr;
+    return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+}
+
+bool AppScreen::onPage(const char* type) const
+{
+    QQuickItem* page = currentPage();
+    auto* stack = root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
+    return page && Navigator::instance().currentRoute() == QLatin1String(type) &&
+           QString::fromLatin1(page->metaObject()->className()).contains(QLatin1String(type)) &&
+           !stack->property("busy").toBool();
+}
+
+QImage AppScreen::shot(const QString& name)
+{
+    waitUntil([] { return false; }, 400ms);
+    const QString dir = QStringLiteral(KESTIL_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    QImage image = window.grabWindow();
+    EXPECT_TRUE(image.save(dir + QStringLiteral("/") + name));
+    return image;
+}
+
+} // namespace kestil::test

@@ -1,0 +1,33 @@
+#pragma once
+// The app's root view in a real window (Xvfb) for the in-process screenshot tests: the look the
+// app sets up (style, bundled fonts), the page on show, and screenshots into
+// KESTIL_SCREENSHOT_DIR.
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+namespace kestil::test {
+
+// The Material style and the bundled fonts, as the app sets them before its first view.
+void prepareLook();
+
+struct AppScreen
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    // A 1280x720 window titled "KestilHub" (tests that show one hold the kestilhub_window lock).
+    explicit AppScreen(const QByteArray& qml = "import Kestil\nKestilApp {}");
+
+    QQuickItem* currentPage() const;
+    // The navigator's route is `type`, its page is on show and the stack is not moving.
+    bool onPage(const char* type) const;
+    // Waits for transitions and images to settle, saves the window as `name`, gives the image.
+    QImage shot(const QString& name);
+};
+
+} // namespace kestil::test
