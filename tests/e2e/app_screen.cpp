@@ -1,5 +1,7 @@
 #include "app_screen.h"
 
+#include "controller_fixture.h"
+#include "global_access.h"
 #include "navigator.h"
 #include "run_task.h"
 #include "shell_setup.h"
@@ -24,6 +26,28 @@ void prepareLook()
     const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
     for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
         QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
+
+void serveAppFrom(ControllerFixture& fixture)
+{
+    ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
+        return std::make_unique<KestilController>(&fixture.host, rec);
+    });
+}
+
+KestilController* signInAppToFixture(ControllerFixture& fixture)
+{
+    const Json record = fixture.record();
+    if (!runTask(ksys().updateControllerInfo(record)).value_or(false))
+        return nullptr;
+    runTask(ksys().selectController(QString::fromStdString(record["macaddr"].get<std::string>())));
+    serveAppFrom(fixture);
+    if (!ksys().createController())
+        return nullptr;
+    auto* controller = qobject_cast<KestilController*>(ksys().currentController());
+    if (!controller || !runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false))
+        return nullptr;
+    return controller;
 }
 
 AppScreen::AppScreen(const QByteArray& qml)

@@ -9,10 +9,22 @@
 #include <QQuickWindow>
 #include <memory>
 
+namespace kestil {
+class KestilController;
+}
+
 namespace kestil::test {
+
+class ControllerFixture;
 
 // The Material style and the bundled fonts, as the app sets them before its first view.
 void prepareLook();
+
+// The app builds its controllers against the fixture's fake controller.
+void serveAppFrom(ControllerFixture& fixture);
+// Registers and selects the fixture's controller, creates the app's current controller against
+// it and logs in as the fixture's admin; null when any step fails.
+KestilController* signInAppToFixture(ControllerFixture& fixture);
 
 struct AppScreen
 {

@@ -72,16 +72,9 @@ TEST(ShellScreens, MainPageWithAControllerLoggedInToTheFake)
     prepareCore();
     test::ControllerFixture fixture;
     ASSERT_TRUE(fixture.start());
-    const Json record = fixture.record();
     ASSERT_TRUE(test::waitUntil([] { return StartPage::started(); }));
-    ASSERT_TRUE(runTask(ksys().updateControllerInfo(record)).value_or(false));
-    runTask(ksys().selectController(QString::fromStdString(record["macaddr"].get<std::string>())));
-    ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
-        return std::make_unique<KestilController>(&fixture.host, rec);
-    });
-    ASSERT_TRUE(ksys().createController());
-    auto* controller = qobject_cast<KestilController*>(ksys().currentController());
-    ASSERT_TRUE(runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false));
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
 
     test::AppScreen screen;
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));

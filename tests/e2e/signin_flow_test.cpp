@@ -22,10 +22,6 @@ using namespace std::chrono_literals;
 using kestil::test::runTask;
 using kestil::test::waitUntil;
 
-namespace {
-
-} // namespace
-
 TEST(SignInFlow, LanguageRegistrationLoginMain)
 {
     test::prepareLook();
@@ -34,9 +30,7 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
 
     test::ControllerFixture fixture;
     ASSERT_TRUE(fixture.start());
-    ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
-        return std::make_unique<KestilController>(&fixture.host, rec);
-    });
+    test::serveAppFrom(fixture);
 
     test::AppScreen screen;
     ASSERT_TRUE(screen.root);

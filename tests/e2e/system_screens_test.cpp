@@ -63,15 +63,9 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     test::ControllerFixture fixture;
     ASSERT_TRUE(fixture.start());
     const Json record = fixture.record();
-    ASSERT_TRUE(runTask(ksys().updateControllerInfo(record)).value_or(false));
-    runTask(ksys().selectController(QString::fromStdString(record["macaddr"].get<std::string>())));
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
     ASSERT_TRUE(runTask(ksys().updateLoginInfo("admin", "kestil-admin")).value_or(false));
-    ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
-        return std::make_unique<KestilController>(&fixture.host, rec);
-    });
-    ASSERT_TRUE(ksys().createController());
-    auto* controller = qobject_cast<KestilController*>(ksys().currentController());
-    ASSERT_TRUE(runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false));
 
     test::AppScreen screen;
     ASSERT_TRUE(screen.root);
