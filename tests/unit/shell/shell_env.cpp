@@ -21,6 +21,12 @@ NullHost& host()
 }
 } // namespace
 
+MemorySecureStore& shellSecureStore()
+{
+    static const auto store = std::make_shared<MemorySecureStore>();
+    return *store;
+}
+
 void loadShellCore()
 {
     static bool loaded = false;
@@ -28,7 +34,8 @@ void loadShellCore()
         return;
     loaded = true;
     static QTemporaryDir dir;
-    auto store = std::make_shared<MemorySecureStore>();
+    // Shared, never deleted: the store lives as long as the process.
+    std::shared_ptr<MemorySecureStore> store(&shellSecureStore(), [](MemorySecureStore*) {});
     store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
     const Json record{{"macaddr", "aa:01"},
                       {"ipaddr", "127.0.0.1"},

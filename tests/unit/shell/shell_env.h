@@ -5,6 +5,7 @@
 #include "controller_host.h"
 #include "global_access.h"
 #include "kestil_controller.h"
+#include "secure_store.h"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -27,6 +28,8 @@ public:
 
 // Loads `ksys` once for the process, on scratch storage.
 void loadShellCore();
+// The in-memory secure store behind that `ksys` (a test can make its writes fail).
+MemorySecureStore& shellSecureStore();
 // Makes a new current controller whose login reply held this class and these functions.
 KestilController* makeCurrentController(const QString& accountClass, const Json& functions,
                                         const Json& points = Json::object());

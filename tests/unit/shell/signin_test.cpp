@@ -19,6 +19,7 @@
 using namespace kestil;
 using kestil::test::loadShellCore;
 using kestil::test::runTask;
+using kestil::test::shellSecureStore;
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         const char* name;
         std::function<bool()> login;
         QString reasonWord;
+        bool storeRefuses = false;
     };
     const std::vector<Case> cases{
         {"refused",
@@ -158,21 +160,27 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         {"no reply in time",
          []() -> bool { throw ReplyTimeoutError("timeout"); },
          ksys().getWord("connection_timeout")},
+        // The login cannot be kept: nothing is sent to the controller.
+        {"secure store refuses the login", [] { return true; }, ksys().getWord("login_save_failed"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ksys().logoutReason()->set(QString());
+        shellSecureStore().failWrites = c.storeRefuses;
         ScriptedLoginPage page;
         page.loginResult = c.login;
         EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(false));
-        EXPECT_EQ(page.calls, QStringList{"login /"});
+        shellSecureStore().failWrites = false;
+        EXPECT_EQ(page.calls, c.storeRefuses ? QStringList() : QStringList{"login /"});
         EXPECT_FALSE(host.waitingVisible());
         EXPECT_FALSE(page.waiting());
         EXPECT_EQ(route(), "StartPage");
         EXPECT_EQ(page.message(), c.reasonWord);
         EXPECT_NE(ksys().getProvider(QStringLiteral("sel")), nullptr);
     }
-    EXPECT_NE(ksys().getWord("connection_timeout"), "connection_timeout");
+    for (const char* word : {"connection_timeout", "login_save_failed"})
+        EXPECT_NE(ksys().getWord(word), word);
 }
 
 TEST_F(SignIn, AfterLoginFailedRoomsOrAppLinkStillReachTheMainPage)
