@@ -4,7 +4,6 @@
 #include "api_impl.h"
 #include "fake_backend.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
@@ -117,12 +116,3 @@ void BM_ApplyCosPushes(benchmark::State& state)
 BENCHMARK(BM_ApplyCosPushes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
