@@ -198,6 +198,8 @@ private:
     Json pointUsage(const QString& id) const;
     // The account may manage accounts: class "Admin" and "user_reg" not false.
     bool mayManageAccounts() const;
+    // A report request answered with a map: {} when the function is not offered or nothing came.
+    QCoro::Task<Json> reportDataMap(QString functionKey, const char* sub, Json arguments);
 
     RoomIaqStore _iaqRooms;
     bool _iaqLoaded = false;

@@ -50,6 +50,14 @@ const QString kHistory = QStringLiteral("history");
 
 } // namespace
 
+QCoro::Task<Json> ApiImpl::reportDataMap(QString functionKey, const char* sub, Json arguments)
+{
+    if (!isAvailable(functionKey))
+        co_return Json::object();
+    const Json payload = co_await _requestFuncData(dataRequest(sub, std::move(arguments)));
+    co_return dataMapOf(payload);
+}
+
 QCoro::Task<Json> ApiImpl::getPointListTrend()
 {
     if (!isAvailable(kTrend))
@@ -119,59 +127,39 @@ QCoro::Task<Json> ApiImpl::getYearlyEnergyData(int fy, int ty, Json points)
 
 QCoro::Task<Json> ApiImpl::getTotalOpTime(Json points)
 {
-    if (!isAvailable(kOpReport))
-        co_return Json::object();
-    Json frame = dataRequest("total_op_time", Json{{"points", std::move(points)}});
-    const Json payload = co_await _requestFuncData(std::move(frame));
-    co_return dataMapOf(payload);
+    Json arguments{{"points", std::move(points)}};
+    co_return co_await reportDataMap(kOpReport, "total_op_time", std::move(arguments));
 }
 
 QCoro::Task<Json> ApiImpl::getDailyOpReportData(int year, int month, int day, Json points)
 {
-    if (!isAvailable(kOpReport))
-        co_return Json::object();
-    Json frame = dataRequest("hourly_op_time",
-                             withPoints(dayArguments(year, month, day), std::move(points)));
-    const Json payload = co_await _requestFuncData(std::move(frame));
-    co_return dataMapOf(payload);
+    co_return co_await reportDataMap(kOpReport, "hourly_op_time",
+                                     withPoints(dayArguments(year, month, day), std::move(points)));
 }
 
 QCoro::Task<Json> ApiImpl::getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points)
 {
-    if (!isAvailable(kOpReport))
-        co_return Json::object();
-    Json frame = dataRequest("daily_op_time",
-                             withPoints(monthRangeArguments(fy, fm, ty, tm), std::move(points)));
-    const Json payload = co_await _requestFuncData(std::move(frame));
-    co_return dataMapOf(payload);
+    co_return co_await reportDataMap(
+        kOpReport, "daily_op_time",
+        withPoints(monthRangeArguments(fy, fm, ty, tm), std::move(points)));
 }
 
 QCoro::Task<Json> ApiImpl::getYearlyOpReportData(int fy, int ty, Json points)
 {
-    if (!isAvailable(kOpReport))
-        co_return Json::object();
-    Json frame =
-        dataRequest("monthly_op_time", withPoints(yearRangeArguments(fy, ty), std::move(points)));
-    const Json payload = co_await _requestFuncData(std::move(frame));
-    co_return dataMapOf(payload);
+    co_return co_await reportDataMap(kOpReport, "monthly_op_time",
+                                     withPoints(yearRangeArguments(fy, ty), std::move(points)));
 }
 
 QCoro::Task<Json> ApiImpl::getErrReportDailyData(int year, int month, int day)
 {
-    if (!isAvailable(kErrReport))
-        co_return Json::object();
-    Json frame = dataRequest("daily_error_info", dayArguments(year, month, day));
-    const Json payload = co_await _requestFuncData(std::move(frame));
-    co_return dataMapOf(payload);
+    co_return co_await reportDataMap(kErrReport, "daily_error_info",
+                                     dayArguments(year, month, day));
 }
 
 QCoro::Task<Json> ApiImpl::getErrReportMonthlyData(int fy, int fm, int ty, int tm)
 {
-    if (!isAvailable(kErrReport))
-        co_return Json::object();
-    Json frame = dataRequest("monthly_error_info", monthRangeArguments(fy, fm, ty, tm));
-    const Json payload = co_await _requestFuncData(std::move(frame));
-    co_return dataMapOf(payload);
+    co_return co_await reportDataMap(kErrReport, "monthly_error_info",
+                                     monthRangeArguments(fy, fm, ty, tm));
 }
 
 QCoro::Task<Json> ApiImpl::readHistory(int year, int month, int day)
