@@ -5,6 +5,7 @@
 #include "api_impl.h"
 #include "controller_host.h"
 #include "global_access.h"
+#include "home_store.h"
 #include "kestil_controller.h"
 #include "run_task.h"
 
@@ -23,14 +24,7 @@ public:
     {
         static QTemporaryDir dir;
         auto store = std::make_shared<kestil::MemorySecureStore>();
-        store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
-        const Json record{{"macaddr", "aa:01"},
-                          {"ipaddr", "127.0.0.1"},
-                          {"name", "Home"},
-                          {"model", "K1"},
-                          {"version", "2.0"}};
-        store->values.insert(QStringLiteral("CTRL"),
-                             QString::fromStdString(Json{{"aa:01", record}}.dump()));
+        kestil::test::seedHomeController(*store);
         kestil::ksys().setStorage(dir.path(), store);
     }
 

@@ -1,6 +1,7 @@
 #include "shell_env.h"
 
 #include "api_impl.h"
+#include "home_store.h"
 #include "run_task.h"
 #include "shell_setup.h"
 
@@ -36,14 +37,7 @@ void loadShellCore()
     static QTemporaryDir dir;
     // Shared, never deleted: the store lives as long as the process.
     std::shared_ptr<MemorySecureStore> store(&shellSecureStore(), [](MemorySecureStore*) {});
-    store->values.insert(QStringLiteral("PEM"), QStringLiteral("test key"));
-    const Json record{{"macaddr", "aa:01"},
-                      {"ipaddr", "127.0.0.1"},
-                      {"name", "Home"},
-                      {"model", "K1"},
-                      {"version", "2.0"}};
-    store->values.insert(QStringLiteral("CTRL"),
-                         QString::fromStdString(Json{{"aa:01", record}}.dump()));
+    seedHomeController(*store);
     ksys().setStorage(dir.path(), store);
     ASSERT_TRUE(runTask(ksys().load()));
     ASSERT_TRUE(runTask(ksys().selectController(QStringLiteral("aa:01"))).value_or(false));
