@@ -4,7 +4,7 @@ import Kestil
 
 // The app's tabs under the bottom navigation bar. The tab pages are made once, with the page,
 // and kept; the bar shows only with two or more tabs.
-MainPageBase {
+MainPageModel {
     id: page
 
     component KestilNavigationBar: Rectangle {

@@ -3,7 +3,7 @@ import QtQuick.Controls.Material
 import Kestil
 
 // The splash: the logo on the accent gradient while the start-up routine runs.
-StartPageBase {
+StartPageModel {
     id: page
 
     Rectangle {

@@ -3,7 +3,7 @@ import QtQuick.Controls.Material
 import Kestil
 
 // Find controllers (network search or QR files), choose one and register it.
-ControllerRegistrationPageBase {
+ControllerRegistrationPageModel {
     id: page
 
     Rectangle {

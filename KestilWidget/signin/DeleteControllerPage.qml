@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // Every registered controller with a delete button; the back arrow returns to the login page.
-DeleteControllerPageBase {
+DeleteControllerPageModel {
     id: page
 
     Rectangle {

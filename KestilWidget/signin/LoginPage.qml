@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // Choose a controller, type the account, accept the terms and log in.
-LoginPageBase {
+LoginPageModel {
     id: page
 
     SignInBackground {}

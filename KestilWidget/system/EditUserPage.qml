@@ -4,7 +4,7 @@ import Kestil
 
 // Adds an account, or edits or deletes one. Administrators get language and notifications,
 // users operation limits and their devices.
-EditUserPageBase {
+EditUserPageModel {
     id: page
     readonly property bool adminLayout: page.userClass !== "user"
 

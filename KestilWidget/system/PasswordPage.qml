@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The new password, twice, checked against the rules before the controller is asked.
-PasswordPageBase {
+PasswordPageModel {
     id: page
 
     Rectangle {

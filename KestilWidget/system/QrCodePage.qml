@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The controller's record as a QR code, with what to do with it.
-QrCodePageBase {
+QrCodePageModel {
     id: page
 
     Rectangle {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kestil
 
 // The "sys" tab: title and controller clock, the disconnected banner, then the menu frames.
-SystemPageBase {
+SystemPageModel {
     id: page
 
     Rectangle {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kestil
 
 // The controller's accounts (without its own service accounts), each leading to the editor.
-UserAdminPageBase {
+UserAdminPageModel {
     id: page
 
     Rectangle {

@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The controller's and the app's versions, and the firmware check and update.
-VersionInfoPageBase {
+VersionInfoPageModel {
     id: page
 
     Rectangle {

@@ -5,7 +5,8 @@
 #include "controller_fixture.h"
 #include "global_access.h"
 #include "navigator.h"
-#include "qr_code_page.h"
+#include "qr_code_image.h"
+#include "qr_code_page_model.h"
 #include "run_task.h"
 #include "ui_host.h"
 
