@@ -95,6 +95,33 @@ TEST_F(ControllerLink, CloudLoginOverTlsWhenTheLocalLinkIsDown)
     EXPECT_EQ(f.relay->clientKeys().first(), f.controller->hwKey());
 }
 
+TEST_F(ControllerLink, CloudLinkRefusesAnUntrustedOrMisnamedRelay)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray serverNames;
+        bool trustTestCa;
+    };
+    const std::vector<Case> cases = {
+        {"untrusted certificate", "DNS:localhost,IP:127.0.0.1", false},
+        {"certificate for another host", "DNS:relay.example", true},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture fixture;
+        ASSERT_TRUE(fixture.start());
+        ASSERT_TRUE(fixture.startRelay(c.serverNames)) << c.name;
+        if (!c.trustTestCa)
+            kestilConfig().extraRelayCaFile.clear();
+        ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+        fixture.makeController(fixture.record(true));
+        EXPECT_EQ(fixture.login(), false) << c.name;
+        // The handshake failed before any frame: the relay never saw the client's key or login.
+        EXPECT_TRUE(fixture.relay->clientKeys().isEmpty()) << c.name;
+        EXPECT_FALSE(fixture.relay->waitForFrame(FakeEndpoint::command("login"), 0, 100ms)) << c.name;
+    }
+}
+
 TEST_F(ControllerLink, PlainWsRelayAddressIsNeverUsed)
 {
     ASSERT_TRUE(f.startRelay());
@@ -155,11 +182,24 @@ TEST_F(ControllerLink, LoginEndsWithTheReason)
         {"wrong password", [](ControllerFixture&) {}, QStringLiteral("wrong"), QStringLiteral("ng_passwd")},
         {"no connection", [](ControllerFixture& f) { f.fake.setRefuseConnections(true); },
          QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
+        // Accepts the socket, never sends its key: each attempt fails after the connect timeout.
+        {"silent key exchange",
+         [](ControllerFixture& f) {
+             f.fake.setWithholdHandshake(true);
+             kestilConfig().connectTimeout = 300ms;
+         },
+         QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
         {"incomplete reply",
          [](ControllerFixture& f) {
              f.backend.setLoginReply(Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {}})"));
          },
          QStringLiteral("kestil-admin"), QStringLiteral("login_reply_incomplete")},
+        {"refusal without a result",
+         [](ControllerFixture& f) { f.backend.setLoginReply(Json::parse(R"({"class": "Admin"})")); },
+         QStringLiteral("kestil-admin"), QStringLiteral("login_failed")},
+        {"result not a text",
+         [](ControllerFixture& f) { f.backend.setLoginReply(Json::parse(R"({"result": 0})")); },
+         QStringLiteral("kestil-admin"), QStringLiteral("login_failed")},
     };
     for (const Case& c : cases) {
         ControllerFixture fixture;
@@ -171,19 +211,21 @@ TEST_F(ControllerLink, LoginEndsWithTheReason)
     }
 }
 
+int failedAttempts(const PrintCapture& prints);
+
 TEST_F(ControllerLink, LossWhileReadyReconnectsWithoutEnd)
 {
     ASSERT_EQ(f.login(), true);
     ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    PrintCapture prints;
     f.fake.closeAllConnections();
-    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 2s));
-    // Far more than five retry periods later it is still trying.
-    QEventLoop loop;
-    QTimer::singleShot(900ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 10s));
+    // More failed attempts than any first login or preparing stage allows, and still trying.
+    ASSERT_TRUE(waitUntil([&] { return failedAttempts(prints) >= 7; }, 30s)) << failedAttempts(prints);
     EXPECT_TRUE(statusIs(*f.controller, "waiting"));
+    EXPECT_TRUE(f.host.logoutReason.isEmpty()) << f.host.logoutReason.toStdString();
     ASSERT_TRUE(f.fake.setRefuseConnections(false));
-    EXPECT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
     // The lists were downloaded again.
     const auto frames = f.innerFramesReceived();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Json& inner) { return inner[0] == "mplist"; }), 2);
