@@ -58,7 +58,7 @@ MainPageModel {
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord(item.modelData.name))
+                            text: Ksys.word(item.modelData.name, Ksys.wordRevision)
                             font.family: KestilStyle.fontFamily
                             font.pixelSize: bar.labelSize
                             color: item.itemColor
@@ -101,7 +101,7 @@ MainPageModel {
                 Text {
                     anchors.centerIn: parent
                     visible: !slot.tabPage
-                    text: Ksys.wordRevision, Ksys.getWord("fatal_error")
+                    text: Ksys.word("fatal_error", Ksys.wordRevision)
                     font.family: KestilStyle.fontFamily
                     font.pixelSize: 32
                     color: KestilColors.alert

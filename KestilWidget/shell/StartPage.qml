@@ -34,7 +34,7 @@ StartPageModel {
         visible: Navigator.startError !== ""
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: Ksys.wordRevision, Ksys.getWord(Navigator.startError)
+        text: Ksys.word(Navigator.startError, Ksys.wordRevision)
         font: KestilStyle.title
         color: KestilColors.alert
     }

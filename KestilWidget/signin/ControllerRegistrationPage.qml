@@ -35,7 +35,7 @@ ControllerRegistrationPageModel {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: (Ksys.wordRevision, Ksys.getWord("register_controller"))
+                text: Ksys.word("register_controller", Ksys.wordRevision)
                 font: KestilStyle.pageTitleL
                 color: KestilColors.fontBlack
             }
@@ -60,7 +60,7 @@ ControllerRegistrationPageModel {
                 visible: page.tiles.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: (Ksys.wordRevision, Ksys.getWord("select_controller"))
+                text: Ksys.word("select_controller", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.fontGray
             }

@@ -23,7 +23,7 @@ DeleteControllerPageModel {
         y: 50
         width: page.width
         horizontalAlignment: Text.AlignHCenter
-        text: Ksys.getWord("del_ctrl")
+        text: Ksys.word("del_ctrl", Ksys.wordRevision)
         font: KestilStyle.pageTitleL
         color: KestilColors.fontBlack
     }

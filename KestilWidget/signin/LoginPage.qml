@@ -74,7 +74,7 @@ LoginPageModel {
             Text {
                 objectName: "openTerms"
                 anchors.verticalCenter: parent.verticalCenter
-                text: (Ksys.wordRevision, Ksys.getWord("conf_terms_conditions"))
+                text: Ksys.word("conf_terms_conditions", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.active
                 MouseArea {

@@ -28,7 +28,7 @@ QrScanPageModel {
         }
         Text {
             anchors.centerIn: parent
-            text: (Ksys.wordRevision, Ksys.getWord("register_controller"))
+            text: Ksys.word("register_controller", Ksys.wordRevision)
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

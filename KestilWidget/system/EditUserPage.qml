@@ -22,7 +22,7 @@ EditUserPageModel {
 
     component ClassRow: OperatableListItem {
         title: "user_class"
-        value: page.editing ? (Ksys.wordRevision, Ksys.getWord(page.userClass)) : ""
+        value: page.editing ? Ksys.word(page.userClass, Ksys.wordRevision) : ""
         InputSelector {
             visible: !page.editing
             // Hidden, it must not push the class word away from the row's end.
@@ -93,7 +93,7 @@ EditUserPageModel {
                 Text {
                     visible: page.adminLayout
                     leftPadding: 10
-                    text: (Ksys.wordRevision, Ksys.getWord("lang_notify"))
+                    text: Ksys.word("lang_notify", Ksys.wordRevision)
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

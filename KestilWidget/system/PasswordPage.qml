@@ -30,7 +30,7 @@ PasswordPageModel {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 0.9 * page.width
-                text: (Ksys.wordRevision, Ksys.getWord("pass_req"))
+                text: Ksys.word("pass_req", Ksys.wordRevision)
                 font: KestilStyle.titleS
                 color: KestilColors.fontGray
                 wrapMode: Text.Wrap
@@ -56,7 +56,7 @@ PasswordPageModel {
                     y: 12
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: (Ksys.wordRevision, page.messageKey === "" ? "" : Ksys.getWord(page.messageKey))
+                    text: page.messageKey === "" ? "" : Ksys.word(page.messageKey, Ksys.wordRevision)
                     font: KestilStyle.message
                     color: KestilColors.alert
                     wrapMode: Text.Wrap

@@ -20,7 +20,7 @@ UserAdminPageModel {
         objectName: "timeout"
         anchors.centerIn: parent
         visible: page.listState === "failed"
-        text: (Ksys.wordRevision, Ksys.getWord("connection_timeout"))
+        text: Ksys.word("connection_timeout", Ksys.wordRevision)
         font.family: KestilStyle.fontFamily
         font.pixelSize: 24
         color: KestilColors.fontBlack
@@ -87,7 +87,7 @@ UserAdminPageModel {
                                     width: parent.width
                                 }
                                 Text {
-                                    text: (Ksys.wordRevision, Ksys.getWord(frame.modelData.subtitle))
+                                    text: Ksys.word(frame.modelData.subtitle, Ksys.wordRevision)
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }

@@ -63,7 +63,7 @@ VersionInfoPageModel {
                 objectName: "result"
                 visible: page.resultVisible
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: (Ksys.wordRevision, Ksys.getWord(page.resultKey))
+                text: Ksys.word(page.resultKey, Ksys.wordRevision)
                 font: KestilStyle.title
                 color: KestilColors.fontBlack
             }
