@@ -70,6 +70,7 @@ QCoro::Task<void> KestilWs::connect(QString user, QString passwd, std::optional<
     }
 
     _socket.reset(new QWebSocket());
+    _socket->setMaxAllowedIncomingMessageSize(quint64(kestilConfig().maxIncomingMessageSize));
     prepareSocket(*_socket);
     QWebSocket* socket = _socket.get();
     // The socket's own handlers are in place before it opens: a controller that accepts and

@@ -3,9 +3,12 @@
 #include "api_impl.h"
 #include "connection_state.h"
 #include "controller_fixture.h"
+#include "raw_client.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -428,4 +431,55 @@ TEST_F(ControllerLink, RepliesWithoutResultAreAcceptedButCarryNothing)
     auto result = f.controller->deleteAccount(QStringLiteral("guest"));
     push();
     EXPECT_EQ(runTask(std::move(result)), QStringLiteral("fail"));
+}
+
+TEST_F(ControllerLink, IncomingMessageCapHoldsTheLargestRepliesFourTimesOver)
+{
+    // The largest replies the app asks for: the point list of a 500-point controller and a 7-day
+    // trend of the most points the trend page selects (4), measured on the wire.
+    f.backend.scale(500, 50, 50);
+    kestil::test::RawClient client;
+    ASSERT_TRUE(client.open(f.fake.wsUrl()));
+    ASSERT_TRUE(client.keyExchange());
+    client.sendEnc({"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}});
+    ASSERT_TRUE(client.nextDecrypted());
+    client.sendEnc({"mplist"});
+    const auto points = client.nextDecrypted();
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)[2][1].size(), 500u);
+    const qsizetype pointList = client.largestMessage();
+
+    Json pairs = Json::array();
+    for (const auto& [id, point] : f.backend.points().items()) {
+        if (pairs.size() == 4)
+            break;
+        pairs.push_back(Json::array({id, "temp"}));
+    }
+    client.sendEnc({"data", {"get_trend", {{"fy", 2024}, {"fm", 5}, {"fd", 1}, {"fh", 0}, {"fmin", 0},
+                                           {"ty", 2024}, {"tm", 5}, {"td", 8}, {"th", 0}, {"tmin", 0},
+                                           {"points", pairs}}}});
+    const auto trend = client.nextDecrypted();
+    ASSERT_TRUE(trend);
+    const Json& rows = (*trend)[2][1][1]["data"];
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.begin()->begin()->size(), 7u * 24 * 12);
+    const qsizetype largest = client.largestMessage();
+    std::cout << "largest replies: point list " << pointList << " bytes, 7-day trend of 4 points "
+              << largest << " bytes; cap " << kestilConfig().maxIncomingMessageSize << " bytes\n";
+    EXPECT_GE(kestilConfig().maxIncomingMessageSize, 4 * std::max(pointList, largest));
+}
+
+TEST_F(ControllerLink, AMessageOverTheCapClosesTheLinkAndTheRequestFails)
+{
+    ASSERT_EQ(f.login(), true);
+    kestilConfig().maxIncomingMessageSize = 64 * 1024;
+    // A new link takes the cap when it opens: drop the current one and wait for the next.
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
+    f.fake.setReply("read_json", Json::array({"read_json", {{"data", std::string(200 * 1024, 'x')}}}));
+    const auto reply = runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "big.json"}}})), 10s);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, Json::array({"fail"}));
+    EXPECT_TRUE(waitUntil([&] { return !statusIs(*f.controller, "login"); }, 10s));
 }
