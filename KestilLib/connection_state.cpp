@@ -186,6 +186,24 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
 StatePreparing::StatePreparing(KestilController* controller)
     : ConnectionState(controller, QStringLiteral("waiting"))
 {
+    _replyTimer.setSingleShot(true);
+    connect(&_replyTimer, &QTimer::timeout, this, [this] {
+        KLOG_LINK() << "ERR: " + redactedFrameText(_awaiting);
+        _controller->closeActiveLink();
+    });
+    awaitReply(Json::array({"mplist"}));
+}
+
+void StatePreparing::awaitReply(Json request)
+{
+    _awaiting = std::move(request);
+    _replyTimer.start(kestilConfig().replyTimeout);
+}
+
+void StatePreparing::retire()
+{
+    _replyTimer.stop();
+    ConnectionState::retire();
 }
 
 std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
@@ -200,11 +218,15 @@ std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
     if (command == "mplist") {
         KLOG_LINK() << "RCV: Point List";
         _controller->api()->createPointList(payloadOf(frame));
-        _controller->send(Json::array({"group", Json::array({"get_groups"})}));
+        const Json request = Json::array({"group", Json::array({"get_groups"})});
+        _controller->send(request);
+        awaitReply(request);
     } else if (command == "group") {
         KLOG_LINK() << "RCV: Group List";
         _controller->api()->handleGroupData(payloadOf(frame));
-        _controller->send(Json::array({"scene", Json::array({"get_scenes"})}));
+        const Json request = Json::array({"scene", Json::array({"get_scenes"})});
+        _controller->send(request);
+        awaitReply(request);
     } else if (command == "scene") {
         KLOG_LINK() << "RCV: Scene List";
         _controller->api()->handleSceneData(payloadOf(frame));

@@ -81,8 +81,18 @@ class StatePreparing : public ConnectionState
 {
     Q_OBJECT
 public:
+    // Entered right after "mplist" was sent.
     explicit StatePreparing(KestilController* controller);
     std::unique_ptr<ConnectionState> dispatch(const Json& frame) override;
+    void retire() override;
+
+private:
+    // The three lists are requests like any other: unanswered within the reply timeout, the link
+    // that carried them is closed and the login retried as after a loss.
+    void awaitReply(Json request);
+
+    QTimer _replyTimer;
+    Json _awaiting;
 };
 
 class StateReady : public ConnectionState

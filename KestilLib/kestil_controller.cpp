@@ -93,6 +93,12 @@ void KestilController::closeConnection(const QString& message)
     }
 }
 
+void KestilController::closeActiveLink()
+{
+    if (_activeWs)
+        _activeWs->quickClose();
+}
+
 void KestilController::disposeLinks()
 {
     if (_wsCloud)

@@ -60,6 +60,8 @@ public:
     QCoro::Task<bool> login(QString user, QString passwd);
     void logout(const QString& message = QString());
     void closeConnection(const QString& message = QString()) override;
+    // Closes the link in use as if it were lost (its end is announced to the state machine).
+    void closeActiveLink();
     void connectController();
 
     void send(Json inner);

@@ -252,6 +252,40 @@ TEST_F(ControllerLink, LossWhilePreparingGivesUpAfterFiveFailures)
     EXPECT_EQ(failedAttempts(prints), 5);
 }
 
+TEST_F(ControllerLink, AnUnansweredListRequestClosesTheLinkAndTheLoginIsRetried)
+{
+    struct Case
+    {
+        std::string command;
+        std::string sub;
+        QString print;
+    };
+    const std::vector<Case> cases = {
+        {"mplist", "", QStringLiteral("ERR: [mplist]")},
+        {"group", "get_groups", QStringLiteral("ERR: [group, [get_groups]]")},
+        {"scene", "get_scenes", QStringLiteral("ERR: [scene, [get_scenes]]")},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture fixture;
+        ASSERT_TRUE(fixture.start());
+        kestilConfig().replyTimeout = 300ms;
+        fixture.fake.withholdReplies(c.command, c.sub);
+        PrintCapture prints;
+        KestilController& controller = fixture.makeController(fixture.record());
+        auto result = std::make_shared<std::optional<bool>>();
+        [](KestilController& k, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+            *out = co_await k.login(QStringLiteral("admin"), QStringLiteral("kestil-admin"));
+        }(controller, result);
+        ASSERT_TRUE(waitUntil([&] { return prints.contains(c.print); }, 10s)) << c.command;
+        // The controller answers again: the retry after the closed link logs in.
+        fixture.fake.clearReplyRules();
+        ASSERT_TRUE(waitUntil([&] { return result->has_value(); }, 20s)) << c.command;
+        EXPECT_EQ(**result, true) << c.command;
+        EXPECT_TRUE(statusIs(controller, "login")) << c.command;
+        EXPECT_GE(fixture.fake.acceptedConnections(), 2) << c.command;
+    }
+}
+
 TEST_F(ControllerLink, FirstLoginGivesUpAfterThreeAttempts)
 {
     ASSERT_TRUE(f.fake.setRefuseConnections(true));
