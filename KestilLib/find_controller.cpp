@@ -1,6 +1,7 @@
 #include "find_controller.h"
 
 #include "kestil_config.h"
+#include "kestil_log.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -12,9 +13,6 @@
 namespace kestil {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDiscovery, "kestil.link")
-
 
 constexpr QAbstractSocket::BindMode kShared =
     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
@@ -68,7 +66,7 @@ void FindController::startListening()
         _socket->close();
     _socket = std::make_unique<QUdpSocket>();
     if (!_socket->bind(QHostAddress::AnyIPv4, kestilConfig().discoveryAnswerPort, kShared)) {
-        qCInfo(lcDiscovery).noquote() << "ERR: " + _socket->errorString();
+        qCInfo(lcLink).noquote() << "ERR: " + _socket->errorString();
         _socket.reset();
         return;
     }
@@ -81,13 +79,13 @@ void FindController::sendRequest()
     QUdpSocket request;
     // Bound to the request port like the controller expects; used for this one datagram.
     if (!request.bind(QHostAddress::AnyIPv4, config.discoveryRequestPort, kShared)) {
-        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
+        qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
         return;
     }
     const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
     if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort)
         != datagram.size())
-        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
+        qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
     request.close();
 }
 

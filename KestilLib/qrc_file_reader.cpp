@@ -1,6 +1,7 @@
 #include "qrc_file_reader.h"
 
 #include "kestil_config.h"
+#include "kestil_log.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -15,9 +16,6 @@
 namespace kestil {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcQrcImport, "kestil.link")
-
 
 std::string textOf(const Json& object, const char* key)
 {
@@ -103,14 +101,14 @@ QCoro::Task<Json> QrcFileReader::getList()
     for (const QFileInfo& entry : std::as_const(entries)) {
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
-            qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
+            qCInfo(lcLink).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
             continue;
         }
         QString error;
         const auto record = parse(file.readAll(), &error);
         if (!record) {
             if (!error.isEmpty())
-                qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + error;
+                qCInfo(lcLink).noquote() << "ERR: " + entry.fileName() + ": " + error;
             continue;
         }
         result[(*record)["macaddr"].get<std::string>()] = *record;

@@ -1,6 +1,7 @@
 #include "report_pages.h"
 
 #include "global_access.h"
+#include "kestil_clock.h"
 
 #include <QDate>
 
@@ -22,7 +23,7 @@ HistoryPage::HistoryPage(QQuickItem* parent) : KestilScreen(parent)
     setTitle(QStringLiteral("history"));
     GlobalAccess& access = ksys();
     access.setProvider(QStringLiteral("historyDateSelection"),
-                       new DateProvider(QDate::currentDate().startOfDay(), this));
+                       new DateProvider(clock::now().date().startOfDay(), this));
     for (const char* key : {"filterTypeSelected", "filterActionSelected", "filterTargetSelected",
                             "filterOperatorSelected"})
         access.setProvider(QLatin1String(key), new ListProvider({}, this));
