@@ -82,6 +82,17 @@ bool ApiImpl::allowSpOp() const
     return !(_class == QLatin1String("User") && _auth.value("sp_proh", Json()) == true);
 }
 
+bool ApiImpl::mayManageAccounts() const
+{
+    return _class == QLatin1String("Admin") && _auth.value("user_reg", Json()) != false;
+}
+
+void ApiImpl::learnAccountId(const Json& owner)
+{
+    if (_id.isEmpty() && owner.is_string() && owner != "Admin" && !owner.get<std::string>().empty())
+        _id = QString::fromStdString(owner.get<std::string>());
+}
+
 bool ApiImpl::gateFails(bool classCheck) const
 {
     return classCheck && _class != QLatin1String("Admin");

@@ -1,9 +1,6 @@
-// Points and groups of ApiImpl: the live point holders, the "op" request, "cos" pushes, and the
-// groups that follow their member points.
+// Points and groups of ApiImpl: the live point holders, "cos" pushes, and the groups that
+// follow their member points.
 #include "api_impl.h"
-#include "kestil_controller.h"
-
-#include <QPointer>
 
 namespace kestil {
 
@@ -16,15 +13,6 @@ template <typename V> QStringList idsOf(const OrderedIndex<V>& index)
     for (const auto& entry : index.entries())
         ids << QString::fromStdString(entry.first);
     return ids;
-}
-
-// One member's "op" of a group operation; nobody waits for it, so a reply timeout ends here.
-QCoro::Task<void> detachedOperate(ApiImpl* api, QString pointId, Json command)
-{
-    try {
-        co_await api->operate(std::move(pointId), std::move(command));
-    } catch (const ReplyTimeoutError&) {
-    }
 }
 
 } // namespace
@@ -82,17 +70,6 @@ QStringList ApiImpl::pointIdList() const
     return idsOf(_points);
 }
 
-QCoro::Task<bool> ApiImpl::operate(QString pointId, Json command)
-{
-    const std::string id = pointId.toStdString();
-    if (PointStatus* point = _points.find(id))
-        point->updateAttr(command);
-    Json points = Json::object();
-    points[id] = std::move(command);
-    Json request = Json::array({"op", std::move(points)});
-    co_return co_await _sendCommand(std::move(request));
-}
-
 void ApiImpl::cos(const Json& changes)
 {
     if (!changes.is_object())
@@ -122,7 +99,7 @@ GroupAccount ApiImpl::groupAccount() const
     return account;
 }
 
-void ApiImpl::closeGroups()
+void ApiImpl::clearGroups()
 {
     for (const auto& [id, group] : _groups.entries()) {
         group->closeSubscriptions();
@@ -130,19 +107,7 @@ void ApiImpl::closeGroups()
     }
     _groups.clear();
     _groupProviders->discard();
-}
-
-QCoro::Task<bool> ApiImpl::updateGroup()
-{
-    closeGroups();
     Q_EMIT groupsChanged();
-    QPointer<ApiImpl> self(this);
-    Json request = Json::array({"group", Json::array({"get_groups"})});
-    const Json groups = co_await _requestFuncData(std::move(request));
-    if (!self || groups.empty())
-        co_return false;
-    _createGroupList(groups);
-    co_return true;
 }
 
 void ApiImpl::handleGroupData(const Json& payload)
@@ -181,18 +146,9 @@ QStringList ApiImpl::groupIdList() const
     return idsOf(_groups);
 }
 
-QCoro::Task<bool> ApiImpl::groupOperate(QString groupId, Json command)
+GroupStatus* ApiImpl::findGroup(const QString& groupId) const
 {
-    GroupStatus* group = _groups.find(groupId.toStdString());
-    // Without a login nothing can be sent: say so instead of reporting success.
-    if (!group || _controller->loginStatus() != QLatin1String("login"))
-        co_return false;
-    const Json members = group->record().value("mp", Json::array());
-    if (members.is_array())
-        for (const Json& member : members)
-            if (member.is_string())
-                detachedOperate(this, QString::fromStdString(member.get<std::string>()), command);
-    co_return true;
+    return _groups.find(groupId.toStdString());
 }
 
 GroupStatus* ApiImpl::getGroupStatusProvider(const QString& groupId) const

@@ -1,5 +1,7 @@
 #include "date_format.h"
 
+#include "kestil_log.h"
+
 #include <QLoggingCategory>
 #include <memory>
 #include <unicode/locid.h>
@@ -8,8 +10,6 @@
 #include <unicode/unistr.h>
 
 namespace kestil {
-
-Q_LOGGING_CATEGORY(lcDates, "kestil.dates")
 
 namespace {
 

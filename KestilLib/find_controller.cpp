@@ -1,6 +1,7 @@
 #include "find_controller.h"
 
 #include "kestil_config.h"
+#include "kestil_log.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -14,8 +15,6 @@
 namespace kestil {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDiscovery, "kestil.link")
 
 constexpr QAbstractSocket::BindMode kShared =
     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
@@ -43,7 +42,7 @@ public:
             return held;
         auto receiver = std::shared_ptr<DiscoveryReceiver>(new DiscoveryReceiver);
         if (!receiver->_socket.bind(QHostAddress::AnyIPv4, port, kShared)) {
-            qCInfo(lcDiscovery).noquote() << "ERR: " + receiver->_socket.errorString();
+            qCInfo(lcLink).noquote() << "ERR: " + receiver->_socket.errorString();
             return nullptr;
         }
         receivers[port] = receiver;
@@ -148,13 +147,13 @@ void FindController::sendRequest()
     QUdpSocket request;
     // Bound to the request port like the controller expects; used for this one datagram.
     if (!request.bind(QHostAddress::AnyIPv4, config.discoveryRequestPort, kShared)) {
-        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
+        qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
         return;
     }
     const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
     if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort)
         != datagram.size())
-        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
+        qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
     request.close();
 }
 

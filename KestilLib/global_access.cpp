@@ -1,6 +1,7 @@
 #include "global_access.h"
 
 #include "date_format.h"
+#include "kestil_log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QLoggingCategory>
 
 namespace kestil {
-
-Q_LOGGING_CATEGORY(lcCore, "kestil.core")
 
 bool DateTimeInfo::set(const QVariantMap& map)
 {

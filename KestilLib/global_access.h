@@ -37,9 +37,7 @@ class DateTimeInfo : public DateProvider
 {
     Q_OBJECT
 public:
-    explicit DateTimeInfo(QObject* parent = nullptr)
-        : DateProvider(QDateTime::currentDateTime(), parent)
-    {}
+    explicit DateTimeInfo(QObject* parent = nullptr) : DateProvider(clock::now(), parent) {}
     // Publishes the local date-time "<date>T<time>" of the map's "date" and "time" (ISO 8601).
     // A pair that does not parse is ignored with a print; the result says whether it parsed.
     Q_INVOKABLE bool set(const QVariantMap& map);

@@ -31,7 +31,9 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
       _version(textField(record, "version")), _name(textField(record, "name")),
       _cloud(record.is_object() && record.value("cloud", Json(false)) == true),
       _url(textField(record, "url")),
-      _loginStatus(new TextProvider(QStringLiteral("logout"), this)), _api(std::make_unique<ApiImpl>(this)),
+      _loginStatus(new TextProvider(QStringLiteral("logout"), this)),
+      _api(std::make_unique<ApiImpl>(this)), _points(*_api), _programs(*_api), _reports(*_api),
+      _accounts(*_api), _files(*_api), _rooms(*_api, _files),
       _state(std::make_unique<StateLogout>(this))
 {
 }
@@ -312,6 +314,17 @@ void KestilController::setLoginStatus(const QString& status)
         for (const auto& waiter : std::exchange(_loginWaiters, {}))
             waiter->fireLater(status == QLatin1String("login"));
     }
+}
+
+QCoro::Task<QString> KestilController::changePassword(QString name, QString passwd)
+{
+    QPointer<KestilController> self(this);
+    const QString result = co_await _accounts.changePassword(std::move(name), passwd);
+    if (self && result == QLatin1String("OK")) {
+        _passwd = passwd;
+        _host->updateLoginInfo(_user, passwd);
+    }
+    co_return result;
 }
 
 } // namespace kestil

@@ -1,24 +1,29 @@
 #pragma once
 // The connection and login with one controller: its record, the login user, the two links,
 // the login state machine, the request facade and the login status that pages watch.
+#include "account_operations.h"
+#include "api_impl.h"
 #include "controller_api.h"
+#include "file_operations.h"
 #include "group_status.h"
 #include "kestil_json.h"
+#include "point_operations.h"
 #include "point_status.h"
+#include "program_operations.h"
+#include "report_operations.h"
+#include "room_operations.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace kestil {
 
-class ApiImpl;
 class ConnectionState;
 class ControllerHost;
 class FrameStream;
@@ -85,30 +90,248 @@ public:
     bool allowModeOp() const;
     bool allowSpOp() const;
 
-    // Points, groups and scenes (ApiImpl's, in the controller's order).
-    QStringList pointIdList() const;
+    // Every operation, under the name callers know: each hands its arguments to its domain's
+    // operation (a few are spelled differently there) and returns its result.
+    // Points, groups and scenes: the records are ApiImpl's, in the controller's order.
+    QStringList pointIdList() const { return _api->pointIdList(); }
     // The live PointRecord, shared with its holder; a new empty map for an id not held.
-    std::shared_ptr<Json> pointData(const QString& pointId) const;
-    QCoro::Task<bool> operate(QString pointId, Json command);
-    void cos(const Json& changes);
-    void createPointList(Json points);
+    std::shared_ptr<Json> pointData(const QString& pointId) const
+    {
+        return _api->pointData(pointId);
+    }
+    void cos(const Json& changes) { _api->cos(changes); }
+    void createPointList(Json points) { _api->createPointList(std::move(points)); }
     // The point's holder; a shared empty default for an id not held.
-    Q_INVOKABLE kestil::PointStatus* getPointStatusProvider(const QString& pointId) const;
-    QCoro::Task<bool> updateGroup();
-    void handleGroupData(const Json& payload);
-    QStringList groupIdList() const;
-    Json groupData(const QString& groupId) const;
-    QCoro::Task<bool> groupOperate(QString groupId, Json command);
-    Q_INVOKABLE kestil::GroupStatus* getGroupStatusProvider(const QString& groupId) const;
-    QCoro::Task<bool> updateScene();
-    QStringList sceneIdList() const;
-    std::shared_ptr<Json> sceneData(const QString& sceneId) const;
-    QCoro::Task<bool> addScene(QString name, Json icon, Json action);
-    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action);
-    QCoro::Task<bool> deleteScene(QString id);
-    QCoro::Task<bool> executeScene(QString id);
+    Q_INVOKABLE kestil::PointStatus* getPointStatusProvider(const QString& pointId) const
+    {
+        return _api->getPointStatusProvider(pointId);
+    }
+    void handleGroupData(const Json& payload) { _api->handleGroupData(payload); }
+    QStringList groupIdList() const { return _api->groupIdList(); }
+    Json groupData(const QString& groupId) const { return _api->groupData(groupId); }
+    Q_INVOKABLE kestil::GroupStatus* getGroupStatusProvider(const QString& groupId) const
+    {
+        return _api->getGroupStatusProvider(groupId);
+    }
+    QStringList sceneIdList() const { return _api->sceneIdList(); }
+    std::shared_ptr<Json> sceneData(const QString& sceneId) const
+    {
+        return _api->sceneData(sceneId);
+    }
 
+    QCoro::Task<bool> operate(QString pointId, Json command)
+    {
+        return _points.operate(std::move(pointId), std::move(command));
+    }
+    QCoro::Task<bool> updateGroup() { return _points.updateGroup(); }
+    QCoro::Task<bool> groupOperate(QString groupId, Json command)
+    {
+        return _points.groupOperate(std::move(groupId), std::move(command));
+    }
+    QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg,
+                               QString valueTarg)
+    {
+        return _points.addGroup(std::move(name), std::move(icon), std::move(mp),
+                                std::move(tempTarg), std::move(valueTarg));
+    }
+    QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
+                                  QString valueTarg)
+    {
+        return _points.modifyGroup(std::move(id), std::move(name), std::move(icon), std::move(mp),
+                                   std::move(tempTarg), std::move(valueTarg));
+    }
+    QCoro::Task<bool> deleteGroup(QString id) { return _points.deleteGroup(std::move(id)); }
+    QCoro::Task<bool> updateScene() { return _points.updateScene(); }
+    QCoro::Task<bool> addScene(QString name, Json icon, Json action)
+    {
+        return _points.addScene(std::move(name), std::move(icon), std::move(action));
+    }
+    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action)
+    {
+        return _points.modifyScene(std::move(id), std::move(name), std::move(icon),
+                                   std::move(owner), std::move(action));
+    }
+    QCoro::Task<bool> deleteScene(QString id) { return _points.deleteScene(std::move(id)); }
+    QCoro::Task<bool> executeScene(QString id) { return _points.executeScene(std::move(id)); }
+    QCoro::Task<Json> addIrPoint(Json record) { return _points.addIrPoint(std::move(record)); }
+    QCoro::Task<bool> modifyIrPoint(QString id, Json record)
+    {
+        return _points.modifyIrPoint(std::move(id), std::move(record));
+    }
+
+    QCoro::Task<Json> getScheduleSettings() { return _programs.getScheduleSettings(); }
+    QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action)
+    {
+        return _programs.addScheduleProgram(std::move(name), std::move(target), std::move(action));
+    }
+    QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target,
+                                            Json action)
+    {
+        return _programs.modifyScheduleProgram(std::move(id), std::move(name), exec,
+                                               std::move(target), std::move(action));
+    }
+    QCoro::Task<bool> deleteScheduleProgram(QString id)
+    {
+        return _programs.deleteScheduleProgram(std::move(id));
+    }
+    QCoro::Task<bool> enableScheduleProgram(QString id, bool enable)
+    {
+        return _programs.enableScheduleProgram(std::move(id), enable);
+    }
+    QCoro::Task<Json> addActions(Json action) { return _programs.addActions(std::move(action)); }
+    QCoro::Task<bool> modifyActions(QString id, Json action)
+    {
+        return _programs.modifyActions(std::move(id), std::move(action));
+    }
+    QCoro::Task<bool> deleteActions(QString id) { return _programs.deleteActions(std::move(id)); }
+    QCoro::Task<Json> getInterlockProgram() { return _programs.getInterlockSettings(); }
+    QCoro::Task<Json> addInterlockProgram(QString name, QString execCondition, Json duration,
+                                          Json condition, Json action)
+    {
+        return _programs.addInterlockProgram(std::move(name), std::move(execCondition),
+                                             std::move(duration), std::move(condition),
+                                             std::move(action));
+    }
+    QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec,
+                                             QString execCondition, Json duration, Json condition,
+                                             Json action)
+    {
+        return _programs.modifyInterlockProgram(std::move(id), std::move(name), exec,
+                                                std::move(execCondition), std::move(duration),
+                                                std::move(condition), std::move(action));
+    }
+    QCoro::Task<bool> deleteInterlockProgram(QString id)
+    {
+        return _programs.deleteInterlockProgram(std::move(id));
+    }
+    QCoro::Task<bool> enableInterlockProgram(QString id, bool enable)
+    {
+        return _programs.enableInterlockProgram(std::move(id), enable);
+    }
+    QCoro::Task<Json> getChangeoverPrograms() { return _programs.getChangeOverSettings(); }
+    QCoro::Task<Json> addChangeoverProgram(QString name, QString mode, Json points, Json target,
+                                           bool heatOverride, Json weight)
+    {
+        return _programs.addChangeOverProgram(std::move(name), std::move(mode), std::move(points),
+                                              std::move(target), heatOverride, std::move(weight));
+    }
+    QCoro::Task<bool> modifyChangeoverProgram(QString id, QString name, bool enable, QString mode,
+                                              Json points, Json target, bool heatOverride,
+                                              Json weight)
+    {
+        return _programs.modifyChangeOverProgram(
+            std::move(id), std::move(name), enable, std::move(mode), std::move(points),
+            std::move(target), heatOverride, std::move(weight));
+    }
+    QCoro::Task<bool> deleteChangeoverProgram(QString id)
+    {
+        return _programs.deleteChangeOverProgram(std::move(id));
+    }
+    QCoro::Task<bool> enableChangeoverProgram(QString id, bool enable)
+    {
+        return _programs.enableChangeOverProgram(std::move(id), enable);
+    }
+
+    QCoro::Task<Json> getPointListTrend() { return _reports.getPointListTrend(); }
+    QCoro::Task<Json> getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm, int td,
+                                   int th, int tmin, Json points)
+    {
+        return _reports.getTrendData(fy, fm, fd, fh, fmin, ty, tm, td, th, tmin, std::move(points));
+    }
+    QCoro::Task<Json> getDailyEnergyData(int year, int month, int day, Json points)
+    {
+        return _reports.getDailyEnergyData(year, month, day, std::move(points));
+    }
+    QCoro::Task<Json> getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points)
+    {
+        return _reports.getMonthlyEnergyData(fy, fm, ty, tm, std::move(points));
+    }
+    QCoro::Task<Json> getYearlyEnergyData(int fy, int ty, Json points)
+    {
+        return _reports.getYearlyEnergyData(fy, ty, std::move(points));
+    }
+    QCoro::Task<Json> getTotalOpTime(Json points)
+    {
+        return _reports.getTotalOpTime(std::move(points));
+    }
+    QCoro::Task<Json> getDailyOpReportData(int year, int month, int day, Json points)
+    {
+        return _reports.getDailyOpReportData(year, month, day, std::move(points));
+    }
+    QCoro::Task<Json> getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points)
+    {
+        return _reports.getMonthlyOpReportData(fy, fm, ty, tm, std::move(points));
+    }
+    QCoro::Task<Json> getYearlyOpReportData(int fy, int ty, Json points)
+    {
+        return _reports.getYearlyOpReportData(fy, ty, std::move(points));
+    }
+    QCoro::Task<Json> getErrReportDailyData(int year, int month, int day)
+    {
+        return _reports.getErrReportDailyData(year, month, day);
+    }
+    QCoro::Task<Json> getErrReportMonthlyData(int fy, int fm, int ty, int tm)
+    {
+        return _reports.getErrReportMonthlyData(fy, fm, ty, tm);
+    }
+    QCoro::Task<Json> readHistory(int year, int month, int day)
+    {
+        return _reports.readHistory(year, month, day);
+    }
+
+    QCoro::Task<Json> getAccountList() { return _accounts.getAccountList(); }
+    QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
+                                    bool modeProh, Json points, bool notify, bool mailAlert,
+                                    Json mailAddr, QString lang)
+    {
+        return _accounts.addAccount(std::move(name), std::move(passwd), std::move(accountClass),
+                                    spProh, modeProh, std::move(points), notify, mailAlert,
+                                    std::move(mailAddr), std::move(lang));
+    }
+    QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
+                                       QString accountClass, bool spProh, bool modeProh,
+                                       Json points, bool notify, bool mailAlert, Json mailAddr,
+                                       QString lang)
+    {
+        return _accounts.modifyAccount(std::move(id), std::move(name), std::move(passwd),
+                                       std::move(accountClass), spProh, modeProh, std::move(points),
+                                       notify, mailAlert, std::move(mailAddr), std::move(lang));
+    }
+    QCoro::Task<QString> deleteAccount(QString name)
+    {
+        return _accounts.deleteAccount(std::move(name));
+    }
+    // On "OK" the new password also becomes this object's and the saved login's, so that the
+    // next reconnection logs in.
+    QCoro::Task<QString> changePassword(QString name, QString passwd);
+
+    QCoro::Task<bool> update() { return _files.update(); }
+    QCoro::Task<bool> isLatest() { return _files.isLatest(); }
+    QCoro::Task<QString> checkUpdate() { return _files.checkUpdate(); }
+    QCoro::Task<Json> readJsonFile(QString name) { return _files.readJsonFile(std::move(name)); }
+
+    QCoro::Task<QStringList> loadRoomIaqData() { return _rooms.loadRoomIaqData(); }
+    QStringList roomIaqList() const { return _rooms.roomIaqList(); }
+    std::shared_ptr<Json> roomIaqData(const QString& id) const { return _rooms.roomIaqData(id); }
+    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data)
+    {
+        return _rooms.addRoomIaq(std::move(name), std::move(data));
+    }
+    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data)
+    {
+        return _rooms.modifyRoomIaq(std::move(id), std::move(name), std::move(data));
+    }
+    QCoro::Task<bool> deleteRoomIaq(QString id) { return _rooms.deleteRoomIaq(std::move(id)); }
+    QString lastRoomError() const { return _rooms.lastRoomError(); }
+
+    // The request layer and the operations by domain.
     ApiImpl* api() const { return _api.get(); }
+    PointOperations& points() { return _points; }
+    ProgramOperations& programs() { return _programs; }
+    ReportOperations& reports() { return _reports; }
+    AccountOperations& accounts() { return _accounts; }
+    FileOperations& files() { return _files; }
+    RoomOperations& rooms() { return _rooms; }
     ControllerHost* host() const { return _host; }
     ConnectionState* state() const { return _state.get(); }
     const QString& user() const { return _user; }
@@ -137,87 +360,19 @@ private:
     TextProvider* _loginStatus;
 
     std::unique_ptr<ApiImpl> _api;
+    // Declared after _api: they send through it and go before it.
+    PointOperations _points;
+    ProgramOperations _programs;
+    ReportOperations _reports;
+    AccountOperations _accounts;
+    FileOperations _files;
+    RoomOperations _rooms;
     std::unique_ptr<ConnectionState> _state;
     FrameStream* _frameStream = nullptr;
     std::shared_ptr<WsLocal> _wsLocal;
     std::shared_ptr<WsCloud> _wsCloud;
     std::shared_ptr<KestilWs> _activeWs;
     std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
-
-    // Operations: programs, reports, accounts, firmware, files, IR points, rooms, group editing.
-    // Each hands its arguments to the ApiImpl operation and returns its result.
-public:
-    QCoro::Task<Json> getScheduleSettings();
-    QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action);
-    QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target, Json action);
-    QCoro::Task<bool> deleteScheduleProgram(QString id);
-    QCoro::Task<bool> enableScheduleProgram(QString id, bool enable);
-    QCoro::Task<Json> addActions(Json action);
-    QCoro::Task<bool> modifyActions(QString id, Json action);
-    QCoro::Task<bool> deleteActions(QString id);
-
-    QCoro::Task<Json> getInterlockProgram();
-    QCoro::Task<Json> addInterlockProgram(QString name, QString execCondition, Json duration, Json condition,
-                                          Json action);
-    QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec, QString execCondition,
-                                             Json duration, Json condition, Json action);
-    QCoro::Task<bool> deleteInterlockProgram(QString id);
-    QCoro::Task<bool> enableInterlockProgram(QString id, bool enable);
-
-    QCoro::Task<Json> getChangeoverPrograms();
-    QCoro::Task<Json> addChangeoverProgram(QString name, QString mode, Json points, Json target,
-                                           bool heatOverride, Json weight);
-    QCoro::Task<bool> modifyChangeoverProgram(QString id, QString name, bool enable, QString mode, Json points,
-                                              Json target, bool heatOverride, Json weight);
-    QCoro::Task<bool> deleteChangeoverProgram(QString id);
-    QCoro::Task<bool> enableChangeoverProgram(QString id, bool enable);
-
-    QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg, QString valueTarg);
-    QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
-                                  QString valueTarg);
-    QCoro::Task<bool> deleteGroup(QString id);
-
-    QCoro::Task<Json> getPointListTrend();
-    QCoro::Task<Json> getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm, int td, int th,
-                                   int tmin, Json points);
-    QCoro::Task<Json> getDailyEnergyData(int year, int month, int day, Json points);
-    QCoro::Task<Json> getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points);
-    QCoro::Task<Json> getYearlyEnergyData(int fy, int ty, Json points);
-    QCoro::Task<Json> getTotalOpTime(Json points);
-    QCoro::Task<Json> getDailyOpReportData(int year, int month, int day, Json points);
-    QCoro::Task<Json> getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points);
-    QCoro::Task<Json> getYearlyOpReportData(int fy, int ty, Json points);
-    QCoro::Task<Json> getErrReportDailyData(int year, int month, int day);
-    QCoro::Task<Json> getErrReportMonthlyData(int fy, int fm, int ty, int tm);
-    QCoro::Task<Json> readHistory(int year, int month, int day);
-
-    QCoro::Task<Json> getAccountList();
-    QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
-                                    bool modeProh, Json points, bool notify, bool mailAlert, Json mailAddr,
-                                    QString lang);
-    QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
-                                       QString accountClass, bool spProh, bool modeProh, Json points,
-                                       bool notify, bool mailAlert, Json mailAddr, QString lang);
-    QCoro::Task<QString> deleteAccount(QString name);
-    // On "OK" the new password also becomes this object's and the saved login's, so that the
-    // next reconnection logs in.
-    QCoro::Task<QString> changePassword(QString name, QString passwd);
-
-    QCoro::Task<bool> update();
-    QCoro::Task<bool> isLatest();
-    QCoro::Task<QString> checkUpdate();
-
-    QCoro::Task<Json> readJsonFile(QString name);
-    QCoro::Task<Json> addIrPoint(Json record);
-    QCoro::Task<bool> modifyIrPoint(QString id, Json record);
-
-    QCoro::Task<QStringList> loadRoomIaqData();
-    QStringList roomIaqList() const;
-    std::shared_ptr<Json> roomIaqData(const QString& id) const;
-    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data);
-    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data);
-    QCoro::Task<bool> deleteRoomIaq(QString id);
-    QString lastRoomError() const;
 };
 
 } // namespace kestil

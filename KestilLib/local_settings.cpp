@@ -1,5 +1,6 @@
 #include "local_settings.h"
 
+#include "kestil_log.h"
 #include "secure_data.h"
 #include "string_table.h"
 
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace kestil {
-
-Q_LOGGING_CATEGORY(lcSettings, "kestil.settings")
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "qrc_file_reader.h"
 
 #include "kestil_config.h"
+#include "kestil_log.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -16,9 +17,6 @@
 namespace kestil {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcQrcImport, "kestil.link")
-
 
 std::string textOf(const Json& object, const char* key)
 {
@@ -109,13 +107,13 @@ QCoro::Task<Json> QrcFileReader::getList()
     for (const QFileInfo& entry : std::as_const(entries)) {
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
-            qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
+            qCInfo(lcLink).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
             continue;
         }
         // Read one byte past the cap: a file that grew after the listing is caught too.
         const QByteArray text = file.read(kMaxFileSize + 1);
         if (text.size() > kMaxFileSize) {
-            qCInfo(lcQrcImport).noquote()
+            qCInfo(lcLink).noquote()
                 << "ERR: " + entry.fileName() + ": larger than 64 KiB, not read";
             continue;
         }
@@ -123,7 +121,7 @@ QCoro::Task<Json> QrcFileReader::getList()
         const auto record = parse(text, &error);
         if (!record) {
             if (!error.isEmpty())
-                qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + error;
+                qCInfo(lcLink).noquote() << "ERR: " + entry.fileName() + ": " + error;
             continue;
         }
         result[(*record)["macaddr"].get<std::string>()] = *record;

@@ -1,13 +1,13 @@
 #include "secure_store.h"
 
+#include "kestil_log.h"
+
 #include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <qt6keychain/keychain.h>
 
 namespace kestil {
-
-Q_LOGGING_CATEGORY(lcSecure, "kestil.settings")
 
 namespace {
 
@@ -69,7 +69,7 @@ QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
         co_return false;
     if (job->error() != QKeychain::NoError) {
         // The key name only: the value is a secret.
-        qCWarning(lcSecure).noquote()
+        qCWarning(lcSettings).noquote()
             << "ERR: secure store write of" << key << "failed:" << job->errorString();
         co_return false;
     }

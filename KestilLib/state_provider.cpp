@@ -1,5 +1,7 @@
 #include "state_provider.h"
 
+#include "kestil_log.h"
+
 #include <QDebug>
 #include <QLoggingCategory>
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <limits>
 
 namespace kestil {
-
-Q_LOGGING_CATEGORY(lcProvider, "kestil.provider")
 
 namespace {
 

@@ -2,6 +2,8 @@
 // Named state shared between pages and the common controls. A provider holds one value of a
 // fixed kind and announces every change, so QML bindings on `value` follow it.
 
+#include "kestil_clock.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -117,8 +119,7 @@ class DateProvider : public StateProvider
 {
     Q_OBJECT
 public:
-    explicit DateProvider(const QDateTime& initial = QDateTime::currentDateTime(),
-                          QObject* parent = nullptr);
+    explicit DateProvider(const QDateTime& initial = clock::now(), QObject* parent = nullptr);
     QDateTime get() const { return value().toDateTime(); }
     void set(const QDateTime& v) { setValue(v); }
 

@@ -1,6 +1,7 @@
 #include "string_table.h"
 
 #include "kestil_json.h"
+#include "kestil_log.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace kestil {
-
-Q_LOGGING_CATEGORY(lcWords, "kestil.words")
 
 const std::vector<std::pair<QString, QString>>& StringTable::languages()
 {

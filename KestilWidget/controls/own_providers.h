@@ -2,6 +2,7 @@
 // Providers that a control (or a gallery page) makes for itself in QML, registered under no key
 // unless the maker registers them: `OwnBoolProvider { id: obscured; value: true }`.
 
+#include "kestil_clock.h"
 #include "state_provider.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -61,8 +62,7 @@ class OwnDateProvider : public DateProvider
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit OwnDateProvider(QObject* parent = nullptr)
-        : DateProvider(QDateTime::currentDateTime(), parent)
+    explicit OwnDateProvider(QObject* parent = nullptr) : DateProvider(kestil::clock::now(), parent)
     {}
 };
 

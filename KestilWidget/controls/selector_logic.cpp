@@ -2,6 +2,7 @@
 
 #include "date_format.h"
 #include "global_access.h"
+#include "kestil_clock.h"
 #include "string_table.h"
 
 #include <QLocale>
@@ -316,7 +317,7 @@ QVariantList SelectorLogic::stepMonth(int year, int month, int delta) const
 
 QString SelectorLogic::isoDayFromToday(int days) const
 {
-    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+    return kestil::clock::now().date().addDays(days).toString(Qt::ISODate);
 }
 
 QVariantList SelectorLogic::yearRange(const QVariant& last, const QVariant& first) const

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include "kestil_clock.h"
 #include <functional>
 #include <optional>
 #include <utility>
@@ -142,7 +143,7 @@ public:
     }
     // (first, last) as a list of two ints; a bound that is not a number counts as not given.
     Q_INVOKABLE QVariantList yearRange(const QVariant& last, const QVariant& first) const;
-    Q_INVOKABLE int currentYear() const { return QDate::currentDate().year(); }
+    Q_INVOKABLE int currentYear() const { return kestil::clock::now().date().year(); }
     // Today moved by `days`, as "yyyy-MM-dd" (such texts compare in date order).
     Q_INVOKABLE QString isoDayFromToday(int days) const;
 };

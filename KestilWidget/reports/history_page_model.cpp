@@ -1,6 +1,7 @@
 #include "history_page_model.h"
 
 #include "global_access.h"
+#include "kestil_clock.h"
 #include "state_provider.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@ HistoryPageModel::HistoryPageModel(QQuickItem* parent) : KestilScreen(parent)
     setTitle(QStringLiteral("history"));
     GlobalAccess& access = ksys();
     access.setProvider(QStringLiteral("historyDateSelection"),
-                       new DateProvider(QDate::currentDate().startOfDay(), this));
+                       new DateProvider(clock::now().date().startOfDay(), this));
     for (const char* key : {"filterTypeSelected", "filterActionSelected", "filterTargetSelected",
                             "filterOperatorSelected"})
         access.setProvider(QLatin1String(key), new ListProvider({}, this));

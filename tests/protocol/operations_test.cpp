@@ -723,7 +723,7 @@ TEST_F(Operations, ControllerFilesAndIrPoints)
         "read", [](auto& c) { return run(c.readJsonFile("applink.json")); }, false,
         parse(R"(["read_json", {"name": "applink.json"}])"));
     EXPECT_EQ(run(c().readJsonFile("never-saved.json")), Json());
-    EXPECT_EQ(run(c().api()->saveJsonFile("x.json", parse(R"({"a": [1]})"))), true);
+    EXPECT_EQ(run(c().files().saveJsonFile("x.json", parse(R"({"a": [1]})"))), true);
     EXPECT_EQ(sent(mark() - 1)[0],
               parse(R"(["save_json", {"name": "x.json", "data": {"a": [1]}}])"));
     EXPECT_EQ(run(c().readJsonFile("x.json")), parse(R"({"a": [1]})"));
@@ -762,7 +762,7 @@ TEST_F(Operations, ControllerFilesAndIrPoints)
 TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
 {
     ASSERT_TRUE(login());
-    const QString file = ApiImpl::iaqFileName();
+    const QString file = RoomOperations::iaqFileName();
     // Living (p006, p005) and Bed (only a point this login does not hold).
     size_t from = mark();
     EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
@@ -818,7 +818,7 @@ TEST_F(Operations, AFailedSaveUndoesTheChangeAndIsReportedApart)
 {
     ASSERT_TRUE(login());
     ASSERT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
-    const Json before = f.backend.files()[ApiImpl::iaqFileName().toStdString()];
+    const Json before = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
     f.fake.setNg("save_json");
 
     EXPECT_EQ(run(c().addRoomIaq("Garage", Json::object())), Json());
@@ -832,7 +832,7 @@ TEST_F(Operations, AFailedSaveUndoesTheChangeAndIsReportedApart)
 
     EXPECT_EQ(run(c().deleteRoomIaq("iaq1")), false);
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
-    EXPECT_EQ(f.backend.files()[ApiImpl::iaqFileName().toStdString()], before);
+    EXPECT_EQ(f.backend.files()[RoomOperations::iaqFileName().toStdString()], before);
 
     // A save with no reply ends in the timeout error, and the change is undone as well.
     f.fake.clearReplyRules();
@@ -852,7 +852,8 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
         Json(), Json());
     EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
     expectCall(
-        "save before load", [](auto& c) { return run(c.api()->saveRoomIaqData()); }, false, Json());
+        "save before load", [](auto& c) { return run(c.rooms().saveRoomIaqData()); }, false,
+        Json());
 
     f.fake.setNg("read_json");
     EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
@@ -864,12 +865,12 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
 
     // No file yet is a successful load of no rooms.
     f.fake.clearReplyRules();
-    f.backend.files().erase(ApiImpl::iaqFileName().toStdString());
+    f.backend.files().erase(RoomOperations::iaqFileName().toStdString());
     EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
     EXPECT_EQ(c().lastRoomError(), QString());
     EXPECT_EQ(run(c().addRoomIaq("Hall", parse(R"({"p006": [800, 1200]})"))), "iaq1");
     EXPECT_EQ(
-        f.backend.files()[ApiImpl::iaqFileName().toStdString()],
+        f.backend.files()[RoomOperations::iaqFileName().toStdString()],
         parse(
             R"({"Hall": [{"id": "p006", "type": "co2", "threshold_yellow": 800, "threshold_red": 1200}]})"));
 }

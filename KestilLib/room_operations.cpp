@@ -2,8 +2,10 @@
 // whole file written again after every change. A change whose save fails is undone, and no
 // change is made before a load succeeded, so the controller's rooms are never replaced by a
 // partial list.
+#include "room_operations.h"
+
 #include "api_impl.h"
-#include "kestil_controller.h"
+#include "file_operations.h"
 
 #include <QPointer>
 #include <functional>
@@ -38,12 +40,12 @@ private:
 
 } // namespace
 
-QCoro::Task<QStringList> ApiImpl::loadRoomIaqData()
+QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
 {
-    QPointer<ApiImpl> self(this);
+    QPointer<ApiImpl> alive(&_api);
     Json frame = Json::array({"read_json", Json{{"name", iaqFileName().toStdString()}}});
-    const Json payload = co_await _requestData(std::move(frame));
-    if (!self)
+    const Json payload = co_await _api._requestData(std::move(frame));
+    if (!alive)
         co_return QStringList();
     if (payload.empty()) {
         // Not read (no login, refused, mismatched): unlike a file not saved yet, the controller
@@ -53,21 +55,21 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData()
         _roomError = kLoadFail;
         co_return QStringList();
     }
-    _iaqRooms.load(payload.value("data", Json()), _controller->pointIdList());
+    _iaqRooms.load(payload.value("data", Json()), _api.pointIdList());
     _iaqLoaded = true;
     _roomError.clear();
     co_return _iaqRooms.ids();
 }
 
-QCoro::Task<bool> ApiImpl::saveRoomIaqData()
+QCoro::Task<bool> RoomOperations::saveRoomIaqData()
 {
     if (!_iaqLoaded)
         co_return false;
     Json file = _iaqRooms.toFile([this](const QString& pointId) { return pointUsage(pointId); });
-    co_return co_await saveJsonFile(iaqFileName(), std::move(file));
+    co_return co_await _files.saveJsonFile(iaqFileName(), std::move(file));
 }
 
-QCoro::Task<std::optional<QString>> ApiImpl::addRoomIaq(QString name, Json data)
+QCoro::Task<std::optional<QString>> RoomOperations::addRoomIaq(QString name, Json data)
 {
     if (!_iaqLoaded) {
         _roomError = kLoadFail;
@@ -78,22 +80,22 @@ QCoro::Task<std::optional<QString>> ApiImpl::addRoomIaq(QString name, Json data)
         co_return std::nullopt;
     }
     const QString id = _iaqRooms.add(name, data);
-    QPointer<ApiImpl> self(this);
-    UndoGuard undo([self, id] {
-        if (self) {
-            self->_iaqRooms.take(id);
-            self->_roomError = kSaveFail;
+    QPointer<ApiImpl> alive(&_api);
+    UndoGuard undo([this, alive, id] {
+        if (alive) {
+            _iaqRooms.take(id);
+            _roomError = kSaveFail;
         }
     });
     const bool saved = co_await saveRoomIaqData();
-    if (!saved || !self)
+    if (!saved || !alive)
         co_return std::nullopt;
     undo.dismiss();
     _roomError.clear();
     co_return id;
 }
 
-QCoro::Task<bool> ApiImpl::modifyRoomIaq(QString id, QString name, Json data)
+QCoro::Task<bool> RoomOperations::modifyRoomIaq(QString id, QString name, Json data)
 {
     if (!_iaqLoaded) {
         _roomError = kLoadFail;
@@ -112,22 +114,22 @@ QCoro::Task<bool> ApiImpl::modifyRoomIaq(QString id, QString name, Json data)
     Json previous = *record;
     (*record)["name"] = name.toStdString();
     (*record)["data"] = std::move(data);
-    QPointer<ApiImpl> self(this);
-    UndoGuard undo([self, record, previous] {
+    QPointer<ApiImpl> alive(&_api);
+    UndoGuard undo([this, alive, record, previous] {
         (*record)["name"] = previous.value("name", Json());
         (*record)["data"] = previous.value("data", Json::object());
-        if (self)
-            self->_roomError = kSaveFail;
+        if (alive)
+            _roomError = kSaveFail;
     });
     const bool saved = co_await saveRoomIaqData();
-    if (!saved || !self)
+    if (!saved || !alive)
         co_return false;
     undo.dismiss();
     _roomError.clear();
     co_return true;
 }
 
-QCoro::Task<bool> ApiImpl::deleteRoomIaq(QString id)
+QCoro::Task<bool> RoomOperations::deleteRoomIaq(QString id)
 {
     if (!_iaqLoaded) {
         _roomError = kLoadFail;
@@ -138,19 +140,25 @@ QCoro::Task<bool> ApiImpl::deleteRoomIaq(QString id)
         _roomError = kNoRoom;
         co_return false;
     }
-    QPointer<ApiImpl> self(this);
-    UndoGuard undo([self, taken] {
-        if (self) {
-            self->_iaqRooms.putBack(taken->first, taken->second);
-            self->_roomError = kSaveFail;
+    QPointer<ApiImpl> alive(&_api);
+    UndoGuard undo([this, alive, taken] {
+        if (alive) {
+            _iaqRooms.putBack(taken->first, taken->second);
+            _roomError = kSaveFail;
         }
     });
     const bool saved = co_await saveRoomIaqData();
-    if (!saved || !self)
+    if (!saved || !alive)
         co_return false;
     undo.dismiss();
     _roomError.clear();
     co_return true;
+}
+
+Json RoomOperations::pointUsage(const QString& id) const
+{
+    const std::shared_ptr<Json> point = _api.pointData(id);
+    return point && point->is_object() ? point->value("usage", Json()) : Json();
 }
 
 } // namespace kestil

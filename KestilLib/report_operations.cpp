@@ -1,5 +1,7 @@
-// Report data: every request is ["data", [sub-command, arguments]], gated by its function key
+// Every request is ["data", [sub-command, arguments]], gated by its function key
 // only. Trend and meter results are shaped for drawing: fixed slots, zeros where nothing came.
+#include "report_operations.h"
+
 #include "api_impl.h"
 #include "operation_shapes.h"
 
@@ -50,26 +52,27 @@ const QString kHistory = QStringLiteral("history");
 
 } // namespace
 
-QCoro::Task<Json> ApiImpl::reportDataMap(QString functionKey, const char* sub, Json arguments)
+QCoro::Task<Json> ReportOperations::reportDataMap(QString functionKey, const char* sub,
+                                                  Json arguments)
 {
-    if (!isAvailable(functionKey))
+    if (!_api.isAvailable(functionKey))
         co_return Json::object();
-    const Json payload = co_await _requestFuncData(dataRequest(sub, std::move(arguments)));
+    const Json payload = co_await _api._requestFuncData(dataRequest(sub, std::move(arguments)));
     co_return dataMapOf(payload);
 }
 
-QCoro::Task<Json> ApiImpl::getPointListTrend()
+QCoro::Task<Json> ReportOperations::getPointListTrend()
 {
-    if (!isAvailable(kTrend))
+    if (!_api.isAvailable(kTrend))
         co_return Json::array();
     Json frame = Json::array({"data", Json::array({"trend_point_list"})});
-    co_return co_await _requestFuncDataList(std::move(frame));
+    co_return co_await _api._requestFuncDataList(std::move(frame));
 }
 
-QCoro::Task<Json> ApiImpl::getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm,
-                                        int td, int th, int tmin, Json points)
+QCoro::Task<Json> ReportOperations::getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty,
+                                                 int tm, int td, int th, int tmin, Json points)
 {
-    if (!isAvailable(kTrend))
+    if (!_api.isAvailable(kTrend))
         co_return Json::object();
     Json arguments{{"fy", fy},     {"fm", fm},     {"fd", fd},        {"fh", fh},
                    {"fmin", fmin}, {"ty", ty},     {"tm", tm},        {"td", td},
@@ -78,96 +81,98 @@ QCoro::Task<Json> ApiImpl::getTrendData(int fy, int fm, int fd, int fh, int fmin
     const QDateTime end(QDate(ty, tm, td), QTime(th, tmin));
     TrendGrid grid = makeTrendGrid(start, end, points);
     Json frame = dataRequest("get_trend", std::move(arguments));
-    const Json payload = co_await _requestFuncData(std::move(frame));
+    const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
     mergeTrendRows(grid, payload.value("data", Json()));
     co_return std::move(grid.result);
 }
 
-QCoro::Task<Json> ApiImpl::getDailyEnergyData(int year, int month, int day, Json points)
+QCoro::Task<Json> ReportOperations::getDailyEnergyData(int year, int month, int day, Json points)
 {
-    if (!isAvailable(kEnergy))
+    if (!_api.isAvailable(kEnergy))
         co_return Json::object();
     // Every hour of every asked point is there even when nothing comes back.
     Json result = dailyMeterZeros(points);
     Json frame = dataRequest("hourly_meter", withPoints(dayArguments(year, month, day), points));
-    const Json payload = co_await _requestFuncData(std::move(frame));
+    const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (!payload.empty())
         mergeDailyMeter(result, payload.value("data", Json()));
     co_return result;
 }
 
-QCoro::Task<Json> ApiImpl::getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points)
+QCoro::Task<Json> ReportOperations::getMonthlyEnergyData(int fy, int fm, int ty, int tm,
+                                                         Json points)
 {
-    if (!isAvailable(kEnergy))
+    if (!_api.isAvailable(kEnergy))
         co_return Json::object();
     Json result = monthlyMeterZeros(fy, fm, ty, tm, points);
     Json frame =
         dataRequest("daily_meter", withPoints(monthRangeArguments(fy, fm, ty, tm), points));
-    const Json payload = co_await _requestFuncData(std::move(frame));
+    const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
     mergePeriodMeter(result, payload.value("data", Json()));
     co_return result;
 }
 
-QCoro::Task<Json> ApiImpl::getYearlyEnergyData(int fy, int ty, Json points)
+QCoro::Task<Json> ReportOperations::getYearlyEnergyData(int fy, int ty, Json points)
 {
-    if (!isAvailable(kEnergy))
+    if (!_api.isAvailable(kEnergy))
         co_return Json::object();
     Json result = yearlyMeterZeros(fy, ty, points);
     Json frame = dataRequest("monthly_meter", withPoints(yearRangeArguments(fy, ty), points));
-    const Json payload = co_await _requestFuncData(std::move(frame));
+    const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
     mergePeriodMeter(result, payload.value("data", Json()));
     co_return result;
 }
 
-QCoro::Task<Json> ApiImpl::getTotalOpTime(Json points)
+QCoro::Task<Json> ReportOperations::getTotalOpTime(Json points)
 {
     Json arguments{{"points", std::move(points)}};
     co_return co_await reportDataMap(kOpReport, "total_op_time", std::move(arguments));
 }
 
-QCoro::Task<Json> ApiImpl::getDailyOpReportData(int year, int month, int day, Json points)
+QCoro::Task<Json> ReportOperations::getDailyOpReportData(int year, int month, int day, Json points)
 {
     co_return co_await reportDataMap(kOpReport, "hourly_op_time",
                                      withPoints(dayArguments(year, month, day), std::move(points)));
 }
 
-QCoro::Task<Json> ApiImpl::getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points)
+QCoro::Task<Json> ReportOperations::getMonthlyOpReportData(int fy, int fm, int ty, int tm,
+                                                           Json points)
 {
     co_return co_await reportDataMap(
         kOpReport, "daily_op_time",
         withPoints(monthRangeArguments(fy, fm, ty, tm), std::move(points)));
 }
 
-QCoro::Task<Json> ApiImpl::getYearlyOpReportData(int fy, int ty, Json points)
+QCoro::Task<Json> ReportOperations::getYearlyOpReportData(int fy, int ty, Json points)
 {
     co_return co_await reportDataMap(kOpReport, "monthly_op_time",
                                      withPoints(yearRangeArguments(fy, ty), std::move(points)));
 }
 
-QCoro::Task<Json> ApiImpl::getErrReportDailyData(int year, int month, int day)
+QCoro::Task<Json> ReportOperations::getErrReportDailyData(int year, int month, int day)
 {
     co_return co_await reportDataMap(kErrReport, "daily_error_info",
                                      dayArguments(year, month, day));
 }
 
-QCoro::Task<Json> ApiImpl::getErrReportMonthlyData(int fy, int fm, int ty, int tm)
+QCoro::Task<Json> ReportOperations::getErrReportMonthlyData(int fy, int fm, int ty, int tm)
 {
     co_return co_await reportDataMap(kErrReport, "monthly_error_info",
                                      monthRangeArguments(fy, fm, ty, tm));
 }
 
-QCoro::Task<Json> ApiImpl::readHistory(int year, int month, int day)
+QCoro::Task<Json> ReportOperations::readHistory(int year, int month, int day)
 {
-    if (!isAvailable(kHistory))
+    if (!_api.isAvailable(kHistory))
         co_return Json::array();
     Json frame = dataRequest("get_history", dayArguments(year, month, day));
-    co_return co_await _requestFuncDataList(std::move(frame));
+    co_return co_await _api._requestFuncDataList(std::move(frame));
 }
 
 } // namespace kestil

@@ -1,0 +1,106 @@
+#include "account_operations.h"
+
+#include "api_impl.h"
+#include "kestil_controller.h"
+#include "operation_shapes.h"
+
+namespace kestil {
+
+namespace {
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The controller's result text of an account reply; "fail" for an empty payload or one
+// without a result text.
+QString resultText(const Json& payload)
+{
+    const Json result = payload.is_object() ? payload.value("result", Json()) : Json();
+    return result.is_string() ? QString::fromStdString(result.get<std::string>())
+                              : QStringLiteral("fail");
+}
+
+const QString kNoAuth = QStringLiteral("no_auth");
+const QString kWrongName = QStringLiteral("wrong_name");
+
+} // namespace
+
+QCoro::Task<Json> AccountOperations::getAccountList()
+{
+    if (_api.accountClass() != QLatin1String("Admin"))
+        co_return Json::object();
+    Json frame = Json::array({"get_account_list"});
+    co_return co_await _api._requestData(std::move(frame));
+}
+
+QCoro::Task<QString> AccountOperations::addAccount(QString name, QString passwd,
+                                                   QString accountClass, bool spProh, bool modeProh,
+                                                   Json points, bool notify, bool mailAlert,
+                                                   Json mailAddr, QString lang)
+{
+    if (!_api.mayManageAccounts())
+        co_return kNoAuth;
+    if (!nameRuleHolds(name))
+        co_return kWrongName;
+    Json account{{"name", str(name)},
+                 {"passwd", str(passwd)},
+                 {"class", str(accountClass)},
+                 {"auth", Json{{"user_reg", true},
+                               {"sp_proh", spProh},
+                               {"mode_proh", modeProh},
+                               {"points", points}}},
+                 {"notify", notify},
+                 {"mail_alert", mailAlert},
+                 {"lang", str(lang)},
+                 {"mail_addr", mailAddr}};
+    Json frame = Json::array({"add_account", std::move(account)});
+    const Json payload = co_await _api._requestData(std::move(frame));
+    co_return resultText(payload);
+}
+
+QCoro::Task<QString> AccountOperations::modifyAccount(QString id, QString name,
+                                                      std::optional<QString> passwd,
+                                                      QString accountClass, bool spProh,
+                                                      bool modeProh, Json points, bool notify,
+                                                      bool mailAlert, Json mailAddr, QString lang)
+{
+    if (!_api.mayManageAccounts())
+        co_return kNoAuth;
+    if (!nameRuleHolds(name))
+        co_return kWrongName;
+    Json account{{"id", str(id)}, {"name", str(name)}};
+    // Without a new password the controller keeps the old one.
+    if (passwd)
+        account["passwd"] = str(*passwd);
+    account["class"] = str(accountClass);
+    account["auth"] = Json{{"sp_proh", spProh}, {"mode_proh", modeProh}, {"points", points}};
+    account["notify"] = notify;
+    account["mail_alert"] = mailAlert;
+    account["mail_addr"] = mailAddr;
+    account["lang"] = str(lang);
+    Json frame = Json::array({"modify_account", std::move(account)});
+    const Json payload = co_await _api._requestData(std::move(frame));
+    co_return resultText(payload);
+}
+
+QCoro::Task<QString> AccountOperations::deleteAccount(QString name)
+{
+    if (!_api.mayManageAccounts())
+        co_return kNoAuth;
+    Json frame = Json::array({"delete_account", Json{{"name", str(name)}}});
+    const Json payload = co_await _api._requestData(std::move(frame));
+    co_return resultText(payload);
+}
+
+QCoro::Task<QString> AccountOperations::changePassword(QString name, QString passwd)
+{
+    if (name != _api.controller()->user())
+        co_return kNoAuth;
+    Json frame = Json::array({"change_passwd", Json{{"name", str(name)}, {"passwd", str(passwd)}}});
+    const Json payload = co_await _api._requestData(std::move(frame));
+    co_return resultText(payload);
+}
+
+} // namespace kestil

@@ -1,0 +1,38 @@
+#pragma once
+// Accounts of the controller: one-word commands answered with the controller's result text, or
+// "no_auth", "wrong_name", "fail".
+#include "kestil_json.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace kestil {
+
+class ApiImpl;
+
+class AccountOperations
+{
+public:
+    explicit AccountOperations(ApiImpl& api) : _api(api) {}
+    AccountOperations(const AccountOperations&) = delete;
+    AccountOperations& operator=(const AccountOperations&) = delete;
+
+    QCoro::Task<Json> getAccountList();
+    QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
+                                    bool modeProh, Json points, bool notify, bool mailAlert,
+                                    Json mailAddr, QString lang);
+    // passwd: nullopt sends no "passwd" (the password stays).
+    QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
+                                       QString accountClass, bool spProh, bool modeProh,
+                                       Json points, bool notify, bool mailAlert, Json mailAddr,
+                                       QString lang);
+    QCoro::Task<QString> deleteAccount(QString name);
+    // Only for the user name of this controller's login.
+    QCoro::Task<QString> changePassword(QString name, QString passwd);
+
+private:
+    ApiImpl& _api;
+};
+
+} // namespace kestil

@@ -1,0 +1,63 @@
+#include "file_operations.h"
+
+#include "api_impl.h"
+#include "kestil_controller.h"
+#include "kestil_log.h"
+
+namespace kestil {
+
+namespace {
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+QCoro::Task<bool> FileOperations::update()
+{
+    Json frame = Json::array({"update"});
+    co_return co_await _api._sendCommand(std::move(frame));
+}
+
+QCoro::Task<bool> FileOperations::isLatest()
+{
+    Json frame = Json::array({"check_update"});
+    const bool accepted = co_await _api._sendCommand(std::move(frame));
+    co_return !accepted;
+}
+
+QCoro::Task<QString> FileOperations::checkUpdate()
+{
+    // The version page must tell "already latest" (the controller's "NG") from a failed request.
+    Json frame = Json::array({"check_update"});
+    const Json reply = co_await _api.controller()->sendSync(std::move(frame));
+    if (reply == Json::array({"fail"}) || !reply.is_array() || reply.empty())
+        co_return QStringLiteral("fail");
+    if (reply[0] != "check_update") {
+        KLOG_LINK() << "Return command mismatch " +
+                           (reply[0].is_string()
+                                ? QString::fromStdString(reply[0].get<std::string>())
+                                : QString::fromStdString(reply[0].dump()));
+        co_return QStringLiteral("fail");
+    }
+    const Json payload = reply.size() > 1 ? reply[1] : Json();
+    const bool ng = payload.is_object() && payload.value("result", Json()) == "NG";
+    co_return ng ? QStringLiteral("latest") : QStringLiteral("available");
+}
+
+QCoro::Task<Json> FileOperations::readJsonFile(QString name)
+{
+    Json frame = Json::array({"read_json", Json{{"name", str(name)}}});
+    const Json payload = co_await _api._requestData(std::move(frame));
+    co_return payload.is_object() && payload.contains("data") ? payload["data"] : Json();
+}
+
+QCoro::Task<bool> FileOperations::saveJsonFile(QString name, Json data)
+{
+    Json frame = Json::array({"save_json", Json{{"name", str(name)}, {"data", std::move(data)}}});
+    co_return co_await _api._sendCommand(std::move(frame));
+}
+
+} // namespace kestil

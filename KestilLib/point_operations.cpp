@@ -1,0 +1,216 @@
+#include "point_operations.h"
+
+#include "api_impl.h"
+#include "kestil_controller.h"
+#include "operation_shapes.h"
+
+#include <QPointer>
+
+namespace kestil {
+
+namespace {
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+Json request(const char* command, const char* sub, Json argument)
+{
+    return Json::array({command, Json::array({sub, std::move(argument)})});
+}
+
+Json request(const char* command, const char* sub)
+{
+    return Json::array({command, Json::array({sub})});
+}
+
+// Scene names the app writes are 1 to 50 UTF-16 code units.
+bool nameAllowed(const QString& name)
+{
+    return !name.isEmpty() && name.size() <= 50;
+}
+
+Json groupRecord(const QString& name, const QString& icon, const Json& mp, const QString& tempTarg,
+                 const QString& valueTarg)
+{
+    return Json{{"name", str(name)},
+                {"icon", str(icon)},
+                {"mp", mp},
+                {"temp_targ", str(tempTarg)},
+                {"value_targ", str(valueTarg)}};
+}
+
+// One member's "op" of a group operation; nobody waits for it, so a reply timeout ends here.
+QCoro::Task<void> detachedOperate(PointOperations* points, QString pointId, Json command)
+{
+    try {
+        co_await points->operate(std::move(pointId), std::move(command));
+    } catch (const ReplyTimeoutError&) {
+    }
+}
+
+} // namespace
+
+// ---- Points and groups
+
+QCoro::Task<bool> PointOperations::operate(QString pointId, Json command)
+{
+    const std::string id = pointId.toStdString();
+    if (PointStatus* point = _api.pointMap().find(id))
+        point->updateAttr(command);
+    Json points = Json::object();
+    points[id] = std::move(command);
+    Json frame = Json::array({"op", std::move(points)});
+    co_return co_await _api._sendCommand(std::move(frame));
+}
+
+QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
+{
+    GroupStatus* group = _api.findGroup(groupId);
+    // Without a login nothing can be sent: say so instead of reporting success.
+    if (!group || _api.controller()->loginStatus() != QLatin1String("login"))
+        co_return false;
+    const Json members = group->record().value("mp", Json::array());
+    if (members.is_array())
+        for (const Json& member : members)
+            if (member.is_string())
+                detachedOperate(this, QString::fromStdString(member.get<std::string>()), command);
+    co_return true;
+}
+
+QCoro::Task<bool> PointOperations::updateGroup()
+{
+    _api.clearGroups();
+    QPointer<ApiImpl> alive(&_api);
+    const Json groups = co_await _api._requestFuncData(request("group", "get_groups"));
+    if (!alive || groups.empty())
+        co_return false;
+    _api._createGroupList(groups);
+    co_return true;
+}
+
+QCoro::Task<bool> PointOperations::addGroup(QString name, QString icon, Json mp, QString tempTarg,
+                                            QString valueTarg)
+{
+    if (_api.accountClass() != QLatin1String("Admin") || !nameRuleHolds(name))
+        co_return false;
+    Json frame = request("group", "add", groupRecord(name, icon, mp, tempTarg, valueTarg));
+    co_return co_await _api._sendFuncCommand(std::move(frame), true);
+}
+
+QCoro::Task<bool> PointOperations::modifyGroup(QString id, QString name, QString icon, Json mp,
+                                               QString tempTarg, QString valueTarg)
+{
+    if (_api.accountClass() != QLatin1String("Admin") || !nameRuleHolds(name))
+        co_return false;
+    // The id and the record travel as a two-element list, not as a map keyed by the id.
+    Json argument = Json::array({str(id), groupRecord(name, icon, mp, tempTarg, valueTarg)});
+    Json frame = request("group", "modify", std::move(argument));
+    co_return co_await _api._sendFuncCommand(std::move(frame), true);
+}
+
+QCoro::Task<bool> PointOperations::deleteGroup(QString id)
+{
+    if (_api.accountClass() != QLatin1String("Admin"))
+        co_return false;
+    Json frame = request("group", "delete", str(id));
+    co_return co_await _api._sendFuncCommand(std::move(frame), true);
+}
+
+// ---- Scenes
+
+QCoro::Task<bool> PointOperations::updateScene()
+{
+    _api.clearScenes();
+    QPointer<ApiImpl> alive(&_api);
+    const Json scenes = co_await _api._requestFuncData(request("scene", "get_scenes"));
+    if (!alive || scenes.empty())
+        co_return false;
+    _api.buildSceneList(scenes);
+    co_return true;
+}
+
+QCoro::Task<bool> PointOperations::addScene(QString name, Json icon, Json action)
+{
+    if (!nameAllowed(name))
+        co_return false;
+    Json scene = Json::object();
+    scene["name"] = name.toStdString();
+    scene["icon"] = std::move(icon);
+    scene["action"] = std::move(action);
+    QPointer<ApiImpl> alive(&_api);
+    const Json payload =
+        co_await _api._requestFuncData(request("scene", "add_scene", std::move(scene)));
+    if (payload.empty())
+        co_return false;
+    // A login without an account id learns it from the owner of its first own scene.
+    if (alive) {
+        const Json& first = payload.begin().value();
+        _api.learnAccountId(first.is_object() ? first.value("owner", Json()) : Json());
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> PointOperations::modifyScene(QString id, QString name, Json icon, Json owner,
+                                               Json action)
+{
+    if (!nameAllowed(name))
+        co_return false;
+    Json scene = Json::object();
+    scene["name"] = name.toStdString();
+    scene["icon"] = std::move(icon);
+    scene["owner"] = std::move(owner);
+    scene["action"] = std::move(action);
+    Json argument = Json::object();
+    argument[id.toStdString()] = std::move(scene);
+    co_return co_await _api._sendFuncCommand(request("scene", "modify_scene", std::move(argument)));
+}
+
+QCoro::Task<bool> PointOperations::deleteScene(QString id)
+{
+    co_return co_await _api._sendFuncCommand(request("scene", "delete_scene", id.toStdString()));
+}
+
+QCoro::Task<bool> PointOperations::executeScene(QString id)
+{
+    co_return co_await _api._sendFuncCommand(request("scene", "exec", id.toStdString()));
+}
+
+// ---- IR points
+
+QCoro::Task<Json> PointOperations::addIrPoint(Json record)
+{
+    if (_api.accountClass() != QLatin1String("Admin"))
+        co_return Json::object();
+    QPointer<ApiImpl> alive(&_api);
+    Json frame = Json::array({"add_ir_point", std::move(record)});
+    const Json payload = co_await _api._requestData(std::move(frame));
+    // Only point records join the point list (an accepted reply without them carries none).
+    Json points = Json::object();
+    if (payload.is_object())
+        for (const auto& [id, point] : payload.items())
+            if (point.is_object())
+                points[id] = point;
+    if (!points.empty() && alive)
+        _api.createPointList(points);
+    co_return points;
+}
+
+QCoro::Task<bool> PointOperations::modifyIrPoint(QString id, Json record)
+{
+    if (_api.accountClass() != QLatin1String("Admin"))
+        co_return false;
+    Json argument = Json::object();
+    argument[str(id)] = record;
+    QPointer<ApiImpl> alive(&_api);
+    Json frame = Json::array({"modify_ir_point", std::move(argument)});
+    const bool ok = co_await _api._sendCommand(std::move(frame));
+    // Keys the record lacks are never added, and status values wait for the controller's push.
+    if (ok && alive)
+        if (PointStatus* point = _api.pointMap().find(str(id)); point && record.is_object())
+            point->updateAttr(record);
+    co_return ok;
+}
+
+} // namespace kestil

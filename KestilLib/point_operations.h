@@ -1,0 +1,48 @@
+#pragma once
+// Operations on points, groups and scenes: "op" requests, group operation and editing, the
+// group and scene downloads, scene editing, and IR points. The records stay ApiImpl's.
+#include "kestil_json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace kestil {
+
+class ApiImpl;
+
+class PointOperations
+{
+public:
+    explicit PointOperations(ApiImpl& api) : _api(api) {}
+    PointOperations(const PointOperations&) = delete;
+    PointOperations& operator=(const PointOperations&) = delete;
+
+    // Writes the non-status values into the record, then sends ["op", {id: command}].
+    QCoro::Task<bool> operate(QString pointId, Json command);
+    // Starts one "op" per member without waiting for the replies.
+    QCoro::Task<bool> groupOperate(QString groupId, Json command);
+
+    // Closes every group's subscriptions, then reloads the groups from the controller.
+    QCoro::Task<bool> updateGroup();
+    // Group editing (Admin); the group list changes with the next group download.
+    QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg,
+                               QString valueTarg);
+    QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
+                                  QString valueTarg);
+    QCoro::Task<bool> deleteGroup(QString id);
+
+    QCoro::Task<bool> updateScene();
+    QCoro::Task<bool> addScene(QString name, Json icon, Json action);
+    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action);
+    QCoro::Task<bool> deleteScene(QString id);
+    QCoro::Task<bool> executeScene(QString id);
+
+    // IR points (Admin): an added point joins the point list, a changed one is written into it.
+    QCoro::Task<Json> addIrPoint(Json record);
+    QCoro::Task<bool> modifyIrPoint(QString id, Json record);
+
+private:
+    ApiImpl& _api;
+};
+
+} // namespace kestil

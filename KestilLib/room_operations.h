@@ -1,0 +1,49 @@
+#pragma once
+// Air-quality rooms, kept in the controller file "iaq_monitoring_settings.json".
+#include "kestil_json.h"
+#include "room_iaq_store.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace kestil {
+
+class ApiImpl;
+class FileOperations;
+
+class RoomOperations
+{
+public:
+    RoomOperations(ApiImpl& api, FileOperations& files) : _api(api), _files(files) {}
+    RoomOperations(const RoomOperations&) = delete;
+    RoomOperations& operator=(const RoomOperations&) = delete;
+
+    QCoro::Task<QStringList> loadRoomIaqData();
+    QStringList roomIaqList() const { return _iaqRooms.ids(); }
+    // The held record itself; null when the id is not held.
+    std::shared_ptr<Json> roomIaqData(const QString& id) const { return _iaqRooms.find(id); }
+    // The new id; nullopt when refused (see lastRoomError) or when the save failed.
+    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data);
+    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data);
+    QCoro::Task<bool> deleteRoomIaq(QString id);
+    QCoro::Task<bool> saveRoomIaqData();
+    // Why the last room change or load failed: "" (it did not), "same_name", "no_room",
+    // "load_fail" (no successful load yet: changes are refused) or "save_fail" (undone).
+    QString lastRoomError() const { return _roomError; }
+    static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
+
+private:
+    // The "usage" of a held point; null when the point is not held.
+    Json pointUsage(const QString& id) const;
+
+    ApiImpl& _api;
+    FileOperations& _files;
+    RoomIaqStore _iaqRooms;
+    bool _iaqLoaded = false;
+    QString _roomError;
+};
+
+} // namespace kestil
