@@ -22,9 +22,12 @@ class ApiImpl;
 class ConnectionState;
 class ControllerHost;
 class FrameStream;
+class GroupListModel;
 class JsonSignal;
 class TextProvider;
 class KestilWs;
+class PointListModel;
+class SceneListModel;
 class WsCloud;
 class WsLocal;
 
@@ -105,6 +108,10 @@ public:
     QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action);
     QCoro::Task<bool> deleteScene(QString id);
     QCoro::Task<bool> executeScene(QString id);
+    // The three lists as item models, made on first use; they live as long as the stores.
+    PointListModel* pointListModel();
+    GroupListModel* groupListModel();
+    SceneListModel* sceneListModel();
 
     ApiImpl* api() const { return _api.get(); }
     ControllerHost* host() const { return _host; }
@@ -135,6 +142,9 @@ private:
     TextProvider* _loginStatus;
 
     std::unique_ptr<ApiImpl> _api;
+    PointListModel* _pointListModel = nullptr;
+    GroupListModel* _groupListModel = nullptr;
+    SceneListModel* _sceneListModel = nullptr;
     std::unique_ptr<ConnectionState> _state;
     FrameStream* _frameStream = nullptr;
     std::shared_ptr<WsLocal> _wsLocal;

@@ -2,6 +2,7 @@
 // name.
 #include "api_impl.h"
 #include "kestil_controller.h"
+#include "list_models.h"
 
 namespace kestil {
 
@@ -100,6 +101,28 @@ QCoro::Task<bool> KestilController::deleteScene(QString id)
 QCoro::Task<bool> KestilController::executeScene(QString id)
 {
     return _api->executeScene(std::move(id));
+}
+
+// The models are the store's children: they go with it, after its holders.
+PointListModel* KestilController::pointListModel()
+{
+    if (!_pointListModel)
+        _pointListModel = new PointListModel(_api.get(), _api.get());
+    return _pointListModel;
+}
+
+GroupListModel* KestilController::groupListModel()
+{
+    if (!_groupListModel)
+        _groupListModel = new GroupListModel(_api.get(), _api.get());
+    return _groupListModel;
+}
+
+SceneListModel* KestilController::sceneListModel()
+{
+    if (!_sceneListModel)
+        _sceneListModel = new SceneListModel(_api.get(), _api.get());
+    return _sceneListModel;
 }
 
 } // namespace kestil
