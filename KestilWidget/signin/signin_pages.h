@@ -3,6 +3,7 @@
 // controllers and the terms text. Each QML view binds to one of these; the logic lives here so
 // tests drive it without a window.
 
+#include "controller_tile_model.h"
 #include "kestil_json.h"
 #include "kestil_screen.h"
 #include "state_provider.h"
@@ -57,8 +58,8 @@ class ControllerRegistrationPage : public KestilScreen
     Q_OBJECT
     QML_NAMED_ELEMENT(ControllerRegistrationPageBase)
     Q_PROPERTY(bool firsttime READ firsttime WRITE setFirsttime NOTIFY firsttimeChanged)
-    // {"mac", "name", "model", "version", "ipaddr", "active"} per found controller, in order.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY foundChanged)
+    // One row per found controller, in order.
+    Q_PROPERTY(kestil::ControllerTileModel* tiles READ tiles CONSTANT)
     // The found controllers, {macaddr: ControllerRecord} (held here, registered under no key).
     Q_PROPERTY(kestil::MapProvider* found READ found CONSTANT)
     Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
@@ -68,7 +69,7 @@ public:
 
     bool firsttime() const { return _firsttime; }
     void setFirsttime(bool on);
-    QVariantList tiles() const;
+    ControllerTileModel* tiles() const { return _tiles; }
     FoundControllers* found() const { return _foundProvider; }
     const Json& foundRecords() const { return _foundProvider->records(); }
     QString chosen() const;
@@ -96,6 +97,7 @@ private:
 
     bool _firsttime = false;
     FoundControllers* _foundProvider;
+    ControllerTileModel* _tiles;
     QPointer<TextProvider> _choice;
 };
 

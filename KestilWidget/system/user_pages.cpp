@@ -49,31 +49,11 @@ int languageIndex(const Json& code)
 // ---- Account list
 
 UserAdminPage::UserAdminPage(QQuickItem* parent)
-    : KestilScreen(parent), _refresh(new IntProvider(0, this))
+    : KestilScreen(parent), _refresh(new IntProvider(0, this)), _rows(new UserListModel(this))
 {
     setTitle(QStringLiteral("user_admin"));
     connect(_refresh, &StateProvider::valueChanged, this, [this] { fetch(); });
     fetch();
-}
-
-QVariantList UserAdminPage::accountRows(const Json& accounts)
-{
-    QVariantList rows;
-    if (!accounts.is_object())
-        return rows;
-    for (const auto& [name, record] : accounts.items()) {
-        const QString cls = record.is_object() ? str(record.value("class", Json())) : QString();
-        if (cls == QLatin1String("Service"))
-            continue;
-        const bool user = cls == QLatin1String("User");
-        rows << QVariantMap{
-            {QStringLiteral("name"), QString::fromStdString(name)},
-            {QStringLiteral("icon"),
-             user ? QStringLiteral("assets/icons/user.svg") : QStringLiteral("assets/icons/admin.svg")},
-            {QStringLiteral("subtitle"), user ? QStringLiteral("user") : QStringLiteral("admin")},
-            {QStringLiteral("record"), QString::fromStdString(record.dump())}};
-    }
-    return rows;
 }
 
 QCoro::Task<void> UserAdminPage::fetch()
@@ -99,7 +79,7 @@ QCoro::Task<void> UserAdminPage::fetch()
     // view instead of half a list.
     for (const auto& [name, record] : accounts.items())
         failed = failed || !record.is_object();
-    _rows = failed ? QVariantList() : accountRows(accounts);
+    _rows->setAccounts(failed ? Json::object() : accounts);
     _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
     Q_EMIT listChanged();
 }
@@ -112,12 +92,11 @@ void UserAdminPage::add()
 
 void UserAdminPage::edit(int row)
 {
-    if (row < 0 || row >= _rows.size())
+    if (row < 0 || row >= _rows->count())
         return;
-    Navigator::instance().push(
-        QStringLiteral("EditUserPage"),
-        {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
-         {QStringLiteral("userInfo"), _rows.at(row).toMap().value(QStringLiteral("record"))}});
+    Navigator::instance().push(QStringLiteral("EditUserPage"),
+                               {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
+                                {QStringLiteral("userInfo"), _rows->record(row)}});
 }
 
 // ---- Account editor
