@@ -3,7 +3,7 @@ import QtQuick.Controls.Material
 import Kestil
 
 // Find controllers (network search or QR files), choose one and register it.
-ControllerRegistrationPageBase {
+ControllerRegistrationPageModel {
     id: page
 
     Rectangle {
@@ -35,7 +35,7 @@ ControllerRegistrationPageBase {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: (Ksys.wordRevision, Ksys.getWord("register_controller"))
+                text: Ksys.word("register_controller", Ksys.wordRevision)
                 font: KestilStyle.pageTitleL
                 color: KestilColors.fontBlack
             }
@@ -60,7 +60,7 @@ ControllerRegistrationPageBase {
                 visible: page.tiles.count > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: (Ksys.wordRevision, Ksys.getWord("select_controller"))
+                text: Ksys.word("select_controller", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.fontGray
             }

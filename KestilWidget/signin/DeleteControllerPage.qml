@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // Every registered controller with a delete button; the back arrow returns to the login page.
-DeleteControllerPageBase {
+DeleteControllerPageModel {
     id: page
 
     Rectangle {
@@ -23,7 +23,7 @@ DeleteControllerPageBase {
         y: 50
         width: page.width
         horizontalAlignment: Text.AlignHCenter
-        text: Ksys.getWord("del_ctrl")
+        text: Ksys.word("del_ctrl", Ksys.wordRevision)
         font: KestilStyle.pageTitleL
         color: KestilColors.fontBlack
     }

@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The first page of a new installation: the app's language, then "next".
-LanguageSelectionPageBase {
+LanguageSelectionPageModel {
     id: page
     // Texts stay in the language in force when the page opened.
     readonly property int words: Ksys.wordRevision

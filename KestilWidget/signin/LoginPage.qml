@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // Choose a controller, type the account, accept the terms and log in.
-LoginPageBase {
+LoginPageModel {
     id: page
 
     SignInBackground {}
@@ -74,7 +74,7 @@ LoginPageBase {
             Text {
                 objectName: "openTerms"
                 anchors.verticalCenter: parent.verticalCenter
-                text: (Ksys.wordRevision, Ksys.getWord("conf_terms_conditions"))
+                text: Ksys.word("conf_terms_conditions", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.active
                 MouseArea {

@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The terms of use and the privacy policy (fixed English text, the same in every language).
-TermsConditionPageBase {
+TermsConditionPageModel {
     id: page
 
     Rectangle {

@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The language while logged in: each choice applies and is saved at once.
-LanguagePageBase {
+LanguagePageModel {
     id: page
 
     Rectangle {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kestil
 
 // The "sys" tab: title and controller clock, the disconnected banner, then the menu frames.
-SystemPageBase {
+SystemPageModel {
     id: page
 
     Rectangle {
@@ -19,7 +19,7 @@ SystemPageBase {
             id: titleText
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord("sys"))
+            text: Ksys.word("sys", Ksys.wordRevision)
             font: KestilStyle.pageTitleL
             color: KestilColors.fontBlack
         }
@@ -44,7 +44,7 @@ SystemPageBase {
             objectName: "disconnectedBanner"
             visible: page.disconnected
             anchors.horizontalCenter: parent.horizontalCenter
-            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord("disconnected"))
+            text: Ksys.word("disconnected", Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.alert
         }
@@ -80,7 +80,7 @@ SystemPageBase {
                             required property var modelData
                             objectName: "entry_" + modelData.name
                             width: frame.cardWidth
-                            name: (page.labelRevision, modelData.name)
+                            name: modelData.name
                             icon: modelData.icon
                             iconColor: KestilColors.active
                             textColor: KestilColors.fontBlack

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kestil
 
 // The controller's accounts (without its own service accounts), each leading to the editor.
-UserAdminPageBase {
+UserAdminPageModel {
     id: page
 
     Rectangle {
@@ -20,7 +20,7 @@ UserAdminPageBase {
         objectName: "timeout"
         anchors.centerIn: parent
         visible: page.listState === "failed"
-        text: (Ksys.wordRevision, Ksys.getWord("connection_timeout"))
+        text: Ksys.word("connection_timeout", Ksys.wordRevision)
         font.family: KestilStyle.fontFamily
         font.pixelSize: 24
         color: KestilColors.fontBlack
@@ -89,7 +89,7 @@ UserAdminPageBase {
                                     width: parent.width
                                 }
                                 Text {
-                                    text: (Ksys.wordRevision, Ksys.getWord(frame.subtitle))
+                                    text: Ksys.word(frame.subtitle, Ksys.wordRevision)
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }

@@ -2,7 +2,7 @@ import QtQuick
 import Kestil
 
 // The controller's and the app's versions, and the firmware check and update.
-VersionInfoPageBase {
+VersionInfoPageModel {
     id: page
 
     Rectangle {
@@ -63,7 +63,7 @@ VersionInfoPageBase {
                 objectName: "result"
                 visible: page.resultVisible
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: (Ksys.wordRevision, Ksys.getWord(page.resultKey))
+                text: Ksys.word(page.resultKey, Ksys.wordRevision)
                 font: KestilStyle.title
                 color: KestilColors.fontBlack
             }

@@ -6,7 +6,7 @@
 #include "global_access.h"
 #include "navigator.h"
 #include "run_task.h"
-#include "start_page.h"
+#include "start_page_model.h"
 #include "ui_host.h"
 
 #include <QAbstractItemModel>

@@ -1,0 +1,4 @@
+import Kestil
+
+// The changeover groups: its contents come later.
+ChangeoverPageModel {}

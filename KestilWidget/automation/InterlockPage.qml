@@ -1,0 +1,4 @@
+import Kestil
+
+// The interlocks: its contents come later.
+InterlockPageModel {}

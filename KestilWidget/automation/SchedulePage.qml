@@ -1,0 +1,4 @@
+import Kestil
+
+// The schedules: its contents come later.
+SchedulePageModel {}

@@ -1,0 +1,4 @@
+import Kestil
+
+// The "home" tab: its contents come later.
+DashboardPageModel {}

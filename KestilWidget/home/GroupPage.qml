@@ -1,0 +1,4 @@
+import Kestil
+
+// The "group" tab: its contents come later.
+GroupPageModel {}

@@ -1,0 +1,4 @@
+import Kestil
+
+// The administrator's list of air-quality rooms: its contents come later.
+IaqSettingsPageModel {}

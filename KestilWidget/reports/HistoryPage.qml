@@ -1,0 +1,4 @@
+import Kestil
+
+// The operation history: its contents come later.
+HistoryPageModel {}

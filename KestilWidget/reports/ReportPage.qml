@@ -1,0 +1,4 @@
+import Kestil
+
+// The "report" tab: its contents come later.
+ReportPageModel {}

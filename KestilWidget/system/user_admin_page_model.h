@@ -1,0 +1,45 @@
+#pragma once
+// The controller's accounts: the list for administrators.
+
+#include "kestil_json.h"
+#include "shell/kestil_screen.h"
+#include "state_provider.h"
+#include "user_list_model.h"
+
+#include <QCoroTask>
+
+namespace kestil {
+
+class UserAdminPageModel : public KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The editor writes the time into it after a change; each change fetches the list again.
+    Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
+    // "loading", "failed" or "loaded".
+    Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
+    // The accounts of the last fetch that came through.
+    Q_PROPERTY(kestil::UserListModel* rows READ rows CONSTANT)
+
+public:
+    explicit UserAdminPageModel(QQuickItem* parent = nullptr);
+
+    IntProvider* refresh() const { return _refresh; }
+    QString listState() const { return _state; }
+    UserListModel* rows() const { return _rows; }
+
+    Q_INVOKABLE void add();
+    Q_INVOKABLE void edit(int row);
+    QCoro::Task<void> fetch();
+
+Q_SIGNALS:
+    void listChanged();
+
+private:
+    IntProvider* _refresh;
+    QString _state = QStringLiteral("loading");
+    UserListModel* _rows;
+    int _generation = 0;
+};
+
+} // namespace kestil
