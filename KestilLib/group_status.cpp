@@ -81,12 +81,20 @@ void GroupStatus::closeSubscriptions()
 
 QVariantMap GroupStatus::stateMap() const
 {
-    return jsonToVariantMap(_state);
+    if (_stateStale) {
+        _stateVariant = jsonToVariantMap(_state);
+        _stateStale = false;
+    }
+    return _stateVariant;
 }
 
 QVariantMap GroupStatus::attrMap() const
 {
-    return jsonToVariantMap(attr());
+    if (_attrStale) {
+        _attrVariant = jsonToVariantMap(attr());
+        _attrStale = false;
+    }
+    return _attrVariant;
 }
 
 const Json* GroupStatus::memberRecord(const Json& id) const
@@ -284,6 +292,8 @@ void GroupStatus::_pointStatusUpdate(PointStatusProvider* registry)
 
 void GroupStatus::_swapState()
 {
+    _stateStale = true;
+    _attrStale = true;
     Q_EMIT published();
     Q_EMIT stateChanged();
 }

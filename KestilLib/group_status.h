@@ -53,6 +53,7 @@ public:
     void closeSubscriptions();
     int subscriptionCount() const { return static_cast<int>(_subscriptions.size()); }
 
+    // The state and attr properties: converted on the first read after a publication.
     QVariantMap stateMap() const;
     QVariantMap attrMap() const;
 
@@ -77,6 +78,11 @@ private:
     Json _state;
     const PointMap* _points;
     std::vector<QMetaObject::Connection> _subscriptions;
+    // What QML reads, converted at most once per publication, on the first read after it.
+    mutable QVariantMap _stateVariant;
+    mutable QVariantMap _attrVariant;
+    mutable bool _stateStale = true;
+    mutable bool _attrStale = true;
 };
 
 // Group id -> the holder views watch; a shared default for ids not registered.

@@ -8,6 +8,7 @@
 #include "json_signal.h"
 #include "kestil_config.h"
 #include "kestil_log.h"
+#include "list_models.h"
 #include "kestil_websocket.h"
 #include "state_provider.h"
 
@@ -36,6 +37,9 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
       _accounts(*_api), _files(*_api), _rooms(*_api, _files),
       _state(std::make_unique<StateLogout>(this))
 {
+    connect(_api.get(), &ApiImpl::pointsChanged, this, &KestilController::pointsChanged);
+    connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
+    connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
 }
 
 KestilController::~KestilController()
@@ -325,6 +329,32 @@ QCoro::Task<QString> KestilController::changePassword(QString name, QString pass
         _host->updateLoginInfo(_user, passwd);
     }
     co_return result;
+}
+
+} // namespace kestil
+
+namespace kestil {
+
+// The models are the store's children: they go with it, after its holders.
+PointListModel* KestilController::pointListModel()
+{
+    if (!_pointListModel)
+        _pointListModel = new PointListModel(_api.get(), _api.get());
+    return _pointListModel;
+}
+
+GroupListModel* KestilController::groupListModel()
+{
+    if (!_groupListModel)
+        _groupListModel = new GroupListModel(_api.get(), _api.get());
+    return _groupListModel;
+}
+
+SceneListModel* KestilController::sceneListModel()
+{
+    if (!_sceneListModel)
+        _sceneListModel = new SceneListModel(_api.get(), _api.get());
+    return _sceneListModel;
 }
 
 } // namespace kestil

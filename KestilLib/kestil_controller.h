@@ -27,9 +27,12 @@ namespace kestil {
 class ConnectionState;
 class ControllerHost;
 class FrameStream;
+class GroupListModel;
 class JsonSignal;
 class TextProvider;
 class KestilWs;
+class PointListModel;
+class SceneListModel;
 class WsCloud;
 class WsLocal;
 
@@ -118,6 +121,10 @@ public:
     {
         return _api->sceneData(sceneId);
     }
+    // The three lists as item models, made on first use; they live as long as the stores.
+    PointListModel* pointListModel();
+    GroupListModel* groupListModel();
+    SceneListModel* sceneListModel();
 
     QCoro::Task<bool> operate(QString pointId, Json command)
     {
@@ -339,6 +346,11 @@ public:
 
 Q_SIGNALS:
     void loginStatusChanged(const QString& status);
+    // A point, group or scene list arrived or was emptied (a login, a reconnection, a reload):
+    // holders of the earlier list's status objects must let them go.
+    void pointsChanged();
+    void groupsChanged();
+    void scenesChanged();
 
 private:
     void _dispatch(const Json& frame);
@@ -367,6 +379,9 @@ private:
     AccountOperations _accounts;
     FileOperations _files;
     RoomOperations _rooms;
+    PointListModel* _pointListModel = nullptr;
+    GroupListModel* _groupListModel = nullptr;
+    SceneListModel* _sceneListModel = nullptr;
     std::unique_ptr<ConnectionState> _state;
     FrameStream* _frameStream = nullptr;
     std::shared_ptr<WsLocal> _wsLocal;

@@ -71,8 +71,11 @@ void PointStatus::update(Json record, Json state)
         return;
     *_data = std::move(record);
     _state = std::move(state);
+    _recordStale = true;
+    _stateStale = true;
     Q_EMIT recordChanged();
     Q_EMIT stateChanged();
+    Q_EMIT changed();
 }
 
 void PointStatus::updateAttr(const Json& command)
@@ -92,8 +95,11 @@ void PointStatus::updateAttr(const Json& command)
             written = true;
         }
     }
-    if (written)
+    if (written) {
+        _recordStale = true;
         Q_EMIT recordChanged();
+        Q_EMIT changed();
+    }
 }
 
 void PointStatus::cos(const Json& changes)
@@ -101,7 +107,7 @@ void PointStatus::cos(const Json& changes)
     if (!changes.is_object())
         return;
     Json& record = *_data;
-    bool changed = false;
+    bool statusChanged = false;
     bool written = false;
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         const std::string& key = it.key();
@@ -126,14 +132,19 @@ void PointStatus::cos(const Json& changes)
             _state[key] = value;
         else
             *held = value;
-        changed = true;
+        statusChanged = true;
     }
+    // Both caches are stale before anyone hears of the change, publication listeners included.
+    _recordStale = _recordStale || written;
+    _stateStale = _stateStale || statusChanged;
     if (written)
         Q_EMIT recordChanged();
-    if (changed) {
+    if (statusChanged) {
         Q_EMIT published();
         Q_EMIT stateChanged();
     }
+    if (written || statusChanged)
+        Q_EMIT changed();
 }
 
 int PointStatus::subscriberCount() const
@@ -143,12 +154,20 @@ int PointStatus::subscriberCount() const
 
 QVariantMap PointStatus::stateMap() const
 {
-    return jsonToVariantMap(_state);
+    if (_stateStale) {
+        _stateVariant = jsonToVariantMap(_state);
+        _stateStale = false;
+    }
+    return _stateVariant;
 }
 
 QVariantMap PointStatus::recordMap() const
 {
-    return jsonToVariantMap(*_data);
+    if (_recordStale) {
+        _recordVariant = jsonToVariantMap(*_data);
+        _recordStale = false;
+    }
+    return _recordVariant;
 }
 
 PointStatusProvider::PointStatusProvider(QObject* parent) : QObject(parent) {}

@@ -44,6 +44,9 @@ public:
     // Listeners of publications (groups and tests).
     int subscriberCount() const;
 
+    // The state and record properties: converted on the first read after a change, so any
+    // number of bindings share one map per change. A write into data() that bypasses this
+    // holder shows after its next change.
     QVariantMap stateMap() const;
     QVariantMap recordMap() const;
 
@@ -54,6 +57,9 @@ Q_SIGNALS:
     void stateChanged();
     // For QML: the record property reads differently.
     void recordChanged();
+    // Once per list update, write or push that changed the record or the state, after the
+    // signals above: lists show one row change per push.
+    void changed();
 
 private:
     std::string _id;
@@ -61,6 +67,11 @@ private:
     // Views are told by signal, so one state map is enough; a publication is a signal, not a
     // new map object.
     Json _state;
+    // What QML reads, converted at most once per change, on the first read after it.
+    mutable QVariantMap _stateVariant;
+    mutable QVariantMap _recordVariant;
+    mutable bool _stateStale = true;
+    mutable bool _recordStale = true;
 };
 
 // The point holders of one controller, in the order they were first added.

@@ -57,19 +57,75 @@ ControllerRegistrationPageModel {
                 }
             }
             Text {
-                visible: page.tiles.length > 0
+                visible: page.tiles.count > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word("select_controller", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.fontGray
             }
-            RadioButtons {
+            // One card per found controller; a registered one is greyed and cannot be chosen.
+            Column {
+                id: foundTiles
                 objectName: "found"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: page.tiles.length > 0
-                providerKey: "ctrl_sel"
-                items: page.tiles.map(t => ({ id: t.mac, active: t.active, view: tileView.createObject(null, { info: t }) }))
+                visible: page.tiles.count > 0
+                readonly property StateProvider provider: Ksys.getProvider("ctrl_sel")
+                Repeater {
+                    model: page.tiles
+                    RadioTile {
+                        id: tile
+                        required property string mac
+                        required property string name
+                        required property string modelName
+                        required property string version
+                        required property string ipaddr
+                        required active
+                        tileId: mac
+                        provider: foundTiles.provider
+                        view: tileView
+
+                        // ControllerInfo: name and model, version, address and MAC.
+                        Component {
+                            id: tileView
+                            Column {
+                                padding: 5
+                                width: parent ? parent.width : page.width * 0.75
+                                Row {
+                                    width: parent.width - 10
+                                    Text {
+                                        width: parent.width * 0.6
+                                        elide: Text.ElideRight
+                                        textFormat: Text.PlainText
+                                        text: tile.name
+                                        font: KestilStyle.tileTitle
+                                        color: KestilColors.fontBlack
+                                    }
+                                    Text {
+                                        width: parent.width * 0.4
+                                        horizontalAlignment: Text.AlignRight
+                                        textFormat: Text.PlainText
+                                        text: "QMV" + tile.modelName
+                                        font: KestilStyle.message
+                                        color: KestilColors.fontGray
+                                    }
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    text: "Ver." + tile.version
+                                    font: KestilStyle.message
+                                    color: KestilColors.fontGray
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    text: tile.ipaddr + "  " + tile.mac
+                                    font: KestilStyle.message
+                                    color: KestilColors.fontGray
+                                }
+                            }
+                        }
+                    }
+                }
             }
             PushButton {
                 objectName: "register"
@@ -77,48 +133,6 @@ ControllerRegistrationPageModel {
                 visible: page.chosen !== ""
                 label: "ctrl_reg"
                 onClicked: page.startRegister()
-            }
-        }
-    }
-
-    // ControllerInfo: name and model, version, address and MAC.
-    Component {
-        id: tileView
-        Column {
-            property var info: ({})
-            padding: 5
-            // The card's slot once the radio list takes the tile in.
-            width: parent ? parent.width : page.width * 0.75
-            Row {
-                width: parent.width - 10
-                Text {
-                    width: parent.width * 0.6
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
-                    text: info.name
-                    font: KestilStyle.tileTitle
-                    color: KestilColors.fontBlack
-                }
-                Text {
-                    width: parent.width * 0.4
-                    horizontalAlignment: Text.AlignRight
-                    textFormat: Text.PlainText
-                    text: "QMV" + info.model
-                    font: KestilStyle.message
-                    color: KestilColors.fontGray
-                }
-            }
-            Text {
-                textFormat: Text.PlainText
-                text: "Ver." + info.version
-                font: KestilStyle.message
-                color: KestilColors.fontGray
-            }
-            Text {
-                textFormat: Text.PlainText
-                text: info.ipaddr + "  " + info.mac
-                font: KestilStyle.message
-                color: KestilColors.fontGray
             }
         }
     }

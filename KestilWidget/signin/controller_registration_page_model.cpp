@@ -9,7 +9,8 @@
 namespace kestil {
 
 ControllerRegistrationPageModel::ControllerRegistrationPageModel(QQuickItem* parent)
-    : KestilScreen(parent), _foundProvider(new FoundControllers(this))
+    : KestilScreen(parent), _foundProvider(new FoundControllers(this)),
+      _tiles(new ControllerTileModel(this))
 {
     setRefusesBack(true);
     _choice = new TextProvider(QString());
@@ -33,23 +34,6 @@ QString ControllerRegistrationPageModel::chosen() const
     return _choice ? _choice->get() : QString();
 }
 
-QVariantList ControllerRegistrationPageModel::tiles() const
-{
-    const Json registered = ksys().controllerList();
-    QVariantList tiles;
-    for (const auto& [mac, record] : foundRecords().items()) {
-        tiles.append(QVariantMap{
-            {QStringLiteral("mac"), QString::fromStdString(mac)},
-            {QStringLiteral("name"), textOf(record, "name")},
-            {QStringLiteral("model"), textOf(record, "model")},
-            {QStringLiteral("version"), textOf(record, "version")},
-            {QStringLiteral("ipaddr"), textOf(record, "ipaddr")},
-            {QStringLiteral("active"), !registered.contains(mac)},
-        });
-    }
-    return tiles;
-}
-
 void ControllerRegistrationPageModel::replaceFound(Json found)
 {
     _foundProvider->replace(std::move(found));
@@ -62,6 +46,7 @@ void ControllerRegistrationPageModel::followFound()
     if (_choice && !_choice->get().isEmpty()
         && !foundRecords().contains(_choice->get().toStdString()))
         _choice->set(QString());
+    _tiles->setControllers(foundRecords(), ksys().controllerList());
     Q_EMIT foundChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Registering a controller: search the network (or import QR files), choose one, register it.
 
+#include "controller_tile_model.h"
 #include "found_controllers.h"
 #include "kestil_json.h"
 #include "kestil_screen.h"
@@ -17,8 +18,8 @@ class ControllerRegistrationPageModel : public KestilScreen
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool firsttime READ firsttime WRITE setFirsttime NOTIFY firsttimeChanged)
-    // {"mac", "name", "model", "version", "ipaddr", "active"} per found controller, in order.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY foundChanged)
+    // One row per found controller, in order.
+    Q_PROPERTY(kestil::ControllerTileModel* tiles READ tiles CONSTANT)
     // The found controllers, {macaddr: ControllerRecord} (held here, registered under no key).
     Q_PROPERTY(kestil::MapProvider* found READ found CONSTANT)
     Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
@@ -28,7 +29,7 @@ public:
 
     bool firsttime() const { return _firsttime; }
     void setFirsttime(bool on);
-    QVariantList tiles() const;
+    ControllerTileModel* tiles() const { return _tiles; }
     FoundControllers* found() const { return _foundProvider; }
     const Json& foundRecords() const { return _foundProvider->records(); }
     QString chosen() const;
@@ -56,6 +57,7 @@ private:
 
     bool _firsttime = false;
     FoundControllers* _foundProvider;
+    ControllerTileModel* _tiles;
     QPointer<TextProvider> _choice;
 };
 

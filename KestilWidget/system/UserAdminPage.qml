@@ -56,12 +56,14 @@ UserAdminPageModel {
                     model: page.rows
                     delegate: PartsFrame {
                         id: frame
-                        required property var modelData
+                        required property string name
+                        required property string icon
+                        required property string subtitle
                         required property int index
                         anchors.horizontalCenter: parent.horizontalCenter
                         margin: 5
                         Item {
-                            objectName: "account_" + frame.modelData.name
+                            objectName: "account_" + frame.name
                             width: frame.cardWidth
                             height: 60
                             KestilIcon {
@@ -69,7 +71,7 @@ UserAdminPageModel {
                                 anchors.left: parent.left
                                 anchors.leftMargin: 5
                                 anchors.verticalCenter: parent.verticalCenter
-                                asset: frame.modelData.icon
+                                asset: frame.icon
                                 color: KestilColors.fontBlack
                                 iconWidth: 30
                             }
@@ -79,7 +81,7 @@ UserAdminPageModel {
                                 anchors.right: chevron.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text {
-                                    text: frame.modelData.name
+                                    text: frame.name
                                     textFormat: Text.PlainText
                                     font: KestilStyle.tileTitle
                                     color: KestilColors.fontBlack
@@ -87,7 +89,7 @@ UserAdminPageModel {
                                     width: parent.width
                                 }
                                 Text {
-                                    text: Ksys.word(frame.modelData.subtitle, Ksys.wordRevision)
+                                    text: Ksys.word(frame.subtitle, Ksys.wordRevision)
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }

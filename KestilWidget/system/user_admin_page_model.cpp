@@ -9,41 +9,12 @@
 
 namespace kestil {
 
-namespace {
-
-QString str(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-} // namespace
-
 UserAdminPageModel::UserAdminPageModel(QQuickItem* parent)
-    : KestilScreen(parent), _refresh(new IntProvider(0, this))
+    : KestilScreen(parent), _refresh(new IntProvider(0, this)), _rows(new UserListModel(this))
 {
     setTitle(QStringLiteral("user_admin"));
     connect(_refresh, &StateProvider::valueChanged, this, [this] { fetch(); });
     fetch();
-}
-
-QVariantList UserAdminPageModel::accountRows(const Json& accounts)
-{
-    QVariantList rows;
-    if (!accounts.is_object())
-        return rows;
-    for (const auto& [name, record] : accounts.items()) {
-        const QString cls = record.is_object() ? str(record.value("class", Json())) : QString();
-        if (cls == QLatin1String("Service"))
-            continue;
-        const bool user = cls == QLatin1String("User");
-        rows << QVariantMap{
-            {QStringLiteral("name"), QString::fromStdString(name)},
-            {QStringLiteral("icon"),
-             user ? QStringLiteral("assets/icons/user.svg") : QStringLiteral("assets/icons/admin.svg")},
-            {QStringLiteral("subtitle"), user ? QStringLiteral("user") : QStringLiteral("admin")},
-            {QStringLiteral("record"), QString::fromStdString(record.dump())}};
-    }
-    return rows;
 }
 
 QCoro::Task<void> UserAdminPageModel::fetch()
@@ -69,7 +40,7 @@ QCoro::Task<void> UserAdminPageModel::fetch()
     // view instead of half a list.
     for (const auto& [name, record] : accounts.items())
         failed = failed || !record.is_object();
-    _rows = failed ? QVariantList() : accountRows(accounts);
+    _rows->setAccounts(failed ? Json::object() : accounts);
     _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
     Q_EMIT listChanged();
 }
@@ -82,12 +53,11 @@ void UserAdminPageModel::add()
 
 void UserAdminPageModel::edit(int row)
 {
-    if (row < 0 || row >= _rows.size())
+    if (row < 0 || row >= _rows->count())
         return;
-    Navigator::instance().push(
-        QStringLiteral("EditUserPage"),
-        {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
-         {QStringLiteral("userInfo"), _rows.at(row).toMap().value(QStringLiteral("record"))}});
+    Navigator::instance().push(QStringLiteral("EditUserPage"),
+                               {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
+                                {QStringLiteral("userInfo"), _rows->record(row)}});
 }
 
 } // namespace kestil

@@ -4,9 +4,9 @@
 #include "kestil_json.h"
 #include "shell/kestil_screen.h"
 #include "state_provider.h"
+#include "user_list_model.h"
 
 #include <QCoroTask>
-#include <QVariantList>
 
 namespace kestil {
 
@@ -18,18 +18,15 @@ class UserAdminPageModel : public KestilScreen
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
     // "loading", "failed" or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
-    // Each {"name", "icon", "subtitle", "record"} (record: the AccountRecord's JSON text).
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
+    // The accounts of the last fetch that came through.
+    Q_PROPERTY(kestil::UserListModel* rows READ rows CONSTANT)
 
 public:
     explicit UserAdminPageModel(QQuickItem* parent = nullptr);
 
     IntProvider* refresh() const { return _refresh; }
     QString listState() const { return _state; }
-    QVariantList rows() const { return _rows; }
-
-    // The rows of an account map in its order, without "Service" accounts.
-    static QVariantList accountRows(const Json& accounts);
+    UserListModel* rows() const { return _rows; }
 
     Q_INVOKABLE void add();
     Q_INVOKABLE void edit(int row);
@@ -41,7 +38,7 @@ Q_SIGNALS:
 private:
     IntProvider* _refresh;
     QString _state = QStringLiteral("loading");
-    QVariantList _rows;
+    UserListModel* _rows;
     int _generation = 0;
 };
 

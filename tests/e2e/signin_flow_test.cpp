@@ -9,6 +9,7 @@
 #include "start_page_model.h"
 #include "ui_host.h"
 
+#include <QAbstractItemModel>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,8 +45,11 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
     QQuickItem* registration = screen.currentPage();
     EXPECT_TRUE(registration->property("firsttime").toBool());
     QMetaObject::invokeMethod(registration, "startSearch");
-    ASSERT_TRUE(waitUntil([&] { return registration->property("tiles").toList().size() == 1; }));
-    const QString mac = registration->property("tiles").toList()[0].toMap()["mac"].toString();
+    const auto* tiles = registration->property("tiles").value<QAbstractItemModel*>();
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tiles->rowCount() == 1; }));
+    const QString mac =
+        tiles->index(0, 0).data(tiles->roleNames().key(QByteArrayLiteral("mac"))).toString();
     ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))->set(mac);
     screen.shot(QStringLiteral("signin-2-registration.png"));
     QMetaObject::invokeMethod(registration, "startRegister");

@@ -10,6 +10,7 @@
 #include "run_task.h"
 #include "ui_host.h"
 
+#include <QAbstractItemModel>
 #include <QPointer>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -263,10 +264,11 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
 
     // The editor for user1: the user layout with its six devices, and the delete button.
-    const QVariantList rows = list->property("rows").toList();
+    const auto* rows = list->property("rows").value<QAbstractItemModel*>();
+    ASSERT_NE(rows, nullptr);
     int user1 = -1;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].toMap().value("name") == "user1")
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->index(i, 0).data(Qt::DisplayRole) == "user1")
             user1 = i;
     ASSERT_GE(user1, 0);
     QMetaObject::invokeMethod(list, "edit", Q_ARG(int, user1));

@@ -2,9 +2,12 @@
 // after login, pushes, operating points and groups, reloading, and the scene operations.
 #include "api_impl.h"
 #include "controller_fixture.h"
+#include "list_models.h"
 #include "run_task.h"
 
+#include <QAbstractItemModelTester>
 #include <QPointer>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -194,6 +197,75 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     EXPECT_TRUE(c().groupIdList().isEmpty());
     EXPECT_EQ(p001->subscriberCount(), 0);
     EXPECT_EQ(c().getGroupStatusProvider(q("g001"))->id(), q("non"));
+}
+
+TEST_F(LiveData, ListModelsFollowReloadsPushesAndReconnections)
+{
+    using Tester = QAbstractItemModelTester;
+    ASSERT_EQ(f.login(), true);
+    PointListModel* points = c().pointListModel();
+    GroupListModel* groups = c().groupListModel();
+    SceneListModel* scenes = c().sceneListModel();
+    EXPECT_EQ(c().pointListModel(), points);
+    Tester pointTester(points, Tester::FailureReportingMode::Fatal);
+    Tester groupTester(groups, Tester::FailureReportingMode::Fatal);
+    Tester sceneTester(scenes, Tester::FailureReportingMode::Fatal);
+    const auto idsOf = [](const LiveListModel* model) {
+        QStringList ids;
+        for (int row = 0; row < model->rowCount(); ++row)
+            ids << model->idAt(row);
+        return ids;
+    };
+    const auto holderAt = [groups](int row) {
+        return groups->index(row).data(GroupListModel::StatusRole).value<GroupStatus*>();
+    };
+    EXPECT_EQ(idsOf(points), c().pointIdList());
+    EXPECT_EQ(idsOf(groups), c().groupIdList());
+    EXPECT_EQ(idsOf(scenes), c().sceneIdList());
+
+    // Reloading the groups empties the rows, then lists the new holders.
+    const GroupStatus* before = holderAt(0);
+    QSignalSpy removed(groups, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(groups, &QAbstractItemModel::rowsInserted);
+    EXPECT_EQ(runTask(c().updateGroup()), true);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(idsOf(groups), c().groupIdList());
+    EXPECT_NE(holderAt(0), before);
+    EXPECT_EQ(holderAt(0), c().getGroupStatusProvider(q("g001")));
+
+    // A push changes the point's row and the row of the group it moves.
+    QSignalSpy pointRows(points, &QAbstractItemModel::dataChanged);
+    QSignalSpy groupRows(groups, &QAbstractItemModel::dataChanged);
+    f.backend.push(Json::parse(R"(["cos", {"p001": {"comm_stat": false}}])"));
+    ASSERT_TRUE(waitUntil([&] { return !pointRows.isEmpty(); }, 2s));
+    ASSERT_EQ(pointRows.count(), 1);
+    EXPECT_EQ(pointRows[0][0].toModelIndex().row(), points->rowOf(q("p001")));
+    ASSERT_EQ(groupRows.count(), 1);
+    EXPECT_EQ(groupRows[0][0].toModelIndex().row(), groups->rowOf(q("g001")));
+    EXPECT_EQ(groupRows[0][1].toModelIndex().row(), groups->rowOf(q("g001")));
+
+    // A scene reload with one scene fewer.
+    f.backend.scenes().erase("scen002");
+    EXPECT_EQ(runTask(c().updateScene()), true);
+    EXPECT_EQ(idsOf(scenes), (QStringList{q("scen001"), q("scen003")}));
+
+    // A reconnection delivers every list again: the rows stay in step with the stores.
+    const GroupStatus* beforeReconnect = holderAt(0);
+    QSignalSpy announced(&c(), &KestilController::groupsChanged);
+    const size_t framesBefore = f.fake.receivedFrames().size();
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(
+        f.fake.waitForFrame(FakeEndpoint::command("scene", "get_scenes"), framesBefore, 5s));
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == q("login"); }, 5s));
+    ASSERT_TRUE(
+        waitUntil([&] { return c().getGroupStatusProvider(q("g001")) != beforeReconnect; }, 2s));
+    EXPECT_EQ(holderAt(0), c().getGroupStatusProvider(q("g001")));
+    // The controller says so, for pages that hold group objects themselves.
+    EXPECT_GE(announced.count(), 1);
+    EXPECT_EQ(idsOf(points), c().pointIdList());
+    EXPECT_EQ(idsOf(groups), c().groupIdList());
+    EXPECT_EQ(idsOf(scenes), c().sceneIdList());
 }
 
 TEST_F(LiveData, SceneOperationsSendTheirFrames)

@@ -323,8 +323,8 @@ TEST_F(QrWeb, PictureModeLoadsTheImagePageAndLeavingClosesTheViewAndImports)
     root->back();
     ASSERT_TRUE(waitUntil([&] { return web()->closed(); }));
     EXPECT_EQ(root->findChild<QObject*>("webLoader")->property("item").value<QObject*>(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return registration.tiles().size() == 1; }));
-    EXPECT_EQ(registration.tiles()[0].toMap()["name"], "Barn");
+    ASSERT_TRUE(waitUntil([&] { return registration.tiles()->rowCount() == 1; }));
+    EXPECT_EQ(registration.tiles()->index(0).data(ControllerTileModel::NameRole), "Barn");
     EXPECT_EQ(Navigator::instance().currentRoute(), "ControllerRegistrationPage");
 }
 
@@ -349,8 +349,8 @@ TEST_F(QrWeb, WithoutAnActivationPageTheBoxSaysSoAndBackStillImports)
     registration.replaceFound(Json{{"cc:03", Json{{"macaddr", "cc:03"}, {"name", "Shop"}}}});
     root->back();
     ASSERT_TRUE(waitUntil([&] {
-        return registration.tiles().size() == 1 &&
-               registration.tiles()[0].toMap()["name"] == "Loft";
+        return registration.tiles()->rowCount() == 1 &&
+               registration.tiles()->index(0).data(ControllerTileModel::NameRole) == "Loft";
     }));
     EXPECT_EQ(Navigator::instance().currentRoute(), "ControllerRegistrationPage");
 }

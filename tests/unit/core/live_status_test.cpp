@@ -448,3 +448,42 @@ TEST_F(Live, ScenesOfAUserKeepOnlyItsPoints)
     EXPECT_EQ((*admin.sceneData(QStringLiteral("sB")))["action"], scenes["sB"]["action"]);
     EXPECT_EQ(admin.accountId(), QStringLiteral("u0002"));
 }
+
+TEST_F(Live, PropertiesReadTheLatestValuesConvertedOncePerChange)
+{
+    login("Admin");
+    points(R"({"p1": {"type": "Ac", "name": "AC", "stat": "off", "temp": 20}})");
+    groups(R"({"g1": {"name": "G", "mp": ["p1"], "temp_targ": "p1", "value_targ": ""}})");
+    PointStatus* p1 = point("p1");
+    GroupStatus* g1 = group("g1");
+    const auto read = [](QObject* holder, const char* name) {
+        return holder->property(name).toMap();
+    };
+
+    // Reads between changes share one map.
+    EXPECT_TRUE(read(p1, "state").isSharedWith(read(p1, "state")));
+    EXPECT_TRUE(read(p1, "record").isSharedWith(read(p1, "record")));
+    EXPECT_TRUE(read(g1, "attr").isSharedWith(read(g1, "attr")));
+
+    // Listeners of every signal of a push, publication first, already read the new values.
+    QVariantMap seenOnPublish;
+    QVariantMap seenGroupState;
+    QObject context;
+    QObject::connect(p1, &PointStatus::published, &context,
+                     [&] { seenOnPublish = read(p1, "state"); });
+    QObject::connect(g1, &GroupStatus::published, &context,
+                     [&] { seenGroupState = read(g1, "state"); });
+    push(R"({"p1": {"stat": "on", "temp": 21.5}})");
+    EXPECT_EQ(seenOnPublish.value(QStringLiteral("stat")), QStringLiteral("on"));
+    EXPECT_EQ(read(p1, "record").value(QStringLiteral("temp")).toDouble(), 21.5);
+    EXPECT_EQ(seenGroupState.value(QStringLiteral("stat")), QStringLiteral("on"));
+    EXPECT_EQ(read(g1, "attr").value(QStringLiteral("temp")).toDouble(), 21.5);
+    EXPECT_EQ(read(g1, "attr").value(QStringLiteral("name")), QStringLiteral("G"));
+
+    // A write of an operation and a new point list reach the properties too.
+    p1->updateAttr(Json{{"name", "Big AC"}});
+    EXPECT_EQ(read(p1, "record").value(QStringLiteral("name")), QStringLiteral("Big AC"));
+    points(R"({"p1": {"type": "Ac", "name": "AC", "stat": "off"}})");
+    EXPECT_EQ(read(p1, "record").value(QStringLiteral("name")), QStringLiteral("AC"));
+    EXPECT_EQ(read(p1, "state").value(QStringLiteral("stat")), QStringLiteral("off"));
+}

@@ -15,6 +15,7 @@
 #include "terms_condition_page_model.h"
 #include "ui_host.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -260,17 +261,26 @@ TEST_F(SignIn, ChoosingAnotherControllerSavesItAndLoadsItsLogin)
 TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
 {
     ControllerRegistrationPageModel page;
+    QAbstractItemModelTester tester(page.tiles(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     auto rec = [](const char* mac, const char* name) {
         return Json{{"macaddr", mac}, {"ipaddr", "127.0.0.9"}, {"name", name},
                     {"model", "K21"}, {"version", "1.0.0"}};
     };
     page.replaceFound(Json{{"cc:03", rec("cc:03", "Shop")}, {"aa:01", kHome},
                            {"dd:04", rec("dd:04", "Barn")}});
-    const QVariantList tiles = page.tiles();
-    ASSERT_EQ(tiles.size(), 3);
-    EXPECT_EQ(tiles[0].toMap()["mac"], "cc:03"); // the found order, not sorted
-    EXPECT_TRUE(tiles[0].toMap()["active"].toBool());
-    EXPECT_FALSE(tiles[1].toMap()["active"].toBool()); // already registered
+    const ControllerTileModel* tiles = page.tiles();
+    const auto tile = [tiles](int row, ControllerTileModel::Role role) {
+        return tiles->index(row).data(role);
+    };
+    ASSERT_EQ(tiles->property("count"), 3);
+    EXPECT_EQ(tile(0, ControllerTileModel::MacRole), "cc:03"); // the found order, not sorted
+    EXPECT_TRUE(tile(0, ControllerTileModel::ActiveRole).toBool());
+    EXPECT_FALSE(tile(1, ControllerTileModel::ActiveRole).toBool()); // already registered
+    EXPECT_EQ(tile(2, ControllerTileModel::NameRole), "Barn");
+    EXPECT_EQ(tile(2, ControllerTileModel::ModelNameRole), "K21");
+    EXPECT_EQ(tile(2, ControllerTileModel::VersionRole), "1.0.0");
+    EXPECT_EQ(tile(2, ControllerTileModel::IpaddrRole), "127.0.0.9");
 
     auto* choice = ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"));
     ASSERT_NE(choice, nullptr);
@@ -359,8 +369,8 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     ASSERT_TRUE(kestil::test::waitUntil([&] { return route() == "ControllerRegistrationPage"; }));
     EXPECT_EQ(Navigator::instance().routes().size(), 2);
     EXPECT_TRUE(view.closed());
-    ASSERT_EQ(registration.tiles().size(), 1);
-    EXPECT_EQ(registration.tiles()[0].toMap()["name"], "Cabin");
+    ASSERT_EQ(registration.tiles()->rowCount(), 1);
+    EXPECT_EQ(registration.tiles()->index(0).data(ControllerTileModel::NameRole), "Cabin");
     EXPECT_EQ(registration.found()->get().keys(), QStringList{"02:00:00:00:00:07"});
     EXPECT_EQ(registration.chosen(), "02:00:00:00:00:07"); // still in the list: kept
 
@@ -374,7 +384,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     empty.setFound(registration.found());
     EXPECT_EQ(runTask(empty.leave()), std::optional<bool>(true));
     EXPECT_EQ(route(), "ControllerRegistrationPage");
-    EXPECT_TRUE(registration.tiles().isEmpty());
+    EXPECT_EQ(registration.tiles()->rowCount(), 0);
     EXPECT_EQ(registration.chosen(), "");
 }
 

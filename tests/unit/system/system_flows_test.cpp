@@ -32,8 +32,8 @@ std::optional<std::string> passwdOf(const Json& frame)
 QStringList rowNames(const UserAdminPageModel& page)
 {
     QStringList names;
-    for (const QVariant& row : page.rows())
-        names << row.toMap().value("name").toString();
+    for (int row = 0; row < page.rows()->rowCount(); ++row)
+        names << page.rows()->index(row).data(UserListModel::NameRole).toString();
     return names;
 }
 
@@ -308,16 +308,14 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     }
 
     // Editing user1: without a new password none is sent; with one it is.
-    const QVariantList rows = list.rows();
-    const auto user1 = std::find_if(rows.begin(), rows.end(),
-                                    [](const QVariant& r) { return r.toMap()["name"] == "user1"; });
-    ASSERT_NE(user1, rows.end());
+    const int user1 = rowNames(list).indexOf("user1");
+    ASSERT_GE(user1, 0);
     for (const QString& newPasswd : {QString(), QStringLiteral("User1-secret-2")}) {
         SCOPED_TRACE(newPasswd.isEmpty() ? "no new password" : "a new password");
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
         page.setRefresh(list.refresh());
-        page.setUserInfo(user1->toMap()["record"]);
+        page.setUserInfo(list.rows()->record(user1));
         page.setup();
         EXPECT_EQ(page.titleKey(), "edit_account");
         EXPECT_EQ(page.userClass(), "user");

@@ -6,7 +6,10 @@
 #include "qr_code_page_model.h"
 #include "qrc_file_reader.h"
 #include "user_admin_page_model.h"
+#include "user_list_model.h"
 #include "version_info_page_model.h"
+
+#include <QAbstractItemModelTester>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -98,17 +101,27 @@ TEST(QrCodePage, TheQrTextReadsBackAsTheSameController)
 
 TEST(UserAdminPage, RowsSkipServiceAccountsAndKeepTheOrder)
 {
+    UserListModel rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const Json accounts = Json::parse(R"({"zed": {"class": "Admin"}, "amy": {"class": "User"},
         "svc": {"class": "Service"}, "bob": {"class": "User"}, "odd": {"class": "Guest"}})");
-    const QVariantList rows = UserAdminPageModel::accountRows(accounts);
+    rows.setAccounts(accounts);
     QStringList names, subtitles;
-    for (const QVariant& r : rows) {
-        names << r.toMap().value("name").toString();
-        subtitles << r.toMap().value("subtitle").toString();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        names << rows.index(row).data(UserListModel::NameRole).toString();
+        subtitles << rows.index(row).data(UserListModel::SubtitleRole).toString();
     }
     EXPECT_EQ(names, (QStringList{"zed", "amy", "bob", "odd"}));
     EXPECT_EQ(subtitles, (QStringList{"admin", "user", "user", "admin"}));
-    EXPECT_EQ(rows[1].toMap().value("icon"), "assets/icons/user.svg");
+    EXPECT_EQ(rows.index(1).data(UserListModel::IconRole), "assets/icons/user.svg");
+    EXPECT_EQ(rows.index(0).data(UserListModel::IconRole), "assets/icons/admin.svg");
+    EXPECT_EQ(Json::parse(rows.record(2).toStdString()), accounts["bob"]);
+    EXPECT_EQ(rows.index(2).data(UserListModel::RecordRole), rows.record(2));
+    EXPECT_EQ(rows.record(4), QString());
+
+    // A failed fetch empties the list.
+    rows.setAccounts(Json::object());
+    EXPECT_EQ(rows.property("count"), 0);
 }
 
 TEST(EditUserPage, ResultWords)

@@ -1,0 +1,71 @@
+#include "controller_tile_model.h"
+
+namespace kestil {
+
+namespace {
+
+QString textOf(const Json& record, const char* key)
+{
+    if (!record.is_object() || !record.contains(key) || !record[key].is_string())
+        return {};
+    return QString::fromStdString(record[key].get<std::string>());
+}
+
+} // namespace
+
+ControllerTileModel::ControllerTileModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ControllerTileModel::setControllers(const Json& found, const Json& registered)
+{
+    // The found map is replaced whole (a search, a QR import): the views start over.
+    const int before = count();
+    beginResetModel();
+    _tiles.clear();
+    if (found.is_object()) {
+        for (const auto& [mac, record] : found.items())
+            _tiles.push_back(Tile{QString::fromStdString(mac), textOf(record, "name"),
+                                  textOf(record, "model"), textOf(record, "version"),
+                                  textOf(record, "ipaddr"),
+                                  !(registered.is_object() && registered.contains(mac))});
+    }
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+int ControllerTileModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ControllerTileModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Tile& tile = _tiles[static_cast<size_t>(index.row())];
+    switch (role) {
+    case MacRole:
+        return tile.mac;
+    case Qt::DisplayRole:
+    case NameRole:
+        return tile.name;
+    case ModelNameRole:
+        return tile.model;
+    case VersionRole:
+        return tile.version;
+    case IpaddrRole:
+        return tile.ipaddr;
+    case ActiveRole:
+        return tile.active;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ControllerTileModel::roleNames() const
+{
+    return {{MacRole, "mac"},         {NameRole, "name"},     {ModelNameRole, "modelName"},
+            {VersionRole, "version"}, {IpaddrRole, "ipaddr"}, {ActiveRole, "active"}};
+}
+
+} // namespace kestil

@@ -1,0 +1,64 @@
+#include "user_list_model.h"
+
+namespace kestil {
+
+UserListModel::UserListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void UserListModel::setAccounts(const Json& accounts)
+{
+    // Each fetch brings the whole list: the views start over.
+    const int before = count();
+    beginResetModel();
+    _rows.clear();
+    if (accounts.is_object()) {
+        for (const auto& [name, record] : accounts.items()) {
+            const Json cls = record.is_object() ? record.value("class", Json()) : Json();
+            if (cls == "Service")
+                continue;
+            _rows.push_back(Row{QString::fromStdString(name), cls == "User",
+                                QString::fromStdString(record.dump())});
+        }
+    }
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+QString UserListModel::record(int row) const
+{
+    return row >= 0 && row < count() ? _rows[static_cast<size_t>(row)].record : QString();
+}
+
+int UserListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant UserListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = _rows[static_cast<size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return row.name;
+    case IconRole:
+        return row.user ? QStringLiteral("assets/icons/user.svg")
+                        : QStringLiteral("assets/icons/admin.svg");
+    case SubtitleRole:
+        return row.user ? QStringLiteral("user") : QStringLiteral("admin");
+    case RecordRole:
+        return row.record;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> UserListModel::roleNames() const
+{
+    return {
+        {NameRole, "name"}, {IconRole, "icon"}, {SubtitleRole, "subtitle"}, {RecordRole, "record"}};
+}
+
+} // namespace kestil

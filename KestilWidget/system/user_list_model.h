@@ -1,0 +1,54 @@
+#pragma once
+// The account list's rows: the controller's accounts in its order, without its own "Service"
+// accounts, each with what its row shows and the record the editor opens with.
+#include "kestil_json.h"
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace kestil {
+
+class UserListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role
+    {
+        NameRole = Qt::UserRole + 1,
+        IconRole,
+        SubtitleRole, // the word key of the account class
+        RecordRole,   // the AccountRecord's JSON text
+    };
+    Q_ENUM(Role)
+
+    explicit UserListModel(QObject* parent = nullptr);
+
+    // accounts: {name: AccountRecord}; anything else empties the list.
+    void setAccounts(const Json& accounts);
+    // The AccountRecord's JSON text of a row; empty for a row not held.
+    QString record(int row) const;
+
+    int count() const { return static_cast<int>(_rows.size()); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    struct Row
+    {
+        QString name;
+        bool user = false; // class "User"; any other class shows as an administrator
+        QString record;
+    };
+    std::vector<Row> _rows;
+};
+
+} // namespace kestil
