@@ -1,5 +1,6 @@
 #include "api_impl.h"
 
+#include "frame_text.h"
 #include "kestil_controller.h"
 #include "kestil_log.h"
 
@@ -38,7 +39,8 @@ Json wordOf(const Json& reply, bool subCommand)
 
 void printMismatch(const Json& word)
 {
-    KLOG_LINK() << "Return command mismatch " + (word.is_string() ? text(word) : QString::fromStdString(word.dump()));
+    // The controller's word, escaped and capped like every printed frame.
+    KLOG_LINK() << "Return command mismatch " + frameText(word);
 }
 
 Json subCommandOf(const Json& request)

@@ -1,6 +1,7 @@
 #include "file_operations.h"
 
 #include "api_impl.h"
+#include "frame_text.h"
 #include "kestil_controller.h"
 #include "kestil_log.h"
 
@@ -36,10 +37,7 @@ QCoro::Task<QString> FileOperations::checkUpdate()
     if (reply == Json::array({"fail"}) || !reply.is_array() || reply.empty())
         co_return QStringLiteral("fail");
     if (reply[0] != "check_update") {
-        KLOG_LINK() << "Return command mismatch " +
-                           (reply[0].is_string()
-                                ? QString::fromStdString(reply[0].get<std::string>())
-                                : QString::fromStdString(reply[0].dump()));
+        KLOG_LINK() << "Return command mismatch " + frameText(reply[0]);
         co_return QStringLiteral("fail");
     }
     const Json payload = reply.size() > 1 ? reply[1] : Json();
