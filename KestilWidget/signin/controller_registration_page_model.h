@@ -56,7 +56,7 @@ private:
 
     bool _firsttime = false;
     FoundControllers* _foundProvider;
-    QPointer<TextProvider> _choice;
+    TextProvider* _choice = nullptr;
 };
 
 } // namespace kestil
