@@ -4,6 +4,7 @@
 #include "global_access.h"
 #include "kestil_config.h"
 #include "navigator.h"
+#include "provider_keys.h"
 #include "signin_shared.h"
 
 namespace kestil {
@@ -12,8 +13,7 @@ ControllerRegistrationPageModel::ControllerRegistrationPageModel(QQuickItem* par
     : KestilScreen(parent), _foundProvider(new FoundControllers(this))
 {
     setRefusesBack(true);
-    _choice = new TextProvider(QString());
-    ksys().setProvider(QStringLiteral("ctrl_sel"), _choice);
+    _choice = providers().add(keys::ctrl_sel, new TextProvider(QString()));
     connect(_choice, &StateProvider::valueChanged, this,
             &ControllerRegistrationPageModel::chosenChanged);
     connect(_foundProvider, &FoundControllers::replaced, this,
@@ -30,7 +30,7 @@ void ControllerRegistrationPageModel::setFirsttime(bool on)
 
 QString ControllerRegistrationPageModel::chosen() const
 {
-    return _choice ? _choice->get() : QString();
+    return _choice->get();
 }
 
 QVariantList ControllerRegistrationPageModel::tiles() const
@@ -59,23 +59,20 @@ void ControllerRegistrationPageModel::followFound()
 {
     // A choice that the new list no longer holds would register a controller the user cannot
     // see any more: drop it.
-    if (_choice && !_choice->get().isEmpty()
-        && !foundRecords().contains(_choice->get().toStdString()))
+    if (!_choice->get().isEmpty() && !foundRecords().contains(_choice->get().toStdString()))
         _choice->set(QString());
     Q_EMIT foundChanged();
 }
 
 QCoro::Task<void> ControllerRegistrationPageModel::search()
 {
-    QPointer<ControllerRegistrationPageModel> self(this);
     FindController finder;
-    Json found;
-    {
-        WaitingGuard guard(this);
-        found = co_await finder.getList(kestilConfig().registrationDiscoveryWindow);
-    }
-    if (self)
-        self->replaceFound(std::move(found));
+    co_await run(finder.getList(kestilConfig().registrationDiscoveryWindow),
+                 [this](std::optional<Json> found) {
+                     if (found)
+                         replaceFound(std::move(*found));
+                 },
+                 {.waiting = true});
 }
 
 QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
@@ -98,10 +95,7 @@ QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
 
 void ControllerRegistrationPageModel::startSearch()
 {
-    [](QPointer<ControllerRegistrationPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->search();
-    }(this);
+    run(search());
 }
 
 void ControllerRegistrationPageModel::openQrScan(bool pictureMode)
@@ -114,17 +108,14 @@ void ControllerRegistrationPageModel::openQrScan(bool pictureMode)
 
 void ControllerRegistrationPageModel::startRegister()
 {
-    [](QPointer<ControllerRegistrationPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->registerChosen();
-    }(this);
+    run(registerChosen());
 }
 
 void ControllerRegistrationPageModel::back()
 {
     if (_firsttime)
         return;
-    ksys().removeProvider(QStringLiteral("ctrl_sel"));
+    providers().clear();
     Navigator::instance().replace(QStringLiteral("LoginPage"));
 }
 
