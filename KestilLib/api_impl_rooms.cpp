@@ -47,15 +47,13 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData()
         co_return QStringList();
     if (payload.empty()) {
         // Not read (no login, refused, mismatched): unlike a file not saved yet, the controller
-        // may hold rooms, so changes wait for a successful load.
+        // may hold rooms, so changes wait for a successful load ("load_fail").
         _iaqRooms.reset();
         _iaqLoaded = false;
-        _roomError = kLoadFail;
         co_return QStringList();
     }
     _iaqRooms.load(payload.value("data", Json()), _controller->pointIdList());
     _iaqLoaded = true;
-    _roomError.clear();
     co_return _iaqRooms.ids();
 }
 
@@ -67,90 +65,67 @@ QCoro::Task<bool> ApiImpl::saveRoomIaqData()
     co_return co_await saveJsonFile(iaqFileName(), std::move(file));
 }
 
-QCoro::Task<std::optional<QString>> ApiImpl::addRoomIaq(QString name, Json data)
+QCoro::Task<RoomChange> ApiImpl::addRoomIaq(QString name, Json data)
 {
-    if (!_iaqLoaded) {
-        _roomError = kLoadFail;
-        co_return std::nullopt;
-    }
-    if (_iaqRooms.nameTaken(name)) {
-        _roomError = kSameName;
-        co_return std::nullopt;
-    }
+    if (!_iaqLoaded)
+        co_return RoomChange{{}, kLoadFail};
+    if (_iaqRooms.nameTaken(name))
+        co_return RoomChange{{}, kSameName};
     const QString id = _iaqRooms.add(name, data);
     QPointer<ApiImpl> self(this);
     UndoGuard undo([self, id] {
-        if (self) {
+        if (self)
             self->_iaqRooms.take(id);
-            self->_roomError = kSaveFail;
-        }
     });
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !self)
-        co_return std::nullopt;
+        co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
-    _roomError.clear();
-    co_return id;
+    co_return RoomChange{id, {}};
 }
 
-QCoro::Task<bool> ApiImpl::modifyRoomIaq(QString id, QString name, Json data)
+QCoro::Task<RoomChange> ApiImpl::modifyRoomIaq(QString id, QString name, Json data)
 {
-    if (!_iaqLoaded) {
-        _roomError = kLoadFail;
-        co_return false;
-    }
+    if (!_iaqLoaded)
+        co_return RoomChange{{}, kLoadFail};
     const std::shared_ptr<Json> record = _iaqRooms.find(id);
-    if (!record) {
-        _roomError = kNoRoom;
-        co_return false;
-    }
-    if (_iaqRooms.nameTaken(name, id)) {
-        _roomError = kSameName;
-        co_return false;
-    }
+    if (!record)
+        co_return RoomChange{{}, kNoRoom};
+    if (_iaqRooms.nameTaken(name, id))
+        co_return RoomChange{{}, kSameName};
     // The record is changed in place: pages holding it see the change.
     Json previous = *record;
     (*record)["name"] = name.toStdString();
     (*record)["data"] = std::move(data);
-    QPointer<ApiImpl> self(this);
-    UndoGuard undo([self, record, previous] {
+    UndoGuard undo([record, previous] {
         (*record)["name"] = previous.value("name", Json());
         (*record)["data"] = previous.value("data", Json::object());
-        if (self)
-            self->_roomError = kSaveFail;
     });
+    QPointer<ApiImpl> self(this);
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !self)
-        co_return false;
+        co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
-    _roomError.clear();
-    co_return true;
+    co_return RoomChange{};
 }
 
-QCoro::Task<bool> ApiImpl::deleteRoomIaq(QString id)
+QCoro::Task<RoomChange> ApiImpl::deleteRoomIaq(QString id)
 {
-    if (!_iaqLoaded) {
-        _roomError = kLoadFail;
-        co_return false;
-    }
+    if (!_iaqLoaded)
+        co_return RoomChange{{}, kLoadFail};
     auto taken = _iaqRooms.take(id);
-    if (!taken) {
-        _roomError = kNoRoom;
-        co_return false;
-    }
+    if (!taken)
+        co_return RoomChange{{}, kNoRoom};
     QPointer<ApiImpl> self(this);
     UndoGuard undo([self, taken] {
-        if (self) {
+        if (self)
             self->_iaqRooms.putBack(taken->first, taken->second);
-            self->_roomError = kSaveFail;
-        }
     });
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !self)
-        co_return false;
+        co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
-    _roomError.clear();
-    co_return true;
+    co_return RoomChange{};
 }
 
 } // namespace kestil

@@ -5,6 +5,7 @@
 #include "group_status.h"
 #include "kestil_json.h"
 #include "point_status.h"
+#include "room_iaq_store.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -212,10 +213,9 @@ public:
     QCoro::Task<QStringList> loadRoomIaqData();
     QStringList roomIaqList() const;
     std::shared_ptr<Json> roomIaqData(const QString& id) const;
-    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data);
-    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data);
-    QCoro::Task<bool> deleteRoomIaq(QString id);
-    QString lastRoomError() const;
+    QCoro::Task<RoomChange> addRoomIaq(QString name, Json data);
+    QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data);
+    QCoro::Task<RoomChange> deleteRoomIaq(QString id);
 };
 
 } // namespace kestil

@@ -266,17 +266,17 @@ QCoro::Task<QStringList> KestilController::loadRoomIaqData()
     co_return co_await _api->loadRoomIaqData();
 }
 
-QCoro::Task<std::optional<QString>> KestilController::addRoomIaq(QString name, Json data)
+QCoro::Task<RoomChange> KestilController::addRoomIaq(QString name, Json data)
 {
     co_return co_await _api->addRoomIaq(std::move(name), std::move(data));
 }
 
-QCoro::Task<bool> KestilController::modifyRoomIaq(QString id, QString name, Json data)
+QCoro::Task<RoomChange> KestilController::modifyRoomIaq(QString id, QString name, Json data)
 {
     co_return co_await _api->modifyRoomIaq(std::move(id), std::move(name), std::move(data));
 }
 
-QCoro::Task<bool> KestilController::deleteRoomIaq(QString id)
+QCoro::Task<RoomChange> KestilController::deleteRoomIaq(QString id)
 {
     co_return co_await _api->deleteRoomIaq(std::move(id));
 }
@@ -300,11 +300,6 @@ QStringList KestilController::roomIaqList() const
 std::shared_ptr<Json> KestilController::roomIaqData(const QString& id) const
 {
     return _api->roomIaqData(id);
-}
-
-QString KestilController::lastRoomError() const
-{
-    return _api->lastRoomError();
 }
 
 } // namespace kestil
