@@ -129,11 +129,16 @@ QCoro::Task<bool> ApiImpl::_sendCommand(Json request)
 
 QCoro::Task<Json> ApiImpl::_requestData(Json request)
 {
-    const Json word = request.is_array() && !request.empty() ? request[0] : Json();
-    const Json reply = co_await _controller->sendSync(std::move(request));
-    const auto data = acceptedReply(word, reply);
+    const auto data = co_await requestPayload(std::move(request));
     // Only a map is handed on; anything else tells the caller nothing.
     co_return data && data->is_object() ? *data : Json::object();
+}
+
+QCoro::Task<std::optional<Json>> ApiImpl::requestPayload(Json request)
+{
+    const Json word = request.is_array() && !request.empty() ? request[0] : Json();
+    const Json reply = co_await _controller->sendSync(std::move(request));
+    co_return acceptedReply(word, reply);
 }
 
 QCoro::Task<bool> ApiImpl::_sendFuncCommand(Json request, bool classCheck)

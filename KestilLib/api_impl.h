@@ -42,6 +42,9 @@ public:
     // Request functions. None catches the reply timeout error: it reaches the caller.
     QCoro::Task<bool> _sendCommand(Json request);
     QCoro::Task<Json> _requestData(Json request);
+    // The payload of an accepted reply as it came, null when the reply held none ("read_json" of a
+    // file never saved); nullopt when the request failed, was refused or answered another command.
+    QCoro::Task<std::optional<Json>> requestPayload(Json request);
     QCoro::Task<bool> _sendFuncCommand(Json request, bool classCheck = false);
     QCoro::Task<Json> _requestFuncData(Json request, bool classCheck = false);
     QCoro::Task<Json> _requestFuncDataList(Json request);

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -83,6 +84,8 @@ public:
     Q_INVOKABLE void setProvider(const QString& key, kestil::StateProvider* provider);
     Q_INVOKABLE kestil::StateProvider* getProvider(const QString& key) const;
     Q_INVOKABLE void removeProvider(const QString& key);
+    // The keys held, also those whose provider is gone (tests check that pages leave none).
+    QStringList providerKeys() const { return _providers.keys(); }
     template <typename T> T* getProviderAs(const QString& key) const
     {
         return qobject_cast<T*>(getProvider(key));

@@ -320,16 +320,15 @@ public:
     QCoro::Task<QStringList> loadRoomIaqData() { return _rooms.loadRoomIaqData(); }
     QStringList roomIaqList() const { return _rooms.roomIaqList(); }
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _rooms.roomIaqData(id); }
-    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data)
+    QCoro::Task<RoomChange> addRoomIaq(QString name, Json data)
     {
         return _rooms.addRoomIaq(std::move(name), std::move(data));
     }
-    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data)
+    QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data)
     {
         return _rooms.modifyRoomIaq(std::move(id), std::move(name), std::move(data));
     }
-    QCoro::Task<bool> deleteRoomIaq(QString id) { return _rooms.deleteRoomIaq(std::move(id)); }
-    QString lastRoomError() const { return _rooms.lastRoomError(); }
+    QCoro::Task<RoomChange> deleteRoomIaq(QString id) { return _rooms.deleteRoomIaq(std::move(id)); }
 
     // The request layer and the operations by domain.
     ApiImpl* api() const { return _api.get(); }

@@ -12,6 +12,15 @@
 
 namespace kestil {
 
+// The outcome of a room change, with why it was not made: "same_name", "no_room", "load_fail"
+// (no successful load yet: changes are refused) or "save_fail" (undone).
+struct RoomChange
+{
+    QString id; // the new room's id, after an add
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
 class RoomIaqStore
 {
 public:

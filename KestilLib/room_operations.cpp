@@ -44,20 +44,20 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
 {
     QPointer<ApiImpl> alive(&_api);
     Json frame = Json::array({"read_json", Json{{"name", iaqFileName().toStdString()}}});
-    const Json payload = co_await _api._requestData(std::move(frame));
+    const std::optional<Json> payload = co_await _api.requestPayload(std::move(frame));
     if (!alive)
         co_return QStringList();
-    if (payload.empty()) {
-        // Not read (no login, refused, mismatched): unlike a file not saved yet, the controller
-        // may hold rooms, so changes wait for a successful load.
+    if (!payload) {
+        // Not read (no login, refused, mismatched, no reply): unlike a file not saved yet, the
+        // controller may hold rooms, so changes wait for a successful load ("load_fail").
         _iaqRooms.reset();
         _iaqLoaded = false;
-        _roomError = kLoadFail;
         co_return QStringList();
     }
-    _iaqRooms.load(payload.value("data", Json()), _api.pointIdList());
+    // An answer without "data" is a file never saved: no rooms yet, and rooms may be created.
+    _iaqRooms.load(payload->is_object() ? payload->value("data", Json()) : Json(),
+                   _api.pointIdList());
     _iaqLoaded = true;
-    _roomError.clear();
     co_return _iaqRooms.ids();
 }
 
@@ -69,90 +69,67 @@ QCoro::Task<bool> RoomOperations::saveRoomIaqData()
     co_return co_await _files.saveJsonFile(iaqFileName(), std::move(file));
 }
 
-QCoro::Task<std::optional<QString>> RoomOperations::addRoomIaq(QString name, Json data)
+QCoro::Task<RoomChange> RoomOperations::addRoomIaq(QString name, Json data)
 {
-    if (!_iaqLoaded) {
-        _roomError = kLoadFail;
-        co_return std::nullopt;
-    }
-    if (_iaqRooms.nameTaken(name)) {
-        _roomError = kSameName;
-        co_return std::nullopt;
-    }
+    if (!_iaqLoaded)
+        co_return RoomChange{{}, kLoadFail};
+    if (_iaqRooms.nameTaken(name))
+        co_return RoomChange{{}, kSameName};
     const QString id = _iaqRooms.add(name, data);
     QPointer<ApiImpl> alive(&_api);
     UndoGuard undo([this, alive, id] {
-        if (alive) {
+        if (alive)
             _iaqRooms.take(id);
-            _roomError = kSaveFail;
-        }
     });
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !alive)
-        co_return std::nullopt;
+        co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
-    _roomError.clear();
-    co_return id;
+    co_return RoomChange{id, {}};
 }
 
-QCoro::Task<bool> RoomOperations::modifyRoomIaq(QString id, QString name, Json data)
+QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, Json data)
 {
-    if (!_iaqLoaded) {
-        _roomError = kLoadFail;
-        co_return false;
-    }
+    if (!_iaqLoaded)
+        co_return RoomChange{{}, kLoadFail};
     const std::shared_ptr<Json> record = _iaqRooms.find(id);
-    if (!record) {
-        _roomError = kNoRoom;
-        co_return false;
-    }
-    if (_iaqRooms.nameTaken(name, id)) {
-        _roomError = kSameName;
-        co_return false;
-    }
+    if (!record)
+        co_return RoomChange{{}, kNoRoom};
+    if (_iaqRooms.nameTaken(name, id))
+        co_return RoomChange{{}, kSameName};
     // The record is changed in place: pages holding it see the change.
     Json previous = *record;
     (*record)["name"] = name.toStdString();
     (*record)["data"] = std::move(data);
-    QPointer<ApiImpl> alive(&_api);
-    UndoGuard undo([this, alive, record, previous] {
+    UndoGuard undo([record, previous] {
         (*record)["name"] = previous.value("name", Json());
         (*record)["data"] = previous.value("data", Json::object());
-        if (alive)
-            _roomError = kSaveFail;
     });
+    QPointer<ApiImpl> alive(&_api);
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !alive)
-        co_return false;
+        co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
-    _roomError.clear();
-    co_return true;
+    co_return RoomChange{};
 }
 
-QCoro::Task<bool> RoomOperations::deleteRoomIaq(QString id)
+QCoro::Task<RoomChange> RoomOperations::deleteRoomIaq(QString id)
 {
-    if (!_iaqLoaded) {
-        _roomError = kLoadFail;
-        co_return false;
-    }
+    if (!_iaqLoaded)
+        co_return RoomChange{{}, kLoadFail};
     auto taken = _iaqRooms.take(id);
-    if (!taken) {
-        _roomError = kNoRoom;
-        co_return false;
-    }
+    if (!taken)
+        co_return RoomChange{{}, kNoRoom};
     QPointer<ApiImpl> alive(&_api);
     UndoGuard undo([this, alive, taken] {
-        if (alive) {
+        if (alive)
             _iaqRooms.putBack(taken->first, taken->second);
-            _roomError = kSaveFail;
-        }
     });
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !alive)
-        co_return false;
+        co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
-    _roomError.clear();
-    co_return true;
+    co_return RoomChange{};
 }
 
 Json RoomOperations::pointUsage(const QString& id) const

@@ -25,14 +25,11 @@ public:
     QStringList roomIaqList() const { return _iaqRooms.ids(); }
     // The held record itself; null when the id is not held.
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _iaqRooms.find(id); }
-    // The new id; nullopt when refused (see lastRoomError) or when the save failed.
-    QCoro::Task<std::optional<QString>> addRoomIaq(QString name, Json data);
-    QCoro::Task<bool> modifyRoomIaq(QString id, QString name, Json data);
-    QCoro::Task<bool> deleteRoomIaq(QString id);
+    // Each change says whether it was made and why not (RoomChange); an add gives the new id.
+    QCoro::Task<RoomChange> addRoomIaq(QString name, Json data);
+    QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data);
+    QCoro::Task<RoomChange> deleteRoomIaq(QString id);
     QCoro::Task<bool> saveRoomIaqData();
-    // Why the last room change or load failed: "" (it did not), "same_name", "no_room",
-    // "load_fail" (no successful load yet: changes are refused) or "save_fail" (undone).
-    QString lastRoomError() const { return _roomError; }
     static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
 
 private:
@@ -43,7 +40,6 @@ private:
     FileOperations& _files;
     RoomIaqStore _iaqRooms;
     bool _iaqLoaded = false;
-    QString _roomError;
 };
 
 } // namespace kestil

@@ -1,6 +1,7 @@
 #include "device_setting_page_model.h"
 
 #include "global_access.h"
+#include "provider_keys.h"
 #include "state_provider.h"
 
 namespace kestil {
@@ -8,7 +9,7 @@ namespace kestil {
 DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent) : KestilScreen(parent)
 {
     setTitle(QStringLiteral("dev_settings"));
-    ksys().setProvider(QStringLiteral("updateDeviceList"), new IntProvider(0, this));
+    providers().add(keys::updateDeviceList, new IntProvider(0, this));
 }
 
 } // namespace kestil

@@ -1,6 +1,7 @@
 #include "dashboard_page_model.h"
 
 #include "global_access.h"
+#include "provider_keys.h"
 #include "state_provider.h"
 
 namespace kestil {
@@ -8,7 +9,7 @@ namespace kestil {
 DashboardPageModel::DashboardPageModel(QQuickItem* parent) : KestilScreen(parent)
 {
     setTitle(QStringLiteral("home"));
-    ksys().setProvider(QStringLiteral("favorite"), new IntProvider(0, this));
+    providers().add(keys::favorite, new IntProvider(0, this));
 }
 
 } // namespace kestil

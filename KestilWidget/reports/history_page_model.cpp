@@ -2,6 +2,7 @@
 
 #include "global_access.h"
 #include "kestil_clock.h"
+#include "provider_keys.h"
 #include "state_provider.h"
 
 #include <QDate>
@@ -11,12 +12,11 @@ namespace kestil {
 HistoryPageModel::HistoryPageModel(QQuickItem* parent) : KestilScreen(parent)
 {
     setTitle(QStringLiteral("history"));
-    GlobalAccess& access = ksys();
-    access.setProvider(QStringLiteral("historyDateSelection"),
-                       new DateProvider(clock::now().date().startOfDay(), this));
-    for (const char* key : {"filterTypeSelected", "filterActionSelected", "filterTargetSelected",
-                            "filterOperatorSelected"})
-        access.setProvider(QLatin1String(key), new ListProvider({}, this));
+    providers().add(keys::historyDateSelection,
+                    new DateProvider(clock::now().date().startOfDay(), this));
+    for (const QString& key : {keys::filterTypeSelected, keys::filterActionSelected,
+                               keys::filterTargetSelected, keys::filterOperatorSelected})
+        providers().add(key, new ListProvider({}, this));
 }
 
 } // namespace kestil

@@ -1,13 +1,14 @@
 #include "report_page_model.h"
 
 #include "global_access.h"
+#include "provider_keys.h"
 
 namespace kestil {
 
 ReportPageModel::ReportPageModel(QQuickItem* parent) : KestilScreen(parent)
 {
     setTitle(QStringLiteral("report"));
-    _language = ksys().getProvider(QStringLiteral("language_change"));
+    _language = ksys().getProvider(keys::language_change);
     if (_language)
         connect(_language, &StateProvider::valueChanged, this, [this] {
             ++_labelRevision;

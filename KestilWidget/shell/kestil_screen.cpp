@@ -6,10 +6,20 @@
 #include "ui_host.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
+#include <typeinfo>
+
+Q_LOGGING_CATEGORY(lcScreen, "kestil.ui.screen")
 
 namespace kestil {
 
 namespace {
+
+std::function<void(const QString&)>& unexpectedErrorHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 template <typename Add>
 void forEachDevice(const DeviceListSource& source, const QSet<QString>& types,
@@ -147,8 +157,7 @@ DeviceListSource KestilScreen::deviceSource() const
     if (!controller)
         return {};
     QPointer<KestilController> guard(controller);
-    return {controller->pointIdList(),
-            [guard](const QString& id) {
+    return {controller->pointIdList(), [guard](const QString& id) {
                 const auto record = guard ? guard->pointData(id) : nullptr;
                 return record ? *record : Json::object();
             }};
@@ -197,6 +206,30 @@ KestilScreen::WaitingGuard::~WaitingGuard()
 {
     if (_screen)
         _screen->closeWaitingScreen();
+}
+
+void KestilScreen::setUnexpectedErrorHook(std::function<void(const QString&)> hook)
+{
+    unexpectedErrorHook() = std::move(hook);
+}
+
+bool KestilScreen::isReplyTimeout(std::exception_ptr error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ReplyTimeoutError&) {
+        return true;
+    } catch (const std::exception& e) {
+        text = QStringLiteral("%1: %2").arg(QString::fromLatin1(typeid(e).name()),
+                                            QString::fromUtf8(e.what()));
+    } catch (...) {
+        text = QStringLiteral("an exception of unknown type");
+    }
+    qCCritical(lcScreen).noquote() << "BUG: page task failed with" << text;
+    if (unexpectedErrorHook())
+        unexpectedErrorHook()(text);
+    return false;
 }
 
 } // namespace kestil

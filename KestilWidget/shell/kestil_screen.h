@@ -3,6 +3,7 @@
 // the current controller's connection, and the device lists of the pickers.
 
 #include "kestil_json.h"
+#include "page_providers.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -10,7 +11,10 @@
 #include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace kestil {
 
@@ -67,27 +71,66 @@ public:
     Q_INVOKABLE QVariantMap createDeviceMap(const QStringList& types,
                                             const QStringList& except = {}) const;
 
-    // Awaits `task` under the waiting overlay; the overlay closes however the task ends (a
-    // result, the reply timeout error, or this page going away first).
-    template <typename T> QCoro::Task<T> underWaiting(QCoro::Task<T> task)
+    struct RunOptions
     {
-        WaitingGuard guard(this);
-        co_return co_await std::move(task);
-    }
-
-    class WaitingGuard
-    {
-    public:
-        explicit WaitingGuard(KestilScreen* screen);
-        ~WaitingGuard();
-        WaitingGuard(const WaitingGuard&) = delete;
-        WaitingGuard& operator=(const WaitingGuard&) = delete;
-
-    private:
-        QPointer<KestilScreen> _screen;
+        // Show the waiting overlay while the task runs.
+        bool waiting = false;
     };
 
+    // The one way a page runs a task. Idiom:
+    //   run(controller->changePassword(user, pw), [this](std::optional<QString> answer) {...},
+    //       {.waiting = true});
+    // The overlay (when asked) closes however the task ends: a result, the reply timeout, an
+    // error, or this page going away first. The handler runs only while the page still exists,
+    // after the overlay closed, with the value, or nullopt when no reply came in time (a task of
+    // void gives true, or false for the timeout); it may itself be a coroutine, which is awaited.
+    // Any other exception is a bug: it is logged with its type and the handler is not called.
+    // The returned task may be dropped (started from QML) or awaited (tests, page coroutines).
+    template <typename T, typename Handler>
+    QCoro::Task<void> run(QCoro::Task<T> task, Handler onResult, RunOptions options = {})
+    {
+        using Outcome = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
+        QPointer<KestilScreen> self(this);
+        Outcome outcome{};
+        bool bug = false;
+        {
+            WaitingGuard guard(options.waiting ? this : nullptr);
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    co_await std::move(task);
+                    outcome = true;
+                } else {
+                    outcome = co_await std::move(task);
+                }
+            } catch (...) {
+                bug = !isReplyTimeout(std::current_exception());
+            }
+        }
+        if (bug || !self)
+            co_return;
+        if constexpr (std::is_same_v<std::invoke_result_t<Handler&, Outcome>, QCoro::Task<void>>)
+            co_await onResult(std::move(outcome));
+        else
+            onResult(std::move(outcome));
+    }
+    // A page task whose outcome the page does not need (its own steps report).
+    template <typename T> QCoro::Task<void> run(QCoro::Task<T> task, RunOptions options = {})
+    {
+        return run(
+            std::move(task), [](auto&&) {}, options);
+    }
+
+    // A task already done with this value: what a page runs when there is no controller to ask.
+    template <typename T> static QCoro::Task<T> ready(T value) { co_return value; }
+
+    // Called with the type and text of an unexpected exception that reached run(); tests make
+    // it fail the test.
+    static void setUnexpectedErrorHook(std::function<void(const QString&)> hook);
+
     static KestilController* currentController();
+
+    // The providers this page registered in ksys (see provider_keys.h); they go with the page.
+    PageProviders& providers() { return _providers; }
 
 Q_SIGNALS:
     void titleChanged();
@@ -99,6 +142,20 @@ protected:
     void componentComplete() override;
 
 private:
+    class WaitingGuard
+    {
+    public:
+        explicit WaitingGuard(KestilScreen* screen);
+        ~WaitingGuard();
+        WaitingGuard(const WaitingGuard&) = delete;
+        WaitingGuard& operator=(const WaitingGuard&) = delete;
+
+    private:
+        QPointer<KestilScreen> _screen;
+    };
+    // True for the reply timeout; anything else is logged as a bug (and reported to the hook).
+    static bool isReplyTimeout(std::exception_ptr error);
+
     void setWaiting(bool waiting);
     void setDisconnected(bool disconnected);
     DeviceListSource deviceSource() const;
@@ -109,6 +166,7 @@ private:
     bool _refusesBack = false;
     QPointer<TextProvider> _watchedStatus;
     QMetaObject::Connection _statusConnection;
+    PageProviders _providers{this};
 };
 
 } // namespace kestil

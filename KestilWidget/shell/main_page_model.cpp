@@ -2,6 +2,7 @@
 
 #include "global_access.h"
 #include "kestil_controller.h"
+#include "provider_keys.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -119,7 +120,7 @@ void MainPageModel::select(int index)
 
 void MainPageModel::watchLanguage()
 {
-    _language = ksys().getProvider(QStringLiteral("language_change"));
+    _language = ksys().getProvider(keys::language_change);
     if (_language)
         connect(_language, &StateProvider::valueChanged, this, [this] {
             ++_labelRevision;

@@ -4,6 +4,7 @@
 #include "global_access.h"
 #include "kestil_config.h"
 #include "navigator.h"
+#include "provider_keys.h"
 #include "signin_shared.h"
 
 namespace kestil {
@@ -13,8 +14,7 @@ ControllerRegistrationPageModel::ControllerRegistrationPageModel(QQuickItem* par
       _tiles(new ControllerTileModel(this))
 {
     setRefusesBack(true);
-    _choice = new TextProvider(QString());
-    ksys().setProvider(QStringLiteral("ctrl_sel"), _choice);
+    _choice = providers().add(keys::ctrl_sel, new TextProvider(QString()));
     connect(_choice, &StateProvider::valueChanged, this,
             &ControllerRegistrationPageModel::chosenChanged);
     connect(_foundProvider, &FoundControllers::replaced, this,
@@ -31,7 +31,7 @@ void ControllerRegistrationPageModel::setFirsttime(bool on)
 
 QString ControllerRegistrationPageModel::chosen() const
 {
-    return _choice ? _choice->get() : QString();
+    return _choice->get();
 }
 
 void ControllerRegistrationPageModel::replaceFound(Json found)
@@ -43,8 +43,7 @@ void ControllerRegistrationPageModel::followFound()
 {
     // A choice that the new list no longer holds would register a controller the user cannot
     // see any more: drop it.
-    if (_choice && !_choice->get().isEmpty()
-        && !foundRecords().contains(_choice->get().toStdString()))
+    if (!_choice->get().isEmpty() && !foundRecords().contains(_choice->get().toStdString()))
         _choice->set(QString());
     _tiles->setControllers(foundRecords(), ksys().controllerList());
     Q_EMIT foundChanged();
@@ -52,15 +51,13 @@ void ControllerRegistrationPageModel::followFound()
 
 QCoro::Task<void> ControllerRegistrationPageModel::search()
 {
-    QPointer<ControllerRegistrationPageModel> self(this);
     FindController finder;
-    Json found;
-    {
-        WaitingGuard guard(this);
-        found = co_await finder.getList(kestilConfig().registrationDiscoveryWindow);
-    }
-    if (self)
-        self->replaceFound(std::move(found));
+    co_await run(finder.getList(kestilConfig().registrationDiscoveryWindow),
+                 [this](std::optional<Json> found) {
+                     if (found)
+                         replaceFound(std::move(*found));
+                 },
+                 {.waiting = true});
 }
 
 QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
@@ -83,10 +80,7 @@ QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
 
 void ControllerRegistrationPageModel::startSearch()
 {
-    [](QPointer<ControllerRegistrationPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->search();
-    }(this);
+    run(search());
 }
 
 void ControllerRegistrationPageModel::openQrScan(bool pictureMode)
@@ -99,17 +93,14 @@ void ControllerRegistrationPageModel::openQrScan(bool pictureMode)
 
 void ControllerRegistrationPageModel::startRegister()
 {
-    [](QPointer<ControllerRegistrationPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->registerChosen();
-    }(this);
+    run(registerChosen());
 }
 
 void ControllerRegistrationPageModel::back()
 {
     if (_firsttime)
         return;
-    ksys().removeProvider(QStringLiteral("ctrl_sel"));
+    providers().clear();
     Navigator::instance().replace(QStringLiteral("LoginPage"));
 }
 

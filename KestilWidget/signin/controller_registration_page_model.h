@@ -58,7 +58,7 @@ private:
     bool _firsttime = false;
     FoundControllers* _foundProvider;
     ControllerTileModel* _tiles;
-    QPointer<TextProvider> _choice;
+    TextProvider* _choice = nullptr;
 };
 
 } // namespace kestil

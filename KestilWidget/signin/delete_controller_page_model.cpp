@@ -41,10 +41,7 @@ QCoro::Task<bool> DeleteControllerPageModel::deleteController(QString mac)
 
 void DeleteControllerPageModel::startDelete(const QString& mac)
 {
-    [](QPointer<DeleteControllerPageModel> self, QString mac) -> QCoro::Task<void> {
-        if (self)
-            co_await self->deleteController(mac);
-    }(this, mac);
+    run(deleteController(mac));
 }
 
 void DeleteControllerPageModel::back()

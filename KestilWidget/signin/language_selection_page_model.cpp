@@ -2,6 +2,7 @@
 
 #include "global_access.h"
 #include "navigator.h"
+#include "provider_keys.h"
 #include "state_provider.h"
 
 #include <QPointer>
@@ -21,25 +22,22 @@ LanguageSelectionPageModel::LanguageSelectionPageModel(QQuickItem* parent) : Kes
             start = i;
         ++i;
     }
-    ksys().setProvider(QStringLiteral("lang"), new IntProvider(start));
+    _lang = providers().add(keys::lang, new IntProvider(start));
 }
 
 void LanguageSelectionPageModel::next()
 {
-    [](QPointer<LanguageSelectionPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->nextTask();
-    }(this);
+    run(nextTask());
 }
 
 QCoro::Task<void> LanguageSelectionPageModel::nextTask()
 {
-    auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
-    const qint64 index = lang ? lang->get() : 0;
+    const qint64 index = _lang->get();
     const QString code = _codes.value(int(index), _codes.value(0));
     QPointer<LanguageSelectionPageModel> self(this);
     co_await ksys().setLang(code);
-    ksys().removeProvider(QStringLiteral("lang"));
+    if (self)
+        self->providers().clear();
     if (self)
         Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"),
                                       {{QStringLiteral("firsttime"), true}});

@@ -2,6 +2,7 @@
 // The first page of a new installation: the language to use.
 
 #include "kestil_screen.h"
+#include "state_provider.h"
 
 #include <QCoroTask>
 #include <QVariantList>
@@ -26,6 +27,7 @@ public:
 private:
     QVariantList _items;
     QStringList _codes;
+    IntProvider* _lang = nullptr;
 };
 
 } // namespace kestil

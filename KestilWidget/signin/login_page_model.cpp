@@ -3,6 +3,7 @@
 #include "global_access.h"
 #include "kestil_controller.h"
 #include "navigator.h"
+#include "provider_keys.h"
 #include "signin_shared.h"
 
 #include <QLoggingCategory>
@@ -31,12 +32,6 @@ const char* const kConnectionTimeout = "connection_timeout";
 void setReason(const char* reason)
 {
     ksys().logoutReason()->set(QString::fromLatin1(reason));
-}
-
-void removeLoginProviders()
-{
-    for (const char* key : {"sel", "user", "passwd"})
-        ksys().removeProvider(QString::fromLatin1(key));
 }
 
 bool noFavoriteGroups()
@@ -68,27 +63,26 @@ LoginPageModel::LoginPageModel(QQuickItem* parent)
         selectedMac = textOf(*record, "macaddr");
         _user = textOf(*record, "user");
         _passwd = textOf(*record, "passwd");
-        if (!access.getProvider(QStringLiteral("language_change")))
-            access.setProvider(QStringLiteral("language_change"),
+        // Kept alive on purpose: the main page and the System menu follow it after login.
+        if (!access.getProvider(keys::language_change))
+            access.setProvider(keys::language_change,
                                new TextProvider(access.localSettings().lang().value_or(QString())));
     }
     int i = 0;
     const Json controllers = access.controllerList();
     for (const auto& [mac, name] : controllers.items()) {
-        _items.append(QVariantMap{{QStringLiteral("wordkey"),
-                                   name.is_string() ? QString::fromStdString(name.get<std::string>())
-                                                    : QString()}});
+        _items.append(QVariantMap{
+            {QStringLiteral("wordkey"),
+             name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString()}});
         _macs << QString::fromStdString(mac);
         if (_macs.last() == selectedMac)
             _selectedIndex = i;
         ++i;
     }
-    _sel = new IntProvider(_selectedIndex);
-    _userProvider = new TextProvider(_user);
-    _passwdProvider = new TextProvider(_passwd);
-    access.setProvider(QStringLiteral("sel"), _sel);
-    access.setProvider(QStringLiteral("user"), _userProvider);
-    access.setProvider(QStringLiteral("passwd"), _passwdProvider);
+    // The typed password is a secret: its provider belongs to this page and goes with it.
+    _sel = providers().add(keys::sel, new IntProvider(_selectedIndex));
+    _userProvider = providers().add(keys::user, new TextProvider(_user));
+    _passwdProvider = providers().add(keys::passwd, new TextProvider(_passwd));
 
     connect(_sel, &StateProvider::valueChanged, this, &LoginPageModel::onSelection);
     connect(_userProvider, &StateProvider::valueChanged, this,
@@ -116,11 +110,7 @@ void LoginPageModel::onSelection()
     if (index == _selectedIndex || index < 0 || index >= _macs.size())
         return;
     _selectedIndex = index;
-    [](QPointer<LoginPageModel> self, QString mac) -> QCoro::Task<void> {
-        co_await ksys().selectController(mac);
-        if (self)
-            self->loadLogin();
-    }(this, _macs.at(index));
+    run(ksys().selectController(_macs.at(index)), [this](auto&&) { loadLogin(); });
 }
 
 void LoginPageModel::loadLogin()
@@ -129,10 +119,8 @@ void LoginPageModel::loadLogin()
     _user = record ? textOf(*record, "user") : QString();
     _passwd = record ? textOf(*record, "passwd") : QString();
     // The fields follow the newly chosen controller; their edits come back through the providers.
-    if (_userProvider)
-        _userProvider->set(_user);
-    if (_passwdProvider)
-        _passwdProvider->set(_passwd);
+    _userProvider->set(_user);
+    _passwdProvider->set(_passwd);
     Q_EMIT selectionChanged();
 }
 
@@ -170,57 +158,61 @@ QCoro::Task<Json> LoginPageModel::readAppLink()
     co_return co_await controller->readJsonFile(QStringLiteral("applink.json"));
 }
 
+QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
+{
+    QPointer<LoginPageModel> self(this);
+    GlobalAccess& access = ksys();
+    if (!co_await access.updateLoginInfo(user, passwd)) {
+        // The login could not be kept (the secure store refused it): say so, go no further.
+        setReason(kLoginSaveFailed);
+        co_return false;
+    }
+    if (!access.createController())
+        co_return false;
+    co_await access.loadControllerSettings();
+    if (!self)
+        co_return false;
+    const bool loggedIn = co_await controllerLogin(std::move(user), std::move(passwd));
+    if (!loggedIn) {
+        printLoginFailed(access.logoutReason()->get());
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    // Logged in: the app goes on without rooms when they do not come in time.
+    co_await run(loadRooms(), [](bool loaded) {
+        if (!loaded)
+            qCWarning(lcSignin).noquote() << "ERR: rooms not loaded: no reply in time";
+    });
+    co_return true;
+}
+
 QCoro::Task<bool> LoginPageModel::runLogin()
 {
     QPointer<LoginPageModel> self(this);
     GlobalAccess& access = ksys();
-    const QString user = _user;
-    const QString passwd = _passwd;
-    {
-        WaitingGuard guard(this);
-        bool loggedIn = false;
-        try {
-            if (!co_await access.updateLoginInfo(user, passwd)) {
-                // The login could not be kept (the secure store refused it): say so, go no further.
-                setReason(kLoginSaveFailed);
-                co_return false;
-            }
-            if (!access.createController())
-                co_return false;
-            co_await access.loadControllerSettings();
-            loggedIn = co_await controllerLogin(user, passwd);
-        } catch (const std::exception&) {
-            // No reply in time: the user stays here and reads why.
-            setReason(kConnectionTimeout);
-            loggedIn = false;
-        }
-        if (!loggedIn) {
-            printLoginFailed(access.logoutReason()->get());
-            co_return false;
-        }
-        try {
-            co_await loadRooms();
-        } catch (const std::exception& e) {
-            // Logged in: the app goes on without rooms.
-            qCWarning(lcSignin).noquote() << "ERR: rooms not loaded:" << e.what();
-        }
-        removeLoginProviders();
-    }
-    if (!self)
+    bool loggedIn = false;
+    co_await run(signIn(_user, _passwd),
+                 [&](std::optional<bool> done) {
+                     // No reply in time: the user stays here and reads why.
+                     if (!done) {
+                         setReason(kConnectionTimeout);
+                         printLoginFailed(access.logoutReason()->get());
+                     }
+                     loggedIn = done.value_or(false);
+                 },
+                 {.waiting = true});
+    if (!self || !loggedIn)
         co_return false;
+    providers().clear();
     if (noFavoriteGroups()) {
         for (const QString& id : groupIds())
             access.setFavoriteGroup(Json(id.toStdString()), true);
     }
     access.setAppLink(false);
     Json appLink;
-    if (!self)
-        co_return false;
-    try {
-        appLink = co_await readAppLink();
-    } catch (const std::exception&) {
-        appLink = Json();
-    }
+    co_await run(readAppLink(),
+                 [&](std::optional<Json> value) { appLink = value.value_or(Json()); });
     if (!self)
         co_return false;
     // Only a boolean counts as the flag; anything else leaves it off.
@@ -235,15 +227,12 @@ void LoginPageModel::login()
 {
     if (!loginEnabled() || waiting())
         return;
-    [](QPointer<LoginPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->runLogin();
-    }(this);
+    run(runLogin());
 }
 
 void LoginPageModel::registerController()
 {
-    removeLoginProviders();
+    providers().clear();
     Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"));
 }
 

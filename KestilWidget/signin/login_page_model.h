@@ -57,6 +57,8 @@ protected:
     virtual QCoro::Task<Json> readAppLink();
 
 private:
+    // Keeps the login, connects and logs in, then loads the rooms; false when refused.
+    QCoro::Task<bool> signIn(QString user, QString passwd);
     void onSelection();
     void followTerms();
     void loadLogin();
@@ -67,9 +69,10 @@ private:
     QString _user;
     QString _passwd;
     BoolProvider* _terms;
-    QPointer<IntProvider> _sel;
-    QPointer<TextProvider> _userProvider;
-    QPointer<TextProvider> _passwdProvider;
+    // Owned by the page (registered through providers()).
+    IntProvider* _sel = nullptr;
+    TextProvider* _userProvider = nullptr;
+    TextProvider* _passwdProvider = nullptr;
 };
 
 } // namespace kestil

@@ -54,10 +54,7 @@ QCoro::Task<void> QrScanPageModel::leave()
 
 void QrScanPageModel::back()
 {
-    [](QPointer<QrScanPageModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->leave();
-    }(this);
+    run(leave());
 }
 
 } // namespace kestil

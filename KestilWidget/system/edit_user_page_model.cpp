@@ -6,10 +6,10 @@
 #include "kestil_controller.h"
 #include "kestil_icons.h"
 #include "navigator.h"
+#include "provider_keys.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
-#include <exception>
 
 namespace kestil {
 
@@ -109,18 +109,20 @@ void EditUserPageModel::setup()
     _name = new TextProvider(_initialName);
     _passwd = new TextProvider();
     _class = new TextProvider(isUser ? QStringLiteral("user") : QStringLiteral("admin"));
-    _lang = new IntProvider(_editing ? languageIndex(r.value("lang", Json()))
-                                     : languageIndex(ksys().localSettings().lang()
-                                                         ? Json(ksys().localSettings().lang()->toStdString())
-                                                         : Json()));
+    _lang = new IntProvider(
+        _editing ? languageIndex(r.value("lang", Json()))
+                 : languageIndex(ksys().localSettings().lang()
+                                     ? Json(ksys().localSettings().lang()->toStdString())
+                                     : Json()));
     _email = new TextProvider(email);
     _selected = new ListProvider(selected);
-    ksys().setProvider(QStringLiteral("name"), _name);
-    ksys().setProvider(QStringLiteral("passwd"), _passwd);
-    ksys().setProvider(QStringLiteral("userClass"), _class);
-    ksys().setProvider(QStringLiteral("lang"), _lang);
-    ksys().setProvider(QStringLiteral("email"), _email);
-    ksys().setProvider(QStringLiteral("selected_points"), _selected);
+    // All owned by this page (the password is a secret) and removed with it.
+    providers().add(keys::name, _name.data());
+    providers().add(keys::passwd, _passwd.data());
+    providers().add(keys::userClass, _class.data());
+    providers().add(keys::lang, _lang.data());
+    providers().add(keys::email, _email.data());
+    providers().add(keys::selected_points, _selected.data());
     connect(_class, &StateProvider::valueChanged, this, &EditUserPageModel::userClassChanged);
     connect(_selected, &StateProvider::valueChanged, this, &EditUserPageModel::selectionChanged);
     if (_editing) {
@@ -192,23 +194,21 @@ QString EditUserPageModel::saveResultWord(const QString& result)
 
 void EditUserPageModel::save()
 {
-    saveTask();
+    run(saveTask());
 }
 
 QCoro::Task<void> EditUserPageModel::saveTask()
 {
     if (!_setUp)
         setup();
-    // The keys may have been taken over by another page since.
-    if (!_name || !_passwd || !_class || !_lang || !_email || !_selected)
-        co_return;
     const QString name = _name->get();
     const QString passwd = _passwd->get();
     const QString cls = _class->get();
     const qint64 langAt = _lang->get();
-    QString lang = langAt >= 0 && langAt < _languageItems.size()
-                       ? _languageItems.at(langAt).toMap().value(QStringLiteral("wordkey")).toString()
-                       : QStringLiteral("EN");
+    QString lang =
+        langAt >= 0 && langAt < _languageItems.size()
+            ? _languageItems.at(langAt).toMap().value(QStringLiteral("wordkey")).toString()
+            : QStringLiteral("EN");
     bool notify = _notify->get();
     bool mailAlert = _mailAlert->get();
     const QString email = _email->get();
@@ -229,35 +229,31 @@ QCoro::Task<void> EditUserPageModel::saveTask()
     if (!email.isEmpty())
         mail.push_back(email.toStdString());
 
-    QPointer<EditUserPageModel> self(this);
     KestilController* controller = currentController();
-    QString result = QStringLiteral("fail");
-    try {
-        if (controller && !_editing)
-            result = co_await controller->addAccount(name, passwd, controllerClass,
-                                                     _opLimit->get(), _modeLimit->get(), rights,
-                                                     notify, mailAlert, mail, lang);
-        else if (controller)
-            result = co_await controller->modifyAccount(
-                str(_record.value("id", Json())), name,
-                passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
-                _opLimit->get(), _modeLimit->get(), rights, notify, mailAlert, mail, lang);
-    } catch (const std::exception&) {
-    }
-    if (!self)
-        co_return;
-    const QString word = saveResultWord(result);
-    if (word.isEmpty()) {
-        reload();
-        closePage();
-        co_return;
-    }
-    co_await ConfDialog::error(word);
+    QCoro::Task<QString> request =
+        !controller ? ready(QStringLiteral("fail"))
+        : !_editing
+            ? controller->addAccount(name, passwd, controllerClass, _opLimit->get(),
+                                     _modeLimit->get(), rights, notify, mailAlert, mail, lang)
+            : controller->modifyAccount(
+                  str(_record.value("id", Json())), name,
+                  passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
+                  _opLimit->get(), _modeLimit->get(), rights, notify, mailAlert, mail, lang);
+    co_await run(std::move(request), [this](std::optional<QString> result) -> QCoro::Task<void> {
+        // No reply in time: the account was not saved.
+        const QString word = saveResultWord(result.value_or(QStringLiteral("fail")));
+        if (word.isEmpty()) {
+            reload();
+            closePage();
+            co_return;
+        }
+        co_await ConfDialog::error(word);
+    });
 }
 
 void EditUserPageModel::remove()
 {
-    removeTask();
+    run(removeTask());
 }
 
 QCoro::Task<void> EditUserPageModel::removeTask()
@@ -269,20 +265,18 @@ QCoro::Task<void> EditUserPageModel::removeTask()
     if (!self || !sure.value_or(false))
         co_return;
     KestilController* controller = currentController();
-    QString result = QStringLiteral("fail");
-    try {
-        if (controller)
-            result = co_await controller->deleteAccount(str(_record.value("name", Json())));
-    } catch (const std::exception&) {
-    }
-    if (!self)
-        co_return;
-    if (result == QLatin1String("OK")) {
-        reload();
-        closePage();
-        co_return;
-    }
-    co_await ConfDialog::error(result);
+    QCoro::Task<QString> request =
+        controller ? controller->deleteAccount(str(_record.value("name", Json())))
+                   : ready(QStringLiteral("fail"));
+    co_await run(std::move(request), [this](std::optional<QString> reply) -> QCoro::Task<void> {
+        const QString result = reply.value_or(QStringLiteral("fail"));
+        if (result == QLatin1String("OK")) {
+            reload();
+            closePage();
+            co_return;
+        }
+        co_await ConfDialog::error(result);
+    });
 }
 
 void EditUserPageModel::reload()
@@ -293,8 +287,7 @@ void EditUserPageModel::reload()
 
 void EditUserPageModel::closePage()
 {
-    for (const char* key : {"name", "passwd", "userClass", "lang", "email", "selected_points"})
-        ksys().removeProvider(QLatin1String(key));
+    providers().clear();
     Navigator::instance().pop();
 }
 

@@ -2,6 +2,7 @@
 
 #include "global_access.h"
 #include "navigator.h"
+#include "provider_keys.h"
 
 #include <QPointer>
 
@@ -13,9 +14,9 @@ LanguagePageModel::LanguagePageModel(QQuickItem* parent)
     setTitle(QStringLiteral("lang"));
     for (const auto& language : GlobalAccess::supportedLanguages())
         _items << QVariantMap{{QStringLiteral("wordkey"), language.first}};
-    ksys().setProvider(QStringLiteral("lang"), _lang);
+    providers().add(keys::lang, _lang);
     // Every choice takes effect and is saved at once.
-    connect(_lang, &StateProvider::valueChanged, this, [this] { apply(); });
+    connect(_lang, &StateProvider::valueChanged, this, [this] { run(apply()); });
 }
 
 int LanguagePageModel::indexOf(const std::optional<QString>& code)
@@ -30,8 +31,7 @@ int LanguagePageModel::indexOf(const std::optional<QString>& code)
 
 QCoro::Task<void> LanguagePageModel::apply()
 {
-    auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
-    const qint64 index = lang ? lang->get() : -1;
+    const qint64 index = _lang->get();
     if (index < 0 || index >= _items.size())
         co_return;
     co_await ksys().setLang(_items.at(index).toMap().value(QStringLiteral("wordkey")).toString());
@@ -39,19 +39,21 @@ QCoro::Task<void> LanguagePageModel::apply()
 
 void LanguagePageModel::back()
 {
-    leave();
+    run(leave());
 }
 
 QCoro::Task<void> LanguagePageModel::leave()
 {
     QPointer<LanguagePageModel> self(this);
     co_await apply();
-    ksys().removeProvider(QStringLiteral("lang"));
+    if (self)
+        self->providers().clear();
     const QString saved = ksys().localSettings().lang().value_or(QStringLiteral("EN"));
-    if (StateProvider* change = ksys().getProvider(QStringLiteral("language_change")))
+    // Kept alive on purpose (owned by ksys): the pages that follow the language outlive this one.
+    if (StateProvider* change = ksys().getProvider(keys::language_change))
         change->setValue(saved);
     else
-        ksys().setProvider(QStringLiteral("language_change"), new TextProvider(saved));
+        ksys().setProvider(keys::language_change, new TextProvider(saved));
     if (self)
         Navigator::instance().pop();
 }

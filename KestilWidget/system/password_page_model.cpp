@@ -3,21 +3,20 @@
 #include "global_access.h"
 #include "kestil_controller.h"
 #include "navigator.h"
+#include "provider_keys.h"
 #include "record_text.h"
-
-#include <QPointer>
-#include <exception>
 
 namespace kestil {
 
 PasswordPageModel::PasswordPageModel(QQuickItem* parent)
     : KestilScreen(parent), _first(new TextProvider(QString(), this)),
-      _second(new TextProvider(QString(), this)),
-      _valid(new BoolProvider(false, this)), _messageKey(new TextProvider(QString(), this))
+      _second(new TextProvider(QString(), this)), _valid(new BoolProvider(false, this)),
+      _messageKey(new TextProvider(QString(), this))
 {
     setTitle(QStringLiteral("passwd"));
-    ksys().setProvider(QStringLiteral("firstinput"), _first);
-    ksys().setProvider(QStringLiteral("secondinput"), _second);
+    // The two inputs are secrets: owned by this page, removed with it however it is left.
+    providers().add(keys::firstinput, _first);
+    providers().add(keys::secondinput, _second);
     connect(_valid, &StateProvider::valueChanged, this, &PasswordPageModel::validChanged);
     connect(_messageKey, &StateProvider::valueChanged, this, &PasswordPageModel::messageKeyChanged);
 }
@@ -56,7 +55,7 @@ QString PasswordPageModel::answerWord(const QString& answer)
 
 void PasswordPageModel::save()
 {
-    saveTask();
+    run(saveTask());
 }
 
 QCoro::Task<void> PasswordPageModel::saveTask()
@@ -71,32 +70,26 @@ QCoro::Task<void> PasswordPageModel::saveTask()
     KestilController* controller = currentController();
     const auto selected = ksys().localSettings().selectedControllerInfo();
     const QString user = selected ? recordText(*selected, "user") : QString();
-    QPointer<PasswordPageModel> self(this);
-    QString answer;
-    try {
-        // No co_await inside a conditional expression: g++ 12 mishandles its temporaries.
-        if (controller)
-            answer = co_await underWaiting(controller->changePassword(user, first));
-        else
-            answer = QStringLiteral("fail");
-    } catch (const std::exception&) {
-        answer = QStringLiteral("fail");
-    }
-    if (!self)
-        co_return;
-    const QString word = answerWord(answer);
-    if (word.isEmpty()) {
-        back();
-        co_return;
-    }
-    _messageKey->set(word);
-    _valid->set(false);
+    // The task is made before the co_await: g++ 12 mishandles a conditional inside one.
+    QCoro::Task<QString> request =
+        controller ? controller->changePassword(user, first) : ready(QStringLiteral("fail"));
+    co_await run(std::move(request),
+                 [this](std::optional<QString> answer) {
+                     // No reply in time: the password was not changed.
+                     const QString word = answerWord(answer.value_or(QStringLiteral("fail")));
+                     if (word.isEmpty()) {
+                         back();
+                         return;
+                     }
+                     _messageKey->set(word);
+                     _valid->set(false);
+                 },
+                 {.waiting = controller != nullptr});
 }
 
 void PasswordPageModel::back()
 {
-    ksys().removeProvider(QStringLiteral("firstinput"));
-    ksys().removeProvider(QStringLiteral("secondinput"));
+    providers().clear();
     Navigator::instance().pop();
 }
 

@@ -3,10 +3,11 @@
 #include "global_access.h"
 #include "kestil_controller.h"
 #include "navigator.h"
+#include "provider_keys.h"
 
 #include <date_format.h>
-#include <unicode/dtptngen.h>
 #include <memory>
+#include <unicode/dtptngen.h>
 
 namespace kestil {
 
@@ -49,16 +50,15 @@ QList<QList<SystemEntry>> systemMenu(const std::function<bool(const QString&)>& 
                 {"change_over", "assets/icons/auto_change_over.svg", "ChangeoverPage", true});
         first << SystemEntry{"dev_settings", "assets/icons/point_setup.svg", "DeviceSettingPage",
                              true};
-        first << SystemEntry{"user_admin", "assets/icons/user_administration.svg",
-                             "UserAdminPage", true};
+        first << SystemEntry{"user_admin", "assets/icons/user_administration.svg", "UserAdminPage",
+                             true};
         offered("iaq_mon",
                 {"iaq_room_set", "assets/icons/iaq_monitoring.svg", "IaqSettingsPage", true});
         offered("history", {"history", "assets/icons/history.svg", "HistoryPage", true});
         frames << first;
     }
-    frames << QList<SystemEntry>{
-        {"lang", "assets/icons/language.svg", "LanguagePage", false},
-        {"passwd", "assets/icons/password.svg", "PasswordPage", true}};
+    frames << QList<SystemEntry>{{"lang", "assets/icons/language.svg", "LanguagePage", false},
+                                 {"passwd", "assets/icons/password.svg", "PasswordPage", true}};
     QList<SystemEntry> third;
     if (admin)
         third << SystemEntry{"qr_code_gen", "assets/icons/qr_code.svg", "QrCodePage", false};
@@ -73,8 +73,8 @@ QList<QList<SystemEntry>> systemMenu(const std::function<bool(const QString&)>& 
 
 QString systemClockText(const QDateTime& dateTime, const QString& localeName)
 {
-    const QString date = formatDate(dateTime, bestPattern(QStringLiteral("yMMMd"), localeName),
-                                    localeName);
+    const QString date =
+        formatDate(dateTime, bestPattern(QStringLiteral("yMMMd"), localeName), localeName);
     const QString time =
         formatDate(dateTime, bestPattern(QStringLiteral("Hm"), QStringLiteral("en_US")),
                    QStringLiteral("en_US"));
@@ -100,7 +100,7 @@ void SystemPageModel::componentComplete()
 
 void SystemPageModel::watchInputs()
 {
-    StateProvider* language = ksys().getProvider(QStringLiteral("language_change"));
+    StateProvider* language = ksys().getProvider(keys::language_change);
     if (language && language != _language) {
         _language = language;
         connect(language, &StateProvider::valueChanged, this, &SystemPageModel::rebuild);
@@ -122,10 +122,11 @@ void SystemPageModel::rebuild()
     for (const auto& frame : frames) {
         QVariantList rows;
         for (const SystemEntry& e : frame)
-            rows << QVariantMap{{QStringLiteral("name"), e.name},
-                                {QStringLiteral("icon"), e.icon},
-                                {QStringLiteral("page"), e.page},
-                                {QStringLiteral("enabled"), !(e.needsConnection && disconnected())}};
+            rows << QVariantMap{
+                {QStringLiteral("name"), e.name},
+                {QStringLiteral("icon"), e.icon},
+                {QStringLiteral("page"), e.page},
+                {QStringLiteral("enabled"), !(e.needsConnection && disconnected())}};
         _frames << QVariant(rows);
     }
     ++_labelRevision;

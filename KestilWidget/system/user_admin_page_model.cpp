@@ -20,29 +20,25 @@ UserAdminPageModel::UserAdminPageModel(QQuickItem* parent)
 QCoro::Task<void> UserAdminPageModel::fetch()
 {
     const int generation = ++_generation;
-    QPointer<UserAdminPageModel> self(this);
     _state = QStringLiteral("loading");
     Q_EMIT listChanged();
     KestilController* controller = currentController();
-    Json accounts = Json::object();
-    bool failed = false;
-    try {
-        if (controller)
-            accounts = co_await controller->getAccountList();
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    // Only the newest fetch counts.
-    if (!self || generation != _generation)
-        co_return;
-    // A refused or failed request arrives as an empty map: an empty list. An error while
-    // fetching (no reply in time, or account records that are not records) shows the timeout
-    // view instead of half a list.
-    for (const auto& [name, record] : accounts.items())
-        failed = failed || !record.is_object();
-    _rows->setAccounts(failed ? Json::object() : accounts);
-    _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
-    Q_EMIT listChanged();
+    QCoro::Task<Json> request = controller ? controller->getAccountList() : ready(Json::object());
+    co_await run(std::move(request), [this, generation](std::optional<Json> accounts) {
+        // Only the newest fetch counts.
+        if (generation != _generation)
+            return;
+        // A refused or failed request arrives as an empty map: an empty list. No
+        // reply in time, or account records that are not records, show the timeout
+        // view instead of half a list.
+        bool failed = !accounts;
+        if (accounts)
+            for (const auto& [name, record] : accounts->items())
+                failed = failed || !record.is_object();
+        _rows->setAccounts(failed ? Json::object() : *accounts);
+        _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
+        Q_EMIT listChanged();
+    });
 }
 
 void UserAdminPageModel::add()

@@ -43,7 +43,7 @@ QVariantList VersionInfoPageModel::rows() const
 
 void VersionInfoPageModel::checkUpdate()
 {
-    checkTask();
+    run(checkTask());
 }
 
 QCoro::Task<void> VersionInfoPageModel::checkTask()
@@ -51,44 +51,40 @@ QCoro::Task<void> VersionInfoPageModel::checkTask()
     _resultVisible->set(false);
     _resultKey->set(QStringLiteral("no_new_update"));
     KestilController* controller = currentController();
-    QPointer<VersionInfoPageModel> self(this);
-    QString answer = QStringLiteral("fail");
-    try {
-        if (controller)
-            answer = co_await underWaiting(controller->checkUpdate());
-    } catch (const std::exception&) {
-    }
-    if (!self)
-        co_return;
-    // A check that failed is no proof that the controller is up to date.
-    if (answer == QLatin1String("fail")) {
-        _resultKey->set(QStringLiteral("update_fail"));
-        _resultVisible->set(true);
-        co_return;
-    }
-    if (answer == QLatin1String("latest")) {
-        _resultVisible->set(true);
-        co_return;
-    }
-    const ConfDialog::Result confirmed = co_await ConfDialog::updateConfirm();
-    if (self && confirmed.value_or(false))
-        co_await updateController();
+    QCoro::Task<QString> request =
+        controller ? controller->checkUpdate() : ready(QStringLiteral("fail"));
+    co_await run(std::move(request),
+                 [this](std::optional<QString> reply) -> QCoro::Task<void> {
+                     const QString answer = reply.value_or(QStringLiteral("fail"));
+                     // A check that failed is no proof that the controller is up to date.
+                     if (answer == QLatin1String("fail")) {
+                         _resultKey->set(QStringLiteral("update_fail"));
+                         _resultVisible->set(true);
+                         co_return;
+                     }
+                     if (answer == QLatin1String("latest")) {
+                         _resultVisible->set(true);
+                         co_return;
+                     }
+                     QPointer<VersionInfoPageModel> self(this);
+                     const ConfDialog::Result confirmed = co_await ConfDialog::updateConfirm();
+                     if (self && confirmed.value_or(false))
+                         co_await updateController();
+                 },
+                 {.waiting = controller != nullptr});
 }
 
 QCoro::Task<void> VersionInfoPageModel::updateController()
 {
     KestilController* controller = currentController();
-    QPointer<VersionInfoPageModel> self(this);
-    bool accepted = false;
-    try {
-        if (controller)
-            accepted = co_await underWaiting(controller->update());
-    } catch (const std::exception&) {
-    }
-    if (!self)
-        co_return;
-    _resultVisible->set(true);
-    _resultKey->set(accepted ? QStringLiteral("update_comp") : QStringLiteral("update_fail"));
+    QCoro::Task<bool> request = controller ? controller->update() : ready(false);
+    co_await run(std::move(request),
+                 [this](std::optional<bool> accepted) {
+                     _resultVisible->set(true);
+                     _resultKey->set(accepted.value_or(false) ? QStringLiteral("update_comp")
+                                                              : QStringLiteral("update_fail"));
+                 },
+                 {.waiting = controller != nullptr});
 }
 
 } // namespace kestil

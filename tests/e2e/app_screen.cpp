@@ -2,6 +2,7 @@
 
 #include "controller_fixture.h"
 #include "global_access.h"
+#include "kestil_screen.h"
 #include "navigator.h"
 #include "run_task.h"
 #include "shell_setup.h"
@@ -52,6 +53,9 @@ KestilController* signInAppToFixture(ControllerFixture& fixture)
 
 AppScreen::AppScreen(const QByteArray& qml)
 {
+    // A page task that ends in anything but the reply timeout is a bug: fail the test.
+    KestilScreen::setUnexpectedErrorHook(
+        [](const QString& error) { ADD_FAILURE() << "page task failed: " << error.toStdString(); });
     prepareLook();
     engine.addImportPath(QStringLiteral("qrc:/"));
     installShell(&engine);

@@ -304,10 +304,12 @@ FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& a
         payload = _updateAvailable ? kOk : kNg;
     } else if (command == "read_json") {
         const std::string name = text(arg, "name");
-        if (_fixture["files"].contains(name))
-            payload = {{"data", _fixture["files"][name]}};
-        else
-            payload = kOk;
+        if (!_fixture["files"].contains(name)) {
+            // A file never saved: the controller repeats the command and sends nothing else.
+            out.reply = Json::array({command});
+            return out;
+        }
+        payload = {{"data", _fixture["files"][name]}};
     } else if (command == "save_json") {
         const std::string name = text(arg, "name");
         if (name.empty() || !arg.contains("data")) {

@@ -40,9 +40,12 @@ Json toJson(const QStringList& value)
         list.push_back(s.toStdString());
     return list;
 }
-Json toJson(const std::optional<QString>& value)
+// A room change made: the new id after an add, else true; refused: {"error": why}.
+Json toJson(const RoomChange& change)
 {
-    return value ? toJson(*value) : Json();
+    if (!change.ok())
+        return Json{{"error", change.error.toStdString()}};
+    return change.id.isEmpty() ? Json(true) : toJson(change.id);
 }
 
 // Runs an operation to its end; "not finished" when it did not.
@@ -781,19 +784,18 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
         "Bed": [],
         "Office": [{"id": "p009", "type": "energy", "threshold_yellow": 1, "threshold_red": 2},
                    {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]}}])"));
-    EXPECT_EQ(c().lastRoomError(), QString());
 
     // Duplicate names: refused without sending, reported as such.
     expectCall(
         "duplicate add", [](auto& c) { return run(c.addRoomIaq("Living", Json::object())); },
-        Json(), Json());
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("same_name"));
+        Json{{"error", "same_name"}}, Json());
     expectCall(
         "rename onto another",
-        [](auto& c) { return run(c.modifyRoomIaq("iaq1", "Bed", Json::object())); }, false, Json());
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("same_name"));
+        [](auto& c) { return run(c.modifyRoomIaq("iaq1", "Bed", Json::object())); },
+        Json{{"error", "same_name"}}, Json());
     expectCall(
-        "unknown id", [](auto& c) { return run(c.deleteRoomIaq("iaq9")); }, false, Json());
+        "unknown id", [](auto& c) { return run(c.deleteRoomIaq("iaq9")); },
+        Json{{"error", "no_room"}}, Json());
 
     // Keeping its own name is fine; the held record changes in place.
     const std::shared_ptr<Json> living = c().roomIaqData("iaq1");
@@ -821,16 +823,15 @@ TEST_F(Operations, AFailedSaveUndoesTheChangeAndIsReportedApart)
     const Json before = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
     f.fake.setNg("save_json");
 
-    EXPECT_EQ(run(c().addRoomIaq("Garage", Json::object())), Json());
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("save_fail"));
+    EXPECT_EQ(run(c().addRoomIaq("Garage", Json::object())), (Json{{"error", "save_fail"}}));
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
 
     const Json living = *c().roomIaqData("iaq1");
-    EXPECT_EQ(run(c().modifyRoomIaq("iaq1", "Lounge", Json::object())), false);
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("save_fail"));
+    EXPECT_EQ(run(c().modifyRoomIaq("iaq1", "Lounge", Json::object())),
+              (Json{{"error", "save_fail"}}));
     EXPECT_EQ(*c().roomIaqData("iaq1"), living);
 
-    EXPECT_EQ(run(c().deleteRoomIaq("iaq1")), false);
+    EXPECT_EQ(run(c().deleteRoomIaq("iaq1")), (Json{{"error", "save_fail"}}));
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
     EXPECT_EQ(f.backend.files()[RoomOperations::iaqFileName().toStdString()], before);
 
@@ -849,25 +850,22 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
     // Before any load, a change could replace the controller's rooms with a partial list.
     expectCall(
         "add before load", [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); },
-        Json(), Json());
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
+        Json{{"error", "load_fail"}}, Json());
     expectCall(
         "save before load", [](auto& c) { return run(c.rooms().saveRoomIaqData()); }, false,
         Json());
 
     f.fake.setNg("read_json");
     EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
     expectCall(
         "add after a failed load",
-        [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); }, Json(), Json());
-    EXPECT_EQ(c().lastRoomError(), QStringLiteral("load_fail"));
+        [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); },
+        Json{{"error", "load_fail"}}, Json());
 
     // No file yet is a successful load of no rooms.
     f.fake.clearReplyRules();
     f.backend.files().erase(RoomOperations::iaqFileName().toStdString());
     EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
-    EXPECT_EQ(c().lastRoomError(), QString());
     EXPECT_EQ(run(c().addRoomIaq("Hall", parse(R"({"p006": [800, 1200]})"))), "iaq1");
     EXPECT_EQ(
         f.backend.files()[RoomOperations::iaqFileName().toStdString()],

@@ -2,6 +2,7 @@
 
 #include "api_impl.h"
 #include "home_store.h"
+#include "kestil_screen.h"
 #include "run_task.h"
 #include "shell_setup.h"
 
@@ -34,6 +35,9 @@ void loadShellCore()
     if (loaded)
         return;
     loaded = true;
+    // A page task that ends in anything but the reply timeout is a bug: fail the test.
+    KestilScreen::setUnexpectedErrorHook(
+        [](const QString& error) { ADD_FAILURE() << "page task failed: " << error.toStdString(); });
     static QTemporaryDir dir;
     // Shared, never deleted: the store lives as long as the process.
     std::shared_ptr<MemorySecureStore> store(&shellSecureStore(), [](MemorySecureStore*) {});

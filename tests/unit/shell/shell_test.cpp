@@ -16,8 +16,10 @@
 #include <QCoroTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -205,44 +207,71 @@ QCoro::Task<int> timeOutLater()
     co_await QCoro::sleepFor(5ms);
     throw ReplyTimeoutError("no reply");
 }
-QCoro::Task<bool> guardedTimeout(KestilScreen* page)
+QCoro::Task<int> failLater()
 {
-    try {
-        co_await page->underWaiting(timeOutLater());
-    } catch (const ReplyTimeoutError&) {
-        co_return true;
-    }
-    co_return false;
+    co_await QCoro::sleepFor(5ms);
+    throw std::logic_error("broken");
 }
 } // namespace
 
-TEST(WaitingOverlay, AGuardedWaitClosesItOnEveryOutcome)
+TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
 {
     UiHost host(nullptr);
     UiHost::install(&host);
+    QStringList bugs;
+    KestilScreen::setUnexpectedErrorHook([&](const QString& error) { bugs << error; });
+    struct Case
+    {
+        const char* name;
+        std::function<QCoro::Task<int>()> task;
+        bool pageGoes;
+        std::vector<std::optional<int>> handed; // what the handler received
+        bool bug;
+    };
+    const std::vector<Case> cases{
+        {"result", [] { return answerLater(7); }, false, {7}, false},
+        {"reply timeout", timeOutLater, false, {std::nullopt}, false},
+        {"any other error is a bug", failLater, false, {}, true},
+        {"page goes while it waits", [] { return answerLater(1); }, true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bugs.clear();
+        auto page = std::make_unique<KestilScreen>();
+        QSignalSpy visibility(&host, &UiHost::waitingVisibleChanged);
+        std::vector<std::optional<int>> handed;
+        bool overlayWhenHanded = false;
+        auto running = page->run(c.task(),
+                                 [&](std::optional<int> outcome) {
+                                     overlayWhenHanded = host.waitingVisible();
+                                     handed.push_back(outcome);
+                                 },
+                                 {.waiting = true});
+        EXPECT_TRUE(host.waitingVisible()); // open while the task runs
+        if (c.pageGoes)
+            page.reset();
+        runTask(std::move(running));
+        EXPECT_FALSE(host.waitingVisible());
+        EXPECT_EQ(visibility.size(), 2);
+        EXPECT_FALSE(overlayWhenHanded); // closed before the page hears the outcome
+        EXPECT_EQ(handed, c.handed);
+        EXPECT_EQ(bugs.size(), c.bug ? 1 : 0);
+        if (c.bug) {
+            EXPECT_TRUE(bugs.value(0).contains("broken")) << bugs.value(0).toStdString();
+        }
+        if (page) {
+            EXPECT_FALSE(page->waiting());
+        }
+    }
+    // Without the overlay nothing opens; a task of void hands over whether it ended in time.
     KestilScreen page;
-    QSignalSpy visibility(&host, &UiHost::waitingVisibleChanged);
-
-    auto task = page.underWaiting(answerLater(7));
-    EXPECT_TRUE(host.waitingVisible()); // open while the operation runs
-    EXPECT_EQ(runTask(std::move(task)), 7);
+    std::vector<bool> done;
+    runTask(page.run([]() -> QCoro::Task<void> { co_return; }(),
+                     [&](bool inTime) { done.push_back(inTime); }));
+    EXPECT_EQ(done, std::vector<bool>{true});
     EXPECT_FALSE(host.waitingVisible());
-    EXPECT_FALSE(page.waiting());
-
-    // The reply timeout error reaches the caller and the overlay is gone all the same.
-    EXPECT_EQ(runTask(guardedTimeout(&page)), true);
-    EXPECT_FALSE(host.waitingVisible());
-    EXPECT_FALSE(page.waiting());
-    EXPECT_EQ(visibility.size(), 4);
-
-    // The page goes away while it waits.
-    auto doomed = std::make_unique<KestilScreen>();
-    auto pending = doomed->underWaiting(answerLater(1));
-    EXPECT_TRUE(host.waitingVisible());
-    doomed.reset();
-    EXPECT_FALSE(host.waitingVisible());
-    EXPECT_EQ(runTask(std::move(pending)), 1);
-    EXPECT_FALSE(host.waitingVisible());
+    KestilScreen::setUnexpectedErrorHook(
+        [](const QString& error) { ADD_FAILURE() << "page task failed: " << error.toStdString(); });
     UiHost::install(nullptr);
 }
 
