@@ -41,8 +41,7 @@ QCoro::Task<void> LanguageSelectionPageModel::nextTask()
     co_await ksys().setLang(code);
     ksys().removeProvider(QStringLiteral("lang"));
     if (self)
-        Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"),
-                                      {{QStringLiteral("firsttime"), true}});
+        Navigator::instance().replace(Routes::controllerRegistration(true));
 }
 
 } // namespace kestil

@@ -48,7 +48,7 @@ bool noFavoriteGroups()
 
 void openMainPage()
 {
-    Navigator::instance().replace(QStringLiteral("MainPage"));
+    Navigator::instance().replace(Routes::mainPage);
 }
 
 KestilController* current()
@@ -244,17 +244,17 @@ void LoginPageModel::login()
 void LoginPageModel::registerController()
 {
     removeLoginProviders();
-    Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"));
+    Navigator::instance().replace(Routes::controllerRegistration(false));
 }
 
 void LoginPageModel::deleteControllers()
 {
-    Navigator::instance().replace(QStringLiteral("DeleteControllerPage"));
+    Navigator::instance().replace(Routes::deleteControllerPage);
 }
 
 void LoginPageModel::openTerms()
 {
-    Navigator::instance().push(QStringLiteral("TermsConditionPage"));
+    Navigator::instance().push(Routes::termsConditionPage);
 }
 
 } // namespace kestil

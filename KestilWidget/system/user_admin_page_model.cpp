@@ -76,8 +76,7 @@ QCoro::Task<void> UserAdminPageModel::fetch()
 
 void UserAdminPageModel::add()
 {
-    Navigator::instance().push(QStringLiteral("EditUserPage"),
-                               {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)}});
+    Navigator::instance().push(Routes::newUser(_refresh));
 }
 
 void UserAdminPageModel::edit(int row)
@@ -85,9 +84,7 @@ void UserAdminPageModel::edit(int row)
     if (row < 0 || row >= _rows.size())
         return;
     Navigator::instance().push(
-        QStringLiteral("EditUserPage"),
-        {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
-         {QStringLiteral("userInfo"), _rows.at(row).toMap().value(QStringLiteral("record"))}});
+        Routes::editUser(_refresh, _rows.at(row).toMap().value(QStringLiteral("record"))));
 }
 
 } // namespace kestil
