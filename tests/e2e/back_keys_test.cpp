@@ -93,8 +93,8 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         std::function<void()> leave;
         QStringList after;
         // What the page's own way out left behind (given the page below), or null.
-        std::function<bool(QQuickItem*)> done;
-        std::function<void()> before;
+        std::function<bool(QQuickItem*)> done = {};
+        std::function<void()> before = {};
     };
     const Case cases[] = {
         {"no own back: Escape pops",
@@ -129,6 +129,14 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
          {Routes::controllerRegistrationPage},
          foundLoft,
          writeQrc},
+        {"placeholder: its back arrow pops like the keys",
+         {{Routes::loginPage, {}}, {Routes::notBuiltYet().first(), {}}},
+         clickBackArrow,
+         {Routes::loginPage}},
+        {"placeholder: Escape pops",
+         {{Routes::loginPage, {}}, {Routes::notBuiltYet().first(), {}}},
+         pressKey(escape),
+         {Routes::loginPage}},
         {"own back: Alt+Left on the language page tells the watchers and drops its key",
          {{Routes::loginPage, {}}, {Routes::languagePage, {}}},
          pressKey(altLeft),
@@ -142,6 +150,16 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
     };
 
     Navigator& nav = Navigator::instance();
+    // The route's page is on show and the stack stands still (a placeholder names its route).
+    const auto shown = [&](const QString& route) {
+        QQuickItem* page = screen.currentPage();
+        return screen.onPage(route.toLatin1().constData()) ||
+               (page && nav.currentRoute() == route &&
+                page->property("routeName").toString() == route &&
+                !screen.root->findChild<QQuickItem*>(QStringLiteral("pageStack"))
+                     ->property("busy")
+                     .toBool());
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ksys().removeProvider(QStringLiteral("language_change"));
@@ -149,14 +167,16 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         QList<QQuickItem*> pages;
         for (int i = 0; i < c.stack.size(); ++i) {
             const Route& route = c.stack[i];
+            QQuickItem* previous = screen.currentPage();
             if (i == 0)
                 nav.replaceAll(route);
             else if (route.name == Routes::qrScanPage) // on the registration page's found list
                 QMetaObject::invokeMethod(pages.last(), "openQrScan", Q_ARG(bool, false));
             else
                 nav.push(route);
+            // A new page object: the last case may have left a page of the same route.
             ASSERT_TRUE(
-                waitUntil([&] { return screen.onPage(route.name.toLatin1().constData()); }));
+                waitUntil([&] { return screen.currentPage() != previous && shown(route.name); }));
             pages << screen.currentPage();
         }
         if (c.before)
@@ -164,9 +184,7 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         QQuickItem* below = pages.size() > 1 ? pages[pages.size() - 2] : nullptr;
         c.leave();
         ASSERT_TRUE(waitUntil([&] {
-            return nav.routes() == c.after &&
-                   screen.onPage(c.after.last().toLatin1().constData()) &&
-                   (!c.done || c.done(below));
+            return nav.routes() == c.after && shown(c.after.last()) && (!c.done || c.done(below));
         })) << nav.routes().join(", ").toStdString();
         // A refused request changes nothing later either.
         waitUntil([] { return false; }, 200ms);
