@@ -16,6 +16,8 @@
 #include "ui_host.h"
 
 #include <QCoroTimer>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -374,6 +376,27 @@ TEST(Navigator, PagesNotBuiltYetOpenThePlaceholder)
     }
     EXPECT_EQ(criticals.messages(), QStringList());
     EXPECT_EQ(nav.component("not a route"), nullptr);
+}
+
+// QML names its routes as text: each must be a route the navigator knows.
+TEST(Navigator, TheViewsNavigateOnlyToKnownRoutes)
+{
+    static const QRegularExpression call(
+        QStringLiteral(R"re(Navigator\.(push|replace|replaceAll|popUntil)\(\s*"([^"]*)")re"));
+    QStringList named;
+    QDirIterator it(QStringLiteral(KESTIL_SOURCE_DIR "/KestilWidget"), {QStringLiteral("*.qml")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& m : call.globalMatch(text)) {
+            named << m.captured(2);
+            EXPECT_TRUE(Navigator::isKnownRoute(m.captured(2)))
+                << file.fileName().toStdString() << ": " << m.captured(2).toStdString();
+        }
+    }
+    EXPECT_TRUE(named.contains(Routes::startPage)); // the root view's first page
 }
 
 TEST(Navigator, AnUnknownRouteIsReported)
