@@ -75,7 +75,9 @@ Pane {
         }
     }
 
-    // The system's back request; pages that refuse it keep the screen as it is.
+    // The system's back request (Escape, Alt+Left, the Back key): the navigator leaves the page
+    // on top through its own back handler when it has one, else pops it; a page that refuses
+    // back navigation stays.
     Shortcut {
         sequences: [StandardKey.Back, "Escape", "Back"]
         onActivated: Navigator.back(stack.currentItem)

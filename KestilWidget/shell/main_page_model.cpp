@@ -3,6 +3,7 @@
 #include "global_access.h"
 #include "kestil_controller.h"
 #include "provider_keys.h"
+#include "routes.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -16,19 +17,18 @@ namespace kestil {
 namespace {
 const MainTab homeTab{
     QStringLiteral("home"), QStringLiteral("assets/icons/tab_homepage_default.svg"),
-    QStringLiteral("assets/icons/tab_homepage_active.svg"), QStringLiteral("DashboardPage")};
-const MainTab groupTab{
-    QStringLiteral("group"), QStringLiteral("assets/icons/tab_group_default.svg"),
-    QStringLiteral("assets/icons/tab_group_active.svg"), QStringLiteral("GroupPage")};
-const MainTab sceneTab{
-    QStringLiteral("scene"), QStringLiteral("assets/icons/tab_scene_default.svg"),
-    QStringLiteral("assets/icons/tab_scene_active.svg"), QStringLiteral("ScenePage")};
-const MainTab reportTab{
-    QStringLiteral("report"), QStringLiteral("assets/icons/tab_report_default.svg"),
-    QStringLiteral("assets/icons/tab_report_active.svg"), QStringLiteral("ReportPage")};
+    QStringLiteral("assets/icons/tab_homepage_active.svg"), Routes::dashboardPage};
+const MainTab groupTab{QStringLiteral("group"),
+                       QStringLiteral("assets/icons/tab_group_default.svg"),
+                       QStringLiteral("assets/icons/tab_group_active.svg"), Routes::groupPage};
+const MainTab sceneTab{QStringLiteral("scene"),
+                       QStringLiteral("assets/icons/tab_scene_default.svg"),
+                       QStringLiteral("assets/icons/tab_scene_active.svg"), Routes::scenePage};
+const MainTab reportTab{QStringLiteral("report"),
+                        QStringLiteral("assets/icons/tab_report_default.svg"),
+                        QStringLiteral("assets/icons/tab_report_active.svg"), Routes::reportPage};
 const MainTab sysTab{QStringLiteral("sys"), QStringLiteral("assets/icons/tab_setting_default.svg"),
-                     QStringLiteral("assets/icons/tab_setting_active.svg"),
-                     QStringLiteral("SystemPage")};
+                     QStringLiteral("assets/icons/tab_setting_active.svg"), Routes::systemPage};
 } // namespace
 
 QList<MainTab> mainTabs(const std::function<bool(const QString&)>& isAvailable,

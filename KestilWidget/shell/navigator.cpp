@@ -52,12 +52,26 @@ bool Navigator::isRouteName(const QString& route)
     return name.match(route).hasMatch();
 }
 
-void Navigator::push(const QString& route, const QVariantMap& args)
+bool Navigator::isKnownRoute(const QString& route)
+{
+    return Routes::all().contains(route) || Routes::notBuiltYet().contains(route);
+}
+
+bool Navigator::checkRoute(const QString& route)
 {
     if (!isRouteName(route)) {
         qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
-        return;
+        return false;
     }
+    if (!isKnownRoute(route))
+        qCCritical(lcNav).noquote() << "ERR: unknown route:" << route;
+    return true;
+}
+
+void Navigator::push(const QString& route, const QVariantMap& args)
+{
+    if (!checkRoute(route))
+        return;
     qCInfo(lcNav).noquote() << "route: push" << route;
     _stack.append({route, args});
     Q_EMIT pushRequested(route, args);
@@ -66,10 +80,8 @@ void Navigator::push(const QString& route, const QVariantMap& args)
 
 void Navigator::replace(const QString& route, const QVariantMap& args)
 {
-    if (!isRouteName(route)) {
-        qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
+    if (!checkRoute(route))
         return;
-    }
     qCInfo(lcNav).noquote() << "route: replace" << route;
     if (_stack.isEmpty())
         _stack.append({route, args});
@@ -81,10 +93,8 @@ void Navigator::replace(const QString& route, const QVariantMap& args)
 
 void Navigator::replaceAll(const QString& route, const QVariantMap& args)
 {
-    if (!isRouteName(route)) {
-        qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
+    if (!checkRoute(route))
         return;
-    }
     qCInfo(lcNav).noquote() << "route: replace all by" << route;
     _stack = {{route, args}};
     Q_EMIT replaceAllRequested(route, args);
@@ -120,8 +130,16 @@ void Navigator::popUntil(const QString& route)
 
 bool Navigator::back(QObject* currentPage)
 {
-    if (currentPage && currentPage->property("refusesBack").toBool())
+    if (!currentPage)
+        return pop();
+    if (currentPage->property("refusesBack").toBool())
         return false;
+    // The page's own way out (importing, dropping its providers) runs on the back keys exactly
+    // as on its back arrow; that way ends by leaving the page itself.
+    const QMetaObject* meta = currentPage->metaObject();
+    const int own = meta->indexOfMethod("back()");
+    if (own >= 0)
+        return meta->method(own).invoke(currentPage, Qt::DirectConnection);
     return pop();
 }
 
@@ -133,24 +151,36 @@ void Navigator::showError(const QString& wordKey)
     Q_EMIT startErrorChanged();
 }
 
+QQmlComponent* Navigator::makeComponent(const QString& text)
+{
+    auto* component = new QQmlComponent(_engine, this);
+    component->setData(text.toUtf8(), QUrl());
+    return component;
+}
+
 QQmlComponent* Navigator::component(const QString& route)
 {
     if (!_engine || !isRouteName(route))
         return nullptr;
     if (QQmlComponent* cached = _components.value(route))
         return cached;
-    auto* component = new QQmlComponent(_engine, this);
-    component->setData(QStringLiteral("import Kestil\n%1 {}\n").arg(route).toUtf8(), QUrl());
-    if (component->isError()) {
-        // Pages that later issues build: the route still works and says so.
-        delete component;
-        component = new QQmlComponent(_engine, this);
-        component->setData(QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n")
-                               .arg(route)
-                               .toUtf8(),
-                           QUrl());
+    QQmlComponent* component = nullptr;
+    if (Routes::all().contains(route)) {
+        component = makeComponent(QStringLiteral("import Kestil\n%1 {}\n").arg(route));
+        if (component->isError()) {
+            qCCritical(lcNav).noquote() << "ERR: page" << route << component->errorString();
+            delete component;
+            component = nullptr;
+        }
+    } else if (!Routes::notBuiltYet().contains(route)) {
+        qCCritical(lcNav).noquote() << "ERR: unknown route:" << route;
+    }
+    if (!component) {
+        // The placeholder keeps the app going and says which page is missing.
+        component = makeComponent(
+            QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n").arg(route));
         if (component->isError())
-            qCWarning(lcNav).noquote() << "ERR:" << component->errorString();
+            qCCritical(lcNav).noquote() << "ERR:" << component->errorString();
     }
     _components.insert(route, component);
     return component;

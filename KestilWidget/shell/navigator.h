@@ -3,6 +3,7 @@
 // the Kestil module with its arguments) and asks the root StackView to carry out each change.
 
 #include "kestil_startup.h"
+#include "routes.h"
 
 #include <QHash>
 #include <QObject>
@@ -39,27 +40,35 @@ public:
     QVariantMap currentArgs() const;
     QString startError() const { return _startError; }
 
+    // A name that is neither in Routes::all() nor in Routes::notBuiltYet() is a mistake: it is
+    // reported as a critical and opens the placeholder.
     Q_INVOKABLE void push(const QString& route, const QVariantMap& args = {});
+    void push(const Route& route) { push(route.name, route.args); }
     // StartupNavigator: replaces the top route.
     Q_INVOKABLE void replace(const QString& route, const QVariantMap& args = {}) override;
+    void replace(const Route& route) { replace(route.name, route.args); }
     // Replaces the whole stack by one route.
     Q_INVOKABLE void replaceAll(const QString& route, const QVariantMap& args = {});
+    void replaceAll(const Route& route) { replaceAll(route.name, route.args); }
     // Pops the top route; the last route is never popped.
     Q_INVOKABLE bool pop();
     // Pops until the topmost route of that name is on top; with no such route, down to the first.
     Q_INVOKABLE void popUntil(const QString& route);
     // The system's back request (Escape, Back, Alt+Left) for the page on top: refused when that
-    // page says `refusesBack` or when it is the last route.
+    // page says `refusesBack`; a page with a `back()` method of its own (the one its back arrow
+    // calls) leaves through it; any other page is popped unless it is the last route.
     Q_INVOKABLE bool back(QObject* currentPage);
     void showError(const QString& wordKey) override;
 
-    // What the StackView needs for a route: a component of the page type of that name, or of a
-    // placeholder page when the module has no such page yet.
+    // What the StackView needs for a route: a component of the page type of that name, or of the
+    // placeholder page for a page not built yet (and, reported, for a name that is no route).
     Q_INVOKABLE QQmlComponent* component(const QString& route);
     void setEngine(QQmlEngine* engine) { _engine = engine; }
 
     // A route is a type name of the module (an upper-case letter, then letters and digits).
     static bool isRouteName(const QString& route);
+    // In Routes::all() or Routes::notBuiltYet().
+    static bool isKnownRoute(const QString& route);
 
 Q_SIGNALS:
     void routesChanged();
@@ -71,6 +80,10 @@ Q_SIGNALS:
     void popRequested(int count);
 
 private:
+    // False (with a warning) for a name that cannot be a route; a critical for an unknown one.
+    static bool checkRoute(const QString& route);
+    QQmlComponent* makeComponent(const QString& text);
+
     struct Entry
     {
         QString name;

@@ -74,7 +74,7 @@ QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
         co_return false;
     }
     if (self)
-        Navigator::instance().replace(QStringLiteral("LoginPage"));
+        Navigator::instance().replace(Routes::loginPage);
     co_return true;
 }
 
@@ -85,10 +85,7 @@ void ControllerRegistrationPageModel::startSearch()
 
 void ControllerRegistrationPageModel::openQrScan(bool pictureMode)
 {
-    Navigator::instance().push(
-        QStringLiteral("QrScanPage"),
-        {{QStringLiteral("pictureMode"), pictureMode},
-         {QStringLiteral("found"), QVariant::fromValue<QObject*>(_foundProvider)}});
+    Navigator::instance().push(Routes::qrScan(pictureMode, _foundProvider));
 }
 
 void ControllerRegistrationPageModel::startRegister()
@@ -101,7 +98,7 @@ void ControllerRegistrationPageModel::back()
     if (_firsttime)
         return;
     providers().clear();
-    Navigator::instance().replace(QStringLiteral("LoginPage"));
+    Navigator::instance().replace(Routes::loginPage);
 }
 
 } // namespace kestil

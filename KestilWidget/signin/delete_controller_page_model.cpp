@@ -47,10 +47,9 @@ void DeleteControllerPageModel::startDelete(const QString& mac)
 void DeleteControllerPageModel::back()
 {
     if (_list.empty())
-        Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"),
-                                      {{QStringLiteral("firsttime"), true}});
+        Navigator::instance().replace(Routes::controllerRegistration(true));
     else
-        Navigator::instance().replace(QStringLiteral("LoginPage"));
+        Navigator::instance().replace(Routes::loginPage);
 }
 
 } // namespace kestil

@@ -39,8 +39,7 @@ QCoro::Task<void> LanguageSelectionPageModel::nextTask()
     if (self)
         self->providers().clear();
     if (self)
-        Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"),
-                                      {{QStringLiteral("firsttime"), true}});
+        Navigator::instance().replace(Routes::controllerRegistration(true));
 }
 
 } // namespace kestil

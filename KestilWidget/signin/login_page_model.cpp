@@ -43,7 +43,7 @@ bool noFavoriteGroups()
 
 void openMainPage()
 {
-    Navigator::instance().replace(QStringLiteral("MainPage"));
+    Navigator::instance().replace(Routes::mainPage);
 }
 
 KestilController* current()
@@ -233,17 +233,17 @@ void LoginPageModel::login()
 void LoginPageModel::registerController()
 {
     providers().clear();
-    Navigator::instance().replace(QStringLiteral("ControllerRegistrationPage"));
+    Navigator::instance().replace(Routes::controllerRegistration(false));
 }
 
 void LoginPageModel::deleteControllers()
 {
-    Navigator::instance().replace(QStringLiteral("DeleteControllerPage"));
+    Navigator::instance().replace(Routes::deleteControllerPage);
 }
 
 void LoginPageModel::openTerms()
 {
-    Navigator::instance().push(QStringLiteral("TermsConditionPage"));
+    Navigator::instance().push(Routes::termsConditionPage);
 }
 
 } // namespace kestil

@@ -44,28 +44,30 @@ QList<QList<SystemEntry>> systemMenu(const std::function<bool(const QString&)>& 
             if (isAvailable(QLatin1String(function)) && admin)
                 first << entry;
         };
-        offered("schedule", {"schedule", "assets/icons/schedule.svg", "SchedulePage", true});
-        offered("interlock", {"interlock", "assets/icons/interlock.svg", "InterlockPage", true});
+        offered("schedule", {"schedule", "assets/icons/schedule.svg", Routes::schedulePage, true});
+        offered("interlock",
+                {"interlock", "assets/icons/interlock.svg", Routes::interlockPage, true});
         offered("change_over",
-                {"change_over", "assets/icons/auto_change_over.svg", "ChangeoverPage", true});
-        first << SystemEntry{"dev_settings", "assets/icons/point_setup.svg", "DeviceSettingPage",
-                             true};
-        first << SystemEntry{"user_admin", "assets/icons/user_administration.svg", "UserAdminPage",
-                             true};
+                {"change_over", "assets/icons/auto_change_over.svg", Routes::changeoverPage, true});
+        first << SystemEntry{"dev_settings", "assets/icons/point_setup.svg",
+                             Routes::deviceSettingPage, true};
+        first << SystemEntry{"user_admin", "assets/icons/user_administration.svg",
+                             Routes::userAdminPage, true};
         offered("iaq_mon",
-                {"iaq_room_set", "assets/icons/iaq_monitoring.svg", "IaqSettingsPage", true});
-        offered("history", {"history", "assets/icons/history.svg", "HistoryPage", true});
+                {"iaq_room_set", "assets/icons/iaq_monitoring.svg", Routes::iaqSettingsPage, true});
+        offered("history", {"history", "assets/icons/history.svg", Routes::historyPage, true});
         frames << first;
     }
-    frames << QList<SystemEntry>{{"lang", "assets/icons/language.svg", "LanguagePage", false},
-                                 {"passwd", "assets/icons/password.svg", "PasswordPage", true}};
+    frames << QList<SystemEntry>{
+        {"lang", "assets/icons/language.svg", Routes::languagePage, false},
+        {"passwd", "assets/icons/password.svg", Routes::passwordPage, true}};
     QList<SystemEntry> third;
     if (admin)
-        third << SystemEntry{"qr_code_gen", "assets/icons/qr_code.svg", "QrCodePage", false};
-    third << SystemEntry{"term_cond", "assets/icons/terms_conditions.svg", "TermsConditionPage",
-                         false};
-    third << SystemEntry{"ver_info", "assets/icons/version_information.svg", "VersionInfoPage",
-                         false};
+        third << SystemEntry{"qr_code_gen", "assets/icons/qr_code.svg", Routes::qrCodePage, false};
+    third << SystemEntry{"term_cond", "assets/icons/terms_conditions.svg",
+                         Routes::termsConditionPage, false};
+    third << SystemEntry{"ver_info", "assets/icons/version_information.svg",
+                         Routes::versionInfoPage, false};
     frames << third;
     frames << QList<SystemEntry>{{"logout", "assets/icons/logout.svg", QString(), false}};
     return frames;
@@ -167,7 +169,7 @@ void SystemPageModel::logout()
 {
     if (KestilController* controller = currentController())
         controller->logout(QString());
-    Navigator::instance().replaceAll(QStringLiteral("LoginPage"));
+    Navigator::instance().replaceAll(Routes::loginPage);
 }
 
 } // namespace kestil

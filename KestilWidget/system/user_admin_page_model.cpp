@@ -43,17 +43,14 @@ QCoro::Task<void> UserAdminPageModel::fetch()
 
 void UserAdminPageModel::add()
 {
-    Navigator::instance().push(QStringLiteral("EditUserPage"),
-                               {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)}});
+    Navigator::instance().push(Routes::newUser(_refresh));
 }
 
 void UserAdminPageModel::edit(int row)
 {
     if (row < 0 || row >= _rows->count())
         return;
-    Navigator::instance().push(QStringLiteral("EditUserPage"),
-                               {{QStringLiteral("refresh"), QVariant::fromValue(_refresh)},
-                                {QStringLiteral("userInfo"), _rows->record(row)}});
+    Navigator::instance().push(Routes::editUser(_refresh, _rows->record(row)));
 }
 
 } // namespace kestil

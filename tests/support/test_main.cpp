@@ -1,4 +1,8 @@
-// GoogleTest main with a Qt application object, so tests can run the event loop.
+// GoogleTest main with a Qt application object, so tests can run the event loop. The app's own
+// criticals fail the running test (see expect_critical.h).
+#include "expect_critical.h"
+
+#include <QMutex>
 #include <gtest/gtest.h>
 
 #ifdef KESTIL_TEST_GUI
@@ -9,9 +13,56 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+QMutex criticalsLock;
+int expecting = 0;
+QStringList collected;
+
+void failOnOwnCriticals(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    if (type != QtCriticalMsg || !context.category ||
+        !QByteArrayView(context.category).startsWith("kestil"))
+        return;
+    QMutexLocker lock(&criticalsLock);
+    if (expecting > 0)
+        collected << message;
+    else
+        ADD_FAILURE() << "critical print: " << message.toStdString();
+}
+
+} // namespace
+
+namespace kestil::test {
+
+ExpectCriticals::ExpectCriticals()
+{
+    QMutexLocker lock(&criticalsLock);
+    if (expecting++ == 0)
+        collected.clear();
+}
+
+ExpectCriticals::~ExpectCriticals()
+{
+    QMutexLocker lock(&criticalsLock);
+    --expecting;
+}
+
+QStringList ExpectCriticals::messages() const
+{
+    QMutexLocker lock(&criticalsLock);
+    return collected;
+}
+
+} // namespace kestil::test
+
 int main(int argc, char** argv)
 {
     TestApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(failOnOwnCriticals);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "conf_dialog.h"
 #include "dashboard_page_model.h"
+#include "expect_critical.h"
 #include "group_page_model.h"
 #include "history_page_model.h"
 #include "kestil_screen.h"
@@ -7,6 +8,7 @@
 #include "main_page_model.h"
 #include "navigator.h"
 #include "report_page_model.h"
+#include "routes.h"
 #include "run_task.h"
 #include "schedule_page_model.h"
 #include "shell_env.h"
@@ -14,6 +16,8 @@
 #include "ui_host.h"
 
 #include <QCoroTimer>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
@@ -284,25 +288,25 @@ TEST(Navigator, CarriesOutPushReplaceAndPopUntil)
     QSignalSpy replaces(&nav, &Navigator::replaceRequested);
     QSignalSpy pops(&nav, &Navigator::popRequested);
 
-    nav.replaceAll("StartPage");
-    nav.replace("LoginPage", {{"from", "start"}});
+    nav.replaceAll(Routes::startPage);
+    nav.replace(Routes::loginPage, {{"from", "start"}});
     EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
     EXPECT_EQ(nav.currentArgs().value("from"), "start");
-    nav.push("TermsPage");
-    nav.push("QrScanPage");
-    nav.push("HistoryPage");
+    nav.push(Routes::termsConditionPage);
+    nav.push(Routes::qrScanPage);
+    nav.push(Routes::historyPage);
     EXPECT_EQ(pushes.size(), 3);
     EXPECT_EQ(replaces.size(), 1);
     EXPECT_EQ(nav.currentRoute(), "HistoryPage");
 
-    nav.popUntil("TermsPage");
-    EXPECT_EQ(nav.routes(), (QStringList{"LoginPage", "TermsPage"}));
+    nav.popUntil(Routes::termsConditionPage);
+    EXPECT_EQ(nav.routes(), (QStringList{"LoginPage", "TermsConditionPage"}));
     ASSERT_EQ(pops.size(), 1);
     EXPECT_EQ(pops.at(0).at(0).toInt(), 2);
 
-    nav.popUntil("TermsPage"); // already on top
+    nav.popUntil(Routes::termsConditionPage); // already on top
     EXPECT_EQ(pops.size(), 1);
-    nav.push("A1");
+    nav.push(Routes::versionInfoPage);
     nav.popUntil("Nowhere"); // no such route: down to the first, which stays
     EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
     EXPECT_FALSE(nav.pop());
@@ -315,11 +319,32 @@ TEST(Navigator, CarriesOutPushReplaceAndPopUntil)
     EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
 }
 
+TEST(Navigator, TypedRoutesCarryTheirArguments)
+{
+    Navigator nav(nullptr);
+    QObject found;
+    IntProvider refresh(0);
+    nav.replaceAll(Routes::controllerRegistration(true));
+    EXPECT_EQ(nav.routes(), QStringList{"ControllerRegistrationPage"});
+    EXPECT_EQ(nav.currentArgs(), (QVariantMap{{"firsttime", true}}));
+    nav.push(Routes::qrScan(true, &found));
+    EXPECT_EQ(nav.currentRoute(), "QrScanPage");
+    EXPECT_EQ(nav.currentArgs().value("pictureMode"), true);
+    EXPECT_EQ(nav.currentArgs().value("found").value<QObject*>(), &found);
+    nav.replace(Routes::editUser(&refresh, QVariantMap{{"name", "ann"}}));
+    EXPECT_EQ(nav.currentRoute(), "EditUserPage");
+    EXPECT_EQ(nav.currentArgs().value("refresh").value<QObject*>(), &refresh);
+    EXPECT_EQ(nav.currentArgs().value("userInfo").toMap().value("name"), "ann");
+    nav.replace(Routes::newUser(&refresh));
+    EXPECT_FALSE(nav.currentArgs().contains("userInfo"));
+    EXPECT_EQ(nav.routes(), (QStringList{"ControllerRegistrationPage", "EditUserPage"}));
+}
+
 TEST(Navigator, BackIsRefusedByPagesThatSaySo)
 {
     Navigator nav(nullptr);
-    nav.replaceAll("LoginPage");
-    nav.push("MainPage");
+    nav.replaceAll(Routes::loginPage);
+    nav.push(Routes::mainPage);
     KestilScreen page;
     page.setRefusesBack(true);
     EXPECT_FALSE(nav.back(&page));
@@ -330,19 +355,102 @@ TEST(Navigator, BackIsRefusedByPagesThatSaySo)
     EXPECT_FALSE(nav.back(nullptr)); // the last route stays
 }
 
-TEST(Navigator, RoutesWithoutAPageYetGetThePlaceholder)
+// Every route names a page of the module: the page itself opens, never the placeholder.
+TEST(Navigator, EveryRouteOpensItsOwnPage)
+{
+    shellEngine();
+    makeCurrentController("Admin", Json::object());
+    Navigator& nav = Navigator::instance();
+    ExpectCriticals criticals;
+    for (const QString& route : Routes::all()) {
+        SCOPED_TRACE(route.toStdString());
+        EXPECT_FALSE(Routes::notBuiltYet().contains(route));
+        QQmlComponent* component = nav.component(route);
+        ASSERT_NE(component, nullptr);
+        EXPECT_TRUE(component->isReady()) << component->errorString().toStdString();
+        // The scanning page needs the web engine: qr_web_tests makes it from its route.
+        if (route == Routes::qrScanPage || route == Routes::startPage)
+            continue;
+        std::unique_ptr<QObject> page(component->create());
+        ASSERT_NE(page, nullptr) << component->errorString().toStdString();
+        EXPECT_FALSE(page->property("routeName").isValid());
+        EXPECT_TRUE(QString::fromLatin1(page->metaObject()->className()).startsWith(route))
+            << page->metaObject()->className();
+    }
+    EXPECT_EQ(criticals.messages(), QStringList());
+}
+
+TEST(Navigator, PagesNotBuiltYetOpenThePlaceholder)
 {
     shellEngine();
     Navigator& nav = Navigator::instance();
-    QQmlComponent* main = nav.component("MainPage");
-    ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(main->isReady()) << main->errorString().toStdString();
-    QQmlComponent* pending = nav.component("NotBuiltYetPage");
-    ASSERT_NE(pending, nullptr);
-    std::unique_ptr<QObject> page(pending->create());
-    ASSERT_NE(page, nullptr) << pending->errorString().toStdString();
-    EXPECT_EQ(page->property("routeName").toString(), "NotBuiltYetPage");
+    ExpectCriticals criticals;
+    for (const QString& route : Routes::notBuiltYet()) {
+        SCOPED_TRACE(route.toStdString());
+        EXPECT_FALSE(Routes::all().contains(route));
+        QQmlComponent* pending = nav.component(route);
+        ASSERT_NE(pending, nullptr);
+        std::unique_ptr<QObject> page(pending->create());
+        ASSERT_NE(page, nullptr) << pending->errorString().toStdString();
+        EXPECT_EQ(page->property("routeName").toString(), route);
+        EXPECT_EQ(page->property("title").toString(), route);
+        auto* notBuilt = page->findChild<QObject*>("notBuilt");
+        ASSERT_NE(notBuilt, nullptr);
+        EXPECT_EQ(notBuilt->property("title").toString(), "page_not_built");
+        EXPECT_NE(page->findChild<QObject*>("back"), nullptr);
+        // Once a page is built, its name leaves this list: the module must not have it yet.
+        QQmlComponent own(&shellEngine());
+        own.setData(QStringLiteral("import Kestil\n%1 {}\n").arg(route).toUtf8(), QUrl());
+        EXPECT_TRUE(own.isError());
+    }
+    EXPECT_EQ(criticals.messages(), QStringList());
     EXPECT_EQ(nav.component("not a route"), nullptr);
+}
+
+// QML names its routes as text: each must be a route the navigator knows.
+TEST(Navigator, TheViewsNavigateOnlyToKnownRoutes)
+{
+    static const QRegularExpression call(
+        QStringLiteral(R"re(Navigator\.(push|replace|replaceAll|popUntil)\(\s*"([^"]*)")re"));
+    QStringList named;
+    QDirIterator it(QStringLiteral(KESTIL_SOURCE_DIR "/KestilWidget"), {QStringLiteral("*.qml")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& m : call.globalMatch(text)) {
+            named << m.captured(2);
+            EXPECT_TRUE(Navigator::isKnownRoute(m.captured(2)))
+                << file.fileName().toStdString() << ": " << m.captured(2).toStdString();
+        }
+    }
+    EXPECT_TRUE(named.contains(Routes::startPage)); // the root view's first page
+}
+
+TEST(Navigator, AnUnknownRouteIsReported)
+{
+    shellEngine();
+    Navigator nav(nullptr);
+    nav.setEngine(&shellEngine());
+    nav.replaceAll(Routes::loginPage);
+    const std::function<void()> uses[] = {
+        [&] { nav.push("SettingsPage"); },
+        [&] { nav.replace("SettingsPage"); },
+        [&] { nav.replaceAll("SettingsPage"); },
+        [&] { nav.component("SettingsPage"); },
+    };
+    for (const auto& use : uses) {
+        ExpectCriticals criticals;
+        use();
+        ASSERT_EQ(criticals.messages().size(), 1);
+        EXPECT_EQ(criticals.messages().at(0), "ERR: unknown route: SettingsPage");
+    }
+    // The app still goes there, to the placeholder.
+    EXPECT_EQ(nav.currentRoute(), "SettingsPage");
+    std::unique_ptr<QObject> page(nav.component("SettingsPage")->create());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("routeName").toString(), "SettingsPage");
 }
 
 // The routine's decision as the navigator carries it out, on fresh storage per case.

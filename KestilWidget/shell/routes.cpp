@@ -1,0 +1,91 @@
+#include "routes.h"
+
+#include "state_provider.h"
+
+namespace kestil::Routes {
+
+Route controllerRegistration(bool firsttime)
+{
+    return {controllerRegistrationPage, {{QStringLiteral("firsttime"), firsttime}}};
+}
+
+Route qrScan(bool pictureMode, QObject* found)
+{
+    return {qrScanPage,
+            {{QStringLiteral("pictureMode"), pictureMode},
+             {QStringLiteral("found"), QVariant::fromValue(found)}}};
+}
+
+Route newUser(StateProvider* refresh)
+{
+    return {editUserPage, {{QStringLiteral("refresh"), QVariant::fromValue(refresh)}}};
+}
+
+Route editUser(StateProvider* refresh, const QVariant& userInfo)
+{
+    return {editUserPage,
+            {{QStringLiteral("refresh"), QVariant::fromValue(refresh)},
+             {QStringLiteral("userInfo"), userInfo}}};
+}
+
+const QStringList& all()
+{
+    static const QStringList names{startPage,
+                                   mainPage,
+                                   languageSelectionPage,
+                                   controllerRegistrationPage,
+                                   loginPage,
+                                   deleteControllerPage,
+                                   termsConditionPage,
+                                   qrScanPage,
+                                   dashboardPage,
+                                   groupPage,
+                                   scenePage,
+                                   reportPage,
+                                   systemPage,
+                                   schedulePage,
+                                   interlockPage,
+                                   changeoverPage,
+                                   deviceSettingPage,
+                                   userAdminPage,
+                                   iaqSettingsPage,
+                                   historyPage,
+                                   languagePage,
+                                   passwordPage,
+                                   qrCodePage,
+                                   versionInfoPage,
+                                   editUserPage};
+    return names;
+}
+
+const QStringList& notBuiltYet()
+{
+    static const QStringList names{QStringLiteral("GroupContentsPage"),
+                                   QStringLiteral("GroupEditPage"),
+                                   QStringLiteral("GroupOperationPage"),
+                                   QStringLiteral("DevOperationPage"),
+                                   QStringLiteral("IrDevOperationPage"),
+                                   QStringLiteral("SceneEditPage"),
+                                   QStringLiteral("EditSceneActionPage"),
+                                   QStringLiteral("EditSchedulePage"),
+                                   QStringLiteral("ScheduleActionPage"),
+                                   QStringLiteral("EditInterlockPage"),
+                                   QStringLiteral("EditInterlockConditionPage"),
+                                   QStringLiteral("EditInterlockActionPage"),
+                                   QStringLiteral("EditChangeoverPage"),
+                                   QStringLiteral("EditDevicePage"),
+                                   QStringLiteral("EditIrDevicePage"),
+                                   QStringLiteral("SelectBrandPage"),
+                                   QStringLiteral("SelectModelPage"),
+                                   QStringLiteral("RoomIaqPage"),
+                                   QStringLiteral("EditIaqRoomPage"),
+                                   QStringLiteral("EditIaqValuePage"),
+                                   QStringLiteral("HistoryFilterPage"),
+                                   QStringLiteral("ErrorReportPage"),
+                                   QStringLiteral("OperationReportPage"),
+                                   QStringLiteral("TrendGraphPage"),
+                                   QStringLiteral("EnergyManagementPage")};
+    return names;
+}
+
+} // namespace kestil::Routes

@@ -1,0 +1,72 @@
+#pragma once
+// Every page the navigator opens, by the name of its type in the Kestil module, and the
+// arguments of the pages that are made with some. Navigation in C++ names pages only through
+// these, so a misspelt route cannot compile.
+
+#include "kestil_startup.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace kestil {
+
+class StateProvider;
+
+// A page to open: its type name and the properties it is made with.
+struct Route
+{
+    QString name;
+    QVariantMap args;
+};
+
+namespace Routes {
+
+inline const QString startPage = QStringLiteral("StartPage");
+inline const QString mainPage = QStringLiteral("MainPage");
+// Sign-in (the start-up routine of the core opens the first three).
+inline const QString languageSelectionPage = startroutes::languageSelection;
+inline const QString controllerRegistrationPage = startroutes::controllerRegistration;
+inline const QString loginPage = startroutes::login;
+inline const QString deleteControllerPage = QStringLiteral("DeleteControllerPage");
+inline const QString termsConditionPage = QStringLiteral("TermsConditionPage");
+inline const QString qrScanPage = QStringLiteral("QrScanPage");
+// The main page's tabs.
+inline const QString dashboardPage = QStringLiteral("DashboardPage");
+inline const QString groupPage = QStringLiteral("GroupPage");
+inline const QString scenePage = QStringLiteral("ScenePage");
+inline const QString reportPage = QStringLiteral("ReportPage");
+inline const QString systemPage = QStringLiteral("SystemPage");
+// The System menu's pages.
+inline const QString schedulePage = QStringLiteral("SchedulePage");
+inline const QString interlockPage = QStringLiteral("InterlockPage");
+inline const QString changeoverPage = QStringLiteral("ChangeoverPage");
+inline const QString deviceSettingPage = QStringLiteral("DeviceSettingPage");
+inline const QString userAdminPage = QStringLiteral("UserAdminPage");
+inline const QString iaqSettingsPage = QStringLiteral("IaqSettingsPage");
+inline const QString historyPage = QStringLiteral("HistoryPage");
+inline const QString languagePage = QStringLiteral("LanguagePage");
+inline const QString passwordPage = QStringLiteral("PasswordPage");
+inline const QString qrCodePage = QStringLiteral("QrCodePage");
+inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
+inline const QString editUserPage = QStringLiteral("EditUserPage");
+
+// The registration page; in first-time form it has no way back.
+Route controllerRegistration(bool firsttime);
+// The QR scanning page over the registration page's found controllers, which it replaces by
+// what it imports on the way out.
+Route qrScan(bool pictureMode, QObject* found);
+// The user editor for a new account, or for the account of that record; `refresh` is the
+// account list's provider that it marks after a save.
+Route newUser(StateProvider* refresh);
+Route editUser(StateProvider* refresh, const QVariant& userInfo);
+
+// Every route above: each names a page type of the module.
+const QStringList& all();
+// Pages that later versions build: opening one shows the placeholder on purpose. Any other
+// name that is not in all() is a mistake, reported as one.
+const QStringList& notBuiltYet();
+
+} // namespace Routes
+} // namespace kestil
