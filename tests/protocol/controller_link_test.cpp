@@ -393,9 +393,11 @@ TEST_F(ControllerLink, RefusedAndMismatchedRepliesGiveTheFailureResult)
     EXPECT_EQ(runTask(std::move(b)), Json::object());
     EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch ")));
     // The controller's word prints escaped: it cannot start a line of its own.
-    f.fake.setReply("read_json", Json::parse(R"(["read\njson ERR: forged", {"data": 1}])"));
-    EXPECT_EQ(runTask(f.controller->readJsonFile(QStringLiteral("applink.json"))), Json());
-    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch read\\njson ERR: forged")));
+    f.fake.setReply("data", Json::parse(R"(["data", ["total\nop ERR: forged", {"data": {}}]])"));
+    EXPECT_EQ(runTask(f.controller->api()->_requestFuncData(
+                  Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"))),
+              Json::object());
+    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch total\\nop ERR: forged")));
 }
 
 TEST_F(ControllerLink, LogoutSendsLogoutFirst)
