@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // Stands in for a page that this version does not have yet.
 KestilScreen {

@@ -2,6 +2,7 @@
 
 #include "global_access.h"
 #include "kestil_controller.h"
+#include "navigator.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -92,7 +93,7 @@ QObject* MainPage::createPage(const QString& type)
     if (!engine)
         return nullptr;
     QQmlComponent component(engine);
-    component.setData(QStringLiteral("import Kestil\n%1 {}\n").arg(type).toUtf8(), QUrl());
+    component.setData(Navigator::pageQml(type), QUrl());
     QObject* page = component.create(qmlContext(this));
     if (!page) {
         qCWarning(lcMain).noquote() << "ERR: cannot make" << type << component.errorString();

@@ -1,5 +1,7 @@
 #include "navigator.h"
 
+#include "kestil_page_modules.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -133,6 +135,15 @@ void Navigator::showError(const QString& wordKey)
     Q_EMIT startErrorChanged();
 }
 
+QByteArray Navigator::pageQml(const QString& type, const QString& body)
+{
+    // Page types are unique across the page modules, so importing them all names one type.
+    QByteArray qml;
+    for (const char* module : kPageModules)
+        qml += QByteArrayLiteral("import ") + module + '\n';
+    return qml + QStringLiteral("%1 {%2}\n").arg(type, body).toUtf8();
+}
+
 QQmlComponent* Navigator::component(const QString& route)
 {
     if (!_engine || !isRouteName(route))
@@ -140,14 +151,13 @@ QQmlComponent* Navigator::component(const QString& route)
     if (QQmlComponent* cached = _components.value(route))
         return cached;
     auto* component = new QQmlComponent(_engine, this);
-    component->setData(QStringLiteral("import Kestil\n%1 {}\n").arg(route).toUtf8(), QUrl());
+    component->setData(pageQml(route), QUrl());
     if (component->isError()) {
         // Pages that later issues build: the route still works and says so.
         delete component;
         component = new QQmlComponent(_engine, this);
-        component->setData(QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n")
-                               .arg(route)
-                               .toUtf8(),
+        component->setData(pageQml(QStringLiteral("PendingPage"),
+                                   QStringLiteral(" routeName: \"%1\" ").arg(route)),
                            QUrl());
         if (component->isError())
             qCWarning(lcNav).noquote() << "ERR:" << component->errorString();

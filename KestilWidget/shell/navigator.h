@@ -1,6 +1,7 @@
 #pragma once
 // The app's one navigator. It keeps the stack of routes (a route is the name of a page type of
-// the Kestil module with its arguments) and asks the root StackView to carry out each change.
+// a page module, Kestil.Signin and the like, with its arguments) and asks the root StackView to
+// carry out each change.
 
 #include "kestil_startup.h"
 
@@ -8,10 +9,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
 class QJSEngine;
 
 namespace kestil {
@@ -60,6 +61,9 @@ public:
 
     // A route is a type name of the module (an upper-case letter, then letters and digits).
     static bool isRouteName(const QString& route);
+    // QML text that makes one object of the page type `type` (from any page module), with `body`
+    // inside its braces.
+    static QByteArray pageQml(const QString& type, const QString& body = {});
 
 Q_SIGNALS:
     void routesChanged();

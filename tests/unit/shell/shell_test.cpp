@@ -117,7 +117,7 @@ TEST(MainTabs, EachTabHasItsIconsAndPage)
 TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
 {
     makeCurrentController("Admin", Json{{"group", true}, {"scene", false}, {"rt_energy", true}});
-    std::unique_ptr<QObject> object(createQml("import Kestil\nMainPageBase {}"));
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageBase {}"));
     auto* page = qobject_cast<MainPage*>(object.get());
     ASSERT_NE(page, nullptr);
     const QVariantList tabs = page->tabs();
@@ -147,7 +147,7 @@ TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
 TEST(MainPageObject, AUserWithoutGroupsOrScenesGetsHomeAndSystem)
 {
     makeCurrentController("User", Json{{"group", false}, {"err_report", true}});
-    std::unique_ptr<QObject> object(createQml("import Kestil\nMainPageBase {}"));
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageBase {}"));
     auto* page = qobject_cast<MainPage*>(object.get());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->tabs().size(), 2);
@@ -494,7 +494,7 @@ TEST(LeastPages, RegisterTheirProviders)
     // Gone with their page.
     EXPECT_EQ(ksys().getProvider("historyDateSelection"), nullptr);
 
-    std::unique_ptr<QObject> devices(createQml("import Kestil\nDeviceSettingPage {}"));
+    std::unique_ptr<QObject> devices(createQml("import Kestil.Devices\nDeviceSettingPage {}"));
     ASSERT_NE(ksys().getProvider("updateDeviceList"), nullptr);
     EXPECT_EQ(ksys().getProvider("updateDeviceList")->value().toInt(), 0);
     SchedulePage schedule;
