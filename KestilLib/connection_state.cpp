@@ -166,8 +166,16 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
             _controller->send(Json::array({"mplist"}));
             return std::make_unique<StatePreparing>(_controller);
         }
-        // A reply that says OK but lacks what the app needs is refused with a word of ours.
-        _controller->closeConnection(result == "OK" ? QStringLiteral("login_reply_incomplete") : textOf(result));
+        // A reply that says OK but lacks what the app needs is refused with a word of ours, and so
+        // is a refusal that gives no reason: the reason of an earlier logout must not stand in.
+        QString reason;
+        if (result == "OK")
+            reason = QStringLiteral("login_reply_incomplete");
+        else if (result.is_string() && !result.get<std::string>().empty())
+            reason = textOf(result);
+        else
+            reason = QStringLiteral("login_failed");
+        _controller->closeConnection(reason);
         return std::make_unique<StateLogout>(_controller);
     }
     return nullptr;

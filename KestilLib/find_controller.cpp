@@ -9,12 +9,13 @@
 #include <QPointer>
 #include <QUdpSocket>
 
+#include <map>
+
 namespace kestil {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcDiscovery, "kestil.link")
-
 
 constexpr QAbstractSocket::BindMode kShared =
     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
@@ -28,73 +29,45 @@ std::string textOf(const Json& object, const char* key)
 
 } // namespace
 
-FindController::FindController(QObject* parent)
-    : QObject(parent)
+// The one socket on the answer port, shared by every discovery that is listening. It lives while
+// one of them holds it.
+class DiscoveryReceiver : public QObject
 {
-}
+    Q_OBJECT
 
-FindController::~FindController() = default;
-
-QCoro::Task<Json> FindController::getList(std::chrono::milliseconds window)
-{
-    QPointer<FindController> self(this);
-    find();
-    co_await QCoro::sleepFor(window);
-    if (!self)
-        co_return Json::object();
-    co_return list();
-}
-
-QCoro::Task<> FindController::find()
-{
-    startListening();
-    sendRequest();
-    co_return;
-}
-
-Json FindController::list()
-{
-    if (_socket) {
-        _socket->close();
-        _socket.reset();
+public:
+    static std::shared_ptr<DiscoveryReceiver> acquire(quint16 port)
+    {
+        static std::map<quint16, std::weak_ptr<DiscoveryReceiver>> receivers;
+        if (auto held = receivers[port].lock())
+            return held;
+        auto receiver = std::shared_ptr<DiscoveryReceiver>(new DiscoveryReceiver);
+        if (!receiver->_socket.bind(QHostAddress::AnyIPv4, port, kShared)) {
+            qCInfo(lcDiscovery).noquote() << "ERR: " + receiver->_socket.errorString();
+            return nullptr;
+        }
+        receivers[port] = receiver;
+        return receiver;
     }
-    return _answers;
-}
 
-void FindController::startListening()
-{
-    _answers = Json::object();
-    if (_socket)
-        _socket->close();
-    _socket = std::make_unique<QUdpSocket>();
-    if (!_socket->bind(QHostAddress::AnyIPv4, kestilConfig().discoveryAnswerPort, kShared)) {
-        qCInfo(lcDiscovery).noquote() << "ERR: " + _socket->errorString();
-        _socket.reset();
-        return;
+Q_SIGNALS:
+    // One valid answer of a target model, as a ControllerRecord.
+    void answered(const Json& record);
+
+private:
+    DiscoveryReceiver()
+    {
+        connect(&_socket, &QUdpSocket::readyRead, this, &DiscoveryReceiver::read);
     }
-    connect(_socket.get(), &QUdpSocket::readyRead, this, &FindController::readAnswers);
-}
+    void read();
 
-void FindController::sendRequest()
-{
-    const KestilConfig& config = kestilConfig();
-    QUdpSocket request;
-    // Bound to the request port like the controller expects; used for this one datagram.
-    if (!request.bind(QHostAddress::AnyIPv4, config.discoveryRequestPort, kShared)) {
-        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
-        return;
-    }
-    const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
-    if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort)
-        != datagram.size())
-        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
-    request.close();
-}
+    QUdpSocket _socket;
+};
 
-void FindController::readAnswers()
+void DiscoveryReceiver::read()
 {
-    while (_socket && _socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = _socket->receiveDatagram();
+    while (_socket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = _socket.receiveDatagram();
         if (!datagram.isValid())
             continue;
         const QByteArray data = datagram.data();
@@ -119,9 +92,78 @@ void FindController::readAnswers()
         record["model"] = model->get<std::string>();
         record["version"] = textOf(answer, "version");
         record["name"] = textOf(answer, "name");
-        const std::string key = macaddr->get<std::string>();
-        _answers[key] = std::move(record);
+        Q_EMIT answered(record);
     }
 }
 
+FindController::FindController(QObject* parent) : QObject(parent) {}
+
+FindController::~FindController()
+{
+    stopListening();
+}
+
+QCoro::Task<Json> FindController::getList(std::chrono::milliseconds window)
+{
+    QPointer<FindController> self(this);
+    find();
+    co_await QCoro::sleepFor(window);
+    if (!self)
+        co_return Json::object();
+    co_return list();
+}
+
+QCoro::Task<> FindController::find()
+{
+    startListening();
+    sendRequest();
+    co_return;
+}
+
+Json FindController::list()
+{
+    stopListening();
+    return _answers;
+}
+
+void FindController::startListening()
+{
+    _answers = Json::object();
+    stopListening();
+    _receiver = DiscoveryReceiver::acquire(kestilConfig().discoveryAnswerPort);
+    if (_receiver)
+        _answered = connect(_receiver.get(), &DiscoveryReceiver::answered, this,
+                            &FindController::take);
+}
+
+void FindController::stopListening()
+{
+    disconnect(_answered);
+    _receiver.reset();
+}
+
+void FindController::sendRequest()
+{
+    const KestilConfig& config = kestilConfig();
+    QUdpSocket request;
+    // Bound to the request port like the controller expects; used for this one datagram.
+    if (!request.bind(QHostAddress::AnyIPv4, config.discoveryRequestPort, kShared)) {
+        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
+        return;
+    }
+    const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
+    if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort)
+        != datagram.size())
+        qCInfo(lcDiscovery).noquote() << "ERR: " + request.errorString();
+    request.close();
+}
+
+void FindController::take(const Json& record)
+{
+    // A later answer of the same MAC replaces the earlier one.
+    _answers[record.at("macaddr").get<std::string>()] = record;
+}
+
 } // namespace kestil
+
+#include "find_controller.moc"

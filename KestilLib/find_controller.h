@@ -10,14 +10,16 @@
 #include <chrono>
 #include <memory>
 
-class QUdpSocket;
-
 namespace kestil {
+
+class DiscoveryReceiver;
 
 // Serves one discovery: getList sends the request and returns the answers that came within the
 // window, keyed by "macaddr" (a later answer of the same MAC replaces the earlier one). Ports and
-// the broadcast address come from kestilConfig(). Both sockets are bound with address reuse, so
-// the registration page's discovery and a link's pre-connect discovery can run at once.
+// the broadcast address come from kestilConfig(). Discoveries that run at once (the registration
+// page's search and a link's pre-connect window) share one receiving socket, which hands every
+// answer to each of them: with one socket per discovery only the socket bound last would see the
+// answers.
 class FindController : public QObject
 {
     Q_OBJECT
@@ -38,10 +40,12 @@ public:
 
 private:
     void startListening();
+    void stopListening();
     void sendRequest();
-    void readAnswers();
+    void take(const Json& record);
 
-    std::unique_ptr<QUdpSocket> _socket;
+    std::shared_ptr<DiscoveryReceiver> _receiver;
+    QMetaObject::Connection _answered;
     Json _answers = Json::object();
 };
 

@@ -127,6 +127,14 @@ QString GlobalAccess::formatDate(const QDateTime& dateTime, const QString& patte
     return kestil::formatDate(dateTime, pattern, locale());
 }
 
+// QML passes wordRevision as `revision`: a compiled binding keeps only reads whose values it
+// uses, so the argument is what makes the binding run again when the words change.
+QString GlobalAccess::word(const QString& key, int revision) const
+{
+    Q_UNUSED(revision)
+    return _stringTable.get(key);
+}
+
 void GlobalAccess::bumpWords()
 {
     ++_wordRevision;

@@ -92,6 +92,7 @@ public:
 
     // Words.
     Q_INVOKABLE QString getWord(const QString& key) const { return _stringTable.get(key); }
+    Q_INVOKABLE QString word(const QString& key, int revision) const;
     // Bumped whenever the language, the unit or the table changes; QML word bindings read it.
     int wordRevision() const { return _wordRevision; }
     static const std::vector<std::pair<QString, QString>>& supportedLanguages()

@@ -26,6 +26,9 @@ struct KestilConfig
     Millis connectTimeout{2000};
     Millis cloudLoginTimeout{5000};
     Millis replyTimeout{180000};
+    // Larger incoming messages close the link. The largest reply the app asks for (a 7-day trend
+    // of 4 points, 0.36 MB on the wire; a 500-point list, 0.16 MB) fits more than 10 times over.
+    qint64 maxIncomingMessageSize = 4 * 1024 * 1024;
 
     // Retries of the login state machine.
     Millis failedAttemptRetryDelay{2000};  // no link connected

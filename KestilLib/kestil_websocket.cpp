@@ -6,6 +6,7 @@
 #include "kestil_config.h"
 #include "kestil_log.h"
 
+#include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QUrl>
@@ -69,6 +70,7 @@ QCoro::Task<void> KestilWs::connect(QString user, QString passwd, std::optional<
     }
 
     _socket.reset(new QWebSocket());
+    _socket->setMaxAllowedIncomingMessageSize(quint64(kestilConfig().maxIncomingMessageSize));
     prepareSocket(*_socket);
     QWebSocket* socket = _socket.get();
     // The socket's own handlers are in place before it opens: a controller that accepts and
@@ -186,14 +188,40 @@ WsLocal::WsLocal(FrameStream* stream, QString macaddr, QString ipaddr, QString m
     : KestilWs(stream, std::move(model), QStringLiteral("local"), host), _macaddr(std::move(macaddr)),
       _ipaddr(std::move(ipaddr)), _secure(host->privateKeyPem()), _targetModels(host->targetModels())
 {
-    _url = QStringLiteral("ws://%1:%2").arg(_ipaddr).arg(kestilConfig().localWsPort);
+    setAddress(_ipaddr);
+    _keyTimer.setSingleShot(true);
+    QObject::connect(&_keyTimer, &QTimer::timeout, this, [this] {
+        if (_keyReady || _disposed || !_socket)
+            return;
+        KLOG_LINK() << "ERR: no key reply from the controller";
+        failConnect();
+    });
+}
+
+QUrl localLinkUrl(const QString& ipaddr)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("ws"));
+    url.setHost(ipaddr, QUrl::StrictMode);
+    url.setPort(kestilConfig().localWsPort);
+    // Only an address: a name or anything that smuggles a path, user or query in is refused.
+    if (QHostAddress(ipaddr).isNull())
+        return QUrl();
+    return url;
+}
+
+void WsLocal::setAddress(const QString& ipaddr)
+{
+    _ipaddr = ipaddr;
+    const QUrl url = localLinkUrl(ipaddr);
+    _url = url.isValid() ? url.toString() : QString();
 }
 
 QCoro::Task<bool> WsLocal::_updateIpAddr()
 {
     const Millis window = kestilConfig().preConnectDiscoveryWindow;
     if (window.count() <= 0)
-        co_return true;
+        co_return hasUsableAddress();
     const auto keepAlive = shared_from_this();
     Json found;
     try {
@@ -210,17 +238,24 @@ QCoro::Task<bool> WsLocal::_updateIpAddr()
             : QString();
         if (!address.isEmpty() && address != _ipaddr) {
             KLOG_LINK() << "CONTROLLER IP ADDRESS IS UPDATED to " + address;
-            _ipaddr = address;
-            _url = QStringLiteral("ws://%1:%2").arg(address).arg(kestilConfig().localWsPort);
+            setAddress(address);
             push(pseudoFrame(Json::array({"ip_update", address.toStdString()})));
         }
     }
-    co_return true;
+    co_return hasUsableAddress();
+}
+
+bool WsLocal::hasUsableAddress() const
+{
+    if (_url.isEmpty())
+        KLOG_LINK() << "ERR: not an IP address: \"" + _ipaddr.left(64) + "\"";
+    return !_url.isEmpty();
 }
 
 void WsLocal::_connectionRequest()
 {
-    send(Json::array({"sys_info", _secure.publicKeyPEM()}));
+    if (send(Json::array({"sys_info", _secure.publicKeyPEM()})))
+        _keyTimer.start(kestilConfig().connectTimeout);
 }
 
 bool WsLocal::send(Json inner)
@@ -282,6 +317,7 @@ void WsLocal::_packetHandler(const QString& text)
         close();
         return;
     }
+    _keyTimer.stop();
     push(*frame);
     const Json commonKey = info.value("common_key", Json());
     if (commonKey.is_string() && _secure.setCommonKey(commonKey.get<std::string>())) {

@@ -76,9 +76,11 @@ protected:
     bool _opened = false;
     bool _lossAnnounced = false;
 
+    // Announces a failed connect (["connection_failed", kind]) and drops the socket unannounced.
+    void failConnect();
+
 private:
     void onError(QAbstractSocket::SocketError error);
-    void failConnect();
 };
 
 class WsLocal : public KestilWs
@@ -101,6 +103,8 @@ protected:
 
 private:
     void sendLogin();
+    void setAddress(const QString& ipaddr);
+    bool hasUsableAddress() const;
 
     QString _macaddr;
     QString _ipaddr;
@@ -109,7 +113,13 @@ private:
     bool _keyReady = false;
     bool _priority = true;
     bool _loginSent = false;
+    // A controller that accepts the socket but never sends its key fails like a connect.
+    QTimer _keyTimer;
 };
+
+// The local link's address: ws:// to that host (an IPv4 or IPv6 address) on the configured port;
+// an invalid URL for anything that is not a plain host.
+QUrl localLinkUrl(const QString& ipaddr);
 
 class WsCloud : public KestilWs
 {

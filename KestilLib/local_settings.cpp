@@ -221,6 +221,12 @@ Json LocalSettings::controllerList() const
 {
     Json list = Json::object();
     for (const auto& [mac, record] : _controllers.items()) {
+        if (!record.is_object()) {
+            // Someone else's or a damaged entry: leave it stored, show nothing of it.
+            err(QStringLiteral("the stored controller %1 is not a JSON object; skipped")
+                    .arg(QString::fromStdString(mac).left(64)));
+            continue;
+        }
         if (isNonEmptyText(record, "localname"))
             list[mac] = record["localname"];
         else
@@ -245,7 +251,7 @@ QCoro::Task<bool> LocalSettings::updateControllerInfo(Json record)
         co_return false;
     const std::string mac = record["macaddr"].get<std::string>();
     auto it = _controllers.find(mac);
-    if (it == _controllers.end()) {
+    if (it == _controllers.end() || !it->is_object()) {
         _controllers[mac] = record;
     } else {
         Json& stored = *it;

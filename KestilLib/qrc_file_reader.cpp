@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -69,9 +70,14 @@ std::optional<ControllerRecord> QrcFileReader::parse(const QByteArray& fileText,
     if (mac == object.end() || !mac->is_string())
         return std::nullopt;
 
+    // The address becomes the host of the local link: only a plain IPv4 or IPv6 address will do.
+    const std::string ipaddr = textOf(object, "ip_addr");
+    if (!ipaddr.empty() && QHostAddress(QString::fromStdString(ipaddr)).isNull())
+        return fail(QStringLiteral("ip_addr is not an IP address"));
+
     ControllerRecord record = Json::object();
     record["macaddr"] = mac->get<std::string>();
-    record["ipaddr"] = textOf(object, "ip_addr");
+    record["ipaddr"] = ipaddr;
     record["model"] = model->get<std::string>();
     record["version"] = textOf(object, "version");
     record["name"] = textOf(object, "name");
@@ -106,8 +112,15 @@ QCoro::Task<Json> QrcFileReader::getList()
             qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
             continue;
         }
+        // Read one byte past the cap: a file that grew after the listing is caught too.
+        const QByteArray text = file.read(kMaxFileSize + 1);
+        if (text.size() > kMaxFileSize) {
+            qCInfo(lcQrcImport).noquote()
+                << "ERR: " + entry.fileName() + ": larger than 64 KiB, not read";
+            continue;
+        }
         QString error;
-        const auto record = parse(file.readAll(), &error);
+        const auto record = parse(text, &error);
         if (!record) {
             if (!error.isEmpty())
                 qCInfo(lcQrcImport).noquote() << "ERR: " + entry.fileName() + ": " + error;

@@ -32,6 +32,9 @@ public:
     // folder the activation page's scans are saved to).
     static QString defaultFolder();
 
+    // A scan is a few hundred bytes; anything larger is not read at all.
+    static constexpr qint64 kMaxFileSize = 64 * 1024;
+
 private:
     QString downloadsFolder() const;
 

@@ -100,38 +100,24 @@ std::optional<std::vector<unsigned char>> aesCbc(bool encrypting, const std::vec
 
 } // namespace
 
+void SecureData::KeyDeleter::operator()(evp_pkey_st* key) const
+{
+    EVP_PKEY_free(key);
+}
+
 SecureData::SecureData(const std::string& privateKeyPem)
 {
     std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(privateKeyPem.data(),
                                                          static_cast<int>(privateKeyPem.size())));
     if (bio)
-        _privateKey = PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr);
-    if (_privateKey && EVP_PKEY_get_base_id(_privateKey) != EVP_PKEY_RSA) {
-        EVP_PKEY_free(_privateKey);
-        _privateKey = nullptr;
-    }
+        _privateKey.reset(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
+    if (_privateKey && EVP_PKEY_get_base_id(_privateKey.get()) != EVP_PKEY_RSA)
+        _privateKey.reset();
 }
 
-SecureData::~SecureData()
-{
-    EVP_PKEY_free(_privateKey);
-}
-
-SecureData::SecureData(SecureData&& other) noexcept
-    : _privateKey(std::exchange(other._privateKey, nullptr)),
-      _commonKey(std::move(other._commonKey))
-{
-}
-
-SecureData& SecureData::operator=(SecureData&& other) noexcept
-{
-    if (this != &other) {
-        EVP_PKEY_free(_privateKey);
-        _privateKey = std::exchange(other._privateKey, nullptr);
-        _commonKey = std::move(other._commonKey);
-    }
-    return *this;
-}
+SecureData::~SecureData() = default;
+SecureData::SecureData(SecureData&& other) noexcept = default;
+SecureData& SecureData::operator=(SecureData&& other) noexcept = default;
 
 std::string SecureData::generatePrivateKeyPEM()
 {
@@ -139,7 +125,7 @@ std::string SecureData::generatePrivateKeyPEM()
     if (!key)
         return {};
     SecureData holder("");
-    holder._privateKey = key;
+    holder._privateKey.reset(key);
     return holder.privateKeyPEM();
 }
 
@@ -149,7 +135,7 @@ std::string SecureData::privateKeyPEM() const
         return {};
     // "type-specific" writes the PKCS#1 RSAPrivateKey form.
     std::unique_ptr<OSSL_ENCODER_CTX, EncoderCtxDeleter> ctx(OSSL_ENCODER_CTX_new_for_pkey(
-        _privateKey, EVP_PKEY_KEYPAIR, "PEM", "type-specific", nullptr));
+        _privateKey.get(), EVP_PKEY_KEYPAIR, "PEM", "type-specific", nullptr));
     if (!ctx || OSSL_ENCODER_CTX_get_num_encoders(ctx.get()) == 0)
         return {};
     unsigned char* data = nullptr;
@@ -166,7 +152,7 @@ std::string SecureData::publicKeyPEM() const
     if (!_privateKey)
         return {};
     std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
-    if (!bio || PEM_write_bio_PUBKEY(bio.get(), _privateKey) != 1)
+    if (!bio || PEM_write_bio_PUBKEY(bio.get(), _privateKey.get()) != 1)
         return {};
     char* data = nullptr;
     const long len = BIO_get_mem_data(bio.get(), &data);
@@ -183,11 +169,11 @@ bool SecureData::setCommonKey(const std::string& base64Text)
         if (c != '\n' && c != '\r')
             text.push_back(c);
     const auto cipher = base64Decode(text);
-    const int blockSize = EVP_PKEY_get_size(_privateKey);
+    const int blockSize = EVP_PKEY_get_size(_privateKey.get());
     if (!cipher || cipher->empty() || blockSize <= 0 || cipher->size() % static_cast<size_t>(blockSize) != 0)
         return false;
 
-    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxDeleter> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, _privateKey, nullptr));
+    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxDeleter> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, _privateKey.get(), nullptr));
     if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) != 1
         || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1
         || EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) != 1

@@ -56,7 +56,11 @@ public:
     static std::string toHex(const std::vector<unsigned char>& bytes);
 
 private:
-    evp_pkey_st* _privateKey = nullptr;
+    struct KeyDeleter
+    {
+        void operator()(evp_pkey_st* key) const;
+    };
+    std::unique_ptr<evp_pkey_st, KeyDeleter> _privateKey;
     std::vector<unsigned char> _commonKey;
 };
 

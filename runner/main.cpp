@@ -14,8 +14,13 @@ int main(int argc, char** argv)
 {
     kestil::platform::prepareProcess();
 
-    QLibrary appLibrary(kestil::platform::programDir() + QStringLiteral("/data/")
-                        + kestil::platform::appLibraryName());
+    const QString libraryPath = kestil::platform::appLibraryPath(kestil::platform::programDir());
+    if (libraryPath.isEmpty()) {
+        // Loading "./data/app.so" from wherever we were started could load someone else's code.
+        std::fprintf(stderr, "KestilHub: cannot find the program's own folder\n");
+        return 1;
+    }
+    QLibrary appLibrary(libraryPath);
     if (!appLibrary.load()) {
         std::fprintf(stderr, "KestilHub: %s\n", qPrintable(appLibrary.errorString()));
         return 1;

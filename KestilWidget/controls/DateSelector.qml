@@ -16,10 +16,7 @@ Item {
     readonly property string firstDay: SelectorLogic.isoDayFromToday(-730)
     readonly property string lastDay: SelectorLogic.isoDayFromToday(365)
 
-    readonly property string text: {
-        Ksys.wordRevision
-        return provider && provider.value ? SelectorLogic.dateText(provider.value) : ""
-    }
+    readonly property string text: provider && provider.value ? SelectorLogic.dateText(provider.value, Ksys.wordRevision) : ""
 
     function iso(y, m, d) {
         return y + "-" + (m < 10 ? "0" : "") + m + "-" + (d < 10 ? "0" : "") + d
@@ -69,7 +66,7 @@ Item {
         Column {
             id: calendar
             property var sheet
-            readonly property string localeName: (Ksys.wordRevision, SelectorLogic.pickerLocale())
+            readonly property string localeName: SelectorLogic.pickerLocale(Ksys.wordRevision)
             // The initial date, held inside the picker's range.
             readonly property var initial: {
                 const now = new Date()
@@ -125,7 +122,7 @@ Item {
                 Text {
                     objectName: "monthTitle"
                     anchors.centerIn: parent
-                    text: (Ksys.wordRevision, SelectorLogic.formatPickerSkeleton(calendar.shownYear, calendar.shownMonth, 1, "yMMMM"))
+                    text: SelectorLogic.formatPickerSkeleton(calendar.shownYear, calendar.shownMonth, 1, "yMMMM", Ksys.wordRevision)
                     font: KestilStyle.title
                     color: KestilColors.fontBlack
                 }
@@ -151,7 +148,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     // 7 January 2024 was a Sunday (day 0).
-                    text: (Ksys.wordRevision, SelectorLogic.formatPickerDate(2024, 1, 7 + (day % 7), "EEEEE"))
+                    text: SelectorLogic.formatPickerDate(2024, 1, 7 + (day % 7), "EEEEE", Ksys.wordRevision)
                     font: KestilStyle.header
                     color: KestilColors.fontGray
                 }

@@ -44,7 +44,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 16)
             elide: Text.ElideRight
-            text: Ksys.wordRevision, Ksys.getWord(del.label)
+            text: Ksys.word(del.label, Ksys.wordRevision)
             font: KestilStyle.titleS
             color: KestilColors.alert
         }

@@ -47,10 +47,7 @@ Item {
         objectName: "drumWheel"
         anchors.fill: parent
         looping: drum.looping
-        rows: {
-            Ksys.wordRevision
-            return (drum.items || []).map(item => Ksys.getWord(String(item)))
-        }
+        rows: (drum.items || []).map(item => Ksys.word(String(item), Ksys.wordRevision))
         onTurned: row => drum.pending = row >= 0 ? String(drum.items[row]) : drum.original
     }
     // Drags still turn the wheel; a tap commits.

@@ -64,7 +64,7 @@ Item {
 
                 Text {
                     width: parent.width
-                    text: Ksys.wordRevision, Ksys.getWord(tile.title)
+                    text: Ksys.word(tile.title, Ksys.wordRevision)
                     textFormat: Text.PlainText
                     font: KestilStyle.tileTitle
                     color: KestilColors.fontBlack

@@ -46,7 +46,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: Ksys.wordRevision, control.value === "" ? "" : Ksys.getWord(control.value)
+            text: control.value === "" ? "" : Ksys.word(control.value, Ksys.wordRevision)
             font.family: KestilStyle.fontFamily
             font.pixelSize: 14
             color: KestilColors.fontBlack

@@ -49,7 +49,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - (leading.visible ? leading.width + 8 : 0)
                    - (arrow.visible ? arrow.width : 0)
-            text: Ksys.wordRevision, Ksys.getWord(row.name)
+            text: Ksys.word(row.name, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.std
             color: row.textColor

@@ -62,7 +62,7 @@ Item {
             Text {
                 id: titleText
                 anchors.verticalCenter: parent.verticalCenter
-                text: Ksys.wordRevision, Ksys.getWord(item.title)
+                text: Ksys.word(item.title, Ksys.wordRevision)
                 textFormat: Text.PlainText
                 font: KestilStyle.std
                 color: item.textColor
@@ -95,7 +95,7 @@ Item {
             objectName: "valueText"
             visible: item.value !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: Ksys.wordRevision, Ksys.getWord(item.value)
+            text: Ksys.word(item.value, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.std
             color: item.valueColor

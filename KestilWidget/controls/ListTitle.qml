@@ -16,7 +16,7 @@ Item {
         anchors.left: parent.left
         anchors.right: slot.left
         anchors.verticalCenter: parent.verticalCenter
-        text: Ksys.wordRevision, Ksys.getWord(header.title)
+        text: Ksys.word(header.title, Ksys.wordRevision)
         textFormat: Text.PlainText
         font: KestilStyle.tileTitle
         color: KestilColors.fontBlack

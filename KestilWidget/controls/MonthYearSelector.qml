@@ -16,13 +16,12 @@ Item {
     readonly property var yearRange: SelectorLogic.yearRange(lastYear, firstYear)
 
     readonly property string text: {
-        Ksys.wordRevision
         const pair = provider && provider.value ? provider.value : null
         if (!pair || pair.length < 2)
             return ""
-        return SelectorLogic.monthYearText(Number(pair[0]), Number(pair[1]))
+        return SelectorLogic.monthYearText(Number(pair[0]), Number(pair[1]), Ksys.wordRevision)
     }
-    readonly property int order: (Ksys.wordRevision, provider ? SelectorLogic.wheelOrder() : 1)
+    readonly property int order: provider ? SelectorLogic.wheelOrder(Ksys.wordRevision) : 1
 
     function open() {
         UiHost.showSafeModalBottomSheet(sheetContent, { backgroundColor: KestilColors.background })

@@ -23,10 +23,9 @@ Item {
         return out
     }
     readonly property var monthWords: {
-        Ksys.wordRevision
         const out = []
         for (let m = 1; m <= 12; ++m)
-            out.push(Ksys.getWord("month" + m))
+            out.push(Ksys.word("month" + m, Ksys.wordRevision))
         return out
     }
     readonly property alias yearWheel: yearWheel

@@ -100,7 +100,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: Ksys.wordRevision, rowItem.item.wordkey !== undefined ? Ksys.getWord(String(rowItem.item.wordkey)) : ""
+                    text: rowItem.item.wordkey !== undefined ? Ksys.word(String(rowItem.item.wordkey), Ksys.wordRevision) : ""
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

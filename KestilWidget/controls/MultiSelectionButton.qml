@@ -16,9 +16,8 @@ Item {
     property StateProvider provider: null
 
     function selectedItems() {
-        Ksys.wordRevision
         const sel = provider && provider.value ? provider.value : []
-        return SelectorLogic.multiSelectionSummary(sel, items || [], subData || [])
+        return SelectorLogic.multiSelectionSummary(sel, items || [], subData || [], Ksys.wordRevision)
     }
     readonly property string summary: selectedItems()
 
@@ -63,7 +62,7 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: Ksys.wordRevision, Ksys.getWord(control.title)
+                    text: Ksys.word(control.title, Ksys.wordRevision)
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

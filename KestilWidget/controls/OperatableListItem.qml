@@ -35,7 +35,7 @@ Item {
         anchors.leftMargin: iconView.visible ? 8 : item.horizontalPadding
         anchors.right: right.left
         anchors.verticalCenter: parent.verticalCenter
-        text: Ksys.wordRevision, item.title === "" ? "" : Ksys.getWord(item.title)
+        text: item.title === "" ? "" : Ksys.word(item.title, Ksys.wordRevision)
         textFormat: Text.PlainText
         font: KestilStyle.std
         color: item.titleColor
@@ -52,7 +52,7 @@ Item {
             id: valueText
             visible: item.value !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: Ksys.wordRevision, Ksys.getWord(item.value)
+            text: Ksys.word(item.value, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.value
             color: item.valueColor

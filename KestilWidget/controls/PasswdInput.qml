@@ -76,7 +76,7 @@ Item {
                 anchors.fill: input
                 verticalAlignment: Text.AlignVCenter
                 visible: input.text.length === 0
-                text: Ksys.wordRevision, Ksys.getWord("passwd")
+                text: Ksys.word("passwd", Ksys.wordRevision)
                 font: KestilStyle.std
                 color: KestilColors.fontGray
                 elide: Text.ElideRight

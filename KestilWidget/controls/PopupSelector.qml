@@ -70,7 +70,7 @@ Item {
             id: faceText
             objectName: "faceText"
             anchors.centerIn: parent
-            text: Ksys.wordRevision, selector.currentIndex >= 0 ? Ksys.getWord(selector.entries[selector.currentIndex].label) : ""
+            text: selector.currentIndex >= 0 ? Ksys.word(selector.entries[selector.currentIndex].label, Ksys.wordRevision) : ""
             textFormat: Text.PlainText
             font.family: KestilStyle.fontFamily
             font.pixelSize: 14
@@ -108,7 +108,7 @@ Item {
             MenuItem {
                 objectName: "entry_" + modelData.value
                 height: 48
-                text: Ksys.wordRevision, Ksys.getWord(modelData.label)
+                text: Ksys.word(modelData.label, Ksys.wordRevision)
                 font: KestilStyle.std
                 highlighted: index === selector.currentIndex
                 onTriggered: selector.choose(index)

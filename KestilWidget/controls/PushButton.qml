@@ -35,7 +35,7 @@ Item {
         font.pixelSize: 15
         font.weight: 600
         font.capitalization: Font.MixedCase
-        text: Ksys.wordRevision, Ksys.getWord(push.label)
+        text: Ksys.word(push.label, Ksys.wordRevision)
         background: Rectangle {
             implicitHeight: 48
             radius: height / 2

@@ -25,22 +25,25 @@ Item {
 
     // The range shown: the provider's, in the display unit.
     readonly property var range: {
-        Ksys.wordRevision
         if (!provider || !provider.value)
             return { start: displayMin, end: displayMax }
-        return { start: Ksys.spConvert(Number(provider.value.start)),
-                 end: Ksys.spConvert(Number(provider.value.end)) }
+        return { start: convert(Number(provider.value.start), Ksys.wordRevision),
+                 end: convert(Number(provider.value.end), Ksys.wordRevision) }
     }
     readonly property alias slider: slider
 
+    // `revision` is Ksys.wordRevision, which a unit change bumps too: a binding that passes it
+    // converts again in the new unit.
+    function convert(v, revision) {
+        return Ksys.spConvert(v)
+    }
     function getSubtitleOutput(ref) {
-        Ksys.wordRevision
         if (!provider || !provider.value)
             return ""
-        const deg = Ksys.getWord("DEG")
-        return SelectorLogic.fixed(Ksys.spConvert(Number(provider.value.start)), decimals) + deg
+        const deg = Ksys.word("DEG", Ksys.wordRevision)
+        return SelectorLogic.fixed(convert(Number(provider.value.start), Ksys.wordRevision), decimals) + deg
                 + " - "
-                + SelectorLogic.fixed(Ksys.spConvert(Number(provider.value.end)), decimals) + deg
+                + SelectorLogic.fixed(convert(Number(provider.value.end), Ksys.wordRevision), decimals) + deg
     }
     readonly property string subtitleOutput: getSubtitleOutput(control)
 
@@ -83,7 +86,7 @@ Item {
         Text {
             objectName: "minLabel"
             Layout.leftMargin: 5
-            text: Ksys.wordRevision, SelectorLogic.labelNumber(control.displayMin) + Ksys.getWord(control.unit)
+            text: SelectorLogic.labelNumber(control.displayMin) + Ksys.word(control.unit, Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.fontGray
         }
@@ -133,7 +136,7 @@ Item {
             objectName: "maxLabel"
             Layout.leftMargin: 5
             Layout.rightMargin: 5
-            text: Ksys.wordRevision, SelectorLogic.labelNumber(control.displayMax) + Ksys.getWord(control.unit)
+            text: SelectorLogic.labelNumber(control.displayMax) + Ksys.word(control.unit, Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.fontGray
         }

@@ -52,7 +52,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.wordRevision, Ksys.getWord(modelData.wordKey)
+                        text: Ksys.word(modelData.wordKey, Ksys.wordRevision)
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }

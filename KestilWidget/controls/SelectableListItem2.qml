@@ -40,7 +40,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: Ksys.wordRevision, Ksys.getWord(row.wordKey)
+            text: Ksys.word(row.wordKey, Ksys.wordRevision)
             font: KestilStyle.std
             color: KestilColors.fontBlack
         }

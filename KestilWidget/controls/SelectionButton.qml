@@ -26,10 +26,8 @@ Item {
         const i = Number(provider.value)
         return Number.isInteger(i) && i >= 0 && i < count ? items[i] : null
     }
-    readonly property string faceText: {
-        Ksys.wordRevision
-        return chosenItem && chosenItem.wordkey !== undefined ? Ksys.getWord(String(chosenItem.wordkey)) : ""
-    }
+    readonly property string faceText: chosenItem && chosenItem.wordkey !== undefined
+                                       ? Ksys.word(String(chosenItem.wordkey), Ksys.wordRevision) : ""
     readonly property string faceIcon: chosenItem && chosenItem.icon !== undefined ? String(chosenItem.icon) : ""
 
     function open() {

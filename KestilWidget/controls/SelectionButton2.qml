@@ -25,12 +25,11 @@ Item {
         return items[key]
     }
     readonly property string faceText: {
-        Ksys.wordRevision
         if (!provider)
             return ""
         if (!chosenItem)
-            return hintText === "" ? "" : Ksys.getWord(hintText)
-        return chosenItem.wordkey !== undefined ? Ksys.getWord(String(chosenItem.wordkey)) : ""
+            return hintText === "" ? "" : Ksys.word(hintText, Ksys.wordRevision)
+        return chosenItem.wordkey !== undefined ? Ksys.word(String(chosenItem.wordkey), Ksys.wordRevision) : ""
     }
     readonly property string faceIcon: chosenItem && chosenItem.icon !== undefined ? String(chosenItem.icon) : ""
 

@@ -71,7 +71,7 @@ Item {
                         anchors.rightMargin: 12
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        text: Ksys.wordRevision, Ksys.getWord(modelData)
+                        text: Ksys.word(modelData, Ksys.wordRevision)
                         textFormat: Text.PlainText
                         font: KestilStyle.titleS
                         color: tab.selected ? KestilColors.active : "#9E9E9E"

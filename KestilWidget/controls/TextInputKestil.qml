@@ -94,7 +94,7 @@ Item {
                     anchors.fill: input
                     verticalAlignment: Text.AlignVCenter
                     visible: input.text.length === 0
-                    text: Ksys.wordRevision, Ksys.getWord(field.hint)
+                    text: Ksys.word(field.hint, Ksys.wordRevision)
                     textFormat: Text.PlainText
                     font: KestilStyle.std
                     color: KestilColors.fontGray

@@ -55,7 +55,7 @@ KestilWidget {
 
     function getSubtitleOutput(ref) {
         const at = values.indexOf(held)
-        return at >= 0 && at < labels.length ? (Ksys.wordRevision, Ksys.getWord(labels[at])) : ""
+        return at >= 0 && at < labels.length ? Ksys.word(labels[at], Ksys.wordRevision) : ""
     }
 
     Row {

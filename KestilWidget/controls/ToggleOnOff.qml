@@ -71,7 +71,7 @@ Item {
                         anchors.rightMargin: 4
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        text: Ksys.wordRevision, Ksys.getWord(modelData ? toggle.trueLabel : toggle.falseLabel)
+                        text: Ksys.word(modelData ? toggle.trueLabel : toggle.falseLabel, Ksys.wordRevision)
                         textFormat: Text.PlainText
                         font: KestilStyle.titleS
                         color: modelData === toggle.held ? KestilColors.white : KestilColors.active

@@ -50,7 +50,7 @@ Item {
                 objectName: "valueText"
                 anchors.verticalCenter: parent.verticalCenter
                 leftPadding: 2
-                text: Ksys.wordRevision, badge.value + (badge.unit === "" ? "" : Ksys.getWord(badge.unit))
+                text: badge.value + (badge.unit === "" ? "" : Ksys.word(badge.unit, Ksys.wordRevision))
                 textFormat: Text.PlainText
                 font: KestilStyle.value
                 color: badge.foregroundColor

@@ -27,13 +27,12 @@ Item {
     property int decimals: 1
     property bool ready: false
 
-    readonly property real displayValue: {
-        Ksys.wordRevision
-        return convert(provider ? Number(provider.value) : 0)
-    }
+    readonly property real displayValue: convert(provider ? Number(provider.value) : 0, Ksys.wordRevision)
     readonly property alias slider: slider
 
-    function convert(v) {
+    // `revision` is Ksys.wordRevision, which a unit change bumps too: a binding that passes it
+    // converts again in the new unit.
+    function convert(v, revision) {
         if (usage === "sp")
             return Ksys.spConvert(v)
         if (usage === "temp")
@@ -51,11 +50,10 @@ Item {
     // The one-line summary of the editor (read by the switchable setting card). `ref` is the
     // asker; the binding that calls this follows every provider read here.
     function getSubtitleOutput(ref) {
-        Ksys.wordRevision
         const v = provider ? Number(provider.value) : 0
         if (setbackProvider && setbackProvider.value !== true)
             return "--"
-        return SelectorLogic.fixed(convert(v), decimals) + Ksys.getWord(unit)
+        return SelectorLogic.fixed(convert(v, Ksys.wordRevision), decimals) + Ksys.word(unit, Ksys.wordRevision)
     }
     readonly property string subtitleOutput: getSubtitleOutput(control)
 
@@ -142,7 +140,7 @@ Item {
             objectName: "minLabel"
             Layout.leftMargin: 5
             Layout.rightMargin: 5
-            text: Ksys.wordRevision, SelectorLogic.labelNumber(control.displayMin) + Ksys.getWord(control.unit)
+            text: SelectorLogic.labelNumber(control.displayMin) + Ksys.word(control.unit, Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.fontGray
         }
@@ -201,7 +199,7 @@ Item {
             objectName: "maxLabel"
             Layout.leftMargin: 5
             Layout.rightMargin: 5
-            text: Ksys.wordRevision, SelectorLogic.labelNumber(control.displayMax) + Ksys.getWord(control.unit)
+            text: SelectorLogic.labelNumber(control.displayMax) + Ksys.word(control.unit, Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.fontGray
         }

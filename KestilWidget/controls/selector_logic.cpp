@@ -227,11 +227,12 @@ double SelectorLogic::snapToStep(double x, double min, double max, double interv
 }
 
 QString SelectorLogic::multiSelectionSummary(const QVariantList& selection,
-                                             const QVariantList& items,
-                                             const QStringList& subData) const
+                                             const QVariantList& items, const QStringList& subData,
+                                             int revision) const
 {
-    return selectors::multiSelectionSummary(
-        selection, items, subData, [](const QString& key) { return ksys().getWord(key); });
+    Q_UNUSED(revision)
+    return selectors::multiSelectionSummary(selection, items, subData,
+                                            [](const QString& key) { return ksys().getWord(key); });
 }
 
 QString SelectorLogic::savedLang() const
@@ -239,27 +240,47 @@ QString SelectorLogic::savedLang() const
     return ksys().localSettings().lang().value_or(QString());
 }
 
-QString SelectorLogic::monthYearText(int year, int month) const
+QString SelectorLogic::pickerLocale(int revision) const
 {
+    Q_UNUSED(revision)
+    return selectors::pickerLocale(savedLang());
+}
+
+QString SelectorLogic::dateText(const QDateTime& dateTime, int revision) const
+{
+    Q_UNUSED(revision)
+    return selectors::dateText(dateTime, savedLang());
+}
+
+int SelectorLogic::wheelOrder(int revision) const
+{
+    Q_UNUSED(revision)
+    return selectors::wheelOrder(savedLang());
+}
+
+QString SelectorLogic::monthYearText(int year, int month, int revision) const
+{
+    Q_UNUSED(revision)
     return selectors::monthYearText(year, month, savedLang(),
                                     [](const QString& key) { return ksys().getWord(key); });
 }
 
-QString SelectorLogic::formatPickerDate(int year, int month, int day, const QString& pattern) const
+QString SelectorLogic::formatPickerDate(int year, int month, int day, const QString& pattern,
+                                        int revision) const
 {
     const QDate date(year, month, day);
     if (!date.isValid())
         return {};
-    return formatDate(date.startOfDay(), pattern, pickerLocale());
+    return formatDate(date.startOfDay(), pattern, pickerLocale(revision));
 }
 
-QString SelectorLogic::formatPickerSkeleton(int year, int month, int day,
-                                            const QString& skeleton) const
+QString SelectorLogic::formatPickerSkeleton(int year, int month, int day, const QString& skeleton,
+                                            int revision) const
 {
     const QDate date(year, month, day);
     if (!date.isValid())
         return {};
-    const QString locale = pickerLocale();
+    const QString locale = pickerLocale(revision);
     // The locale's own order and words for the fields ("yMMMM": "March 2024", "2024年3月").
     icu::Locale icuLocale(locale.toStdString().c_str());
     UErrorCode status = U_ZERO_ERROR;

@@ -2,13 +2,14 @@
 // The arithmetic and texts behind the sliders, selectors, wheels and date boxes, kept out of QML
 // so it can be tested without a window. QML reaches it through the singleton `SelectorLogic`.
 
+#include "state_provider.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include "state_provider.h"
 #include <functional>
 #include <optional>
 #include <utility>
@@ -113,25 +114,25 @@ public:
     {
         return selectors::tickedPositions(ticks);
     }
+    // The texts that follow the language take `revision`, Ksys.wordRevision: a compiled
+    // binding keeps only reads whose values it uses, so passing it is what makes the binding
+    // run again on a language change.
     Q_INVOKABLE QString multiSelectionSummary(const QVariantList& selection,
-                                              const QVariantList& items,
-                                              const QStringList& subData) const;
+                                              const QVariantList& items, const QStringList& subData,
+                                              int revision) const;
 
     // The saved language code, "" when none is saved.
     Q_INVOKABLE QString savedLang() const;
-    Q_INVOKABLE QString pickerLocale() const { return selectors::pickerLocale(savedLang()); }
-    Q_INVOKABLE QString dateText(const QDateTime& dateTime) const
-    {
-        return selectors::dateText(dateTime, savedLang());
-    }
-    Q_INVOKABLE QString monthYearText(int year, int month) const;
-    Q_INVOKABLE int wheelOrder() const { return selectors::wheelOrder(savedLang()); }
+    Q_INVOKABLE QString pickerLocale(int revision) const;
+    Q_INVOKABLE QString dateText(const QDateTime& dateTime, int revision) const;
+    Q_INVOKABLE QString monthYearText(int year, int month, int revision) const;
+    Q_INVOKABLE int wheelOrder(int revision) const;
     // A day (month 1..12) in the picker's locale through an ICU pattern ("LLLL y", "EEEEE").
-    Q_INVOKABLE QString formatPickerDate(int year, int month, int day,
-                                         const QString& pattern) const;
+    Q_INVOKABLE QString formatPickerDate(int year, int month, int day, const QString& pattern,
+                                         int revision) const;
     // The same through an ICU skeleton, in the locale's own field order ("yMMMM").
-    Q_INVOKABLE QString formatPickerSkeleton(int year, int month, int day,
-                                             const QString& skeleton) const;
+    Q_INVOKABLE QString formatPickerSkeleton(int year, int month, int day, const QString& skeleton,
+                                             int revision) const;
     // Moves a date provider's value by whole calendar days (no-op without a date provider).
     Q_INVOKABLE void stepProviderDays(kestil::StateProvider* provider, int days) const;
     Q_INVOKABLE QVariantList stepMonth(int year, int month, int delta) const;

@@ -87,7 +87,7 @@ Item {
         radius: 8
         Text {
             anchors.centerIn: parent
-            text: Ksys.wordRevision, Ksys.getWord(parent.word)
+            text: Ksys.word(parent.word, Ksys.wordRevision)
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

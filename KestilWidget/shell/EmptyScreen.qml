@@ -22,7 +22,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: Ksys.wordRevision, Ksys.getWord(empty.title)
+        text: Ksys.word(empty.title, Ksys.wordRevision)
         font: KestilStyle.title
         color: KestilColors.fontBlack
     }
@@ -30,7 +30,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: Ksys.wordRevision, empty.message === "" ? "" : Ksys.getWord(empty.message)
+        text: empty.message === "" ? "" : Ksys.word(empty.message, Ksys.wordRevision)
         font: KestilStyle.std
         color: KestilColors.fontGray
     }

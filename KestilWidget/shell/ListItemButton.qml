@@ -25,7 +25,7 @@ Item {
 
         Text {
             id: titleText
-            text: Ksys.wordRevision, Ksys.getWord(row.title)
+            text: Ksys.word(row.title, Ksys.wordRevision)
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

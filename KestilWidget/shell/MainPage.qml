@@ -4,7 +4,7 @@ import Kestil.Shell
 
 // The app's tabs under the bottom navigation bar. The tab pages are made once, with the page,
 // and kept; the bar shows only with two or more tabs.
-MainPageBase {
+MainPageModel {
     id: page
 
     component KestilNavigationBar: Rectangle {
@@ -58,7 +58,7 @@ MainPageBase {
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord(item.modelData.name))
+                            text: Ksys.word(item.modelData.name, Ksys.wordRevision)
                             font.family: KestilStyle.fontFamily
                             font.pixelSize: bar.labelSize
                             color: item.itemColor
@@ -101,7 +101,7 @@ MainPageBase {
                 Text {
                     anchors.centerIn: parent
                     visible: !slot.tabPage
-                    text: Ksys.wordRevision, Ksys.getWord("fatal_error")
+                    text: Ksys.word("fatal_error", Ksys.wordRevision)
                     font.family: KestilStyle.fontFamily
                     font.pixelSize: 32
                     color: KestilColors.alert

@@ -3,7 +3,7 @@ import QtQuick.Controls.Material
 import Kestil.Shell
 
 // The splash: the logo on the accent gradient while the start-up routine runs.
-StartPageBase {
+StartPageModel {
     id: page
 
     Rectangle {
@@ -34,7 +34,7 @@ StartPageBase {
         visible: Navigator.startError !== ""
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: Ksys.wordRevision, Ksys.getWord(Navigator.startError)
+        text: Ksys.word(Navigator.startError, Ksys.wordRevision)
         font: KestilStyle.title
         color: KestilColors.alert
     }

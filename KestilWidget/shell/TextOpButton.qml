@@ -47,7 +47,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 8)
             elide: Text.ElideRight
-            text: Ksys.wordRevision, Ksys.getWord(button.label)
+            text: Ksys.word(button.label, Ksys.wordRevision)
             font: KestilStyle.titleS
             color: button.labelColor
         }

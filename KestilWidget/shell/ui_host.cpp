@@ -1,6 +1,5 @@
 #include "ui_host.h"
 
-#include "global_access.h"
 #include "kestil_colors.h"
 
 #include <QCoreApplication>
@@ -26,13 +25,13 @@ QJSValue toJs(QJSEngine* engine, const QVariant& value)
     return engine ? engine->toScriptValue(value) : QJSValue(value.toString());
 }
 
-void callBack(QObject* context, QJSValue callback, const QVariant& result)
+} // namespace
+
+void callQmlCallback(QObject* context, QJSValue callback, const QVariant& result)
 {
     if (callback.isCallable())
         callback.call({toJs(qjsEngine(context), result)});
 }
-
-} // namespace
 
 QVariantMap DialogSpec::toVariant() const
 {
@@ -157,98 +156,8 @@ void UiHost::showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap&
        QJSValue callback) -> QCoro::Task<void> {
         const QVariant result = co_await self->showSheet(builder, sheet);
         if (self)
-            callBack(self, callback, result);
+            callQmlCallback(self, callback, result);
     }(this, builder, sheet, callback);
-}
-
-// ---- ConfDialog
-
-DialogSpec ConfDialog::errorSpec(const QString& wordKey)
-{
-    return {ksys().getWord(wordKey),
-            KestilColors::alert(),
-            {{QStringLiteral("ok"), KestilColors::active(), true}}};
-}
-
-DialogSpec ConfDialog::deleteSpec()
-{
-    return {ksys().getWord(QStringLiteral("conf_del")),
-            KestilColors::fontBlack(),
-            {{QStringLiteral("cancel"), KestilColors::active(), false},
-             {QStringLiteral("delete"), KestilColors::alert(), true}}};
-}
-
-DialogSpec ConfDialog::saveSpec(const QString& name)
-{
-    return {ksys().getWord(QStringLiteral("save")) + QStringLiteral(": ") + name,
-            KestilColors::fontBlack(),
-            {{QStringLiteral("cancel"), KestilColors::active(), false},
-             {QStringLiteral("save"), KestilColors::active(), true}}};
-}
-
-DialogSpec ConfDialog::updateConfirmSpec()
-{
-    return {ksys().getWord(QStringLiteral("confirm_update")),
-            KestilColors::fontBlack(),
-            {{QStringLiteral("cancel"), KestilColors::active(), false},
-             {QStringLiteral("update"), KestilColors::active(), true}}};
-}
-
-QCoro::Task<ConfDialog::Result> ConfDialog::run(DialogSpec spec)
-{
-    const QVariant result = co_await UiHost::instance().showDialog(std::move(spec));
-    if (result.typeId() != QMetaType::Bool)
-        co_return std::nullopt;
-    co_return result.toBool();
-}
-
-QCoro::Task<ConfDialog::Result> ConfDialog::error(QString wordKey)
-{
-    return run(errorSpec(wordKey));
-}
-
-QCoro::Task<ConfDialog::Result> ConfDialog::deleteConfirm()
-{
-    return run(deleteSpec());
-}
-
-QCoro::Task<ConfDialog::Result> ConfDialog::save(QString name)
-{
-    return run(saveSpec(name));
-}
-
-QCoro::Task<ConfDialog::Result> ConfDialog::updateConfirm()
-{
-    return run(updateConfirmSpec());
-}
-
-void ConfDialog::runWithCallback(DialogSpec spec, QJSValue callback)
-{
-    [](QPointer<ConfDialog> self, DialogSpec spec, QJSValue callback) -> QCoro::Task<void> {
-        const Result result = co_await run(std::move(spec));
-        if (self)
-            callBack(self, callback, result ? QVariant(*result) : QVariant());
-    }(this, std::move(spec), std::move(callback));
-}
-
-void ConfDialog::error(const QString& wordKey, const QJSValue& callback)
-{
-    runWithCallback(errorSpec(wordKey), callback);
-}
-
-void ConfDialog::confirmDelete(const QJSValue& callback)
-{
-    runWithCallback(deleteSpec(), callback);
-}
-
-void ConfDialog::save(const QString& name, const QJSValue& callback)
-{
-    runWithCallback(saveSpec(name), callback);
-}
-
-void ConfDialog::updateConfirm(const QJSValue& callback)
-{
-    runWithCallback(updateConfirmSpec(), callback);
 }
 
 } // namespace kestil

@@ -43,6 +43,9 @@ struct SheetOptions
     QVariantMap toVariant() const;
 };
 
+// Calls `callback` (when a function) with `result` as a value of `context`'s engine.
+void callQmlCallback(QObject* context, QJSValue callback, const QVariant& result);
+
 class UiHost : public QObject
 {
     Q_OBJECT
@@ -96,38 +99,6 @@ private:
     // The one coroutine waiting for each id's answer.
     QHash<int, std::coroutine_handle<>> _waiters;
     int _lastId = 0;
-};
-
-// The four standard confirmations. Callers act only on true.
-class ConfDialog : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    using QObject::QObject;
-    using Result = std::optional<bool>;
-
-    static QCoro::Task<Result> error(QString wordKey);
-    static QCoro::Task<Result> deleteConfirm();
-    static QCoro::Task<Result> save(QString name);
-    static QCoro::Task<Result> updateConfirm();
-
-    static DialogSpec errorSpec(const QString& wordKey);
-    static DialogSpec deleteSpec();
-    static DialogSpec saveSpec(const QString& name);
-    static DialogSpec updateConfirmSpec();
-
-    // QML forms: `callback` (when a function) gets true, false or null.
-    Q_INVOKABLE void error(const QString& wordKey, const QJSValue& callback);
-    Q_INVOKABLE void confirmDelete(const QJSValue& callback);
-    Q_INVOKABLE void save(const QString& name, const QJSValue& callback);
-    Q_INVOKABLE void updateConfirm(const QJSValue& callback);
-
-private:
-    static QCoro::Task<Result> run(DialogSpec spec);
-    void runWithCallback(DialogSpec spec, QJSValue callback);
 };
 
 } // namespace kestil

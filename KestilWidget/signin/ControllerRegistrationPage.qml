@@ -5,7 +5,7 @@ import Kestil.Controls
 import Kestil.Signin
 
 // Find controllers (network search or QR files), choose one and register it.
-ControllerRegistrationPageBase {
+ControllerRegistrationPageModel {
     id: page
 
     Rectangle {
@@ -37,7 +37,7 @@ ControllerRegistrationPageBase {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: (Ksys.wordRevision, Ksys.getWord("register_controller"))
+                text: Ksys.word("register_controller", Ksys.wordRevision)
                 font: KestilStyle.pageTitleL
                 color: KestilColors.fontBlack
             }
@@ -62,7 +62,7 @@ ControllerRegistrationPageBase {
                 visible: page.tiles.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: (Ksys.wordRevision, Ksys.getWord("select_controller"))
+                text: Ksys.word("select_controller", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.fontGray
             }

@@ -4,7 +4,7 @@ import Kestil.Controls
 import Kestil.Signin
 
 // Every registered controller with a delete button; the back arrow returns to the login page.
-DeleteControllerPageBase {
+DeleteControllerPageModel {
     id: page
 
     Rectangle {
@@ -25,7 +25,7 @@ DeleteControllerPageBase {
         y: 50
         width: page.width
         horizontalAlignment: Text.AlignHCenter
-        text: Ksys.getWord("del_ctrl")
+        text: Ksys.word("del_ctrl", Ksys.wordRevision)
         font: KestilStyle.pageTitleL
         color: KestilColors.fontBlack
     }

@@ -4,7 +4,7 @@ import Kestil.Controls
 import Kestil.Signin
 
 // The first page of a new installation: the app's language, then "next".
-LanguageSelectionPageBase {
+LanguageSelectionPageModel {
     id: page
     // Texts stay in the language in force when the page opened.
     readonly property int words: Ksys.wordRevision

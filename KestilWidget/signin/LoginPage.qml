@@ -4,7 +4,7 @@ import Kestil.Controls
 import Kestil.Signin
 
 // Choose a controller, type the account, accept the terms and log in.
-LoginPageBase {
+LoginPageModel {
     id: page
 
     SignInBackground {}
@@ -76,7 +76,7 @@ LoginPageBase {
             Text {
                 objectName: "openTerms"
                 anchors.verticalCenter: parent.verticalCenter
-                text: (Ksys.wordRevision, Ksys.getWord("conf_terms_conditions"))
+                text: Ksys.word("conf_terms_conditions", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.active
                 MouseArea {

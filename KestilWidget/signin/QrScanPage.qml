@@ -4,7 +4,7 @@ import Kestil.Signin
 
 // Scanning a controller's QR code on the activation page; the back arrow imports what it left
 // in Downloads and returns to the registration page.
-QrScanPageBase {
+QrScanPageModel {
     id: page
     webView: web
 
@@ -29,7 +29,7 @@ QrScanPageBase {
         }
         Text {
             anchors.centerIn: parent
-            text: (Ksys.wordRevision, Ksys.getWord("register_controller"))
+            text: Ksys.word("register_controller", Ksys.wordRevision)
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

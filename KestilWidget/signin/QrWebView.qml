@@ -32,7 +32,7 @@ QrWebViewBase {
             opacity: web.configured ? 1 : 0
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: (Ksys.wordRevision, Ksys.getWord("qr_scan_msg"))
+            text: Ksys.word("qr_scan_msg", Ksys.wordRevision)
             font: KestilStyle.std
             color: KestilColors.fontBlack
         }
@@ -74,7 +74,7 @@ QrWebViewBase {
                 visible: !web.configured
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: (Ksys.wordRevision, Ksys.getWord("qr_activation_unset"))
+                text: Ksys.word("qr_activation_unset", Ksys.wordRevision)
                 font: KestilStyle.tileTitle
                 color: KestilColors.alert
             }
@@ -87,7 +87,7 @@ QrWebViewBase {
             bottomPadding: 10
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: (Ksys.wordRevision, Ksys.getWord("qr_scaned"))
+            text: Ksys.word("qr_scaned", Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.fontBlack
         }

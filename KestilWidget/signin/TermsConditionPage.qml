@@ -3,7 +3,7 @@ import Kestil.Shell
 import Kestil.Signin
 
 // The terms of use and the privacy policy (fixed English text, the same in every language).
-TermsConditionPageBase {
+TermsConditionPageModel {
     id: page
 
     Rectangle {

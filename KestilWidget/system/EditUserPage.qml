@@ -6,7 +6,7 @@ import Kestil.System
 
 // Adds an account, or edits or deletes one. Administrators get language and notifications,
 // users operation limits and their devices.
-EditUserPageBase {
+EditUserPageModel {
     id: page
     readonly property bool adminLayout: page.userClass !== "user"
 
@@ -24,7 +24,7 @@ EditUserPageBase {
 
     component ClassRow: OperatableListItem {
         title: "user_class"
-        value: page.editing ? (Ksys.wordRevision, Ksys.getWord(page.userClass)) : ""
+        value: page.editing ? Ksys.word(page.userClass, Ksys.wordRevision) : ""
         InputSelector {
             visible: !page.editing
             // Hidden, it must not push the class word away from the row's end.
@@ -95,7 +95,7 @@ EditUserPageBase {
                 Text {
                     visible: page.adminLayout
                     leftPadding: 10
-                    text: (Ksys.wordRevision, Ksys.getWord("lang_notify"))
+                    text: Ksys.word("lang_notify", Ksys.wordRevision)
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

@@ -4,7 +4,7 @@ import Kestil.Controls
 import Kestil.System
 
 // The language while logged in: each choice applies and is saved at once.
-LanguagePageBase {
+LanguagePageModel {
     id: page
 
     Rectangle {

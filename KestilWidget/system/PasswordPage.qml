@@ -4,7 +4,7 @@ import Kestil.Controls
 import Kestil.System
 
 // The new password, twice, checked against the rules before the controller is asked.
-PasswordPageBase {
+PasswordPageModel {
     id: page
 
     Rectangle {
@@ -32,7 +32,7 @@ PasswordPageBase {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 0.9 * page.width
-                text: (Ksys.wordRevision, Ksys.getWord("pass_req"))
+                text: Ksys.word("pass_req", Ksys.wordRevision)
                 font: KestilStyle.titleS
                 color: KestilColors.fontGray
                 wrapMode: Text.Wrap
@@ -58,7 +58,7 @@ PasswordPageBase {
                     y: 12
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: (Ksys.wordRevision, page.messageKey === "" ? "" : Ksys.getWord(page.messageKey))
+                    text: page.messageKey === "" ? "" : Ksys.word(page.messageKey, Ksys.wordRevision)
                     font: KestilStyle.message
                     color: KestilColors.alert
                     wrapMode: Text.Wrap

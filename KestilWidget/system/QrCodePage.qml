@@ -3,7 +3,7 @@ import Kestil.Shell
 import Kestil.System
 
 // The controller's record as a QR code, with what to do with it.
-QrCodePageBase {
+QrCodePageModel {
     id: page
 
     Rectangle {
@@ -38,7 +38,7 @@ QrCodePageBase {
             anchors.horizontalCenter: parent.horizontalCenter
             topPadding: 5
             bottomPadding: 5
-            text: (Ksys.wordRevision, Ksys.getWord("create_controller"))
+            text: Ksys.word("create_controller", Ksys.wordRevision)
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }
@@ -50,7 +50,7 @@ QrCodePageBase {
             bottomPadding: 10
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: (Ksys.wordRevision, Ksys.getWord("qr_instr"))
+            text: Ksys.word("qr_instr", Ksys.wordRevision)
             font: KestilStyle.std
             color: KestilColors.fontGray
         }

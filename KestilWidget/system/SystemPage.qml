@@ -5,7 +5,7 @@ import Kestil.Controls
 import Kestil.System
 
 // The "sys" tab: title and controller clock, the disconnected banner, then the menu frames.
-SystemPageBase {
+SystemPageModel {
     id: page
 
     Rectangle {
@@ -21,7 +21,7 @@ SystemPageBase {
             id: titleText
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord("sys"))
+            text: Ksys.word("sys", Ksys.wordRevision)
             font: KestilStyle.pageTitleL
             color: KestilColors.fontBlack
         }
@@ -46,7 +46,7 @@ SystemPageBase {
             objectName: "disconnectedBanner"
             visible: page.disconnected
             anchors.horizontalCenter: parent.horizontalCenter
-            text: (page.labelRevision, Ksys.wordRevision, Ksys.getWord("disconnected"))
+            text: Ksys.word("disconnected", Ksys.wordRevision)
             font: KestilStyle.message
             color: KestilColors.alert
         }
@@ -82,7 +82,7 @@ SystemPageBase {
                             required property var modelData
                             objectName: "entry_" + modelData.name
                             width: frame.cardWidth
-                            name: (page.labelRevision, modelData.name)
+                            name: modelData.name
                             icon: modelData.icon
                             iconColor: KestilColors.active
                             textColor: KestilColors.fontBlack

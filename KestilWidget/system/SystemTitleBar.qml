@@ -27,7 +27,7 @@ Rectangle {
     }
     Text {
         anchors.centerIn: parent
-        text: (Ksys.wordRevision, Ksys.getWord(bar.title))
+        text: Ksys.word(bar.title, Ksys.wordRevision)
         font: KestilStyle.title
         color: KestilColors.fontBlack
     }

@@ -5,7 +5,7 @@ import Kestil.Controls
 import Kestil.System
 
 // The controller's accounts (without its own service accounts), each leading to the editor.
-UserAdminPageBase {
+UserAdminPageModel {
     id: page
 
     Rectangle {
@@ -22,7 +22,7 @@ UserAdminPageBase {
         objectName: "timeout"
         anchors.centerIn: parent
         visible: page.listState === "failed"
-        text: (Ksys.wordRevision, Ksys.getWord("connection_timeout"))
+        text: Ksys.word("connection_timeout", Ksys.wordRevision)
         font.family: KestilStyle.fontFamily
         font.pixelSize: 24
         color: KestilColors.fontBlack
@@ -89,7 +89,7 @@ UserAdminPageBase {
                                     width: parent.width
                                 }
                                 Text {
-                                    text: (Ksys.wordRevision, Ksys.getWord(frame.modelData.subtitle))
+                                    text: Ksys.word(frame.modelData.subtitle, Ksys.wordRevision)
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }

@@ -4,7 +4,7 @@ import Kestil.Controls
 import Kestil.System
 
 // The controller's and the app's versions, and the firmware check and update.
-VersionInfoPageBase {
+VersionInfoPageModel {
     id: page
 
     Rectangle {
@@ -65,7 +65,7 @@ VersionInfoPageBase {
                 objectName: "result"
                 visible: page.resultVisible
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: (Ksys.wordRevision, Ksys.getWord(page.resultKey))
+                text: Ksys.word(page.resultKey, Ksys.wordRevision)
                 font: KestilStyle.title
                 color: KestilColors.fontBlack
             }

@@ -7,7 +7,7 @@
 #include "kestil_qml_plugins.h"
 #include "navigator.h"
 #include "run_task.h"
-#include "start_page.h"
+#include "start_page_model.h"
 
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -58,7 +58,7 @@ TEST(ShellScreens, StartPageShowsTheLogoOnTheAccentGradient)
     for (int x = 320; x < 960; ++x)
         white += near(image.pixel(x, 360), 0xFFFFFFFF, 10) ? 1 : 0;
     EXPECT_GT(white, 20);
-    EXPECT_TRUE(StartPage::started());
+    EXPECT_TRUE(StartPageModel::started());
 
     // A resize follows the window and starts nothing new.
     screen.window.resize(800, 600);
@@ -71,7 +71,7 @@ TEST(ShellScreens, MainPageWithAControllerLoggedInToTheFake)
     prepareCore();
     test::ControllerFixture fixture;
     ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::waitUntil([] { return StartPage::started(); }));
+    ASSERT_TRUE(test::waitUntil([] { return StartPageModel::started(); }));
     KestilController* controller = test::signInAppToFixture(fixture);
     ASSERT_TRUE(controller);
 

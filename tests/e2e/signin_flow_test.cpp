@@ -7,7 +7,7 @@
 #include "kestil_qml_plugins.h"
 #include "navigator.h"
 #include "run_task.h"
-#include "start_page.h"
+#include "start_page_model.h"
 #include "ui_host.h"
 
 #include <QQmlExtensionPlugin>

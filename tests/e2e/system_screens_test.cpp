@@ -6,15 +6,18 @@
 #include "global_access.h"
 #include "kestil_qml_plugins.h"
 #include "navigator.h"
-#include "qr_code_page.h"
+#include "qr_code_image.h"
+#include "qr_code_page_model.h"
 #include "run_task.h"
 #include "ui_host.h"
 
+#include <QPointer>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -49,6 +52,19 @@ bool shown(QQuickWindow& window, QQuickItem* it)
 QString textOf(QQuickItem* it)
 {
     return it ? it->property("text").toString() : QString();
+}
+
+// The Text items under `from` that draw `text`.
+QList<QPointer<QQuickItem>> textsDrawing(QQuickItem* from, const QString& text)
+{
+    QList<QPointer<QQuickItem>> found;
+    if (!from)
+        return found;
+    if (from->inherits("QQuickText") && textOf(from) == text)
+        found << from;
+    for (QQuickItem* child : from->childItems())
+        found << textsDrawing(child, text);
+    return found;
 }
 
 } // namespace
@@ -105,13 +121,59 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     screen.shot(QStringLiteral("system-2-language.png"));
     EXPECT_TRUE(shown(window, item(screen.currentPage(), "langSelection")));
     EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), 0);
-    QMetaObject::invokeMethod(screen.currentPage(), "back");
+
+    // Another language redraws the words at once: the page's title bar, and under it the
+    // System menu's title, its entries and the navigation bar, before the menu is rebuilt on
+    // leaving the page. Words of a language without entries of its own are their keys.
+    QQuickItem* page = screen.currentPage();
+    struct Case
+    {
+        const char* what;
+        QQuickItem* under;
+        QString key;
+    };
+    const Case cases[] = {
+        {"title bar", page, "lang"},
+        {"System menu title and navigation bar", main, "sys"},
+        {"menu entry", item(main, "entry_lang"), "lang"},
+        {"menu entry", item(main, "entry_ver_info"), "ver_info"},
+    };
+    std::vector<std::pair<QString, QList<QPointer<QQuickItem>>>> drawn;
+    for (const Case& c : cases) {
+        const QString english = ksys().getWord(c.key);
+        ASSERT_NE(english, c.key) << c.what;
+        drawn.emplace_back(english, textsDrawing(c.under, english));
+        ASSERT_FALSE(drawn.back().second.isEmpty()) << c.what;
+    }
+    const auto& languages = GlobalAccess::supportedLanguages();
+    const auto jp = std::find_if(languages.begin(), languages.end(),
+                                 [](const auto& l) { return l.first == "JP"; });
+    ASSERT_NE(jp, languages.end());
+    const int revision = ksys().wordRevision();
+    ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->set(jp - languages.begin());
+    ASSERT_TRUE(waitUntil([&] { return ksys().wordRevision() > revision; }));
+    ASSERT_EQ(ksys().getWord("sys"), "sys");
+    screen.shot(QStringLiteral("system-2b-language-changed.png"));
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (const QPointer<QQuickItem>& text : drawn[i].second) {
+            ASSERT_TRUE(text) << cases[i].what;
+            EXPECT_EQ(textOf(text), ksys().getWord(cases[i].key))
+                << cases[i].what << ": still " << drawn[i].first.toStdString();
+        }
+    QMetaObject::invokeMethod(page, "back");
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    // Back on the rebuilt menu, every word is in the new language.
+    screen.shot(QStringLiteral("system-2c-menu-changed.png"));
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_TRUE(textsDrawing(main, drawn[i].first).isEmpty()) << cases[i].what;
+        EXPECT_FALSE(textsDrawing(main, ksys().getWord(cases[i].key)).isEmpty()) << cases[i].what;
+    }
+    ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
 
     // Password: "save" with the fields empty shows the rule it broke.
     Navigator::instance().push(QStringLiteral("PasswordPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("PasswordPage"); }));
-    QQuickItem* page = screen.currentPage();
+    page = screen.currentPage();
     EXPECT_TRUE(shown(window, item(page, "firstInput")));
     EXPECT_TRUE(shown(window, item(page, "secondInput")));
     EXPECT_EQ(textOf(item(page, "message")), "");

@@ -234,7 +234,7 @@ void FakeEndpoint::answerLogin(Session& session, const Json& credentials)
     const std::optional<Millis> delay =
         _withholdLogin ? std::nullopt : std::optional<Millis>(_loginDelay.value_or(Millis(0)));
     later(session, delay, [this, reply, account](Session& s) {
-        const bool ok = reply.is_object() && reply.value("result", "") == "OK" && account;
+        const bool ok = reply.is_object() && reply.value("result", Json()) == "OK" && account;
         if (ok) {
             s.account = account;
             if (s.stage < Stage::LoggedIn)

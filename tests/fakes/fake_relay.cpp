@@ -43,7 +43,7 @@ QString FakeRelay::wsUrl() const
 
 QString FakeRelay::wssUrl() const
 {
-    return _wssPort ? QStringLiteral("wss://localhost:%1/").arg(_wssPort) : QString();
+    return _wssPort ? QStringLiteral("wss://127.0.0.1:%1/").arg(_wssPort) : QString();
 }
 
 void FakeRelay::sendClose()

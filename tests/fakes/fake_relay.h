@@ -21,7 +21,7 @@ public:
     bool start();
     QString errorString() const { return _error; }
     QString wsUrl() const;  // ws://127.0.0.1:<port>/
-    QString wssUrl() const; // wss://localhost:<port>/ (empty without a TestPki)
+    QString wssUrl() const; // wss://127.0.0.1:<port>/ (empty without a TestPki)
 
     // The payload of the "connect" answer: "OK" (default), or e.g. "offline".
     void setConnectAnswer(Json payload) { _connectAnswer = std::move(payload); }

@@ -36,7 +36,7 @@ bool addExtension(X509* cert, X509* issuer, int nid, const char* value)
 
 // A certificate for key, signed by issuerKey (self-signed when issuer is null).
 Cert makeCertificate(EVP_PKEY* key, const char* commonName, long serial, X509* issuer,
-                     EVP_PKEY* issuerKey, bool isCa)
+                     EVP_PKEY* issuerKey, bool isCa, const char* altNames = nullptr)
 {
     Cert cert(X509_new());
     if (!cert || X509_set_version(cert.get(), 2) != 1)
@@ -61,8 +61,7 @@ Cert makeCertificate(EVP_PKEY* key, const char* commonName, long serial, X509* i
         ok = addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE")
              && addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature")
              && addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth")
-             && addExtension(cert.get(), signer, NID_subject_alt_name,
-                             "DNS:localhost,IP:127.0.0.1")
+             && addExtension(cert.get(), signer, NID_subject_alt_name, altNames)
              && addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid");
     }
     if (!ok || X509_sign(cert.get(), issuerKey, EVP_sha256()) <= 0)
@@ -79,7 +78,7 @@ QByteArray certificatePem(X509* cert)
 
 } // namespace
 
-TestPki::TestPki()
+TestPki::TestPki(const QByteArray& serverNames)
 {
     // P-256 keys: quick to make, also under the sanitizers.
     PKey caKey(EVP_EC_gen("P-256"));
@@ -89,7 +88,9 @@ TestPki::TestPki()
     Cert ca = makeCertificate(caKey.get(), "Kestil test CA", 1, nullptr, caKey.get(), true);
     if (!ca)
         return;
-    Cert server = makeCertificate(serverKey.get(), "localhost", 2, ca.get(), caKey.get(), false);
+    const QByteArray commonName = serverNames.contains("DNS:localhost") ? "localhost" : "relay";
+    Cert server = makeCertificate(serverKey.get(), commonName.constData(), 2, ca.get(), caKey.get(),
+                                  false, serverNames.constData());
     if (!server)
         return;
 

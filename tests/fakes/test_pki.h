@@ -5,6 +5,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,8 +17,9 @@ class TestPki
 {
 public:
     // Makes the CA and the server certificate and writes the CA PEM to a temporary file that
-    // lives as long as this object. isValid() is false when anything failed.
-    TestPki();
+    // lives as long as this object. isValid() is false when anything failed. serverNames are the
+    // server certificate's subject alternative names (tests of a wrong name give others).
+    explicit TestPki(const QByteArray& serverNames = "DNS:localhost,IP:127.0.0.1");
 
     bool isValid() const { return _valid; }
     QSslCertificate caCertificate() const { return _ca; }

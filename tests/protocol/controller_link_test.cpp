@@ -3,9 +3,12 @@
 #include "api_impl.h"
 #include "connection_state.h"
 #include "controller_fixture.h"
+#include "raw_client.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -95,6 +98,33 @@ TEST_F(ControllerLink, CloudLoginOverTlsWhenTheLocalLinkIsDown)
     EXPECT_EQ(f.relay->clientKeys().first(), f.controller->hwKey());
 }
 
+TEST_F(ControllerLink, CloudLinkRefusesAnUntrustedOrMisnamedRelay)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray serverNames;
+        bool trustTestCa;
+    };
+    const std::vector<Case> cases = {
+        {"untrusted certificate", "DNS:localhost,IP:127.0.0.1", false},
+        {"certificate for another host", "DNS:relay.example", true},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture fixture;
+        ASSERT_TRUE(fixture.start());
+        ASSERT_TRUE(fixture.startRelay(c.serverNames)) << c.name;
+        if (!c.trustTestCa)
+            kestilConfig().extraRelayCaFile.clear();
+        ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+        fixture.makeController(fixture.record(true));
+        EXPECT_EQ(fixture.login(), false) << c.name;
+        // The handshake failed before any frame: the relay never saw the client's key or login.
+        EXPECT_TRUE(fixture.relay->clientKeys().isEmpty()) << c.name;
+        EXPECT_FALSE(fixture.relay->waitForFrame(FakeEndpoint::command("login"), 0, 100ms)) << c.name;
+    }
+}
+
 TEST_F(ControllerLink, PlainWsRelayAddressIsNeverUsed)
 {
     ASSERT_TRUE(f.startRelay());
@@ -155,11 +185,24 @@ TEST_F(ControllerLink, LoginEndsWithTheReason)
         {"wrong password", [](ControllerFixture&) {}, QStringLiteral("wrong"), QStringLiteral("ng_passwd")},
         {"no connection", [](ControllerFixture& f) { f.fake.setRefuseConnections(true); },
          QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
+        // Accepts the socket, never sends its key: each attempt fails after the connect timeout.
+        {"silent key exchange",
+         [](ControllerFixture& f) {
+             f.fake.setWithholdHandshake(true);
+             kestilConfig().connectTimeout = 300ms;
+         },
+         QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
         {"incomplete reply",
          [](ControllerFixture& f) {
              f.backend.setLoginReply(Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {}})"));
          },
          QStringLiteral("kestil-admin"), QStringLiteral("login_reply_incomplete")},
+        {"refusal without a result",
+         [](ControllerFixture& f) { f.backend.setLoginReply(Json::parse(R"({"class": "Admin"})")); },
+         QStringLiteral("kestil-admin"), QStringLiteral("login_failed")},
+        {"result not a text",
+         [](ControllerFixture& f) { f.backend.setLoginReply(Json::parse(R"({"result": 0})")); },
+         QStringLiteral("kestil-admin"), QStringLiteral("login_failed")},
     };
     for (const Case& c : cases) {
         ControllerFixture fixture;
@@ -171,19 +214,21 @@ TEST_F(ControllerLink, LoginEndsWithTheReason)
     }
 }
 
+int failedAttempts(const PrintCapture& prints);
+
 TEST_F(ControllerLink, LossWhileReadyReconnectsWithoutEnd)
 {
     ASSERT_EQ(f.login(), true);
     ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    PrintCapture prints;
     f.fake.closeAllConnections();
-    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 2s));
-    // Far more than five retry periods later it is still trying.
-    QEventLoop loop;
-    QTimer::singleShot(900ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 10s));
+    // More failed attempts than any first login or preparing stage allows, and still trying.
+    ASSERT_TRUE(waitUntil([&] { return failedAttempts(prints) >= 7; }, 30s)) << failedAttempts(prints);
     EXPECT_TRUE(statusIs(*f.controller, "waiting"));
+    EXPECT_TRUE(f.host.logoutReason.isEmpty()) << f.host.logoutReason.toStdString();
     ASSERT_TRUE(f.fake.setRefuseConnections(false));
-    EXPECT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
     // The lists were downloaded again.
     const auto frames = f.innerFramesReceived();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Json& inner) { return inner[0] == "mplist"; }), 2);
@@ -386,4 +431,55 @@ TEST_F(ControllerLink, RepliesWithoutResultAreAcceptedButCarryNothing)
     auto result = f.controller->deleteAccount(QStringLiteral("guest"));
     push();
     EXPECT_EQ(runTask(std::move(result)), QStringLiteral("fail"));
+}
+
+TEST_F(ControllerLink, IncomingMessageCapHoldsTheLargestRepliesFourTimesOver)
+{
+    // The largest replies the app asks for: the point list of a 500-point controller and a 7-day
+    // trend of the most points the trend page selects (4), measured on the wire.
+    f.backend.scale(500, 50, 50);
+    kestil::test::RawClient client;
+    ASSERT_TRUE(client.open(f.fake.wsUrl()));
+    ASSERT_TRUE(client.keyExchange());
+    client.sendEnc({"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}});
+    ASSERT_TRUE(client.nextDecrypted());
+    client.sendEnc({"mplist"});
+    const auto points = client.nextDecrypted();
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)[2][1].size(), 500u);
+    const qsizetype pointList = client.largestMessage();
+
+    Json pairs = Json::array();
+    for (const auto& [id, point] : f.backend.points().items()) {
+        if (pairs.size() == 4)
+            break;
+        pairs.push_back(Json::array({id, "temp"}));
+    }
+    client.sendEnc({"data", {"get_trend", {{"fy", 2024}, {"fm", 5}, {"fd", 1}, {"fh", 0}, {"fmin", 0},
+                                           {"ty", 2024}, {"tm", 5}, {"td", 8}, {"th", 0}, {"tmin", 0},
+                                           {"points", pairs}}}});
+    const auto trend = client.nextDecrypted();
+    ASSERT_TRUE(trend);
+    const Json& rows = (*trend)[2][1][1]["data"];
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.begin()->begin()->size(), 7u * 24 * 12);
+    const qsizetype largest = client.largestMessage();
+    std::cout << "largest replies: point list " << pointList << " bytes, 7-day trend of 4 points "
+              << largest << " bytes; cap " << kestilConfig().maxIncomingMessageSize << " bytes\n";
+    EXPECT_GE(kestilConfig().maxIncomingMessageSize, 4 * std::max(pointList, largest));
+}
+
+TEST_F(ControllerLink, AMessageOverTheCapClosesTheLinkAndTheRequestFails)
+{
+    ASSERT_EQ(f.login(), true);
+    kestilConfig().maxIncomingMessageSize = 64 * 1024;
+    // A new link takes the cap when it opens: drop the current one and wait for the next.
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
+    f.fake.setReply("read_json", Json::array({"read_json", {{"data", std::string(200 * 1024, 'x')}}}));
+    const auto reply = runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "big.json"}}})), 10s);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, Json::array({"fail"}));
+    EXPECT_TRUE(waitUntil([&] { return !statusIs(*f.controller, "login"); }, 10s));
 }

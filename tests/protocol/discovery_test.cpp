@@ -104,14 +104,18 @@ TEST_F(Discovery, AnAnswerAfterTheWindowIsNotSeen)
 
 TEST_F(Discovery, TwoDiscoveriesCanRunAtOnce)
 {
-    // The registration page's long discovery and a link's short one share both ports.
+    // The registration page's long discovery and a link's short one run at once and share both
+    // ports: each sees every answer that came in its window, whichever request it answered.
     FindController outer;
     FindController inner;
-    auto outerTask = outer.getList(400ms);
-    const auto innerResult = kestil::test::runTask(inner.getList(100ms));
+    auto outerTask = outer.getList(1500ms);
+    const auto innerResult = kestil::test::runTask(inner.getList(500ms));
     ASSERT_TRUE(innerResult.has_value());
+    EXPECT_EQ(innerResult->size(), 1u) << innerResult->dump();
     EXPECT_TRUE(innerResult->contains("02:00:00:00:00:01")) << innerResult->dump();
     EXPECT_EQ(fake.discoveryRequests(), 2);
     const auto outerResult = kestil::test::runTask(std::move(outerTask));
-    EXPECT_TRUE(outerResult.has_value());
+    ASSERT_TRUE(outerResult.has_value());
+    EXPECT_EQ(outerResult->size(), 1u) << outerResult->dump();
+    EXPECT_TRUE(outerResult->contains("02:00:00:00:00:01")) << outerResult->dump();
 }

@@ -6,6 +6,7 @@
 #include "kestil_json.h"
 #include "secure_data.h"
 
+#include <algorithm>
 #include <QEventLoop>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -31,7 +32,10 @@ public:
     RawClient()
     {
         QObject::connect(&_socket, &QWebSocket::textMessageReceived, &_socket,
-                         [this](const QString& text) { _received.push_back(text); });
+                         [this](const QString& text) {
+                             _largest = std::max(_largest, text.toUtf8().size());
+                             _received.push_back(text);
+                         });
         QObject::connect(&_socket, &QWebSocket::disconnected, &_socket, [this] { _closed = true; });
         QObject::connect(&_socket, &QWebSocket::sslErrors, &_socket, [this] { _sslError = true; });
     }
@@ -40,6 +44,8 @@ public:
     SecureData& crypto() { return _crypto; }
     bool closed() const { return _closed; }
     bool sslError() const { return _sslError; }
+    // The largest message received so far, in bytes on the wire (UTF-8).
+    qsizetype largestMessage() const { return _largest; }
 
     bool open(const QString& url, std::optional<QSslConfiguration> ssl = std::nullopt)
     {
@@ -119,6 +125,7 @@ private:
     std::deque<QString> _received;
     bool _closed = false;
     bool _sslError = false;
+    qsizetype _largest = 0;
 };
 
 } // namespace kestil::test

@@ -77,9 +77,11 @@ ControllerFixture::ControllerFixture() : _savedConfig(kestilConfig())
     config.broadcastAddress = QHostAddress(QStringLiteral("127.255.255.255"));
     config.registrationDiscoveryWindow = 100ms;
     config.preConnectDiscoveryWindow = 30ms;
-    config.connectTimeout = 1000ms;
-    config.cloudLoginTimeout = 300ms;
-    config.replyTimeout = 3000ms;
+    // Deadlines are generous, so a loaded machine cannot fail a login that would succeed; tests
+    // of a deadline set their own. Retry delays stay short: they only pace the attempts.
+    config.connectTimeout = 5000ms;
+    config.cloudLoginTimeout = 5000ms;
+    config.replyTimeout = 10000ms;
     config.failedAttemptRetryDelay = 20ms;
     config.closedAttemptRetryDelay = 50ms;
     config.readyLossRetryDelay = 100ms;
@@ -102,9 +104,9 @@ bool ControllerFixture::start()
     return true;
 }
 
-bool ControllerFixture::startRelay()
+bool ControllerFixture::startRelay(const QByteArray& serverNames)
 {
-    pki = std::make_unique<fake::TestPki>();
+    pki = std::make_unique<fake::TestPki>(serverNames);
     relay = std::make_unique<fake::FakeRelay>(backend, pki.get());
     if (!relay->start())
         return false;
@@ -134,7 +136,7 @@ std::optional<bool> ControllerFixture::login(const QString& user, const QString&
 {
     if (!controller)
         makeController(record());
-    return runTask(controller->login(user, passwd), 10s);
+    return runTask(controller->login(user, passwd), 30s);
 }
 
 std::vector<Json> ControllerFixture::innerFramesReceived(size_t from) const

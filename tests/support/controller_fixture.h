@@ -58,7 +58,8 @@ public:
     // Starts the fake controller and points the configuration at it.
     bool start();
     // Starts the fake relay (ws:// and wss://) in front of the same backend and trusts its CA.
-    bool startRelay();
+    // The relay on wss:// with a certificate for these names, signed by a test CA the client trusts.
+    bool startRelay(const QByteArray& serverNames = "DNS:localhost,IP:127.0.0.1");
 
     // The fake's ControllerRecord; with cloud, the relay's url (wss unless told otherwise).
     Json record(bool cloud = false, bool secureRelay = true) const;

@@ -1,12 +1,12 @@
 // The QR scanning page with its real web view, against small web servers on 127.0.0.1: the
 // activation page's downloads land in Downloads under free plain ".qrc" names, anything else is
 // refused; permissions only for the activation page; screenshots of the page.
+#include "controller_registration_page_model.h"
 #include "kestil_config.h"
 #include "navigator.h"
-#include "qr_scan_page.h"
+#include "qr_scan_page_model.h"
 #include "run_task.h"
 #include "shell_env.h"
-#include "signin_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,12 +159,12 @@ protected:
 
     // The scanning page in a window of its own, made from the route and arguments the
     // registration page's QR entry pushes.
-    QrScanPage* open(bool pictureMode)
+    QrScanPageModel* open(bool pictureMode)
     {
         test::shellEngine(); // the navigator makes its pages with this engine
         registration.openQrScan(pictureMode);
         QQmlComponent* component = Navigator::instance().component(QStringLiteral("QrScanPage"));
-        auto* item = qobject_cast<QrScanPage*>(
+        auto* item = qobject_cast<QrScanPageModel*>(
             component->createWithInitialProperties(Navigator::instance().currentArgs()));
         EXPECT_NE(item, nullptr) << component->errorString().toStdString();
         if (!item)
@@ -234,9 +234,9 @@ protected:
     TinyWebServer other;
     QTemporaryDir downloads;
     KestilConfig saved;
-    ControllerRegistrationPage registration;
+    ControllerRegistrationPageModel registration;
     std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QrScanPage> root;
+    std::unique_ptr<QrScanPageModel> root;
 };
 
 TEST_F(QrWeb, CameraModeLoadsTheScanPageAndKeepsOnlyItsQrcDownloads)

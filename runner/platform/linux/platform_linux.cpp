@@ -11,16 +11,25 @@ void prepareProcess()
 
 void finishProcess() {}
 
-QString programDir()
+QString programDir(const char* selfLink)
 {
     std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? QStringLiteral(".") : QString::fromStdString(exe.parent_path().string());
+    const auto exe = std::filesystem::read_symlink(selfLink, error);
+    if (error || !exe.is_absolute())
+        return {};
+    return QString::fromStdString(exe.parent_path().string());
 }
 
 QString appLibraryName()
 {
     return QStringLiteral("app.so");
+}
+
+QString appLibraryPath(const QString& programDir)
+{
+    if (programDir.isEmpty())
+        return {};
+    return programDir + QStringLiteral("/data/") + appLibraryName();
 }
 
 } // namespace kestil::platform

@@ -3,6 +3,7 @@
 #include "frame_text.h"
 #include "json_signal.h"
 #include "frame_stream.h"
+#include "kestil_config.h"
 #include "kestil_websocket.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,60 @@ TEST(CloudClientKey, DigitsOnlyStableAndDistinct)
         EXPECT_LE(k.size(), 19) << k.toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+$")).match(k).hasMatch()) << k.toStdString();
     }
+}
+
+TEST(LocalLinkUrl, OnlyAnAddressBecomesTheHost)
+{
+    const quint16 port = kestilConfig().localWsPort;
+    const QString suffix = QStringLiteral(":%1").arg(port);
+    struct Case
+    {
+        const char* address;
+        QString url; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"192.0.2.10", QStringLiteral("ws://192.0.2.10") + suffix},
+        {"::1", QStringLiteral("ws://[::1]") + suffix},
+        {"fd00::5", QStringLiteral("ws://[fd00::5]") + suffix},
+        {"", QString()},
+        {"controller.example", QString()},
+        {"192.0.2.10/evil", QString()},
+        {"192.0.2.10:1234", QString()},
+        {"user@192.0.2.10", QString()},
+        {"192.0.2.10?x=1", QString()},
+        {"192.0.2.10 #", QString()},
+    };
+    for (const Case& c : cases) {
+        const QUrl url = localLinkUrl(QString::fromUtf8(c.address));
+        EXPECT_EQ(url.isValid() ? url.toString() : QString(), c.url) << c.address;
+    }
+}
+
+TEST(FrameText, RequestPrintsHideSecretsEscapeControlsAndStopEarly)
+{
+    struct Case
+    {
+        Json request;
+        QString printed;
+    };
+    const std::vector<Case> cases = {
+        {Json::array({"account", Json::array({"add", {{"name", "ann"}, {"passwd", "s3cret"}}})}),
+         QStringLiteral("[account, [add, {name: ann, passwd: ***}]]")},
+        {Json::array({"change_passwd", {{"name", "ann"}, {"Password", "x"}}}),
+         QStringLiteral("[change_passwd, {name: ann, Password: ***}]")},
+        // Nested at any depth, whatever the value's type.
+        {Json::parse(R"(["ir", {"endpoint": {"devicePairedInfo": {"did": "d1", "cookie": "YWJj"},
+                                             "cookie": {}}, "apikey": 12345}])"),
+         QStringLiteral("[ir, {endpoint: {devicePairedInfo: {did: d1, cookie: ***}, cookie: ***}, "
+                        "apikey: ***}]")},
+        // A name with a line break cannot start a forged print line.
+        {Json::array({"rename", "Hall\nERR: forged\x1b[2J"}),
+         QStringLiteral("[rename, Hall\\nERR: forged\\u001b[2J]")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(redactedFrameText(c.request), c.printed) << c.request.dump();
+
+    const QString longText = redactedFrameText(Json::array({std::string(5000, 'a')}));
+    EXPECT_EQ(longText.size(), kMaxFrameTextLength + 3);
+    EXPECT_TRUE(longText.endsWith(QStringLiteral("...")));
 }

@@ -81,11 +81,23 @@ TEST_F(QrcImport, SkipsWhatItCannotUseAndReadsTheRest)
     write(QStringLiteral("mac-number.qrc"), encode({{"model", "K21"}, {"mac_addr", 7}}));
     write(QStringLiteral("good.qrc"), encode(qrcBody("02:00:00:00:00:05", "Good")));
     write(QStringLiteral("sparse.qrc"), encode({{"model", "K22"}, {"mac_addr", "02:00:00:00:00:06"}}));
+    for (const char* address : {"192.0.2.10/evil", "controller.example", "192.0.2.10:80", "::1]/x"}) {
+        Json body = qrcBody("02:00:00:00:00:07", "Bad address");
+        body["ip_addr"] = address;
+        write(QStringLiteral("bad-ip-%1.qrc").arg(QString::fromUtf8(address).toUtf8().toHex()), encode(body));
+    }
+    Json v6 = qrcBody("02:00:00:00:00:09", "IPv6");
+    v6["ip_addr"] = "fd00::5";
+    write(QStringLiteral("v6.qrc"), encode(v6));
+    // Over 64 KiB: not read, however valid its start.
+    write(QStringLiteral("huge.qrc"), encode(qrcBody("02:00:00:00:00:08", "Huge")) + "\n"
+                                          + QByteArray(64 * 1024, ' '));
     QDir(dir.path()).mkdir(QStringLiteral("folder.qrc"));
 
     const Json result = import();
-    ASSERT_EQ(result.size(), 2u) << result.dump();
+    ASSERT_EQ(result.size(), 3u) << result.dump();
     EXPECT_EQ(result["02:00:00:00:00:05"]["name"], "Good");
+    EXPECT_EQ(result["02:00:00:00:00:09"]["ipaddr"], "fd00::5");
     // Missing members become empty texts and a missing cloud flag false, never null.
     EXPECT_EQ(result["02:00:00:00:00:06"],
               Json({{"macaddr", "02:00:00:00:00:06"}, {"ipaddr", ""}, {"model", "K22"}, {"version", ""},

@@ -1,13 +1,16 @@
-#include "automation_pages.h"
-#include "home_pages.h"
+#include "conf_dialog.h"
+#include "dashboard_page_model.h"
+#include "group_page_model.h"
+#include "history_page_model.h"
 #include "kestil_screen.h"
 #include "kestil_startup.h"
-#include "main_page.h"
+#include "main_page_model.h"
 #include "navigator.h"
-#include "report_pages.h"
+#include "report_page_model.h"
 #include "run_task.h"
+#include "schedule_page_model.h"
 #include "shell_env.h"
-#include "system_page.h"
+#include "system_page_model.h"
 #include "ui_host.h"
 
 #include <QCoroTimer>
@@ -117,16 +120,16 @@ TEST(MainTabs, EachTabHasItsIconsAndPage)
 TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
 {
     makeCurrentController("Admin", Json{{"group", true}, {"scene", false}, {"rt_energy", true}});
-    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageBase {}"));
-    auto* page = qobject_cast<MainPage*>(object.get());
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageModel {}"));
+    auto* page = qobject_cast<MainPageModel*>(object.get());
     ASSERT_NE(page, nullptr);
     const QVariantList tabs = page->tabs();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_TRUE(page->refusesBack());
-    EXPECT_NE(qobject_cast<DashboardPage*>(page->contentsPage(0)), nullptr);
-    EXPECT_NE(qobject_cast<GroupPage*>(page->contentsPage(1)), nullptr);
-    EXPECT_NE(qobject_cast<ReportPage*>(page->contentsPage(2)), nullptr);
-    EXPECT_NE(qobject_cast<SystemPage*>(page->contentsPage(3)), nullptr);
+    EXPECT_NE(qobject_cast<DashboardPageModel*>(page->contentsPage(0)), nullptr);
+    EXPECT_NE(qobject_cast<GroupPageModel*>(page->contentsPage(1)), nullptr);
+    EXPECT_NE(qobject_cast<ReportPageModel*>(page->contentsPage(2)), nullptr);
+    EXPECT_NE(qobject_cast<SystemPageModel*>(page->contentsPage(3)), nullptr);
     EXPECT_EQ(page->contentsPage(4), nullptr);
     // The dashboard registered its favourites tab index.
     ASSERT_NE(ksys().getProvider("favorite"), nullptr);
@@ -147,8 +150,8 @@ TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
 TEST(MainPageObject, AUserWithoutGroupsOrScenesGetsHomeAndSystem)
 {
     makeCurrentController("User", Json{{"group", false}, {"err_report", true}});
-    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageBase {}"));
-    auto* page = qobject_cast<MainPage*>(object.get());
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageModel {}"));
+    auto* page = qobject_cast<MainPageModel*>(object.get());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->tabs().size(), 2);
     EXPECT_EQ(page->tabs().at(0).toMap().value("name"), "home");
@@ -480,7 +483,7 @@ TEST(LeastPages, RegisterTheirProviders)
 {
     loadShellCore();
     {
-        HistoryPage history;
+        HistoryPageModel history;
         for (const char* key :
              {"historyDateSelection", "filterTypeSelected", "filterActionSelected",
               "filterTargetSelected", "filterOperatorSelected"})
@@ -497,6 +500,6 @@ TEST(LeastPages, RegisterTheirProviders)
     std::unique_ptr<QObject> devices(createQml("import Kestil.Devices\nDeviceSettingPage {}"));
     ASSERT_NE(ksys().getProvider("updateDeviceList"), nullptr);
     EXPECT_EQ(ksys().getProvider("updateDeviceList")->value().toInt(), 0);
-    SchedulePage schedule;
+    SchedulePageModel schedule;
     EXPECT_EQ(schedule.reload()->get(), 0);
 }

@@ -1,14 +1,18 @@
 // The sign-in page models against the real app core on scratch storage, with a fake UI host
 // and the controller's side of the login replaced.
 
+#include "controller_registration_page_model.h"
+#include "delete_controller_page_model.h"
 #include "global_access.h"
-#include "kestil_controller.h"
 #include "kestil_config.h"
+#include "kestil_controller.h"
+#include "language_selection_page_model.h"
+#include "login_page_model.h"
 #include "navigator.h"
-#include "qr_scan_page.h"
+#include "qr_scan_page_model.h"
 #include "run_task.h"
 #include "shell_env.h"
-#include "signin_pages.h"
+#include "terms_condition_page_model.h"
 #include "ui_host.h"
 
 #include <QDir>
@@ -44,7 +48,7 @@ public:
 };
 
 // What the controller does at each step, and the order the page asked for them.
-class ScriptedLoginPage : public LoginPage
+class ScriptedLoginPage : public LoginPageModel
 {
 public:
     QStringList calls;
@@ -214,19 +218,19 @@ TEST_F(SignIn, AfterLoginFailedRoomsOrAppLinkStillReachTheMainPage)
 TEST_F(SignIn, TermsFlagFollowsTheBoxAndNeedsAController)
 {
     {
-        LoginPage page;
+        LoginPageModel page;
         page.terms()->set(true);
         EXPECT_TRUE(ksys().getTermsAndConditions());
         page.terms()->set(false);
         EXPECT_FALSE(ksys().getTermsAndConditions());
         page.terms()->set(true);
     }
-    LoginPage again; // starts ticked from the saved flag
+    LoginPageModel again; // starts ticked from the saved flag
     EXPECT_TRUE(again.terms()->get());
     EXPECT_TRUE(again.loginEnabled());
 
     runTask(ksys().deleteController(QStringLiteral("aa:01")));
-    LoginPage empty;
+    LoginPageModel empty;
     EXPECT_TRUE(empty.items().isEmpty());
     EXPECT_FALSE(empty.loginEnabled());
     EXPECT_FALSE(ksys().getTermsAndConditions());
@@ -242,7 +246,7 @@ TEST_F(SignIn, ChoosingAnotherControllerSavesItAndLoadsItsLogin)
     runTask(ksys().updateLoginInfo(QStringLiteral("boss"), QStringLiteral("pw2")));
     runTask(ksys().selectController(QStringLiteral("aa:01")));
 
-    LoginPage page;
+    LoginPageModel page;
     ASSERT_EQ(page.items().size(), 2);
     EXPECT_EQ(page.selectedIndex(), 0);
     EXPECT_EQ(page.userName(), "");
@@ -255,7 +259,7 @@ TEST_F(SignIn, ChoosingAnotherControllerSavesItAndLoadsItsLogin)
 
 TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
 {
-    ControllerRegistrationPage page;
+    ControllerRegistrationPageModel page;
     auto rec = [](const char* mac, const char* name) {
         return Json{{"macaddr", mac}, {"ipaddr", "127.0.0.9"}, {"name", name},
                     {"model", "K21"}, {"version", "1.0.0"}};
@@ -316,7 +320,7 @@ struct DownloadsFolder
 TEST_F(SignIn, QrEntriesOpenTheScanPageOnTopWithTheFoundList)
 {
     Navigator::instance().replaceAll(QStringLiteral("ControllerRegistrationPage"));
-    ControllerRegistrationPage registration;
+    ControllerRegistrationPageModel registration;
     for (const bool picture : {true, false}) {
         SCOPED_TRACE(picture);
         registration.openQrScan(picture);
@@ -338,7 +342,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
 
     Navigator::instance().replaceAll(QStringLiteral("LoginPage"));
     Navigator::instance().push(QStringLiteral("ControllerRegistrationPage"));
-    ControllerRegistrationPage registration;
+    ControllerRegistrationPageModel registration;
     const Json shop{{"macaddr", "cc:03"}, {"name", "Shop"}, {"model", "K21"}};
     const Json cabin{{"macaddr", "02:00:00:00:00:07"}, {"name", "Old cabin"}, {"model", "K21"}};
     registration.replaceFound(Json{{"cc:03", shop}, {"02:00:00:00:00:07", cabin}}); // a search
@@ -346,7 +350,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
         ->set(QStringLiteral("02:00:00:00:00:07"));
     registration.openQrScan(false);
 
-    QrScanPage page;
+    QrScanPageModel page;
     page.setFound(registration.found());
     QrWebView view;
     page.setWebView(&view);
@@ -366,7 +370,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     registration.replaceFound(Json{{"cc:03", shop}});
     ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))->set(QStringLiteral("cc:03"));
     registration.openQrScan(true);
-    QrScanPage empty;
+    QrScanPageModel empty;
     empty.setFound(registration.found());
     EXPECT_EQ(runTask(empty.leave()), std::optional<bool>(true));
     EXPECT_EQ(route(), "ControllerRegistrationPage");
@@ -388,7 +392,7 @@ TEST(UrlNotifier, TurnsTrueOnceAndTellsOnlyThen)
 
 TEST_F(SignIn, DeletingAsksFirstAndTheBackArrowFollowsWhatIsLeft)
 {
-    DeleteControllerPage page;
+    DeleteControllerPageModel page;
     ASSERT_EQ(page.controllers().size(), 1);
     host.answer = false;
     EXPECT_EQ(runTask(page.deleteController(QStringLiteral("aa:01"))), std::optional<bool>(false));
@@ -411,7 +415,7 @@ TEST_F(SignIn, LanguageNextAppliesTheChoiceAndOpensFirstTimeRegistration)
 {
     const QString before = ksys().localSettings().lang().value_or(QStringLiteral("EN"));
     {
-        LanguageSelectionPage page;
+        LanguageSelectionPageModel page;
         ASSERT_EQ(page.codes().first(), "EN");
         auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
         ASSERT_NE(lang, nullptr);
@@ -430,7 +434,7 @@ TEST(TermsText, TheAssetHasBothDocumentsAndTheContactBlockLast)
 {
     QFile file(QStringLiteral(KESTIL_SOURCE_DIR "/assets/TermsConditions.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QVariantList entries = TermsConditionPage::parseEntries(file.readAll());
+    const QVariantList entries = TermsConditionPageModel::parseEntries(file.readAll());
     QStringList titles;
     int definitions = 0;
     for (const QVariant& e : entries) {
@@ -446,7 +450,7 @@ TEST(TermsText, TheAssetHasBothDocumentsAndTheContactBlockLast)
     EXPECT_GT(definitions, 0);
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.last().toMap()["kind"], "contact");
-    EXPECT_TRUE(TermsConditionPage::parseEntries("not json").isEmpty());
+    EXPECT_TRUE(TermsConditionPageModel::parseEntries("not json").isEmpty());
 }
 
 } // namespace

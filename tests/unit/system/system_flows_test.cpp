@@ -1,10 +1,12 @@
 // The System menu's pages against the fake controller: what they send and what they show for
 // each kind of answer.
+#include "edit_user_page_model.h"
+#include "language_page_model.h"
 #include "live_system.h"
 #include "navigator.h"
-#include "settings_pages.h"
-#include "system_page.h"
-#include "user_pages.h"
+#include "system_page_model.h"
+#include "user_admin_page_model.h"
+#include "version_info_page_model.h"
 
 using namespace kestil;
 using namespace kestil::test;
@@ -27,7 +29,7 @@ std::optional<std::string> passwdOf(const Json& frame)
     return std::nullopt;
 }
 
-QStringList rowNames(const UserAdminPage& page)
+QStringList rowNames(const UserAdminPageModel& page)
 {
     QStringList names;
     for (const QVariant& row : page.rows())
@@ -73,7 +75,7 @@ TEST(VersionInfoPage, CheckAndUpdateFollowTheControllersAnswers)
             live.fixture.fake.withholdReplies("check_update");
         ScriptedUiHost ui;
         ui.answer = c.confirm;
-        VersionInfoPage page;
+        VersionInfoPageModel page;
         const size_t from = live.fixture.fake.receivedFrames().size();
 
         ASSERT_TRUE(runTask(page.checkTask(), 5s));
@@ -95,7 +97,7 @@ TEST(VersionInfoPage, CheckAndUpdateFollowTheControllersAnswers)
         if (c.visible) {
             QObject scope;
             QList<bool> seen;
-            QObject::connect(&page, &VersionInfoPage::resultChanged, &scope,
+            QObject::connect(&page, &VersionInfoPageModel::resultChanged, &scope,
                              [&] { seen << page.resultVisible(); });
             ASSERT_TRUE(runTask(page.checkTask(), 5s));
             ASSERT_FALSE(seen.isEmpty());
@@ -117,18 +119,18 @@ TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
     auto* change = new TextProvider(QStringLiteral("EN"));
     ksys().setProvider(QStringLiteral("language_change"), change);
     ksys().dateTimeInfo()->set(QVariantMap{{"date", "2026-12-13"}, {"time", "14:05:00"}});
-    SystemPage menu;
+    SystemPageModel menu;
     menu.watchConnectionStatus();
     ASSERT_EQ(menu.clockText(), "13 Dec 2026 14:05");
     const int revision = menu.labelRevision();
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("LanguagePage");
 
-    auto* page = new LanguagePage;
+    auto* page = new LanguagePageModel;
     auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
     ASSERT_NE(lang, nullptr);
     EXPECT_EQ(page->items().at(lang->get()).toMap().value("wordkey"), "EN");
-    const int jp = LanguagePage::indexOf(QStringLiteral("JP"));
+    const int jp = LanguagePageModel::indexOf(QStringLiteral("JP"));
     lang->set(jp);
     // Applied and saved with the choice, before the page closes.
     EXPECT_TRUE(waitUntil([] { return ksys().localSettings().lang() == QStringLiteral("JP"); }));
@@ -147,7 +149,7 @@ TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
 
     // Opened again, the page starts on the saved language.
     delete page;
-    LanguagePage again;
+    LanguagePageModel again;
     EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), jp);
     ksys().removeProvider(QStringLiteral("lang"));
     ASSERT_TRUE(runTask(ksys().setLang("EN")).value_or(false));
@@ -206,7 +208,7 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
             break;
         }
         const size_t from = fake.receivedFrames().size();
-        UserAdminPage page;
+        UserAdminPageModel page;
         ASSERT_TRUE(waitUntil([&] { return page.listState() != "loading"; }, 5s));
         EXPECT_EQ(page.listState(), c.state);
         EXPECT_EQ(rowNames(page), c.rows);
@@ -225,20 +227,21 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     ASSERT_GE(ids.size(), 5);
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("UserAdminPage");
-    UserAdminPage list;
+    UserAdminPageModel list;
     ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
     auto text = [](const char* key) { return ksys().getProviderAs<TextProvider>(QLatin1String(key)); };
 
     // A new administrator: JP, notifications, the mail alert with an address.
     {
         Navigator::instance().push("EditUserPage");
-        EditUserPage page;
+        EditUserPageModel page;
         page.setRefresh(list.refresh());
         page.setup();
         EXPECT_EQ(page.titleKey(), "add_account");
         text("name")->set("ops");
         text("passwd")->set("Ops-secret-1");
-        ksys().getProviderAs<IntProvider>("lang")->set(LanguagePage::indexOf(QStringLiteral("JP")));
+        ksys().getProviderAs<IntProvider>("lang")->set(
+            LanguagePageModel::indexOf(QStringLiteral("JP")));
         page.notify()->set(true);
         page.mailAlert()->set(true);
         text("email")->set("ops@example.org");
@@ -261,14 +264,15 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     // A new user with three devices: the language and notifications are forced.
     {
         Navigator::instance().push("EditUserPage");
-        EditUserPage page;
+        EditUserPageModel page;
         page.setRefresh(list.refresh());
         page.setup();
         text("name")->set("guest");
         text("passwd")->set("Guest-secret-1");
         text("userClass")->set("user");
         EXPECT_EQ(page.userClass(), "user");
-        ksys().getProviderAs<IntProvider>("lang")->set(LanguagePage::indexOf(QStringLiteral("JP")));
+        ksys().getProviderAs<IntProvider>("lang")->set(
+            LanguagePageModel::indexOf(QStringLiteral("JP")));
         page.notify()->set(true);
         page.opLimit()->set(true);
         ksys().getProviderAs<ListProvider>("selected_points")->set({4, 0, 2});
@@ -290,7 +294,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     // The same name again: the controller's refusal is told and the editor stays.
     {
         Navigator::instance().push("EditUserPage");
-        EditUserPage page;
+        EditUserPageModel page;
         page.setRefresh(list.refresh());
         page.setup();
         text("name")->set("guest");
@@ -311,7 +315,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     for (const QString& newPasswd : {QString(), QStringLiteral("User1-secret-2")}) {
         SCOPED_TRACE(newPasswd.isEmpty() ? "no new password" : "a new password");
         Navigator::instance().push("EditUserPage");
-        EditUserPage page;
+        EditUserPageModel page;
         page.setRefresh(list.refresh());
         page.setUserInfo(user1->toMap()["record"]);
         page.setup();
@@ -342,7 +346,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
         Json admin = live.fixture.backend.accounts()["admin"]["record"];
         admin["mail_addr"] = Json::array({"first@example.org", "second@example.org"});
         Navigator::instance().push("EditUserPage");
-        EditUserPage page;
+        EditUserPageModel page;
         page.setRefresh(list.refresh());
         page.setUserInfo(QString::fromStdString(admin.dump()));
         page.setup();

@@ -1,6 +1,6 @@
 #include "live_system.h"
 #include "navigator.h"
-#include "system_page.h"
+#include "system_page_model.h"
 
 #include <QSignalSpy>
 
@@ -21,7 +21,7 @@ QList<QStringList> namesOf(const QList<QList<SystemEntry>>& frames)
     return names;
 }
 
-QStringList enabledEntries(const SystemPage& page)
+QStringList enabledEntries(const SystemPageModel& page)
 {
     QStringList names;
     for (const QVariant& frame : page.frames())
@@ -83,9 +83,9 @@ TEST(SystemMenu, TheConnectionDecidesWhichEntriesAct)
         makeCurrentController("Admin", Json{{"schedule", true}, {"history", true}});
     ASSERT_NE(controller, nullptr);
     controller->loginStatusProvider()->set("login");
-    SystemPage page;
+    SystemPageModel page;
     page.watchConnectionStatus();
-    QSignalSpy rebuilt(&page, &SystemPage::framesChanged);
+    QSignalSpy rebuilt(&page, &SystemPageModel::framesChanged);
     Navigator::instance().replaceAll("MainPage");
 
     controller->loginStatusProvider()->set("waiting");
@@ -114,7 +114,7 @@ TEST(SystemMenu, ClockShowsTheControllersTimeInTheSavedLanguage)
     EXPECT_TRUE(systemClockText(at, "ja").contains(QString::fromUtf8("2026年12月13日")));
 
     loadShellCore();
-    SystemPage page;
+    SystemPageModel page;
     page.watchConnectionStatus();
     ksys().dateTimeInfo()->set(QVariantMap{{"date", "2026-01-02"}, {"time", "09:07:00"}});
     QCoreApplication::processEvents();
@@ -127,7 +127,7 @@ TEST(SystemMenu, LogoutLeavesTheLoginPageAloneAndEndsTheLogin)
     ASSERT_TRUE(live.loggedIn);
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("VersionInfoPage");
-    SystemPage page;
+    SystemPageModel page;
     page.watchConnectionStatus();
     page.activate("logout");
     EXPECT_EQ(Navigator::instance().routes(), QStringList{"LoginPage"});

@@ -1,9 +1,12 @@
+#include "edit_user_page_model.h"
 #include "live_system.h"
 #include "navigator.h"
-#include "qr_code_page.h"
+#include "password_page_model.h"
+#include "qr_code_image.h"
+#include "qr_code_page_model.h"
 #include "qrc_file_reader.h"
-#include "settings_pages.h"
-#include "user_pages.h"
+#include "user_admin_page_model.h"
+#include "version_info_page_model.h"
 
 using namespace kestil;
 using namespace kestil::test;
@@ -31,27 +34,27 @@ TEST(PasswordPage, RulesInOrder)
         {"abcdefghij1", "abcdefghij2", "pass_err_mismatch"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PasswordPage::checkPassword(c.first, c.second), c.word)
+        EXPECT_EQ(PasswordPageModel::checkPassword(c.first, c.second), c.word)
             << c.first.toStdString() << " / " << c.second.toStdString();
 
     const std::pair<const char*, const char*> answers[] = {
         {"OK", ""},          {"no_auth", "no_auth"}, {"no_acname", "no_acname"},
         {"ng_passwd", "wrong_passwd"}, {"fail", "failed"}, {"NG", "failed"}, {"", "failed"}};
     for (const auto& [answer, word] : answers)
-        EXPECT_EQ(PasswordPage::answerWord(answer), word) << answer;
+        EXPECT_EQ(PasswordPageModel::answerWord(answer), word) << answer;
 }
 
 // ---- Version page
 
 TEST(VersionInfoPage, RowsOfTheRecord)
 {
-    const QVariantList rows = VersionInfoPage::infoRows(
+    const QVariantList rows = VersionInfoPageModel::infoRows(
         Json{{"name", "Home"}, {"model", nullptr}, {"appVer", "2.2.9"}, {"version", "3.1"}});
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].toMap().value("value"), "Home");
     EXPECT_EQ(rows[1].toMap().value("title"), "model_number");
     EXPECT_EQ(rows[1].toMap().value("value"), ""); // no bare prefix
-    EXPECT_EQ(VersionInfoPage::infoRows(Json{{"model", "K21"}})[1].toMap().value("value"),
+    EXPECT_EQ(VersionInfoPageModel::infoRows(Json{{"model", "K21"}})[1].toMap().value("value"),
               "QMVK21");
     EXPECT_EQ(rows[2].toMap().value("value"), "2.2.9");
 }
@@ -97,7 +100,7 @@ TEST(UserAdminPage, RowsSkipServiceAccountsAndKeepTheOrder)
 {
     const Json accounts = Json::parse(R"({"zed": {"class": "Admin"}, "amy": {"class": "User"},
         "svc": {"class": "Service"}, "bob": {"class": "User"}, "odd": {"class": "Guest"}})");
-    const QVariantList rows = UserAdminPage::accountRows(accounts);
+    const QVariantList rows = UserAdminPageModel::accountRows(accounts);
     QStringList names, subtitles;
     for (const QVariant& r : rows) {
         names << r.toMap().value("name").toString();
@@ -120,7 +123,7 @@ TEST(EditUserPage, ResultWords)
         {"fail", "error"},
         {"whatever", "error"}};
     for (const auto& [result, word] : table)
-        EXPECT_EQ(EditUserPage::saveResultWord(result), word) << result;
+        EXPECT_EQ(EditUserPageModel::saveResultWord(result), word) << result;
 }
 
 TEST(PasswordPage, SavingChangesThePasswordAndClosesOnOk)
@@ -132,10 +135,10 @@ TEST(PasswordPage, SavingChangesThePasswordAndClosesOnOk)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("PasswordPage");
     const size_t from = live.fixture.fake.receivedFrames().size();
-    auto* page = new PasswordPage;
+    auto* page = new PasswordPageModel;
     ksys().getProvider(QStringLiteral("firstinput"))->setValue(QStringLiteral("NewPass12345"));
     ksys().getProvider(QStringLiteral("secondinput"))->setValue(QStringLiteral("NewPass12345"));
-    QPointer<PasswordPage> guard(page);
+    QPointer<PasswordPageModel> guard(page);
     ASSERT_TRUE(runTask(page->saveTask(), std::chrono::seconds(5)));
     const auto sent = live.framesOf("change_passwd", from);
     ASSERT_EQ(sent.size(), 1u);

@@ -1,0 +1,4 @@
+import Kestil.Automation
+
+// The changeover groups: its contents come later.
+ChangeoverPageModel {}

@@ -1,0 +1,4 @@
+import Kestil.Automation
+
+// The interlocks: its contents come later.
+InterlockPageModel {}

@@ -1,0 +1,4 @@
+import Kestil.Automation
+
+// The "scene" tab: its contents come later.
+ScenePageModel {}

@@ -1,0 +1,4 @@
+import Kestil.Automation
+
+// The schedules: its contents come later.
+SchedulePageModel {}

@@ -1,0 +1,18 @@
+#pragma once
+// The interlocks: the page exists with its reload counter; its list comes later.
+
+#include "reloading_page.h"
+
+namespace kestil {
+
+class InterlockPageModel : public ReloadingPage
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit InterlockPageModel(QQuickItem* parent = nullptr)
+        : ReloadingPage(QStringLiteral("interlock"), parent)
+    {}
+};
+
+} // namespace kestil

@@ -1,0 +1,23 @@
+#pragma once
+// The base of the automation pages (scenes, schedules, interlocks and changeover groups): each
+// list is reloaded whenever its counter changes.
+
+#include "shell/kestil_screen.h"
+#include "state_provider.h"
+
+namespace kestil {
+
+// A page whose list is reloaded whenever its counter changes.
+class ReloadingPage : public KestilScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(kestil::IntProvider* reload READ reload CONSTANT)
+public:
+    ReloadingPage(const QString& title, QQuickItem* parent);
+    IntProvider* reload() const { return _reload; }
+
+private:
+    IntProvider* _reload;
+};
+
+} // namespace kestil

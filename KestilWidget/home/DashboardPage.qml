@@ -1,0 +1,4 @@
+import Kestil.Home
+
+// The "home" tab: its contents come later.
+DashboardPageModel {}

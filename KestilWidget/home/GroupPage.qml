@@ -1,0 +1,4 @@
+import Kestil.Home
+
+// The "group" tab: its contents come later.
+GroupPageModel {}

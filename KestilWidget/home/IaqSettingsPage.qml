@@ -1,0 +1,4 @@
+import Kestil.Home
+
+// The administrator's list of air-quality rooms: its contents come later.
+IaqSettingsPageModel {}

@@ -1,0 +1,10 @@
+#include "group_page_model.h"
+
+namespace kestil {
+
+GroupPageModel::GroupPageModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    setTitle(QStringLiteral("group"));
+}
+
+} // namespace kestil

@@ -1,0 +1,24 @@
+#pragma once
+// The administrator's list of air-quality rooms: the page exists with its refresh counter; its
+// contents come later.
+
+#include "shell/kestil_screen.h"
+#include "state_provider.h"
+
+namespace kestil {
+
+// Its refresh counter reloads the rooms.
+class IaqSettingsPageModel : public KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
+public:
+    explicit IaqSettingsPageModel(QQuickItem* parent = nullptr);
+    IntProvider* refresh() const { return _refresh; }
+
+private:
+    IntProvider* _refresh;
+};
+
+} // namespace kestil

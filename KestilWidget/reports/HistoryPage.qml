@@ -1,0 +1,4 @@
+import Kestil.Reports
+
+// The operation history: its contents come later.
+HistoryPageModel {}

@@ -1,0 +1,4 @@
+import Kestil.Reports
+
+// The "report" tab: its contents come later.
+ReportPageModel {}

@@ -1,0 +1,131 @@
+#include "main_page_model.h"
+
+#include "global_access.h"
+#include "kestil_controller.h"
+#include "navigator.h"
+
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcMain, "kestil.ui")
+
+namespace kestil {
+
+namespace {
+const MainTab homeTab{
+    QStringLiteral("home"), QStringLiteral("assets/icons/tab_homepage_default.svg"),
+    QStringLiteral("assets/icons/tab_homepage_active.svg"), QStringLiteral("DashboardPage")};
+const MainTab groupTab{
+    QStringLiteral("group"), QStringLiteral("assets/icons/tab_group_default.svg"),
+    QStringLiteral("assets/icons/tab_group_active.svg"), QStringLiteral("GroupPage")};
+const MainTab sceneTab{
+    QStringLiteral("scene"), QStringLiteral("assets/icons/tab_scene_default.svg"),
+    QStringLiteral("assets/icons/tab_scene_active.svg"), QStringLiteral("ScenePage")};
+const MainTab reportTab{
+    QStringLiteral("report"), QStringLiteral("assets/icons/tab_report_default.svg"),
+    QStringLiteral("assets/icons/tab_report_active.svg"), QStringLiteral("ReportPage")};
+const MainTab sysTab{QStringLiteral("sys"), QStringLiteral("assets/icons/tab_setting_default.svg"),
+                     QStringLiteral("assets/icons/tab_setting_active.svg"),
+                     QStringLiteral("SystemPage")};
+} // namespace
+
+QList<MainTab> mainTabs(const std::function<bool(const QString&)>& isAvailable,
+                        const std::function<QString()>& accountClass)
+{
+    QList<MainTab> tabs{homeTab};
+    if (isAvailable(QStringLiteral("group")))
+        tabs << groupTab;
+    if (isAvailable(QStringLiteral("scene")))
+        tabs << sceneTab;
+    if (accountClass() == QLatin1String("Admin")) {
+        static const char* const reports[] = {"err_report",   "op_report", "trend_graph",
+                                              "energy_graph", "ppd",       "ppd_billing",
+                                              "rt_energy"};
+        for (const char* function : reports) {
+            if (isAvailable(QLatin1String(function))) {
+                tabs << reportTab;
+                break;
+            }
+        }
+    }
+    tabs << sysTab;
+    return tabs;
+}
+
+MainPageModel::MainPageModel(QQuickItem* parent)
+    : KestilScreen(parent), _tabIndex(new IntProvider(0, this))
+{
+    connect(_tabIndex, &StateProvider::valueChanged, this, &MainPageModel::currentIndexChanged);
+}
+
+void MainPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    watchLanguage();
+    KestilController* controller = currentController();
+    if (!controller) {
+        setRefusesBack(false);
+        return;
+    }
+    const QList<MainTab> tabs =
+        mainTabs([controller](const QString& key) { return controller->isAvailable(key); },
+                 [controller] { return controller->accountClass(); });
+    for (const MainTab& t : tabs)
+        addPage(t.name, t.icon, t.activeIcon, createPage(t.pageType));
+    // With a bar the page is left only by logging out.
+    setRefusesBack(_tabs.size() >= 2);
+    Q_EMIT tabsChanged();
+}
+
+void MainPageModel::addPage(const QString& name, const QString& icon, const QString& activeIcon,
+                            QObject* page)
+{
+    _tabs << QVariantMap{{QStringLiteral("name"), name},
+                         {QStringLiteral("icon"), icon},
+                         {QStringLiteral("activeIcon"), activeIcon},
+                         {QStringLiteral("page"), QVariant::fromValue(page)}};
+}
+
+QObject* MainPageModel::createPage(const QString& type)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData(Navigator::pageQml(type), QUrl());
+    QObject* page = component.create(qmlContext(this));
+    if (!page) {
+        qCWarning(lcMain).noquote() << "ERR: cannot make" << type << component.errorString();
+        return nullptr;
+    }
+    page->setParent(this);
+    return page;
+}
+
+QObject* MainPageModel::contentsPage(int index) const
+{
+    if (index < 0 || index >= _tabs.size())
+        return nullptr;
+    return _tabs.at(index).toMap().value(QStringLiteral("page")).value<QObject*>();
+}
+
+void MainPageModel::select(int index)
+{
+    if (index == currentIndex() || index < 0 || index >= _tabs.size())
+        return;
+    _tabIndex->set(index);
+}
+
+void MainPageModel::watchLanguage()
+{
+    _language = ksys().getProvider(QStringLiteral("language_change"));
+    if (_language)
+        connect(_language, &StateProvider::valueChanged, this, [this] {
+            ++_labelRevision;
+            Q_EMIT labelRevisionChanged();
+        });
+}
+
+} // namespace kestil

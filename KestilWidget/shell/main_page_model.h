@@ -1,0 +1,71 @@
+#pragma once
+// The page that holds the app's tabs under the bottom navigation bar after a login.
+
+#include "kestil_screen.h"
+#include "state_provider.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <functional>
+
+namespace kestil {
+
+struct MainTab
+{
+    QString name; // word key of the label, also the tab's name
+    QString icon;
+    QString activeIcon;
+    QString pageType; // the page's type in one of the page modules
+};
+
+// The tabs for what the controller offers and the account's class, in bar order. The account
+// class is asked only after "group" and "scene", the report functions only for "Admin" and
+// only until the first that is offered.
+QList<MainTab> mainTabs(const std::function<bool(const QString&)>& isAvailable,
+                        const std::function<QString()>& accountClass);
+
+class MainPageModel : public KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Each entry: {"name", "icon", "activeIcon", "page"}.
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(kestil::IntProvider* tabIndex READ tabIndex CONSTANT)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    // Bumped when the language changes, so labels are looked up again.
+    Q_PROPERTY(int labelRevision READ labelRevision NOTIFY labelRevisionChanged)
+
+public:
+    explicit MainPageModel(QQuickItem* parent = nullptr);
+
+    QVariantList tabs() const { return _tabs; }
+    IntProvider* tabIndex() const { return _tabIndex; }
+    int currentIndex() const { return int(_tabIndex->get()); }
+    int labelRevision() const { return _labelRevision; }
+
+    // A tap on bar item `index`: written only when it is not the tab already shown.
+    Q_INVOKABLE void select(int index);
+    // The page of the entry at `index`; null when that entry has none.
+    Q_INVOKABLE QObject* contentsPage(int index) const;
+
+Q_SIGNALS:
+    void tabsChanged();
+    void currentIndexChanged();
+    void labelRevisionChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void addPage(const QString& name, const QString& icon, const QString& activeIcon,
+                 QObject* page);
+    QObject* createPage(const QString& type);
+    void watchLanguage();
+
+    QVariantList _tabs;
+    IntProvider* _tabIndex;
+    int _labelRevision = 0;
+    QPointer<StateProvider> _language;
+};
+
+} // namespace kestil

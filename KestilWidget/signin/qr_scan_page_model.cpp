@@ -1,0 +1,63 @@
+#include "qr_scan_page_model.h"
+
+#include "found_controllers.h"
+#include "json_variant.h"
+#include "navigator.h"
+#include "qrc_file_reader.h"
+
+namespace kestil {
+
+QrScanPageModel::QrScanPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+void QrScanPageModel::setPictureMode(bool on)
+{
+    if (_pictureMode == on)
+        return;
+    _pictureMode = on;
+    Q_EMIT pictureModeChanged();
+}
+
+void QrScanPageModel::setFound(MapProvider* found)
+{
+    if (_found == found)
+        return;
+    _found = found;
+    Q_EMIT foundChanged();
+}
+
+void QrScanPageModel::setWebView(QrWebView* view)
+{
+    if (_webView == view)
+        return;
+    _webView = view;
+    Q_EMIT webViewChanged();
+}
+
+QCoro::Task<void> QrScanPageModel::leave()
+{
+    if (_leaving)
+        co_return;
+    _leaving = true;
+    if (_webView)
+        _webView->close();
+    QPointer<QrScanPageModel> self(this);
+    QPointer<MapProvider> found = _found;
+    // Files that cannot be read are skipped by the import with a print: the page always returns.
+    Json imported = co_await QrcFileReader().getList();
+    if (auto* list = qobject_cast<FoundControllers*>(found.data()))
+        list->replace(std::move(imported));
+    else if (found)
+        found->set(jsonToVariantMap(imported));
+    if (self)
+        Navigator::instance().pop();
+}
+
+void QrScanPageModel::back()
+{
+    [](QPointer<QrScanPageModel> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->leave();
+    }(this);
+}
+
+} // namespace kestil

@@ -1,0 +1,113 @@
+#include "qr_web_view.h"
+
+#include "activation_origin.h"
+#include "kestil_config.h"
+#include "qrc_file_reader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QWebEngineDownloadRequest>
+
+Q_LOGGING_CATEGORY(lcQrScan, "kestil.ui")
+
+namespace kestil {
+
+// ---- UrlNotifier -----------------------------------------------------------------------------
+
+void UrlNotifier::set()
+{
+    if (_value)
+        return;
+    _value = true;
+    Q_EMIT valueChanged();
+}
+
+// ---- QrWebView -------------------------------------------------------------------------------
+
+QrWebView::QrWebView(QQuickItem* parent)
+    : QQuickItem(parent), _origin(kestilConfig().activationOrigin), _notifier(new UrlNotifier(this))
+{}
+
+void QrWebView::setPictureMode(bool on)
+{
+    if (_pictureMode == on)
+        return;
+    _pictureMode = on;
+    Q_EMIT pictureModeChanged();
+}
+
+QUrl QrWebView::address() const
+{
+    return activationPageUrl(_origin, _pictureMode);
+}
+
+void QrWebView::setView(QObject* view)
+{
+    if (_view == view)
+        return;
+    _view = view;
+    Q_EMIT viewChanged();
+}
+
+void QrWebView::addressSeen()
+{
+    _notifier->set();
+}
+
+bool QrWebView::permissionAllowed(const QUrl& securityOrigin) const
+{
+    const std::optional<QUrl> origin = parseActivationOrigin(_origin);
+    return origin && sameOrigin(securityOrigin, *origin);
+}
+
+void QrWebView::handleDownload(QObject* object)
+{
+    auto* request = qobject_cast<QWebEngineDownloadRequest*>(object);
+    if (!request)
+        return;
+    const QString folder = QrcFileReader::defaultFolder();
+    const QDir dir(folder);
+    auto taken = [this, &dir](const QString& name) {
+        // A dangling link is taken too: the download would be written through it.
+        const QFileInfo info(dir.filePath(name));
+        return _pending.contains(name) || info.exists() || info.isSymLink();
+    };
+    // A data: download is the doing of the page on show.
+    const QUrl pageUrl = _view ? _view->property("url").toUrl() : QUrl();
+    QrDownloadDecision decision =
+        folder.isEmpty() ? QrDownloadDecision{false, {}, QStringLiteral("no Downloads folder")}
+                         : decideQrDownload(_origin, request->url(), pageUrl,
+                                            request->suggestedFileName(), taken);
+    if (decision.accepted && !QDir().mkpath(folder))
+        decision = {false, {}, QStringLiteral("the Downloads folder cannot be made")};
+    if (!decision.accepted) {
+        qCInfo(lcQrScan).noquote() << QStringLiteral("QR download refused: ") + decision.reason;
+        request->cancel();
+        return;
+    }
+    const QString name = decision.fileName;
+    _pending.insert(name);
+    QPointer<QWebEngineDownloadRequest> guarded(request);
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, guarded, name] {
+        if (!guarded || guarded->isFinished())
+            _pending.remove(name);
+    });
+    connect(request, &QObject::destroyed, this, [this, name] { _pending.remove(name); });
+    request->setDownloadDirectory(folder);
+    request->setDownloadFileName(name);
+    request->accept();
+}
+
+void QrWebView::close()
+{
+    if (_closed)
+        return;
+    if (_view)
+        QMetaObject::invokeMethod(_view, "stop");
+    // The QML view lets the engine's view go when this turns true.
+    _closed = true;
+    Q_EMIT closedChanged();
+}
+
+} // namespace kestil

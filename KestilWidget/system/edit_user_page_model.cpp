@@ -1,0 +1,301 @@
+#include "edit_user_page_model.h"
+
+#include "conf_dialog.h"
+#include "global_access.h"
+#include "json_variant.h"
+#include "kestil_controller.h"
+#include "kestil_icons.h"
+#include "navigator.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <exception>
+
+namespace kestil {
+
+namespace {
+
+QString str(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+bool flag(const Json& record, const char* key)
+{
+    const Json value = record.is_object() ? record.value(key, Json()) : Json();
+    return value.is_boolean() && value.get<bool>();
+}
+
+Json toJson(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return Json::parse(value.toString().toStdString(), nullptr, false);
+    const QByteArray text = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
+    return text.isEmpty() ? Json() : Json::parse(text.toStdString(), nullptr, false);
+}
+
+int languageIndex(const Json& code)
+{
+    const QString wanted = code.is_string() ? str(code) : QStringLiteral("EN");
+    const auto& languages = GlobalAccess::supportedLanguages();
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (languages[i].first == wanted)
+            return int(i);
+    return 0;
+}
+
+} // namespace
+
+EditUserPageModel::EditUserPageModel(QQuickItem* parent)
+    : KestilScreen(parent), _notify(new BoolProvider(false, this)),
+      _mailAlert(new BoolProvider(false, this)), _opLimit(new BoolProvider(false, this)),
+      _modeLimit(new BoolProvider(false, this))
+{
+    for (const auto& language : GlobalAccess::supportedLanguages())
+        _languageItems << QVariantMap{{QStringLiteral("wordkey"), language.first}};
+}
+
+void EditUserPageModel::setRefresh(StateProvider* refresh)
+{
+    _refreshTarget = refresh;
+    Q_EMIT setupChanged();
+}
+
+void EditUserPageModel::setUserInfo(const QVariant& info)
+{
+    _userInfoValue = info;
+    _record = info.isValid() && !info.isNull() ? toJson(info) : Json();
+    _editing = _record.is_object();
+    Q_EMIT setupChanged();
+}
+
+void EditUserPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+void EditUserPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(titleKey());
+    if (KestilController* controller = currentController())
+        _pointIds = controller->pointIdList();
+    const Json& r = _record;
+    const Json auth = _editing ? r.value("auth", Json::object()) : Json::object();
+    const bool isUser = _editing && str(r.value("class", Json())) == QLatin1String("User");
+
+    QString email;
+    if (_editing) {
+        const Json mail = r.value("mail_addr", Json());
+        if (mail.is_array() && !mail.empty())
+            email = str(mail[0]);
+    }
+    QVariantList selected;
+    if (_editing) {
+        const Json points = auth.is_object() ? auth.value("points", Json::object()) : Json();
+        if (points.is_object())
+            for (const auto& [id, on] : points.items()) {
+                const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
+                // A right for a point that the list no longer holds has no position to show.
+                if (on.is_boolean() && on.get<bool>() && at >= 0)
+                    selected << int(at);
+            }
+    }
+    _initialName = _editing ? str(r.value("name", Json())) : QString();
+    _initialEmail = email;
+    _name = new TextProvider(_initialName);
+    _passwd = new TextProvider();
+    _class = new TextProvider(isUser ? QStringLiteral("user") : QStringLiteral("admin"));
+    _lang = new IntProvider(_editing ? languageIndex(r.value("lang", Json()))
+                                     : languageIndex(ksys().localSettings().lang()
+                                                         ? Json(ksys().localSettings().lang()->toStdString())
+                                                         : Json()));
+    _email = new TextProvider(email);
+    _selected = new ListProvider(selected);
+    ksys().setProvider(QStringLiteral("name"), _name);
+    ksys().setProvider(QStringLiteral("passwd"), _passwd);
+    ksys().setProvider(QStringLiteral("userClass"), _class);
+    ksys().setProvider(QStringLiteral("lang"), _lang);
+    ksys().setProvider(QStringLiteral("email"), _email);
+    ksys().setProvider(QStringLiteral("selected_points"), _selected);
+    connect(_class, &StateProvider::valueChanged, this, &EditUserPageModel::userClassChanged);
+    connect(_selected, &StateProvider::valueChanged, this, &EditUserPageModel::selectionChanged);
+    if (_editing) {
+        _notify->set(flag(r, "notify"));
+        _mailAlert->set(flag(r, "mail_alert"));
+        _opLimit->set(isUser && flag(auth, "sp_proh"));
+        _modeLimit->set(isUser && flag(auth, "mode_proh"));
+    }
+    Q_EMIT setupChanged();
+    Q_EMIT selectionChanged();
+    Q_EMIT userClassChanged();
+}
+
+QString EditUserPageModel::userClass() const
+{
+    return _class ? _class->get() : QStringLiteral("admin");
+}
+
+Json EditUserPageModel::pointRecord(const QString& id) const
+{
+    KestilController* controller = currentController();
+    const auto record = controller ? controller->pointData(id) : nullptr;
+    return record && record->is_object() ? *record : Json::object();
+}
+
+QVariantList EditUserPageModel::pointItems() const
+{
+    QVariantList items;
+    for (const QString& id : _pointIds) {
+        const Json record = pointRecord(id);
+        const Json icon = record.value("icon", Json());
+        items << QVariantMap{{QStringLiteral("wordkey"), str(record.value("name", Json()))},
+                             {QStringLiteral("icon"), icon.is_string()
+                                                          ? KestilIcons::pointIcon(str(icon))
+                                                          : KestilIcons::questionIcon}};
+    }
+    return items;
+}
+
+QVariantList EditUserPageModel::registeredRows() const
+{
+    QVariantList rows;
+    if (!_selected)
+        return rows;
+    const QVariantList items = pointItems();
+    for (const QVariant& position : _selected->get()) {
+        const int at = position.toInt();
+        if (at < 0 || at >= items.size())
+            continue;
+        const QVariantMap item = items.at(at).toMap();
+        rows << QVariantMap{{QStringLiteral("name"), item.value(QStringLiteral("wordkey"))},
+                            {QStringLiteral("icon"), item.value(QStringLiteral("icon"))}};
+    }
+    return rows;
+}
+
+QString EditUserPageModel::saveResultWord(const QString& result)
+{
+    if (result == QLatin1String("OK"))
+        return {};
+    if (result == QLatin1String("ng_passwd"))
+        return QStringLiteral("pass_req");
+    if (result == QLatin1String("wrong_name") || result == QLatin1String("name_too_long"))
+        return QStringLiteral("wrong_acc_or_pw");
+    if (result == QLatin1String("same_acname_exist"))
+        return result;
+    return QStringLiteral("error");
+}
+
+void EditUserPageModel::save()
+{
+    saveTask();
+}
+
+QCoro::Task<void> EditUserPageModel::saveTask()
+{
+    if (!_setUp)
+        setup();
+    // The keys may have been taken over by another page since.
+    if (!_name || !_passwd || !_class || !_lang || !_email || !_selected)
+        co_return;
+    const QString name = _name->get();
+    const QString passwd = _passwd->get();
+    const QString cls = _class->get();
+    const qint64 langAt = _lang->get();
+    QString lang = langAt >= 0 && langAt < _languageItems.size()
+                       ? _languageItems.at(langAt).toMap().value(QStringLiteral("wordkey")).toString()
+                       : QStringLiteral("EN");
+    bool notify = _notify->get();
+    bool mailAlert = _mailAlert->get();
+    const QString email = _email->get();
+    Json rights = Json::object();
+    if (cls != QLatin1String("admin")) {
+        for (const QVariant& position : _selected->get()) {
+            const int at = position.toInt();
+            if (at >= 0 && at < _pointIds.size())
+                rights[_pointIds.at(at).toStdString()] = true;
+        }
+        notify = false;
+        mailAlert = false;
+        lang = QStringLiteral("EN");
+    }
+    const QString controllerClass =
+        cls == QLatin1String("user") ? QStringLiteral("User") : QStringLiteral("Admin");
+    Json mail = Json::array();
+    if (!email.isEmpty())
+        mail.push_back(email.toStdString());
+
+    QPointer<EditUserPageModel> self(this);
+    KestilController* controller = currentController();
+    QString result = QStringLiteral("fail");
+    try {
+        if (controller && !_editing)
+            result = co_await controller->addAccount(name, passwd, controllerClass,
+                                                     _opLimit->get(), _modeLimit->get(), rights,
+                                                     notify, mailAlert, mail, lang);
+        else if (controller)
+            result = co_await controller->modifyAccount(
+                str(_record.value("id", Json())), name,
+                passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
+                _opLimit->get(), _modeLimit->get(), rights, notify, mailAlert, mail, lang);
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    const QString word = saveResultWord(result);
+    if (word.isEmpty()) {
+        reload();
+        closePage();
+        co_return;
+    }
+    co_await ConfDialog::error(word);
+}
+
+void EditUserPageModel::remove()
+{
+    removeTask();
+}
+
+QCoro::Task<void> EditUserPageModel::removeTask()
+{
+    if (!_editing)
+        co_return;
+    QPointer<EditUserPageModel> self(this);
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (!self || !sure.value_or(false))
+        co_return;
+    KestilController* controller = currentController();
+    QString result = QStringLiteral("fail");
+    try {
+        if (controller)
+            result = co_await controller->deleteAccount(str(_record.value("name", Json())));
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    if (result == QLatin1String("OK")) {
+        reload();
+        closePage();
+        co_return;
+    }
+    co_await ConfDialog::error(result);
+}
+
+void EditUserPageModel::reload()
+{
+    if (_refreshTarget)
+        _refreshTarget->setValue(QDateTime::currentMSecsSinceEpoch());
+}
+
+void EditUserPageModel::closePage()
+{
+    for (const char* key : {"name", "passwd", "userClass", "lang", "email", "selected_points"})
+        ksys().removeProvider(QLatin1String(key));
+    Navigator::instance().pop();
+}
+
+} // namespace kestil

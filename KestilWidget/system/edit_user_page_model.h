@@ -1,0 +1,105 @@
+#pragma once
+// The account editor: adds, changes and deletes one of the controller's accounts.
+
+#include "kestil_json.h"
+#include "shell/kestil_screen.h"
+#include "state_provider.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariantList>
+
+namespace kestil {
+
+class EditUserPageModel : public KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kestil::StateProvider* refresh READ refresh WRITE setRefresh NOTIFY setupChanged)
+    // The AccountRecord to edit (a map or its JSON text); none: a new account.
+    Q_PROPERTY(QVariant userInfo READ userInfo WRITE setUserInfo NOTIFY setupChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
+    Q_PROPERTY(QString titleKey READ titleKey NOTIFY setupChanged)
+    Q_PROPERTY(QVariantList languageItems READ languageItems CONSTANT)
+    // The device sheet's items: every point of the list, {"wordkey", "icon"}.
+    Q_PROPERTY(QVariantList pointItems READ pointItems NOTIFY setupChanged)
+    // The selected devices that are points of the list, {"name", "icon"}.
+    Q_PROPERTY(QVariantList registeredRows READ registeredRows NOTIFY selectionChanged)
+    Q_PROPERTY(QString userClass READ userClass NOTIFY userClassChanged)
+    // What the name and mail fields show when the page opens: the record's, in edit form.
+    Q_PROPERTY(QString initialName READ initialName NOTIFY setupChanged)
+    Q_PROPERTY(QString initialEmail READ initialEmail NOTIFY setupChanged)
+    Q_PROPERTY(kestil::BoolProvider* notify READ notify CONSTANT)
+    Q_PROPERTY(kestil::BoolProvider* mailAlert READ mailAlert CONSTANT)
+    Q_PROPERTY(kestil::BoolProvider* opLimit READ opLimit CONSTANT)
+    Q_PROPERTY(kestil::BoolProvider* modeLimit READ modeLimit CONSTANT)
+
+public:
+    explicit EditUserPageModel(QQuickItem* parent = nullptr);
+
+    StateProvider* refresh() const { return _refreshTarget; }
+    void setRefresh(StateProvider* refresh);
+    QVariant userInfo() const { return _userInfoValue; }
+    void setUserInfo(const QVariant& info);
+    bool editing() const { return _editing; }
+    QString titleKey() const
+    {
+        return _editing ? QStringLiteral("edit_account") : QStringLiteral("add_account");
+    }
+    QVariantList languageItems() const { return _languageItems; }
+    QVariantList pointItems() const;
+    QVariantList registeredRows() const;
+    QString userClass() const;
+    QString initialName() const { return _initialName; }
+    QString initialEmail() const { return _initialEmail; }
+    BoolProvider* notify() const { return _notify; }
+    BoolProvider* mailAlert() const { return _mailAlert; }
+    BoolProvider* opLimit() const { return _opLimit; }
+    BoolProvider* modeLimit() const { return _modeLimit; }
+
+    // Registers the providers from the record (or empty for a new account); called once the
+    // page's arguments are set.
+    void setup();
+    // The dialog word for a save result; empty for "OK".
+    static QString saveResultWord(const QString& result);
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void remove();
+    QCoro::Task<void> saveTask();
+    QCoro::Task<void> removeTask();
+
+Q_SIGNALS:
+    void setupChanged();
+    void selectionChanged();
+    void userClassChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void reload();
+    void closePage();
+    Json pointRecord(const QString& id) const;
+
+    QPointer<StateProvider> _refreshTarget;
+    QVariant _userInfoValue;
+    Json _record;
+    bool _editing = false;
+    bool _setUp = false;
+    QVariantList _languageItems;
+    QStringList _pointIds;
+    QString _initialName;
+    QString _initialEmail;
+    QPointer<TextProvider> _name;
+    QPointer<TextProvider> _passwd;
+    QPointer<TextProvider> _class;
+    QPointer<IntProvider> _lang;
+    QPointer<TextProvider> _email;
+    QPointer<ListProvider> _selected;
+    BoolProvider* _notify;
+    BoolProvider* _mailAlert;
+    BoolProvider* _opLimit;
+    BoolProvider* _modeLimit;
+};
+
+} // namespace kestil

@@ -1,0 +1,94 @@
+#include "version_info_page_model.h"
+
+#include "conf_dialog.h"
+#include "global_access.h"
+#include "kestil_controller.h"
+#include "record_text.h"
+
+#include <QPointer>
+#include <exception>
+
+namespace kestil {
+
+VersionInfoPageModel::VersionInfoPageModel(QQuickItem* parent)
+    : KestilScreen(parent), _resultVisible(new BoolProvider(false, this)),
+      _resultKey(new TextProvider(QStringLiteral("no_new_update"), this))
+{
+    setTitle(QStringLiteral("ver_info"));
+    connect(_resultVisible, &StateProvider::valueChanged, this,
+            &VersionInfoPageModel::resultChanged);
+    connect(_resultKey, &StateProvider::valueChanged, this, &VersionInfoPageModel::resultChanged);
+    connect(&ksys(), &GlobalAccess::currentControllerChanged, this,
+            &VersionInfoPageModel::rowsChanged);
+}
+
+QVariantList VersionInfoPageModel::infoRows(const Json& record)
+{
+    const QString model = recordText(record, "model");
+    const auto row = [](const char* title, const QString& value) {
+        return QVariantMap{{QStringLiteral("title"), QLatin1String(title)},
+                           {QStringLiteral("value"), value}};
+    };
+    return {row("controller_name", recordText(record, "name")),
+            row("model_number", model.isEmpty() ? QString() : QStringLiteral("QMV") + model),
+            row("app_version", recordText(record, "appVer")),
+            row("system_version", recordText(record, "version"))};
+}
+
+QVariantList VersionInfoPageModel::rows() const
+{
+    KestilController* controller = currentController();
+    return infoRows(controller ? controller->controllerInfo() : Json::object());
+}
+
+void VersionInfoPageModel::checkUpdate()
+{
+    checkTask();
+}
+
+QCoro::Task<void> VersionInfoPageModel::checkTask()
+{
+    _resultVisible->set(false);
+    _resultKey->set(QStringLiteral("no_new_update"));
+    KestilController* controller = currentController();
+    QPointer<VersionInfoPageModel> self(this);
+    QString answer = QStringLiteral("fail");
+    try {
+        if (controller)
+            answer = co_await underWaiting(controller->checkUpdate());
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    // A check that failed is no proof that the controller is up to date.
+    if (answer == QLatin1String("fail")) {
+        _resultKey->set(QStringLiteral("update_fail"));
+        _resultVisible->set(true);
+        co_return;
+    }
+    if (answer == QLatin1String("latest")) {
+        _resultVisible->set(true);
+        co_return;
+    }
+    const ConfDialog::Result confirmed = co_await ConfDialog::updateConfirm();
+    if (self && confirmed.value_or(false))
+        co_await updateController();
+}
+
+QCoro::Task<void> VersionInfoPageModel::updateController()
+{
+    KestilController* controller = currentController();
+    QPointer<VersionInfoPageModel> self(this);
+    bool accepted = false;
+    try {
+        if (controller)
+            accepted = co_await underWaiting(controller->update());
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    _resultVisible->set(true);
+    _resultKey->set(accepted ? QStringLiteral("update_comp") : QStringLiteral("update_fail"));
+}
+
+} // namespace kestil

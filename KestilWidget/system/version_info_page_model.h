@@ -1,0 +1,45 @@
+#pragma once
+// The System menu's version information: the controller's versions and its firmware update.
+
+#include "kestil_json.h"
+#include "shell/kestil_screen.h"
+#include "state_provider.h"
+
+#include <QCoroTask>
+#include <QVariantList>
+
+namespace kestil {
+
+class VersionInfoPageModel : public KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // {"controller_name", "model_number", "app_version", "system_version"} of the current record.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(bool resultVisible READ resultVisible NOTIFY resultChanged)
+    Q_PROPERTY(QString resultKey READ resultKey NOTIFY resultChanged)
+
+public:
+    explicit VersionInfoPageModel(QQuickItem* parent = nullptr);
+
+    // The four rows of a controller record, each {"title", "value"}.
+    static QVariantList infoRows(const Json& record);
+    QVariantList rows() const;
+    bool resultVisible() const { return _resultVisible->get(); }
+    QString resultKey() const { return _resultKey->get(); }
+
+    Q_INVOKABLE void checkUpdate();
+    QCoro::Task<void> checkTask();
+
+Q_SIGNALS:
+    void rowsChanged();
+    void resultChanged();
+
+private:
+    QCoro::Task<void> updateController();
+
+    BoolProvider* _resultVisible;
+    TextProvider* _resultKey;
+};
+
+} // namespace kestil
