@@ -2,6 +2,7 @@
 #include "app_api.h"
 #include "app_controller_host.h"
 #include "kestil_config.h"
+#include "kestil_qml_plugins.h"
 #include "shell/shell_setup.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,6 @@
 #include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 Q_LOGGING_CATEGORY(lcApp, "kestil.app")
 
@@ -87,7 +86,7 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     kestil::installControllerFactory();
     kestil::installShell(s.engine.get());
     QQmlComponent component(s.engine.get(),
-                            QUrl(QStringLiteral("qrc:/Kestil/shell/KestilApp.qml")));
+                            QUrl(QStringLiteral("qrc:/Kestil/Shell/KestilApp.qml")));
     QObject* object = component.beginCreate(s.engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {

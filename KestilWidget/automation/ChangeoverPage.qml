@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Automation
 
 // The changeover groups: its contents come later.
 ChangeoverPageModel {}

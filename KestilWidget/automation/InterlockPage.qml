@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Automation
 
 // The interlocks: its contents come later.
 InterlockPageModel {}

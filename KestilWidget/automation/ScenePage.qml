@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Automation
 
 // The "scene" tab: its contents come later.
 ScenePageModel {}

@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Automation
 
 // The schedules: its contents come later.
 SchedulePageModel {}

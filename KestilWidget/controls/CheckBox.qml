@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A 16 x 16 tick box on a bool provider (given as the object or by `providerKey`): filled in the
 // active colour with a white tick while the provider holds true. A tap writes the negation of

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A date box showing a date provider's value (year-month-day or day-month-year by the saved
 // language). A tap opens a calendar sheet from 730 days ago to 365 days ahead (fixed when the

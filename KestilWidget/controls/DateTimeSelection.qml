@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A card to step through days: a back arrow, the DateSelector on the date provider, an hour
 // box when `providerTime` (the key of an hour text provider) is given, and a forward arrow.

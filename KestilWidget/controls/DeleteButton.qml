@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The destructive action at the foot of a page: a raised box 35 high with the label's word in
 // the alert colour.

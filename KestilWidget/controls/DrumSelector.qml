@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A one-wheel picker over `items` (word keys or plain texts, shown as words). It starts at the
 // provider's value, read once; turning only remembers the row, and a tap anywhere on it writes

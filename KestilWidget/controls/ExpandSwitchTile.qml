@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A card with an expandable tile: the title, one summary line, a switch on the bool provider
 // (the object, or by `providerKey`) and, when opened, the editor (`editor`, or the first child

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // One cell of ToggleIconTabs: a 47 x 47 box, tinted and bordered while selected, with the icon
 // (`asset` in `iconColor`, or a view given as the child) in a 32 x 32 box at its centre.

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A circle pressed into the surface with the icon (24 high) at its centre and 8 of space at its
 // left and right.

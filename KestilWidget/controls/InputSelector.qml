@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A small value box showing the word of a text provider's value (also when it is no item); a
 // tap opens a bottom sheet with a DrumSelector over `items`. `createDataFromNumber` and

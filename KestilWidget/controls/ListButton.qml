@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A full-width menu row: the icon (20 high, when given), the name's word on one line and, with
 // `chevron`, an arrow at the right end. A tap emits `clicked`.

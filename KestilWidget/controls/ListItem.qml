@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // An information row: at the left, scrolling sideways when long, the icon (`icon` asset or any
 // view given as the child) and the title's word; at the right the trailing icon, the value's

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A card row of the schedule, interlock and changeover lists: the name (plain text, shown as
 // given) and a switch on the row's own bool provider, which starts at `initialValue`. A tap on

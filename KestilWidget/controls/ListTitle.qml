@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A section header: the word in the tileTitle style at the left and the button given as the
 // child (a StdIconButton) at the right end.

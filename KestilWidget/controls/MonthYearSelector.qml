@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A month-and-year box over the [year, month] provider registered under "yearmonth" (or
 // `providerKey`), written in the saved language's order; a tap opens a bottom sheet with a

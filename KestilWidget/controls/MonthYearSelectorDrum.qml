@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A year wheel (firstYear..lastYear) and a month wheel, both looping; `order` 1 puts the year
 // first, else the month. They start at the provider's [year, month], read once, and edit a

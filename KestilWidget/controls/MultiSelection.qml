@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // Any number of items out of a list: one row per item with a 16 x 16 tick box, in a vertical
 // scroll view. The selection provider (a list of ints, by `providerKey`) holds the positions of

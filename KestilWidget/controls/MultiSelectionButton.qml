@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A raised button with the title's word over a one-line summary of the chosen items (their
 // `subData` words, or else their own words, joined by ","). A tap opens a bottom sheet of the

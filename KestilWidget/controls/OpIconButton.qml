@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The raised square icon tile of the operation panels: `asset` (or any child view) inside the
 // inner spacing; a tap emits `clicked` with a splash in the inactive colour.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A row that pairs a title with a control: at the left the icon and the title's word (empty
 // title: no text), at the right the value's word, the control given as the child and 5 of space.

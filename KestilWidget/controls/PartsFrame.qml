@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The raised card that holds a group of rows: the children stacked in a column as tall as they
 // are, on the background colour with a dark shadow at the lower right and a white one at the

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The password field in a card: starts from `initValue` with the caret at its end, takes at most
 // 30 characters, writes every edit to the text provider found under `providerKey` (nothing when

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
 
 // A small box showing the label of the current choice; a tap opens a menu of every choice's
 // label (the current one highlighted). Choosing makes it current and writes its value into the

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The dots under a strip of pages: up to 5 pages one large dot each, the current one in the
 // active colour; beyond that a window of five dots whose medium and small dots stand for the

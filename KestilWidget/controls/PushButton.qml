@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Kestil
+import Kestil.Shell
 
 // The primary call to action: a raised stadium button filled in a light blue with the label's
 // word. Without an action (`interactive: false`) it shows the disabled look and ignores taps.

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A column of large selectable cards, one per choice that carries a view, bound to the text
 // provider of the chosen id (the object, or by `providerKey`). `items` is a map id ->

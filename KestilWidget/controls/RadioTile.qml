@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // One card of RadioButtons: `view` (a Component, an Item, or a text shown as given) on a rounded
 // raised card. An active tile writes its id into the text provider on a tap and is framed in the

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A lower and an upper set point on one two-thumb slider, bound to a range provider by
 // `providerKey`. `min` and `max` are in degrees Celsius; the slider shows the display unit in

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The rows of an index-based choice: one row per item that has a "wordkey", a header row for an
 // item with "title". Each row writes its position counted over the items with a "wordkey". The

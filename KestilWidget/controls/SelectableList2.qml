@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The rows of a key-based choice over a map key -> item, in the map's order: one row per item
 // that has a "wordkey", a header row for an item with "title". Each row writes its key. The

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // One choosable row of an index-based selectable list: icon, word and, while the provider holds
 // this row's index, a check mark. A tap writes the index; the sheet stays open.

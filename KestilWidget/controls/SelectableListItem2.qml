@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // One choosable row of a key-based selectable list: icon, word and, while the provider holds
 // this row's key, a check mark. A tap writes the key; the sheet stays open.

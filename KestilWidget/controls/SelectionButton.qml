@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // An index-based choice: a raised box showing the icon and word of the item at the provider's
 // index, with a down chevron. A tap (while `enable`) opens a bottom sheet titled `title` that

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A key-based choice over a map key -> item (in the map's order): a raised box showing the icon
 // and word of the item whose key the provider holds, or the word of `hintText` while nothing is

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The face of a selection button: a raised box 0.9 of the window wide and 38 high holding the
 // chosen item's icon and word and a down chevron at the right end; the whole box is one button.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The raised card of the selectors: the children in a column on the background colour, corners
 // rounded by 5, a dark shadow at the lower right and a white one at the upper left.

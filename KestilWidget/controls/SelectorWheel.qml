@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
 
 // One wheel of the wheel pickers. `setup(start)` puts it at a row; a start of -1 is one row
 // before the first: on a looping wheel that is the last row, on a wheel that does not loop an

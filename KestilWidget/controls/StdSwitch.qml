@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // An on/off switch in the rounded track-and-knob style, at 0.7 of its usual size, on a bool
 // provider (given as the object or by `providerKey`). A tap or a drag of the knob writes the new

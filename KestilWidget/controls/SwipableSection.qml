@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Controls
 
 // A strip of pages (given as the children) that the user swipes sideways, at most 145 high,
 // with position dots below. The page shown lives in the section's own int provider, which starts

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The tab bar: the selected tab is the index held by the int provider found under `providerKey`
 // (an index outside the tabs shows the first one, leaving the provider as it is); a tap writes

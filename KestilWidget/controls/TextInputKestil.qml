@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The general one-line text field in a card: starts from `initialText`, takes at most `length`
 // characters (longer pastes are cut), writes every edit to the text provider found under

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A time box showing a text provider's "HH:MM" as it is; a tap opens a 150-high bottom sheet
 // with a TimeSelectorDrum whose minutes step by `interval`.

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // Hour and minute wheels (minutes in steps of `interval`), both looping, starting at the
 // provider's "HH:MM" read once. Turning only remembers; a tap anywhere writes "HH:MM" and

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A row of icon cells of which one is selected: the cell whose value the text provider found
 // under `providerKey` holds (none for the empty text). A press selects that cell alone and

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A two-segment switch on the bool provider found under `providerKey`: the true label on the
 // left, the false label on the right; the indicator slides under the chosen half in 150 ms.

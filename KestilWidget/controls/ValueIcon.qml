@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A small status badge. Without a value: a circle around the icon (12 high), or an empty rounded
 // box when there is no icon either. With a value: a rounded box holding the icon, the value and

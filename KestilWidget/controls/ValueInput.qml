@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A small right-aligned box (25 high) for numbers and short values in list rows: starts from the
 // value of the text provider found under `providerKey` and writes every edit there (nothing when

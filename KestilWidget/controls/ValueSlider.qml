@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // One value on a slider, bound to a real provider by `providerKey`. The provider holds the value
 // in the controller's unit; the slider shows it in the display unit ("sp": set-point conversion,

@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // A card to step through months or years. With `providerYearMonth` (the key of a [year, month]
 // provider) it holds a MonthYearSelector and the arrows step one month; else with

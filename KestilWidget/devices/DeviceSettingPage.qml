@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Devices
 
 // The administrator's list of all points: its contents come later.
 DeviceSettingPageModel {}

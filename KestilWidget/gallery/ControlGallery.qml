@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Gallery
 
 // Every common control on one page, each bound to a provider, so a person can see and try them:
 // the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls as QQC
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The gallery's first tab: buttons and rows, inputs, frames, tabs, swipable sections, toggles,
 // the popup selector and the radio buttons, each on a provider of its own (registered under

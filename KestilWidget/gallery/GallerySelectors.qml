@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The gallery's "Selectors" tab: every slider, selection, wheel and date control, each bound to
 // a provider of its own. Providers already registered under these keys are used as they are.
@@ -25,7 +26,7 @@ Item {
         if (Ksys.getProvider(key) !== null)
             return
         try {
-            const provider = Qt.createQmlObject("import Kestil; " + type + " {}", gallery)
+            const provider = Qt.createQmlObject("import Kestil.Controls; " + type + " {}", gallery)
             provider.value = value
             Ksys.setProvider(key, provider)
         } catch (e) {

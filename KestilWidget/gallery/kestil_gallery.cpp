@@ -2,6 +2,7 @@
 //   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "global_access.h"
+#include "kestil_qml_plugins.h"
 #include "shell/shell_setup.h"
 
 #include <QCommandLineParser>
@@ -20,7 +21,7 @@
 #include <cstdio>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
+Q_IMPORT_QML_PLUGIN(KestilGalleryPlugin)
 
 namespace {
 
@@ -30,8 +31,8 @@ void loadFonts()
     for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
         QFontDatabase::addApplicationFont(fonts.filePath(name));
     QFont::insertSubstitutions(QStringLiteral("Poppins"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                                QStringLiteral("Loma")});
+                               {QStringLiteral("DejaVu Sans"),
+                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Loma")});
     QFont font(QStringLiteral("Poppins"));
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
@@ -67,7 +68,8 @@ int main(int argc, char* argv[])
 
     loadFonts();
     kestil::GlobalAccess& access = kestil::ksys();
-    access.stringTable().loadStringTable(QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
+    access.stringTable().loadStringTable(
+        QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -77,7 +79,8 @@ int main(int argc, char* argv[])
     window.resize(width, height);
     window.setColor(Qt::white);
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Kestil/gallery/ControlGallery.qml")));
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/Kestil/Gallery/ControlGallery.qml")));
     QObject* object = component.beginCreate(engine.rootContext());
     auto* root = qobject_cast<QQuickItem*>(object);
     if (!root) {
@@ -88,8 +91,10 @@ int main(int argc, char* argv[])
     root->setProperty("startTab", parser.value(tabOption) == QLatin1String("selectors") ? 1 : 0);
     root->setParentItem(window.contentItem());
     root->setSize(window.size());
-    QObject::connect(&window, &QQuickWindow::widthChanged, root, [&] { root->setWidth(window.width()); });
-    QObject::connect(&window, &QQuickWindow::heightChanged, root, [&] { root->setHeight(window.height()); });
+    QObject::connect(&window, &QQuickWindow::widthChanged, root,
+                     [&] { root->setWidth(window.width()); });
+    QObject::connect(&window, &QQuickWindow::heightChanged, root,
+                     [&] { root->setHeight(window.height()); });
     component.completeCreate();
     window.show();
 

@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Home
 
 // The "home" tab: its contents come later.
 DashboardPageModel {}

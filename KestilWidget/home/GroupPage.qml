@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Home
 
 // The "group" tab: its contents come later.
 GroupPageModel {}

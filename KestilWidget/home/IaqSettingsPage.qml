@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Home
 
 // The administrator's list of air-quality rooms: its contents come later.
 IaqSettingsPageModel {}

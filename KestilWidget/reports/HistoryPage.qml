@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Reports
 
 // The operation history: its contents come later.
 HistoryPageModel {}

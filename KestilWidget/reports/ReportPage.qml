@@ -1,4 +1,4 @@
-import Kestil
+import Kestil.Reports
 
 // The "report" tab: its contents come later.
 ReportPageModel {}

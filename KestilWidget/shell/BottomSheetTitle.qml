@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The first row of a bottom sheet: its title and the close button, which closes the sheet
 // (given as `sheet`) with no result.

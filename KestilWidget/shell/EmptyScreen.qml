@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // What list pages show when they have nothing to list.
 Column {

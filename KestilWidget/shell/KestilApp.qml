@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Kestil
+import Kestil.Shell
 
 // The root view: the page stack that the navigator drives, the waiting overlay, and the
 // dialogs and bottom sheets that pages open through the UI host.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // An SVG asset of the app, drawn at `iconWidth` x `iconHeight` (a missing side follows the
 // drawing's proportions), fitted and centred. With a `color` every drawn part takes that colour;

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A row: the title's word in the title style (taking the rest of the width, scrolling sideways)
 // and, at the right end, the trailing view given as the child. 10 of space at both ends.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Kestil
+import Kestil.Shell
 
 // The app's tabs under the bottom navigation bar. The tab pages are made once, with the page,
 // and kept; the bar shows only with two or more tabs.

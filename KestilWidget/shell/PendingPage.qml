@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // Stands in for a page that this version does not have yet: its name as the title, a back
 // arrow that leaves it as the back keys do, and the word that says it is not built.

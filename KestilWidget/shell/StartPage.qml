@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Kestil
+import Kestil.Shell
 
 // The splash: the logo on the accent gradient while the start-up routine runs.
 StartPageModel {

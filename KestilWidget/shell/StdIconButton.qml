@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // A square (or round) icon button: a tap anywhere in the box emits `clicked`. Without an
 // action (`interactive: false`) it looks the same and ignores taps. The icon is `asset` drawn

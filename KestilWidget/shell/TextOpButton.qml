@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Kestil
+import Kestil.Shell
 
 // A text button on a raised pill: the label's word in the titleS style, centred.
 Item {

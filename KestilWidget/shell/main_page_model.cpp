@@ -4,6 +4,7 @@
 #include "kestil_controller.h"
 #include "provider_keys.h"
 #include "routes.h"
+#include "navigator.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -94,7 +95,7 @@ QObject* MainPageModel::createPage(const QString& type)
     if (!engine)
         return nullptr;
     QQmlComponent component(engine);
-    component.setData(QStringLiteral("import Kestil\n%1 {}\n").arg(type).toUtf8(), QUrl());
+    component.setData(Navigator::pageQml(type), QUrl());
     QObject* page = component.create(qmlContext(this));
     if (!page) {
         qCWarning(lcMain).noquote() << "ERR: cannot make" << type << component.errorString();

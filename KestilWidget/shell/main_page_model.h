@@ -15,7 +15,7 @@ struct MainTab
     QString name; // word key of the label, also the tab's name
     QString icon;
     QString activeIcon;
-    QString pageType; // the page's type in the Kestil module
+    QString pageType; // the page's type in one of the page modules
 };
 
 // The tabs for what the controller offers and the account's class, in bar order. The account

@@ -1,5 +1,7 @@
 #include "navigator.h"
 
+#include "kestil_page_modules.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -151,11 +153,20 @@ void Navigator::showError(const QString& wordKey)
     Q_EMIT startErrorChanged();
 }
 
-QQmlComponent* Navigator::makeComponent(const QString& text)
+QQmlComponent* Navigator::makeComponent(const QByteArray& text)
 {
     auto* component = new QQmlComponent(_engine, this);
-    component->setData(text.toUtf8(), QUrl());
+    component->setData(text, QUrl());
     return component;
+}
+
+QByteArray Navigator::pageQml(const QString& type, const QString& body)
+{
+    // Page types are unique across the page modules, so importing them all names one type.
+    QByteArray qml;
+    for (const char* module : kPageModules)
+        qml += QByteArrayLiteral("import ") + module + '\n';
+    return qml + QStringLiteral("%1 {%2}\n").arg(type, body).toUtf8();
 }
 
 QQmlComponent* Navigator::component(const QString& route)
@@ -166,7 +177,7 @@ QQmlComponent* Navigator::component(const QString& route)
         return cached;
     QQmlComponent* component = nullptr;
     if (Routes::all().contains(route)) {
-        component = makeComponent(QStringLiteral("import Kestil\n%1 {}\n").arg(route));
+        component = makeComponent(pageQml(route));
         if (component->isError()) {
             qCCritical(lcNav).noquote() << "ERR: page" << route << component->errorString();
             delete component;
@@ -178,7 +189,7 @@ QQmlComponent* Navigator::component(const QString& route)
     if (!component) {
         // The placeholder keeps the app going and says which page is missing.
         component = makeComponent(
-            QStringLiteral("import Kestil\nPendingPage { routeName: \"%1\" }\n").arg(route));
+            pageQml(QStringLiteral("PendingPage"), QStringLiteral(" routeName: \"%1\" ").arg(route)));
         if (component->isError())
             qCCritical(lcNav).noquote() << "ERR:" << component->errorString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The app's one navigator. It keeps the stack of routes (a route is the name of a page type of
-// the Kestil module with its arguments) and asks the root StackView to carry out each change.
+// a page module, Kestil.Signin and the like, with its arguments) and asks the root StackView to
+// carry out each change.
 
 #include "kestil_startup.h"
 #include "routes.h"
@@ -9,10 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
 class QJSEngine;
 
 namespace kestil {
@@ -69,6 +70,9 @@ public:
     static bool isRouteName(const QString& route);
     // In Routes::all() or Routes::notBuiltYet().
     static bool isKnownRoute(const QString& route);
+    // QML text that makes one object of the page type `type` (from any page module), with `body`
+    // inside its braces.
+    static QByteArray pageQml(const QString& type, const QString& body = {});
 
 Q_SIGNALS:
     void routesChanged();
@@ -82,7 +86,7 @@ Q_SIGNALS:
 private:
     // False (with a warning) for a name that cannot be a route; a critical for an unknown one.
     static bool checkRoute(const QString& route);
-    QQmlComponent* makeComponent(const QString& text);
+    QQmlComponent* makeComponent(const QByteArray& text);
 
     struct Entry
     {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Signin
 
 // Find controllers (network search or QR files), choose one and register it.
 ControllerRegistrationPageModel {

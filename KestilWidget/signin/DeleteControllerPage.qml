@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Signin
 
 // Every registered controller with a delete button; the back arrow returns to the login page.
 DeleteControllerPageModel {

@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Signin
 
 // The first page of a new installation: the app's language, then "next".
 LanguageSelectionPageModel {

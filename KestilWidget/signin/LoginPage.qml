@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Signin
 
 // Choose a controller, type the account, accept the terms and log in.
 LoginPageModel {

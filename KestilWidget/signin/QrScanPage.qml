@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Signin
 
 // Scanning a controller's QR code on the activation page; the back arrow imports what it left
 // in Downloads and returns to the registration page.

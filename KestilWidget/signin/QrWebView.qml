@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtWebEngine
-import Kestil
+import Kestil.Shell
+import Kestil.Signin
 
 // The activation page between its two instruction texts. The page shows once it has come; a
 // spinner stands in until then, and a plain message when no activation page is set up.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The sign-in look: the accent gradient fading into the background, with the logo at the top
 // left.

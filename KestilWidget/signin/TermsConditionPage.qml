@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Signin
 
 // The terms of use and the privacy policy (fixed English text, the same in every language).
 TermsConditionPageModel {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 
 // Adds an account, or edits or deletes one. Administrators get language and notifications,
 // users operation limits and their devices.

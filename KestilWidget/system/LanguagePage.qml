@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 
 // The language while logged in: each choice applies and is saved at once.
 LanguagePageModel {

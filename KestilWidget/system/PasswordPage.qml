@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 
 // The new password, twice, checked against the rules before the controller is asked.
 PasswordPageModel {

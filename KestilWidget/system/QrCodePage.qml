@@ -1,5 +1,6 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.System
 
 // The controller's record as a QR code, with what to do with it.
 QrCodePageModel {

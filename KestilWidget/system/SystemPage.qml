@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 
 // The "sys" tab: title and controller clock, the disconnected banner, then the menu frames.
 SystemPageModel {

@@ -1,5 +1,5 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
 
 // The title bar of the System menu's pages: the back arrow, the centred title word and an
 // optional "save" text button at the right.

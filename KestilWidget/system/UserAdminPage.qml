@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 
 // The controller's accounts (without its own service accounts), each leading to the editor.
 UserAdminPageModel {

@@ -1,5 +1,7 @@
 import QtQuick
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 
 // The controller's and the app's versions, and the firmware check and update.
 VersionInfoPageModel {

@@ -33,7 +33,7 @@ struct AppScreen
     std::unique_ptr<QQuickItem> root;
 
     // A 1280x720 window titled "KestilHub" (tests that show one hold the kestilhub_window lock).
-    explicit AppScreen(const QByteArray& qml = "import Kestil\nKestilApp {}");
+    explicit AppScreen(const QByteArray& qml = "import Kestil.Shell\nKestilApp {}");
 
     QQuickItem* currentPage() const;
     // The navigator's route is `type`, its page is on show and the stack is not moving.

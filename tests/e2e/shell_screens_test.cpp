@@ -4,6 +4,7 @@
 #include "app_screen.h"
 #include "controller_fixture.h"
 #include "global_access.h"
+#include "kestil_qml_plugins.h"
 #include "navigator.h"
 #include "run_task.h"
 #include "start_page_model.h"
@@ -13,8 +14,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -46,7 +45,7 @@ bool near(QRgb a, QRgb b, int tolerance = 6)
 TEST(ShellScreens, StartPageShowsTheLogoOnTheAccentGradient)
 {
     prepareCore();
-    test::AppScreen screen("import Kestil\nStartPage {}");
+    test::AppScreen screen("import Kestil.Shell\nStartPage {}");
     const QImage image = screen.shot(QStringLiteral("start-page.png"));
     ASSERT_EQ(image.size(), QSize(1280, 720) * screen.window.devicePixelRatio());
     EXPECT_TRUE(near(image.pixel(5, 5), 0xFF26C4FF)) << std::hex << image.pixel(5, 5);

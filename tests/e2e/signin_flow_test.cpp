@@ -4,6 +4,7 @@
 #include "app_screen.h"
 #include "controller_fixture.h"
 #include "global_access.h"
+#include "kestil_qml_plugins.h"
 #include "navigator.h"
 #include "run_task.h"
 #include "start_page_model.h"
@@ -15,8 +16,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -59,7 +58,9 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
     EXPECT_FALSE(login->property("loginEnabled").toBool());
     login->property("terms").value<BoolProvider*>()->set(true);
     ksys().getProviderAs<TextProvider>(QStringLiteral("user"))->set(QStringLiteral("admin"));
-    ksys().getProviderAs<TextProvider>(QStringLiteral("passwd"))->set(QStringLiteral("kestil-admin"));
+    ksys()
+        .getProviderAs<TextProvider>(QStringLiteral("passwd"))
+        ->set(QStringLiteral("kestil-admin"));
     ASSERT_TRUE(login->property("loginEnabled").toBool());
     screen.shot(QStringLiteral("signin-3-login.png"));
     QMetaObject::invokeMethod(login, "login");

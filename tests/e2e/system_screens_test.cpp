@@ -4,6 +4,7 @@
 #include "app_screen.h"
 #include "controller_fixture.h"
 #include "global_access.h"
+#include "kestil_qml_plugins.h"
 #include "navigator.h"
 #include "qr_code_image.h"
 #include "qr_code_page_model.h"
@@ -19,8 +20,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -101,9 +100,9 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     QMetaObject::invokeMethod(main, "select", Q_ARG(int, sys));
     ASSERT_TRUE(waitUntil([&] { return shown(window, item(main, "entry_lang")); }));
     screen.shot(QStringLiteral("system-1-menu.png"));
-    for (const char* entry : {"entry_schedule", "entry_interlock", "entry_change_over",
-                              "entry_dev_settings", "entry_user_admin", "entry_iaq_room_set",
-                              "entry_history", "entry_lang"})
+    for (const char* entry :
+         {"entry_schedule", "entry_interlock", "entry_change_over", "entry_dev_settings",
+          "entry_user_admin", "entry_iaq_room_set", "entry_history", "entry_lang"})
         EXPECT_TRUE(shown(window, item(main, entry))) << entry;
     EXPECT_FALSE(shown(window, item(main, "disconnectedBanner")));
     EXPECT_TRUE(textOf(item(main, "clock")).contains(QRegularExpression(" \\d\\d:\\d\\d$")))
@@ -113,8 +112,8 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     ASSERT_NE(menu, nullptr);
     menu->setProperty("contentY", menu->property("contentHeight").toReal() - menu->height());
     screen.shot(QStringLiteral("system-1b-menu-end.png"));
-    for (const char* entry : {"entry_passwd", "entry_qr_code_gen", "entry_term_cond",
-                              "entry_ver_info", "entry_logout"})
+    for (const char* entry :
+         {"entry_passwd", "entry_qr_code_gen", "entry_term_cond", "entry_ver_info", "entry_logout"})
         EXPECT_TRUE(shown(window, item(main, entry))) << entry;
 
     // Language: the saved language, EN, is chosen.
@@ -215,7 +214,8 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     const int n = symbol->modules();
     ASSERT_GE(n, 21);
     const double module = (symbol->width() - 2 * symbol->quietMargin()) / n;
-    const QPointF origin = symbol->mapToScene(QPointF(symbol->quietMargin(), symbol->quietMargin()));
+    const QPointF origin =
+        symbol->mapToScene(QPointF(symbol->quietMargin(), symbol->quietMargin()));
     const qreal dpr = window.devicePixelRatio();
     int wrong = 0;
     for (int y = 0; y < n; ++y)
@@ -256,8 +256,10 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     QQuickItem* classFrame = item(page, "classFrame");
     QQuickItem* language = item(page, "langSelection");
     ASSERT_TRUE(classFrame && shown(window, language));
-    const qreal cardLeft = classFrame->mapToScene(QPointF(classFrame->property("leftMargin").toReal(), 0)).x();
-    const QRectF face = language->mapRectToScene(QRectF(0, 0, language->width(), language->height()));
+    const qreal cardLeft =
+        classFrame->mapToScene(QPointF(classFrame->property("leftMargin").toReal(), 0)).x();
+    const QRectF face =
+        language->mapRectToScene(QRectF(0, 0, language->width(), language->height()));
     EXPECT_GE(face.left(), cardLeft + 9);
     EXPECT_LE(face.right(), cardLeft + classFrame->property("cardWidth").toReal() - 9);
     Navigator::instance().pop();

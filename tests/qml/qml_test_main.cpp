@@ -1,4 +1,5 @@
-// Qt Quick Test runner for the Kestil module: the module comes from the linked static plugin.
+// Qt Quick Test runner for the Kestil modules: they come from the linked static plugins.
+#include "kestil_qml_plugins.h"
 #include "provider_test_helper.h"
 #include "shell_setup.h"
 #include "shell_test_helper.h"
@@ -9,8 +10,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QtQuickTest>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
+Q_IMPORT_QML_PLUGIN(KestilGalleryPlugin)
 
 class KestilQmlSetup : public QObject
 {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // Buttons, on/off controls, list rows, the switchable card and the badges.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 // The three text fields: what they write, their limits and counter, and the eye button.
 Item {

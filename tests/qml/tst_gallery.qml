@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Kestil
+import Kestil.Shell
+import Kestil.Gallery
 
 // The control gallery loads with every basic control bound to its provider.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtTest
-import Kestil
 
 Item {
     id: host
@@ -25,7 +24,7 @@ Item {
         when: windowShown
 
         function makePage() {
-            const component = Qt.createComponent("qrc:/Kestil/shell/MainPage.qml")
+            const component = Qt.createComponent("qrc:/Kestil/Shell/MainPage.qml")
             compare(component.status, Component.Ready, component.errorString())
             const page = component.createObject(host, { width: host.width, height: host.height })
             verify(page !== null)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import Kestil
+import Kestil.Shell
 
 Item {
     id: host

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Kestil
+import Kestil.Shell
 
 Item {
     id: host
@@ -27,7 +27,7 @@ Item {
         property var root: null
 
         function init() {
-            const component = Qt.createComponent("qrc:/Kestil/shell/KestilApp.qml")
+            const component = Qt.createComponent("qrc:/Kestil/Shell/KestilApp.qml")
             compare(component.status, Component.Ready, component.errorString())
             root = component.createObject(host)
             verify(root !== null)
@@ -87,7 +87,7 @@ Item {
         }
 
         function test_theWaitingOverlayFollowsTheHost() {
-            const page = Qt.createQmlObject("import Kestil; KestilScreen {}", host)
+            const page = Qt.createQmlObject("import Kestil.Shell; KestilScreen {}", host)
             page.showWaitingScreen()
             page.showWaitingScreen()
             verify(UiHost.waitingVisible)

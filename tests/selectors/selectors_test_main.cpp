@@ -1,5 +1,6 @@
 // Qt Quick Test runner for the selector controls: the app core on scratch storage, a local time
 // zone with daylight saving, and the helper that registers providers.
+#include "kestil_qml_plugins.h"
 #include "selector_test_helper.h"
 #include "shell_setup.h"
 
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 class SelectorQmlSetup : public QObject
 {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import Kestil
+import Kestil.Shell
 import "../qml"
 
 // The selectors' gallery page and two of its sheets, drawn on the X server and kept as files.

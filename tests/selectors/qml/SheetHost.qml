@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kestil
+import Kestil.Shell
 
 // Carries out the bottom sheets that controls open through the UI host, as the root view does:
 // the content gets `sheet`, and `sheet.finish(result)` or a dismissal ends it.

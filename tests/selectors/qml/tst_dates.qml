@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Kestil
+import Kestil.Shell
+import Kestil.Controls
 
 Item {
     id: root

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Kestil
+import Kestil.Controls
 
 Item {
     id: root

@@ -3,6 +3,7 @@
 #include "api_impl.h"
 #include "home_store.h"
 #include "kestil_screen.h"
+#include "kestil_qml_plugins.h"
 #include "run_task.h"
 #include "shell_setup.h"
 
@@ -10,8 +11,6 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 namespace kestil::test {
 

@@ -126,7 +126,7 @@ TEST(MainTabs, EachTabHasItsIconsAndPage)
 TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
 {
     makeCurrentController("Admin", Json{{"group", true}, {"scene", false}, {"rt_energy", true}});
-    std::unique_ptr<QObject> object(createQml("import Kestil\nMainPageModel {}"));
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageModel {}"));
     auto* page = qobject_cast<MainPageModel*>(object.get());
     ASSERT_NE(page, nullptr);
     const QVariantList tabs = page->tabs();
@@ -156,7 +156,7 @@ TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
 TEST(MainPageObject, AUserWithoutGroupsOrScenesGetsHomeAndSystem)
 {
     makeCurrentController("User", Json{{"group", false}, {"err_report", true}});
-    std::unique_ptr<QObject> object(createQml("import Kestil\nMainPageModel {}"));
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageModel {}"));
     auto* page = qobject_cast<MainPageModel*>(object.get());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->tabs().size(), 2);
@@ -400,7 +400,7 @@ TEST(Navigator, PagesNotBuiltYetOpenThePlaceholder)
         EXPECT_NE(page->findChild<QObject*>("back"), nullptr);
         // Once a page is built, its name leaves this list: the module must not have it yet.
         QQmlComponent own(&shellEngine());
-        own.setData(QStringLiteral("import Kestil\n%1 {}\n").arg(route).toUtf8(), QUrl());
+        own.setData(Navigator::pageQml(route), QUrl());
         EXPECT_TRUE(own.isError());
     }
     EXPECT_EQ(criticals.messages(), QStringList());
@@ -634,7 +634,7 @@ TEST(LeastPages, RegisterTheirProviders)
     // Gone with their page.
     EXPECT_EQ(ksys().getProvider("historyDateSelection"), nullptr);
 
-    std::unique_ptr<QObject> devices(createQml("import Kestil\nDeviceSettingPage {}"));
+    std::unique_ptr<QObject> devices(createQml("import Kestil.Devices\nDeviceSettingPage {}"));
     ASSERT_NE(ksys().getProvider("updateDeviceList"), nullptr);
     EXPECT_EQ(ksys().getProvider("updateDeviceList")->value().toInt(), 0);
     SchedulePageModel schedule;

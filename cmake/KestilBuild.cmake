@@ -1,0 +1,36 @@
+# Build speed: precompiled headers, the linker and the amount of debug information. None of
+# this changes what is built, only how fast.
+
+option(KESTIL_PCH "Precompiled headers for the libraries and tests" ON)
+# Full -g makes the compiler and the linker write several times more than -g1 (lines and
+# functions: enough for backtraces and stepping); KESTIL_DEBUG_INFO=2 brings back variables.
+set(KESTIL_DEBUG_INFO "1" CACHE STRING "Debug information level (-g<level>) of Debug builds")
+string(REGEX REPLACE "(^| )-g[0-9]?( |$)" " " CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+string(REGEX REPLACE "(^| )-g[0-9]?( |$)" " " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+string(APPEND CMAKE_C_FLAGS_DEBUG " -g${KESTIL_DEBUG_INFO}")
+string(APPEND CMAKE_CXX_FLAGS_DEBUG " -g${KESTIL_DEBUG_INFO}")
+
+# lld links the Qt test programs several times faster than the default linker.
+option(KESTIL_LLD "Link with lld where it is installed" ON)
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" KESTIL_HAVE_LLD)
+if(KESTIL_LLD AND KESTIL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+# Headers every source of a kind includes, parsed once per target.
+set(KESTIL_PCH_QT_JSON
+    <QObject> <QString> <QStringList> <QVariant> <QVariantMap> <QPointer> <QHash> <QDateTime>
+    <QLoggingCategory> <nlohmann/json.hpp> <functional> <memory> <optional> <string> <vector>)
+set(KESTIL_PCH_CORE ${KESTIL_PCH_QT_JSON} <QCoroTask>)
+set(KESTIL_PCH_QUICK ${KESTIL_PCH_CORE}
+    <QQuickItem> <QQmlEngine> <QQmlComponent> <QtQml/qqmlregistration.h>)
+set(KESTIL_PCH_TEST ${KESTIL_PCH_CORE} <gtest/gtest.h> <QTemporaryDir> <QFile>)
+set(KESTIL_PCH_GUI_TEST ${KESTIL_PCH_QUICK} <gtest/gtest.h> <QTemporaryDir> <QFile> <QQuickWindow>)
+
+# kestil_pch(<target> <QT_JSON|CORE|QUICK|TEST|GUI_TEST>)
+function(kestil_pch target kind)
+    if(KESTIL_PCH)
+        target_precompile_headers(${target} PRIVATE ${KESTIL_PCH_${kind}})
+    endif()
+endfunction()
