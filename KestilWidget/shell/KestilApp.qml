@@ -95,8 +95,11 @@ Pane {
         visible: UiHost.waitingVisible
         background: null
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
+        // Follows `opened`: `visible` can stay true from one opening to the next, and a
+        // spinner whose running never changes is not drawn again.
         BusyIndicator {
-            running: waitingOverlay.visible
+            objectName: "waitingSpinner"
+            running: waitingOverlay.opened
             Material.accent: KestilColors.active
         }
     }
