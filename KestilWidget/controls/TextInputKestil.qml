@@ -25,6 +25,9 @@ Item {
     readonly property alias text: input.text
     readonly property alias input: input
 
+    // Return or Enter in the field.
+    signal accepted
+
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
 
@@ -86,7 +89,9 @@ Item {
                     maximumLength: field.length
                     horizontalAlignment: TextInput.AlignLeft
                     inputMethodHints: field.inputHints(field.keyboardType)
-                    onTextEdited: if (field.provider) field.provider.value = text
+                    activeFocusOnTab: true
+                onTextEdited: if (field.provider) field.provider.value = text
+                onAccepted: field.accepted()
                 }
                 Text {
                     objectName: "hint"
@@ -134,5 +139,10 @@ Item {
                 visible: children.length > 0
             }
         }
+    }
+    FocusFrame {
+        target: card.face
+        control: input
+        keyboard: false
     }
 }

@@ -131,9 +131,14 @@ Pane {
                 UiHost.finish(requestId, result)
                 close()
             }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = root.Window.activeFocusItem
             onClosed: {
                 if (!answered)
                     UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
                 destroy()
             }
 
@@ -220,9 +225,14 @@ Pane {
                 UiHost.finish(requestId, result)
                 close()
             }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = root.Window.activeFocusItem
             onClosed: {
                 if (!answered)
                     UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
                 destroy()
             }
 

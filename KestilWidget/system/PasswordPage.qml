@@ -46,6 +46,7 @@ PasswordPageModel {
                 objectName: "secondInput"
                 anchors.horizontalCenter: parent.horizontalCenter
                 providerKey: "secondinput"
+                onAccepted: page.save()
             }
             Item {
                 width: parent.width
