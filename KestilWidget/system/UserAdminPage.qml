@@ -37,6 +37,7 @@ UserAdminPageModel {
                     objectName: "addButton"
                     asset: "assets/icons/add.svg"
                     iconColor: KestilColors.fontBlack
+                    iconSize: 24
                     size: 56
                     onClicked: page.add()
                 }
@@ -104,6 +105,9 @@ UserAdminPageModel {
                             MouseArea {
                                 anchors.fill: parent
                                 onClicked: page.edit(frame.index)
+                            }
+                            FocusFrame {
+                                onActivated: page.edit(frame.index)
                             }
                         }
                     }
