@@ -37,4 +37,7 @@ Item {
         anchors.fill: parent
         onClicked: if (box.provider) box.provider.value = !box.checked
     }
+    FocusFrame {
+        onActivated: if (box.provider) box.provider.value = !box.checked
+    }
 }

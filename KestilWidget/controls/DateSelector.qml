@@ -59,6 +59,9 @@ Item {
             anchors.fill: parent
             onClicked: control.open()
         }
+        FocusFrame {
+            onActivated: control.open()
+        }
     }
 
     Component {
@@ -196,6 +199,10 @@ Item {
                         anchors.fill: parent
                         enabled: cell.allowed
                         onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                    }
+                    FocusFrame {
+                        enabled: cell.allowed
+                        onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
                     }
                 }
             }

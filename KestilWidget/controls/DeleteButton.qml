@@ -54,4 +54,8 @@ Item {
         anchors.fill: box
         onClicked: del.clicked()
     }
+    FocusFrame {
+        target: box
+        onActivated: del.clicked()
+    }
 }

@@ -42,20 +42,22 @@ Item {
         wheel.setup(boundProvider ? SelectorLogic.wheelStart(items || [], original) : 0)
     }
 
-    SelectorWheel {
-        id: wheel
-        objectName: "drumWheel"
-        anchors.fill: parent
-        looping: drum.looping
-        rows: (drum.items || []).map(item => Ksys.word(String(item), Ksys.wordRevision))
-        onTurned: row => drum.pending = row >= 0 ? String(drum.items[row]) : drum.original
-    }
-    // Drags still turn the wheel; a tap commits.
+    // A drag goes to the wheel; a tap on a row or beside the wheel commits. Nothing lies over
+    // the wheel: a layer above it would take the drag away.
     Item {
         objectName: "tapLayer"
         anchors.fill: parent
-        z: 2
         TapHandler {
+            onTapped: drum.commit()
+        }
+
+        SelectorWheel {
+            id: wheel
+            objectName: "drumWheel"
+            anchors.fill: parent
+            looping: drum.looping
+            rows: (drum.items || []).map(item => Ksys.word(String(item), Ksys.wordRevision))
+            onTurned: row => drum.pending = row >= 0 ? String(drum.items[row]) : drum.original
             onTapped: drum.commit()
         }
     }

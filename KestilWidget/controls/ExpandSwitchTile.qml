@@ -54,6 +54,9 @@ Item {
                 anchors.fill: parent
                 onClicked: tile.expanded = !tile.expanded
             }
+            FocusFrame {
+                onActivated: tile.expanded = !tile.expanded
+            }
             Column {
                 id: texts
                 anchors.left: parent.left

@@ -42,4 +42,7 @@ Item {
         anchors.fill: parent
         onClicked: cell.clicked()
     }
+    FocusFrame {
+        onActivated: cell.clicked()
+    }
 }

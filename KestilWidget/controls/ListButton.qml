@@ -1,13 +1,15 @@
 import QtQuick
 import Kestil.Shell
 
-// A full-width menu row: the icon (20 high, when given), the name's word on one line and, with
+// A full-width menu row: the icon (`iconSize` high, when given), the name's word on one line and, with
 // `chevron`, an arrow at the right end. A tap emits `clicked`.
 Item {
     id: row
     property string name
     property string icon
     property var iconColor
+    property real iconSize: 20
+    property font font: KestilStyle.std
     property bool chevron: false
     property color textColor: KestilColors.fontBlack
     property real horizontalPadding: 10
@@ -16,7 +18,7 @@ Item {
     signal clicked
 
     implicitWidth: 300
-    implicitHeight: Math.max(20, label.implicitHeight) + 2 * verticalPadding
+    implicitHeight: Math.max(leading.visible ? iconSize : 20, label.implicitHeight) + 2 * verticalPadding
 
     Rectangle {
         anchors.fill: parent
@@ -36,7 +38,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             asset: row.icon
             color: row.iconColor
-            iconHeight: 20
+            iconHeight: row.iconSize
         }
         Item {
             visible: leading.visible
@@ -51,7 +53,7 @@ Item {
                    - (arrow.visible ? arrow.width : 0)
             text: Ksys.word(row.name, Ksys.wordRevision)
             textFormat: Text.PlainText
-            font: KestilStyle.std
+            font: row.font
             color: row.textColor
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -69,5 +71,8 @@ Item {
         id: tap
         anchors.fill: parent
         onClicked: row.clicked()
+    }
+    FocusFrame {
+        onActivated: row.clicked()
     }
 }

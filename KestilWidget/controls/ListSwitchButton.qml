@@ -53,6 +53,9 @@ Item {
                 anchors.fill: parent
                 onClicked: row.clicked()
             }
+            FocusFrame {
+                onActivated: row.clicked()
+            }
             Text {
                 id: nameText
                 anchors.left: parent.left

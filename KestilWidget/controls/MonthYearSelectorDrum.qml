@@ -64,37 +64,38 @@ Item {
         }
     }
 
-    Row {
-        anchors.fill: parent
-        layoutDirection: drum.order === 1 ? Qt.LeftToRight : Qt.RightToLeft
-        SelectorWheel {
-            id: yearWheel
-            objectName: "yearWheel"
-            width: drum.width / 2
-            height: parent.height
-            looping: true
-            rows: drum.years.map(y => String(y))
-            onTurned: row => { if (row >= 0) drum.pendingYear = drum.years[row] }
-        }
-        SelectorWheel {
-            id: monthWheel
-            objectName: "monthWheel"
-            width: drum.width / 2
-            height: parent.height
-            looping: true
-            rows: drum.monthWords
-            onTurned: row => { if (row >= 0) drum.pendingMonth = row + 1 }
-        }
-    }
+    // A drag goes to the wheel under it; a tap on a wheel or between them commits. Nothing
+    // lies over the wheels: a layer above them would take the drag away.
     Item {
         objectName: "tapLayer"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: 150
-        z: 2
+        anchors.fill: parent
         TapHandler {
             onTapped: drum.commit()
+        }
+
+        Row {
+            anchors.fill: parent
+            layoutDirection: drum.order === 1 ? Qt.LeftToRight : Qt.RightToLeft
+            SelectorWheel {
+                id: yearWheel
+                objectName: "yearWheel"
+                width: drum.width / 2
+                height: parent.height
+                looping: true
+                rows: drum.years.map(y => String(y))
+                onTurned: row => { if (row >= 0) drum.pendingYear = drum.years[row] }
+                onTapped: drum.commit()
+            }
+            SelectorWheel {
+                id: monthWheel
+                objectName: "monthWheel"
+                width: drum.width / 2
+                height: parent.height
+                looping: true
+                rows: drum.monthWords
+                onTurned: row => { if (row >= 0) drum.pendingMonth = row + 1 }
+                onTapped: drum.commit()
+            }
         }
     }
 }

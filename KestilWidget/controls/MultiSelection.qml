@@ -129,6 +129,9 @@ Flickable {
                         anchors.margins: -6
                         onClicked: control.toggle(rowItem.index)
                     }
+                    FocusFrame {
+                        onActivated: control.toggle(rowItem.index)
+                    }
                 }
             }
         }

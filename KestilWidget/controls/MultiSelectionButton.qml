@@ -91,6 +91,9 @@ Item {
             anchors.fill: parent
             onClicked: control.open()
         }
+        FocusFrame {
+            onActivated: control.open()
+        }
     }
 
     Component {

@@ -75,4 +75,8 @@ Item {
         anchors.fill: tile
         onClicked: op.clicked()
     }
+    FocusFrame {
+        target: tile
+        onActivated: op.clicked()
+    }
 }

@@ -19,6 +19,8 @@ Item {
     property real topPadding: padding
     property real bottomPadding: padding
     property alias spacing: column.spacing
+    // The raised card itself, inside the margins.
+    readonly property alias face: card
     readonly property real cardWidth: frameWidth > 0 ? frameWidth
                                     : frameWidth < 0 ? Math.max(0, (parent ? parent.width : 0) - leftMargin - rightMargin)
                                     : 0.9 * (Window.width > 0 ? Window.width : 400)

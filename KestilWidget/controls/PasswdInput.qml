@@ -21,6 +21,9 @@ Item {
     readonly property alias input: input
     readonly property alias obscured: obscure
 
+    // Return or Enter in the field.
+    signal accepted
+
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
 
@@ -69,7 +72,9 @@ Item {
                 passwordCharacter: "\u2022"
                 passwordMaskDelay: 0
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                activeFocusOnTab: true
                 onTextEdited: if (field.provider) field.provider.value = text
+                onAccepted: field.accepted()
             }
             Text {
                 objectName: "hint"
@@ -93,5 +98,10 @@ Item {
                 onClicked: obscure.value = !obscure.value
             }
         }
+    }
+    FocusFrame {
+        target: card.face
+        control: input
+        keyboard: false
     }
 }

@@ -80,6 +80,9 @@ Item {
             anchors.fill: parent
             onClicked: selector.open()
         }
+        FocusFrame {
+            onActivated: selector.open()
+        }
     }
 
     Menu {

@@ -87,5 +87,9 @@ Item {
             enabled: tile.active
             onClicked: if (tile.provider) tile.provider.value = tile.tileId
         }
+        FocusFrame {
+            enabled: tile.active
+            onActivated: if (tile.provider) tile.provider.value = tile.tileId
+        }
     }
 }

@@ -60,4 +60,7 @@ Item {
         anchors.fill: parent
         onClicked: if (row.provider) row.provider.value = row.itemKey
     }
+    FocusFrame {
+        onActivated: if (row.provider) row.provider.value = row.itemKey
+    }
 }

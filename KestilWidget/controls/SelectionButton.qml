@@ -99,7 +99,7 @@ Item {
                 sourceComponent: control.addButton
             }
             Loader {
-                width: parent.width
+                anchors.horizontalCenter: parent.horizontalCenter
                 active: control.deleteButton !== null
                 sourceComponent: control.deleteButton
             }

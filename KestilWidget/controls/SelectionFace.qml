@@ -76,4 +76,7 @@ Item {
         anchors.fill: parent
         onClicked: face.clicked()
     }
+    FocusFrame {
+        onActivated: face.clicked()
+    }
 }

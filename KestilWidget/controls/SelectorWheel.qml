@@ -5,7 +5,8 @@ import Kestil.Shell
 // One wheel of the wheel pickers. `setup(start)` puts it at a row; a start of -1 is one row
 // before the first: on a looping wheel that is the last row, on a wheel that does not loop an
 // empty row of its own above the first. `turned(row)` reports the row at the selection line
-// after each turn (-1 for that empty row).
+// after each turn (-1 for that empty row); `tapped` a press and release without a drag. A drag
+// turns the wheel row by row under the pointer; the scroll wheel turns it as the toolkit does.
 Tumbler {
     id: wheel
     property var rows: []
@@ -14,6 +15,7 @@ Tumbler {
     property int start: 0
     readonly property bool lead: start < 0 && !looping
     signal turned(int row)
+    signal tapped
 
     function setup(startRow) {
         ready = false
@@ -37,6 +39,34 @@ Tumbler {
     wrap: looping
     visibleItemCount: 5
     onCurrentIndexChanged: if (ready) turned(lead ? currentIndex - 1 : currentIndex)
+
+    // The wheel's own view does not turn for a mouse drag once anything over it looks for taps,
+    // so the drag is followed here, and the press is not left to a layer above.
+    MouseArea {
+        id: pointer
+        property real startY: 0
+        property int startIndex: 0
+        property bool dragging: false
+        anchors.fill: parent
+        z: 1
+        preventStealing: true
+        onPressed: mouse => {
+            startY = mouse.y
+            startIndex = wheel.currentIndex
+            dragging = false
+        }
+        onPositionChanged: mouse => {
+            const dy = mouse.y - startY
+            if (!dragging && Math.abs(dy) < Qt.styleHints.startDragDistance)
+                return
+            dragging = true
+            const rowHeight = wheel.height / wheel.visibleItemCount
+            const target = startIndex - Math.round(dy / rowHeight)
+            wheel.currentIndex = wheel.wrap ? ((target % wheel.count) + wheel.count) % wheel.count
+                                            : Math.max(0, Math.min(wheel.count - 1, target))
+        }
+        onReleased: if (!dragging) wheel.tapped()
+    }
 
     background: Item {
         Rectangle {

@@ -81,4 +81,9 @@ Item {
         }
         onCanceled: sw.dragX = null
     }
+    FocusFrame {
+        enabled: sw.provider !== null
+        radius: height / 2
+        onActivated: sw.write(!sw.checked)
+    }
 }

@@ -84,6 +84,9 @@ Item {
                         anchors.fill: parent
                         onClicked: if (bar.provider) bar.provider.value = index
                     }
+                    FocusFrame {
+                        onActivated: if (bar.provider) bar.provider.value = index
+                    }
                 }
             }
         }

@@ -26,6 +26,9 @@ Item {
     readonly property alias text: input.text
     readonly property alias input: input
 
+    // Return or Enter in the field.
+    signal accepted
+
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
 
@@ -87,7 +90,9 @@ Item {
                     maximumLength: field.length
                     horizontalAlignment: TextInput.AlignLeft
                     inputMethodHints: field.inputHints(field.keyboardType)
-                    onTextEdited: if (field.provider) field.provider.value = text
+                    activeFocusOnTab: true
+                onTextEdited: if (field.provider) field.provider.value = text
+                onAccepted: field.accepted()
                 }
                 Text {
                     objectName: "hint"
@@ -135,5 +140,10 @@ Item {
                 visible: children.length > 0
             }
         }
+    }
+    FocusFrame {
+        target: card.face
+        control: input
+        keyboard: false
     }
 }

@@ -56,46 +56,47 @@ Item {
         pendingMinute = originalMinute
     }
 
-    Row {
-        anchors.fill: parent
-        SelectorWheel {
-            id: hourWheel
-            objectName: "hourWheel"
-            width: (drum.width - colon.width) / 2
-            height: parent.height
-            looping: true
-            rows: drum.hours
-            onTurned: row => drum.pendingHour = row >= 0 ? drum.hours[row] : drum.originalHour
-        }
-        Text {
-            id: colon
-            height: parent.height
-            verticalAlignment: Text.AlignVCenter
-            text: ":"
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 22
-            font.weight: Font.Medium
-            color: KestilColors.fontBlack
-        }
-        SelectorWheel {
-            id: minuteWheel
-            objectName: "minuteWheel"
-            width: (drum.width - colon.width) / 2
-            height: parent.height
-            looping: true
-            rows: drum.minutes
-            onTurned: row => drum.pendingMinute = row >= 0 ? drum.minutes[row] : drum.originalMinute
-        }
-    }
+    // A drag goes to the wheel under it; a tap on a wheel or between them commits. Nothing
+    // lies over the wheels: a layer above them would take the drag away.
     Item {
         objectName: "tapLayer"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: 150
-        z: 2
+        anchors.fill: parent
         TapHandler {
             onTapped: drum.commit()
+        }
+
+        Row {
+            anchors.fill: parent
+            SelectorWheel {
+                id: hourWheel
+                objectName: "hourWheel"
+                width: (drum.width - colon.width) / 2
+                height: parent.height
+                looping: true
+                rows: drum.hours
+                onTurned: row => drum.pendingHour = row >= 0 ? drum.hours[row] : drum.originalHour
+                onTapped: drum.commit()
+            }
+            Text {
+                id: colon
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                text: ":"
+                font.family: KestilStyle.fontFamily
+                font.pixelSize: 22
+                font.weight: Font.Medium
+                color: KestilColors.fontBlack
+            }
+            SelectorWheel {
+                id: minuteWheel
+                objectName: "minuteWheel"
+                width: (drum.width - colon.width) / 2
+                height: parent.height
+                looping: true
+                rows: drum.minutes
+                onTurned: row => drum.pendingMinute = row >= 0 ? drum.minutes[row] : drum.originalMinute
+                onTapped: drum.commit()
+            }
         }
     }
 }

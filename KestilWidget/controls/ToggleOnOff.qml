@@ -82,6 +82,9 @@ Item {
                         anchors.fill: parent
                         onClicked: if (toggle.provider) toggle.provider.value = modelData
                     }
+                    FocusFrame {
+                        onActivated: if (toggle.provider) toggle.provider.value = modelData
+                    }
                 }
             }
         }

@@ -49,6 +49,7 @@ Item {
         maximumLength: box.length
         inputMethodHints: box.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
                         : box.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
+        activeFocusOnTab: true
         onTextEdited: if (box.provider) box.provider.value = text
     }
 }

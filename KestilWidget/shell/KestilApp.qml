@@ -97,8 +97,11 @@ Pane {
         visible: UiHost.waitingVisible
         background: null
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
+        // Follows `opened`: `visible` can stay true from one opening to the next, and a
+        // spinner whose running never changes is not drawn again.
         BusyIndicator {
-            running: waitingOverlay.visible
+            objectName: "waitingSpinner"
+            running: waitingOverlay.opened
             Material.accent: KestilColors.active
         }
     }
@@ -130,9 +133,14 @@ Pane {
                 UiHost.finish(requestId, result)
                 close()
             }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = root.Window.activeFocusItem
             onClosed: {
                 if (!answered)
                     UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
                 destroy()
             }
 
@@ -219,9 +227,14 @@ Pane {
                 UiHost.finish(requestId, result)
                 close()
             }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = root.Window.activeFocusItem
             onClosed: {
                 if (!answered)
                     UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
                 destroy()
             }
 

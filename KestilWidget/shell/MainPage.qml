@@ -68,6 +68,9 @@ MainPageModel {
                         anchors.fill: parent
                         onClicked: bar.tapped(item.index)
                     }
+                    FocusFrame {
+                        onActivated: bar.tapped(item.index)
+                    }
                 }
             }
         }

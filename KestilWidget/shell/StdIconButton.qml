@@ -62,4 +62,8 @@ Item {
         enabled: button.interactive
         onClicked: button.clicked()
     }
+    FocusFrame {
+        enabled: button.interactive
+        onActivated: button.clicked()
+    }
 }

@@ -57,4 +57,8 @@ Item {
         anchors.fill: pill
         onClicked: button.clicked()
     }
+    FocusFrame {
+        target: pill
+        onActivated: button.clicked()
+    }
 }

@@ -156,6 +156,10 @@ ControllerRegistrationPageModel {
                 ListButton {
                     objectName: "qrGallery"
                     width: parent.width
+                    verticalPadding: 10
+                    iconSize: 40
+                    iconColor: KestilColors.fontBlack
+                    font: KestilStyle.tileTitle
                     name: "qr_fgallery"
                     icon: "assets/icons/picture.svg"
                     onClicked: { sheet.finish(null); page.openQrScan(true) }
@@ -163,6 +167,10 @@ ControllerRegistrationPageModel {
                 ListButton {
                     objectName: "qrCamera"
                     width: parent.width
+                    verticalPadding: 10
+                    iconSize: 40
+                    iconColor: KestilColors.fontBlack
+                    font: KestilStyle.tileTitle
                     name: "qr_fcamera"
                     icon: "assets/icons/camera_qr.svg"
                     onClicked: { sheet.finish(null); page.openQrScan(false) }

@@ -56,6 +56,7 @@ LoginPageModel {
             width: parent.width
             providerKey: "passwd"
             initValue: page.password
+            onAccepted: if (page.loginEnabled) page.login()
         }
         Text {
             objectName: "message"
@@ -83,6 +84,9 @@ LoginPageModel {
                     anchors.fill: parent
                     anchors.margins: -6
                     onClicked: page.openTerms()
+                }
+                FocusFrame {
+                    onActivated: page.openTerms()
                 }
             }
         }

@@ -80,6 +80,8 @@ EditUserPageModel {
             PasswdInput {
                 anchors.horizontalCenter: parent.horizontalCenter
                 providerKey: "passwd"
+                // The last field unless the mail address follows.
+                onAccepted: if (!page.adminLayout || page.mailAlert.value !== true) page.save()
                 topMargin: 5
                 bottomMargin: 5
             }
@@ -136,6 +138,7 @@ EditUserPageModel {
                 hint: "mailaddr"
                 keyboardType: "email"
                 length: 50
+                onAccepted: page.save()
                 topMargin: 5
                 bottomMargin: 5
             }

@@ -48,6 +48,7 @@ PasswordPageModel {
                 objectName: "secondInput"
                 anchors.horizontalCenter: parent.horizontalCenter
                 providerKey: "secondinput"
+                onAccepted: page.save()
             }
             Item {
                 width: parent.width

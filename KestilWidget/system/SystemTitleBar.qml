@@ -31,14 +31,37 @@ Rectangle {
         font: KestilStyle.title
         color: KestilColors.fontBlack
     }
-    TextOpButton {
+    // A plain text button.
+    Item {
         objectName: "saveButton"
         visible: bar.showSave
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        label: "save"
-        onClicked: bar.saveClicked()
+        width: saveText.implicitWidth + 16
+        height: 36
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: KestilColors.inactive
+            opacity: saveTap.pressed ? 0.3 : 0
+        }
+        Text {
+            id: saveText
+            anchors.centerIn: parent
+            text: Ksys.word("save", Ksys.wordRevision)
+            font: KestilStyle.std
+            color: KestilColors.active
+        }
+        MouseArea {
+            id: saveTap
+            anchors.fill: parent
+            onClicked: bar.saveClicked()
+        }
+        FocusFrame {
+            onActivated: bar.saveClicked()
+        }
     }
     Loader {
         anchors.right: parent.right

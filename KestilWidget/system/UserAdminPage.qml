@@ -39,6 +39,7 @@ UserAdminPageModel {
                     objectName: "addButton"
                     asset: "assets/icons/add.svg"
                     iconColor: KestilColors.fontBlack
+                    iconSize: 24
                     size: 56
                     onClicked: page.add()
                 }
@@ -108,6 +109,9 @@ UserAdminPageModel {
                             MouseArea {
                                 anchors.fill: parent
                                 onClicked: page.edit(frame.index)
+                            }
+                            FocusFrame {
+                                onActivated: page.edit(frame.index)
                             }
                         }
                     }

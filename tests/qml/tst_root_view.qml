@@ -96,5 +96,21 @@ Item {
             verify(!page.waiting)
             page.destroy()
         }
+
+        function test_theSpinnerTurnsEachTimeTheOverlayOpens() {
+            const page = Qt.createQmlObject("import Kestil; KestilScreen {}", host)
+            const overlay = host.Window.window.contentItem
+            for (let round = 1; round <= 2; ++round) {
+                page.showWaitingScreen()
+                tryVerify(() => findChild(overlay, "waitingSpinner") !== null)
+                const spinner = findChild(overlay, "waitingSpinner")
+                tryVerify(() => spinner.running, 1000, "round " + round)
+                tryCompare(spinner.contentItem, "opacity", 1, 1000, "round " + round)
+                verify(spinner.contentItem.visible)
+                page.closeWaitingScreen()
+                tryVerify(() => !spinner.running, 1000, "round " + round)
+            }
+            page.destroy()
+        }
     }
 }

@@ -18,6 +18,9 @@ Item {
         id: timeSelector
         TimeSelector {}
     }
+    Component { id: drumSelector; DrumSelector { width: 300; height: 150 } }
+    Component { id: timeDrum; TimeSelectorDrum { width: 300; height: 150 } }
+    Component { id: monthYearDrum; MonthYearSelectorDrum { width: 300; height: 150 } }
 
     function sheetChild(name) { return util.findChild(sheets.current.contentItem, name) }
 
@@ -125,6 +128,55 @@ Item {
             sheets.dismiss()
             compare(CppSide.value("start"), "06:30")
             CppSide.removeProvider("start")
+        }
+    }
+
+    // The real wheels under the mouse: a drag turns the wheel it starts on, a tap (anywhere,
+    // wheels included) writes what is shown.
+    TestCase {
+        name: "WheelDrag"
+        when: windowShown
+
+        function drag(wheel, rows) {
+            const x = wheel.width / 2, y = wheel.height / 2
+            const step = wheel.height / wheel.visibleItemCount
+            mousePress(wheel, x, y)
+            for (let i = 1; i <= 10; ++i)
+                mouseMove(wheel, x, y - rows * step * i / 10, 10, Qt.LeftButton)
+            mouseRelease(wheel, x, y - rows * step, Qt.LeftButton, Qt.NoModifier, 10)
+            tryVerify(() => !wheel.moving, 3000)
+        }
+
+        function test_drag_turns_then_tap_writes_data() {
+            return [
+                { tag: "drum", component: drumSelector, key: "w_mode", start: "B", wheel: "drumWheel",
+                  props: { items: ["A", "B", "C", "D"] }, written: "D" },
+                { tag: "time, hours", component: timeDrum, key: "w_time", start: "10:30", wheel: "hourWheel",
+                  props: {}, written: "12:30" },
+                { tag: "time, minutes", component: timeDrum, key: "w_time", start: "10:30",
+                  wheel: "minuteWheel", props: {}, written: "10:32" },
+                { tag: "month and year, months", component: monthYearDrum, key: "w_ym", start: [2024, 3],
+                  wheel: "monthWheel", props: { firstYear: 2020, lastYear: 2030 }, written: [2024, 5] },
+                { tag: "month and year, years", component: monthYearDrum, key: "w_ym", start: [2024, 3],
+                  wheel: "yearWheel", props: { firstYear: 2020, lastYear: 2030 }, written: [2026, 3] },
+            ]
+        }
+        function test_drag_turns_then_tap_writes(data) {
+            if (Array.isArray(data.start))
+                CppSide.registerList(data.key, data.start)
+            else
+                CppSide.registerText(data.key, data.start)
+            const props = Object.assign({ provider: data.key }, data.props)
+            const drum = createTemporaryObject(data.component, root, props)
+            const wheel = findChild(drum, data.wheel)
+            waitForRendering(drum)
+            const before = wheel.currentIndex
+            drag(wheel, 2)
+            compare(wheel.currentIndex, (before + 2) % wheel.count)
+            compare(CppSide.value(data.key), data.start) // turning only remembers
+            mouseClick(wheel)
+            compare(CppSide.value(data.key), data.written)
+            CppSide.removeProvider(data.key)
         }
     }
 }
