@@ -1,8 +1,8 @@
-#include "account_operations.h"
+#include "KestilLib/account_operations.h"
 
-#include "api_impl.h"
-#include "kestil_controller.h"
-#include "operation_shapes.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/operation_shapes.h"
 
 namespace kestil {
 

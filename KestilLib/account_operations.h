@@ -1,7 +1,7 @@
 #pragma once
 // Accounts of the controller: one-word commands answered with the controller's result text, or
 // "no_auth", "wrong_name", "fail".
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

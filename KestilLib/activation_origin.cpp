@@ -1,4 +1,4 @@
-#include "activation_origin.h"
+#include "KestilLib/activation_origin.h"
 
 #include <QHostAddress>
 

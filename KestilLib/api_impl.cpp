@@ -1,8 +1,8 @@
-#include "api_impl.h"
+#include "KestilLib/api_impl.h"
 
-#include "frame_text.h"
-#include "kestil_controller.h"
-#include "kestil_log.h"
+#include "KestilLib/frame_text.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
 
 #include <optional>
 

@@ -2,10 +2,10 @@
 // The request layer of a controller: the account of the login and its gates, the request
 // functions every operation goes through, and the point, group and scene records. The
 // operations themselves are one class per domain (point_operations.h, program_operations.h...).
-#include "group_status.h"
-#include "kestil_json.h"
-#include "ordered_index.h"
-#include "point_status.h"
+#include "KestilLib/group_status.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/ordered_index.h"
+#include "KestilLib/point_status.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 // Points and groups of ApiImpl: the live point holders, "cos" pushes, and the groups that
 // follow their member points.
-#include "api_impl.h"
+#include "KestilLib/api_impl.h"
 
 namespace kestil {
 

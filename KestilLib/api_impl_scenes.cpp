@@ -1,5 +1,5 @@
 // Scenes of ApiImpl: the scene store, filtered to the login's points for non-administrators.
-#include "api_impl.h"
+#include "KestilLib/api_impl.h"
 
 #include <unordered_set>
 

@@ -1,10 +1,10 @@
-#include "app_controller_host.h"
+#include "KestilLib/app_controller_host.h"
 
-#include "find_controller.h"
-#include "global_access.h"
-#include "kestil_app_info.h"
-#include "kestil_controller.h"
-#include "local_settings.h"
+#include "KestilLib/find_controller.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_app_info.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/local_settings.h"
 
 namespace kestil {
 

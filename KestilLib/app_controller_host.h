@@ -1,7 +1,7 @@
 #pragma once
 // The app's side of every controller object: identity and key from the local settings,
 // discovery on the network, and the global access object's notifiers and settings.
-#include "controller_host.h"
+#include "KestilLib/controller_host.h"
 
 namespace kestil {
 

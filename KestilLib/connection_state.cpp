@@ -1,12 +1,12 @@
-#include "connection_state.h"
+#include "KestilLib/connection_state.h"
 
-#include "api_impl.h"
-#include "frame_text.h"
-#include "json_signal.h"
-#include "controller_host.h"
-#include "kestil_config.h"
-#include "kestil_controller.h"
-#include "kestil_log.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/frame_text.h"
+#include "KestilLib/json_signal.h"
+#include "KestilLib/controller_host.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
 
 namespace kestil {
 

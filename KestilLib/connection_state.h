@@ -1,6 +1,6 @@
 #pragma once
 // The login state machine: what every frame means in each of the four connection states.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // What the global access object needs of a controller object; KestilController derives from it.
 
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QObject>
 

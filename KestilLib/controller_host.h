@@ -2,8 +2,8 @@
 // What a controller object needs from the rest of the app: the stored client identity and key,
 // the accepted models, discovery, and the shared notifiers and settings it writes into.
 // The app's global access object implements it; tests give their own.
-#include "kestil_config.h"
-#include "kestil_json.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

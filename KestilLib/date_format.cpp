@@ -1,6 +1,6 @@
-#include "date_format.h"
+#include "KestilLib/date_format.h"
 
-#include "kestil_log.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "file_operations.h"
+#include "KestilLib/file_operations.h"
 
-#include "api_impl.h"
-#include "frame_text.h"
-#include "kestil_controller.h"
-#include "kestil_log.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/frame_text.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
 
 namespace kestil {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Controller files and the firmware update: commands of one word.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "find_controller.h"
+#include "KestilLib/find_controller.h"
 
-#include "kestil_config.h"
-#include "kestil_log.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QCoroTimer>
 #include <QDebug>

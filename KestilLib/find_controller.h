@@ -1,8 +1,8 @@
 #pragma once
 // Finds controllers on the local network by one UDP discovery request.
 
-#include "kestil_app_info.h"
-#include "kestil_json.h"
+#include "KestilLib/kestil_app_info.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QObject>

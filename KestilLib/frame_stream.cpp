@@ -1,4 +1,4 @@
-#include "frame_stream.h"
+#include "KestilLib/frame_stream.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QObject>
 

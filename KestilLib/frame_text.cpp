@@ -1,4 +1,4 @@
-#include "frame_text.h"
+#include "KestilLib/frame_text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // ", " between elements, texts without quotes, null as null, maps as {key: value}. Control
 // characters in texts print escaped (\n, \u001b ...), so a frame cannot forge or hide lines, and
 // a print stops after kMaxFrameTextLength characters with "...".
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "global_access.h"
+#include "KestilLib/global_access.h"
 
-#include "date_format.h"
-#include "kestil_log.h"
+#include "KestilLib/date_format.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QCoreApplication>
 #include <QDir>

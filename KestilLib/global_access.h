@@ -3,12 +3,12 @@
 // word table and temperature conversion, the controller in use, the two app-wide notifiers and
 // the registry of named state providers. QML sees the one object `ksys` as the singleton `Ksys`.
 
-#include "controller_api.h"
-#include "kestil_json.h"
-#include "local_settings.h"
-#include "secure_store.h"
-#include "state_provider.h"
-#include "string_table.h"
+#include "KestilLib/controller_api.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/local_settings.h"
+#include "KestilLib/secure_store.h"
+#include "KestilLib/state_provider.h"
+#include "KestilLib/string_table.h"
 
 #include <QCoroTask>
 #include <QHash>

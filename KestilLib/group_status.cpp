@@ -1,7 +1,7 @@
-#include "group_status.h"
+#include "KestilLib/group_status.h"
 
-#include "json_variant.h"
-#include "point_status.h"
+#include "KestilLib/json_variant.h"
+#include "KestilLib/point_status.h"
 
 namespace kestil {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The live state of one group: its record completed with what the group can be operated with,
 // and an aggregate status that follows the member points as they report changes.
-#include "kestil_json.h"
-#include "point_status.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/point_status.h"
 
 #include <QMetaObject>
 #include <QObject>

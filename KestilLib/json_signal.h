@@ -1,5 +1,5 @@
 #pragma once
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroSignal>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "json_variant.h"
+#include "KestilLib/json_variant.h"
 
 #include <QVariantList>
 

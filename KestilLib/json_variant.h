@@ -1,6 +1,6 @@
 #pragma once
 // JSON records as QML sees them. Integers stay integers (qint64), reals stay reals.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QVariant>
 #include <QVariantMap>

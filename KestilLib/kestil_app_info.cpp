@@ -1,4 +1,4 @@
-#include "kestil_app_info.h"
+#include "KestilLib/kestil_app_info.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // The app's own identity: which controller models this edition accepts, and its version.
 
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QString>
 #include <QStringList>

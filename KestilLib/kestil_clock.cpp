@@ -1,4 +1,4 @@
-#include "kestil_clock.h"
+#include "KestilLib/kestil_clock.h"
 
 namespace kestil::clock {
 

@@ -1,6 +1,6 @@
-#include "kestil_config.h"
+#include "KestilLib/kestil_config.h"
 
-#include "activation_origin.h"
+#include "KestilLib/activation_origin.h"
 
 #include <QDebug>
 #include <QtGlobal>

@@ -1,16 +1,16 @@
-#include "kestil_controller.h"
+#include "KestilLib/kestil_controller.h"
 
-#include "api_impl.h"
-#include "connection_state.h"
-#include "controller_host.h"
-#include "frame_stream.h"
-#include "frame_text.h"
-#include "json_signal.h"
-#include "kestil_config.h"
-#include "kestil_log.h"
-#include "list_models.h"
-#include "kestil_websocket.h"
-#include "state_provider.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/connection_state.h"
+#include "KestilLib/controller_host.h"
+#include "KestilLib/frame_stream.h"
+#include "KestilLib/frame_text.h"
+#include "KestilLib/json_signal.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilLib/list_models.h"
+#include "KestilLib/kestil_websocket.h"
+#include "KestilLib/state_provider.h"
 
 #include <QPointer>
 

@@ -1,17 +1,17 @@
 #pragma once
 // The connection and login with one controller: its record, the login user, the two links,
 // the login state machine, the request facade and the login status that pages watch.
-#include "account_operations.h"
-#include "api_impl.h"
-#include "controller_api.h"
-#include "file_operations.h"
-#include "group_status.h"
-#include "kestil_json.h"
-#include "point_operations.h"
-#include "point_status.h"
-#include "program_operations.h"
-#include "report_operations.h"
-#include "room_operations.h"
+#include "KestilLib/account_operations.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/controller_api.h"
+#include "KestilLib/file_operations.h"
+#include "KestilLib/group_status.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/point_operations.h"
+#include "KestilLib/point_status.h"
+#include "KestilLib/program_operations.h"
+#include "KestilLib/report_operations.h"
+#include "KestilLib/room_operations.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "kestil_log.h"
+#include "KestilLib/kestil_log.h"
 
 namespace kestil {
 

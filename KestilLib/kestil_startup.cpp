@@ -1,7 +1,7 @@
-#include "kestil_startup.h"
+#include "KestilLib/kestil_startup.h"
 
-#include "date_format.h"
-#include "global_access.h"
+#include "KestilLib/date_format.h"
+#include "KestilLib/global_access.h"
 
 #include <QPointer>
 

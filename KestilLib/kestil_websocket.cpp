@@ -1,10 +1,10 @@
-#include "kestil_websocket.h"
+#include "KestilLib/kestil_websocket.h"
 
-#include "controller_host.h"
-#include "frame_stream.h"
-#include "json_signal.h"
-#include "kestil_config.h"
-#include "kestil_log.h"
+#include "KestilLib/controller_host.h"
+#include "KestilLib/frame_stream.h"
+#include "KestilLib/json_signal.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QHostAddress>
 #include <QSslCertificate>

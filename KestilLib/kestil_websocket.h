@@ -3,9 +3,9 @@
 // through the cloud relay (WsCloud). A link opens its socket, makes its first exchange, sends
 // the login when its turn comes, and pushes what it receives, and its own failures as
 // pseudo-frames, onto the controller's frame stream.
-#include "kestil_json.h"
-#include "frame_stream.h"
-#include "secure_data.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/frame_stream.h"
+#include "KestilLib/secure_data.h"
 
 #include <QCoroTask>
 #include <QObject>

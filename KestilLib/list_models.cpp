@@ -1,9 +1,9 @@
-#include "list_models.h"
+#include "KestilLib/list_models.h"
 
-#include "api_impl.h"
-#include "group_status.h"
-#include "json_variant.h"
-#include "point_status.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/group_status.h"
+#include "KestilLib/json_variant.h"
+#include "KestilLib/point_status.h"
 
 namespace kestil {
 

@@ -2,7 +2,7 @@
 // The point, group and scene lists as item models over the stores of ApiImpl, in the
 // controller's order. A row follows its live holder: a "cos" push changes its one row, and a new
 // list from the controller inserts, removes or resets rows.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QAbstractListModel>
 #include <QHash>

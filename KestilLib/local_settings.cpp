@@ -1,8 +1,8 @@
-#include "local_settings.h"
+#include "KestilLib/local_settings.h"
 
-#include "kestil_log.h"
-#include "secure_data.h"
-#include "string_table.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilLib/secure_data.h"
+#include "KestilLib/string_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // chart selections and the camera settings. Secrets go only to the secure store; everything else
 // to one JSON file in the settings folder, replaced atomically on every save.
 
-#include "kestil_json.h"
-#include "secure_store.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/secure_store.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "operation_shapes.h"
+#include "KestilLib/operation_shapes.h"
 
 namespace kestil {
 

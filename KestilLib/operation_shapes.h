@@ -1,7 +1,7 @@
 #pragma once
 // Pure shaping of operation frames and replies: the name rule, interlock actions between the
 // app's map form and the wire's pair list, the trend slot grid and the zero-filled meter maps.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Operations on points, groups and scenes: "op" requests, group operation and editing, the
 // group and scene downloads, scene editing, and IR points. The records stay ApiImpl's.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

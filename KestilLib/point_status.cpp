@@ -1,6 +1,6 @@
-#include "point_status.h"
+#include "KestilLib/point_status.h"
 
-#include "json_variant.h"
+#include "KestilLib/json_variant.h"
 
 #include <string_view>
 #include <unordered_set>

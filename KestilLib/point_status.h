@@ -1,8 +1,8 @@
 #pragma once
 // The live record of one point: the point's description as the controller sent it (shared, so
 // every holder of it sees later changes) and its status, which views and groups watch.
-#include "kestil_json.h"
-#include "ordered_index.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/ordered_index.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // Gates in order: function key, the operation's own class test, the name rule, then the request
 // routine's class check.
-#include "program_operations.h"
+#include "KestilLib/program_operations.h"
 
-#include "api_impl.h"
-#include "operation_shapes.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/operation_shapes.h"
 
 namespace kestil {
 

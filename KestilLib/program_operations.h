@@ -1,7 +1,7 @@
 #pragma once
 // Schedules (function "schedule"), interlock programs ("interlock") and changeover groups
 // ("change_over"): all for administrators.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

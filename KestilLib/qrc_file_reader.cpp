@@ -1,7 +1,7 @@
-#include "qrc_file_reader.h"
+#include "KestilLib/qrc_file_reader.h"
 
-#include "kestil_config.h"
-#include "kestil_log.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QDateTime>
 #include <QDebug>

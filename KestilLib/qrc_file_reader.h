@@ -1,8 +1,8 @@
 #pragma once
 // Imports controllers from the ".qrc" files that the activation page leaves in Downloads.
 
-#include "kestil_app_info.h"
-#include "kestil_json.h"
+#include "KestilLib/kestil_app_info.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,9 +1,9 @@
 // Every request is ["data", [sub-command, arguments]], gated by its function key
 // only. Trend and meter results are shaped for drawing: fixed slots, zeros where nothing came.
-#include "report_operations.h"
+#include "KestilLib/report_operations.h"
 
-#include "api_impl.h"
-#include "operation_shapes.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/operation_shapes.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Report data: trends, energy, operation time, errors and history ("data" requests).
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QString>

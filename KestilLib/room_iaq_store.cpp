@@ -1,4 +1,4 @@
-#include "room_iaq_store.h"
+#include "KestilLib/room_iaq_store.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The air-quality rooms held in memory: {room id: IaqRoomRecord} in load and add order, the
 // ids "iaq1", "iaq2"... given from a counter, and the controller file's form of them.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,10 +2,10 @@
 // whole file written again after every change. A change whose save fails is undone, and no
 // change is made before a load succeeded, so the controller's rooms are never replaced by a
 // partial list.
-#include "room_operations.h"
+#include "KestilLib/room_operations.h"
 
-#include "api_impl.h"
-#include "file_operations.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/file_operations.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Air-quality rooms, kept in the controller file "iaq_monitoring_settings.json".
-#include "kestil_json.h"
-#include "room_iaq_store.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/room_iaq_store.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "secure_store.h"
+#include "KestilLib/secure_store.h"
 
-#include "kestil_log.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
-#include "state_provider.h"
+#include "KestilLib/state_provider.h"
 
-#include "kestil_log.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QDebug>
 #include <QLoggingCategory>

@@ -2,7 +2,7 @@
 // Named state shared between pages and the common controls. A provider holds one value of a
 // fixed kind and announces every change, so QML bindings on `value` follow it.
 
-#include "kestil_clock.h"
+#include "KestilLib/kestil_clock.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "string_table.h"
+#include "KestilLib/string_table.h"
 
-#include "kestil_json.h"
-#include "kestil_log.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,9 +1,10 @@
 // Entry points of the app library, called by KestilHub.
-#include "app_api.h"
-#include "app_controller_host.h"
-#include "kestil_config.h"
+#include "KestilWidget/app_api.h"
+#include "KestilLib/app_controller_host.h"
+#include "KestilLib/kestil_config.h"
 #include "kestil_qml_plugins.h"
-#include "shell/shell_setup.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilWidget/shell/shell_setup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcApp, "kestil.app")
 
 namespace {
 
@@ -90,7 +90,7 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     QObject* object = component.beginCreate(s.engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
-        qCCritical(lcApp).noquote() << "cannot load the root view:" << component.errorString();
+        qCCritical(kestil::lcApp).noquote() << "cannot load the root view:" << component.errorString();
         delete object;
         return 1;
     }

@@ -2,7 +2,7 @@
 // The app core as QML sees it: the one global access object as the singleton `Ksys`, and the
 // provider types it hands out.
 
-#include "global_access.h"
+#include "KestilLib/global_access.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

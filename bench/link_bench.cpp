@@ -1,7 +1,7 @@
 // Login to ready against the fake controller at scale, and the payload decrypt + parse rate.
-#include "controller_fixture.h"
-#include "run_task.h"
-#include "secure_data.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+#include "KestilLib/secure_data.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -3,9 +3,9 @@
 // core alone (as live_data_bench measures it) give the baseline; the difference is what the
 // models add per push: one row change for the point and one for its group, and a view that
 // reads the changed rows' state.
-#include "api_impl.h"
-#include "fake_backend.h"
-#include "list_models.h"
+#include "KestilLib/api_impl.h"
+#include "tests/fakes/fake_backend.h"
+#include "KestilLib/list_models.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // "cos" pushes applied to the live point and group status: 10,000 pushes over 500 points in 50
 // groups of 10 members, every push a real change (so every push publishes and its group
 // recomputes), against a baseline that only parses the same push texts.
-#include "api_impl.h"
-#include "fake_backend.h"
+#include "KestilLib/api_impl.h"
+#include "tests/fakes/fake_backend.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // KestilHub: opens the window, loads the app library from the data folder beside the program,
 // hands it the command-line arguments and runs the event loop until the window closes.
-#include "app_api.h"
-#include "platform/platform.h"
+#include "KestilWidget/app_api.h"
+#include "runner/platform/platform.h"
 
 #include <QGuiApplication>
 #include <QLibrary>

@@ -1,5 +1,5 @@
 // The runner finds its app library only beside itself, never through the working directory.
-#include "platform/platform.h"
+#include "runner/platform/platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "reloading_page.h"
+#include "KestilWidget/automation/reloading_page.h"
 
 namespace kestil {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The schedules: the page exists with its reload counter; its list comes later.
 
-#include "reloading_page.h"
+#include "KestilWidget/automation/reloading_page.h"
 
 namespace kestil {
 

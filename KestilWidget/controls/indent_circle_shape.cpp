@@ -1,4 +1,4 @@
-#include "indent_circle_shape.h"
+#include "KestilWidget/controls/indent_circle_shape.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,8 +2,8 @@
 // Providers that a control (or a gallery page) makes for itself in QML, registered under no key
 // unless the maker registers them: `OwnBoolProvider { id: obscured; value: true }`.
 
-#include "kestil_clock.h"
-#include "state_provider.h"
+#include "KestilLib/kestil_clock.h"
+#include "KestilLib/state_provider.h"
 
 #include <QtQml/qqmlregistration.h>
 

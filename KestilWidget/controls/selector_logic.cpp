@@ -1,9 +1,9 @@
-#include "selector_logic.h"
+#include "KestilWidget/controls/selector_logic.h"
 
-#include "date_format.h"
-#include "global_access.h"
-#include "kestil_clock.h"
-#include "string_table.h"
+#include "KestilLib/date_format.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
+#include "KestilLib/string_table.h"
 
 #include <QLocale>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The arithmetic and texts behind the sliders, selectors, wheels and date boxes, kept out of QML
 // so it can be tested without a window. QML reaches it through the singleton `SelectorLogic`.
 
-#include "state_provider.h"
+#include "KestilLib/state_provider.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include "kestil_clock.h"
+#include "KestilLib/kestil_clock.h"
 #include <functional>
 #include <optional>
 #include <utility>

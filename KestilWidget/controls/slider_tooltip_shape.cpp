@@ -1,4 +1,4 @@
-#include "slider_tooltip_shape.h"
+#include "KestilWidget/controls/slider_tooltip_shape.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The administrator's list of all points: the page exists with its provider; the list comes
 // later.
 
-#include "shell/kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil {
 

@@ -1,9 +1,9 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
 //   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
-#include "global_access.h"
+#include "KestilLib/global_access.h"
 #include "kestil_qml_plugins.h"
-#include "shell/shell_setup.h"
+#include "KestilWidget/shell/shell_setup.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "dashboard_page_model.h"
+#include "KestilWidget/home/dashboard_page_model.h"
 
-#include "global_access.h"
-#include "provider_keys.h"
-#include "state_provider.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilLib/state_provider.h"
 
 namespace kestil {
 

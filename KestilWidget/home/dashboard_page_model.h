@@ -2,7 +2,7 @@
 // The home dashboard: the page exists with what the main page relies on; its contents come
 // later.
 
-#include "shell/kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil {
 

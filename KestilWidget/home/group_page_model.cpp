@@ -1,4 +1,4 @@
-#include "group_page_model.h"
+#include "KestilWidget/home/group_page_model.h"
 
 namespace kestil {
 

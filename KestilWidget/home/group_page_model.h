@@ -1,7 +1,7 @@
 #pragma once
 // The groups: the page exists with what the main page relies on; its contents come later.
 
-#include "shell/kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QStringList>
 

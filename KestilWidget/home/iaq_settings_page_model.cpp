@@ -1,4 +1,4 @@
-#include "iaq_settings_page_model.h"
+#include "KestilWidget/home/iaq_settings_page_model.h"
 
 namespace kestil {
 

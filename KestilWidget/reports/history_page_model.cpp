@@ -1,9 +1,9 @@
-#include "history_page_model.h"
+#include "KestilWidget/reports/history_page_model.h"
 
-#include "global_access.h"
-#include "kestil_clock.h"
-#include "provider_keys.h"
-#include "state_provider.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilLib/state_provider.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The operation history: the page exists with its providers; its contents come later.
 
-#include "shell/kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil {
 

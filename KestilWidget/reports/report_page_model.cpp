@@ -1,7 +1,7 @@
-#include "report_page_model.h"
+#include "KestilWidget/reports/report_page_model.h"
 
-#include "global_access.h"
-#include "provider_keys.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/provider_keys.h"
 
 namespace kestil {
 

@@ -1,7 +1,7 @@
-#include "conf_dialog.h"
+#include "KestilWidget/shell/conf_dialog.h"
 
-#include "global_access.h"
-#include "kestil_colors.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/kestil_colors.h"
 
 namespace kestil {
 

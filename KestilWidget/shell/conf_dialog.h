@@ -1,7 +1,7 @@
 #pragma once
 // The standard confirmation dialogs, shown through the UiHost.
 
-#include "ui_host.h"
+#include "KestilWidget/shell/ui_host.h"
 
 #include <QCoroTask>
 #include <QJSValue>

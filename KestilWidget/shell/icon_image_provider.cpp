@@ -1,11 +1,11 @@
-#include "icon_image_provider.h"
+#include "KestilWidget/shell/icon_image_provider.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrlQuery>
 
-Q_LOGGING_CATEGORY(lcIcons, "kestil.ui")
 
 namespace kestil {
 
@@ -14,12 +14,12 @@ QImage IconImageProvider::render(const QString& asset, const QSize& requestedSiz
 {
     // Only the app's own assets: the id never reaches the file system.
     if (!asset.startsWith(QLatin1String("assets/")) || asset.contains(QLatin1String(".."))) {
-        qCWarning(lcIcons).noquote() << "ERR: not an app asset:" << asset;
+        qCWarning(lcUi).noquote() << "ERR: not an app asset:" << asset;
         return {};
     }
     QSvgRenderer renderer(QStringLiteral(":/") + asset);
     if (!renderer.isValid()) {
-        qCWarning(lcIcons).noquote() << "ERR: no drawing for" << asset;
+        qCWarning(lcUi).noquote() << "ERR: no drawing for" << asset;
         return {};
     }
     const QSizeF natural = renderer.viewBoxF().size().isEmpty() ? QSizeF(renderer.defaultSize())

@@ -1,4 +1,4 @@
-#include "kestil_icons.h"
+#include "KestilWidget/shell/kestil_icons.h"
 
 #include <QUrl>
 

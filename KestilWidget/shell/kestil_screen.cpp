@@ -1,15 +1,15 @@
-#include "kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "kestil_icons.h"
-#include "ui_host.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/ui_host.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <typeinfo>
 
-Q_LOGGING_CATEGORY(lcScreen, "kestil.ui.screen")
 
 namespace kestil {
 
@@ -226,7 +226,7 @@ bool KestilScreen::isReplyTimeout(std::exception_ptr error)
     } catch (...) {
         text = QStringLiteral("an exception of unknown type");
     }
-    qCCritical(lcScreen).noquote() << "BUG: page task failed with" << text;
+    qCCritical(lcUi).noquote() << "BUG: page task failed with" << text;
     if (unexpectedErrorHook())
         unexpectedErrorHook()(text);
     return false;

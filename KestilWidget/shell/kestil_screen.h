@@ -2,8 +2,8 @@
 // The base of the app's pages: the waiting overlay it opens and closes for itself, the watch of
 // the current controller's connection, and the device lists of the pickers.
 
-#include "kestil_json.h"
-#include "page_providers.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/page_providers.h"
 
 #include <QCoroTask>
 #include <QPointer>

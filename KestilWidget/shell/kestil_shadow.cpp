@@ -1,4 +1,4 @@
-#include "kestil_shadow.h"
+#include "KestilWidget/shell/kestil_shadow.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "kestil_style.h"
+#include "KestilWidget/shell/kestil_style.h"
 
-#include "kestil_colors.h"
+#include "KestilWidget/shell/kestil_colors.h"
 
 namespace kestil {
 

@@ -1,17 +1,17 @@
-#include "main_page_model.h"
+#include "KestilWidget/shell/main_page_model.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "provider_keys.h"
-#include "routes.h"
-#include "navigator.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 
-Q_LOGGING_CATEGORY(lcMain, "kestil.ui")
 
 namespace kestil {
 
@@ -98,7 +98,7 @@ QObject* MainPageModel::createPage(const QString& type)
     component.setData(Navigator::pageQml(type), QUrl());
     QObject* page = component.create(qmlContext(this));
     if (!page) {
-        qCWarning(lcMain).noquote() << "ERR: cannot make" << type << component.errorString();
+        qCWarning(lcUi).noquote() << "ERR: cannot make" << type << component.errorString();
         return nullptr;
     }
     page->setParent(this);

@@ -1,13 +1,13 @@
-#include "navigator.h"
+#include "KestilWidget/shell/navigator.h"
 
 #include "kestil_page_modules.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRegularExpression>
 
-Q_LOGGING_CATEGORY(lcNav, "kestil.ui")
 
 namespace kestil {
 
@@ -62,11 +62,11 @@ bool Navigator::isKnownRoute(const QString& route)
 bool Navigator::checkRoute(const QString& route)
 {
     if (!isRouteName(route)) {
-        qCWarning(lcNav).noquote() << "ERR: not a route:" << route;
+        qCWarning(lcUi).noquote() << "ERR: not a route:" << route;
         return false;
     }
     if (!isKnownRoute(route))
-        qCCritical(lcNav).noquote() << "ERR: unknown route:" << route;
+        qCCritical(lcUi).noquote() << "ERR: unknown route:" << route;
     return true;
 }
 
@@ -74,7 +74,7 @@ void Navigator::push(const QString& route, const QVariantMap& args)
 {
     if (!checkRoute(route))
         return;
-    qCInfo(lcNav).noquote() << "route: push" << route;
+    qCInfo(lcUi).noquote() << "route: push" << route;
     _stack.append({route, args});
     Q_EMIT pushRequested(route, args);
     Q_EMIT routesChanged();
@@ -84,7 +84,7 @@ void Navigator::replace(const QString& route, const QVariantMap& args)
 {
     if (!checkRoute(route))
         return;
-    qCInfo(lcNav).noquote() << "route: replace" << route;
+    qCInfo(lcUi).noquote() << "route: replace" << route;
     if (_stack.isEmpty())
         _stack.append({route, args});
     else
@@ -97,7 +97,7 @@ void Navigator::replaceAll(const QString& route, const QVariantMap& args)
 {
     if (!checkRoute(route))
         return;
-    qCInfo(lcNav).noquote() << "route: replace all by" << route;
+    qCInfo(lcUi).noquote() << "route: replace all by" << route;
     _stack = {{route, args}};
     Q_EMIT replaceAllRequested(route, args);
     Q_EMIT routesChanged();
@@ -179,19 +179,19 @@ QQmlComponent* Navigator::component(const QString& route)
     if (Routes::all().contains(route)) {
         component = makeComponent(pageQml(route));
         if (component->isError()) {
-            qCCritical(lcNav).noquote() << "ERR: page" << route << component->errorString();
+            qCCritical(lcUi).noquote() << "ERR: page" << route << component->errorString();
             delete component;
             component = nullptr;
         }
     } else if (!Routes::notBuiltYet().contains(route)) {
-        qCCritical(lcNav).noquote() << "ERR: unknown route:" << route;
+        qCCritical(lcUi).noquote() << "ERR: unknown route:" << route;
     }
     if (!component) {
         // The placeholder keeps the app going and says which page is missing.
         component = makeComponent(
             pageQml(QStringLiteral("PendingPage"), QStringLiteral(" routeName: \"%1\" ").arg(route)));
         if (component->isError())
-            qCCritical(lcNav).noquote() << "ERR:" << component->errorString();
+            qCCritical(lcUi).noquote() << "ERR:" << component->errorString();
     }
     _components.insert(route, component);
     return component;

@@ -3,8 +3,8 @@
 // a page module, Kestil.Signin and the like, with its arguments) and asks the root StackView to
 // carry out each change.
 
-#include "kestil_startup.h"
-#include "routes.h"
+#include "KestilLib/kestil_startup.h"
+#include "KestilWidget/shell/routes.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "page_providers.h"
+#include "KestilWidget/shell/page_providers.h"
 
-#include "global_access.h"
-#include "state_provider.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/state_provider.h"
 
 #include <algorithm>
 

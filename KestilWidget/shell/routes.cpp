@@ -1,6 +1,6 @@
-#include "routes.h"
+#include "KestilWidget/shell/routes.h"
 
-#include "state_provider.h"
+#include "KestilLib/state_provider.h"
 
 namespace kestil::Routes {
 

@@ -3,7 +3,7 @@
 // arguments of the pages that are made with some. Navigation in C++ names pages only through
 // these, so a misspelt route cannot compile.
 
-#include "kestil_startup.h"
+#include "KestilLib/kestil_startup.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "shell_setup.h"
+#include "KestilWidget/shell/shell_setup.h"
 
-#include "icon_image_provider.h"
-#include "navigator.h"
+#include "KestilWidget/shell/icon_image_provider.h"
+#include "KestilWidget/shell/navigator.h"
 
 #include <QQmlEngine>
 

@@ -1,8 +1,8 @@
-#include "start_page_model.h"
+#include "KestilWidget/shell/start_page_model.h"
 
-#include "global_access.h"
-#include "kestil_startup.h"
-#include "navigator.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_startup.h"
+#include "KestilWidget/shell/navigator.h"
 
 #include <QCoreApplication>
 #include <QPointer>

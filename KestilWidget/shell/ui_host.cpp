@@ -1,6 +1,6 @@
-#include "ui_host.h"
+#include "KestilWidget/shell/ui_host.h"
 
-#include "kestil_colors.h"
+#include "KestilWidget/shell/kestil_colors.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -1,11 +1,11 @@
-#include "controller_registration_page_model.h"
+#include "KestilWidget/signin/controller_registration_page_model.h"
 
-#include "find_controller.h"
-#include "global_access.h"
-#include "kestil_config.h"
-#include "navigator.h"
-#include "provider_keys.h"
-#include "signin_shared.h"
+#include "KestilLib/find_controller.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/signin/signin_shared.h"
 
 namespace kestil {
 
@@ -70,7 +70,7 @@ QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
     record["macaddr"] = mac;
     const bool saved = co_await ksys().updateControllerInfo(std::move(record));
     if (!saved) {
-        qCWarning(lcSignin).noquote() << "ERR: controller not registered" << chosen();
+        qCWarning(lcUi).noquote() << "ERR: controller not registered" << chosen();
         co_return false;
     }
     if (self)

@@ -1,4 +1,4 @@
-#include "controller_tile_model.h"
+#include "KestilWidget/signin/controller_tile_model.h"
 
 namespace kestil {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The registration page's tiles: one row per found controller, in the found order, with what its
 // card shows and whether it can still be chosen.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "delete_controller_page_model.h"
+#include "KestilWidget/signin/delete_controller_page_model.h"
 
-#include "conf_dialog.h"
-#include "global_access.h"
-#include "navigator.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
 
 #include <QPointer>
 

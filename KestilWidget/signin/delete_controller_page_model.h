@@ -1,8 +1,8 @@
 #pragma once
 // Deleting registered controllers, one at a time after a confirmation.
 
-#include "kestil_json.h"
-#include "kestil_screen.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QVariantList>

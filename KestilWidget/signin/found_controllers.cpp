@@ -1,6 +1,6 @@
-#include "found_controllers.h"
+#include "KestilWidget/signin/found_controllers.h"
 
-#include "json_variant.h"
+#include "KestilLib/json_variant.h"
 
 namespace kestil {
 

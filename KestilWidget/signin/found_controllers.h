@@ -2,8 +2,8 @@
 // The registration page's found controllers: the map QML and the QR scanning page see, with the
 // records in the order they were found (the map alone would sort them by MAC address).
 
-#include "kestil_json.h"
-#include "state_provider.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
 
 namespace kestil {
 

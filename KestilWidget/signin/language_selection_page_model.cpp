@@ -1,9 +1,9 @@
-#include "language_selection_page_model.h"
+#include "KestilWidget/signin/language_selection_page_model.h"
 
-#include "global_access.h"
-#include "navigator.h"
-#include "provider_keys.h"
-#include "state_provider.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilLib/state_provider.h"
 
 #include <QPointer>
 

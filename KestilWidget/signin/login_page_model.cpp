@@ -1,14 +1,14 @@
-#include "login_page_model.h"
+#include "KestilWidget/signin/login_page_model.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "navigator.h"
-#include "provider_keys.h"
-#include "signin_shared.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/signin/signin_shared.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSignin, "kestil.ui")
 
 namespace kestil {
 
@@ -16,12 +16,12 @@ namespace {
 
 void printLoginFailed(const QString& reason)
 {
-    qCInfo(lcSignin).noquote() << QStringLiteral("login filed ") + reason;
+    qCInfo(lcUi).noquote() << QStringLiteral("login filed ") + reason;
 }
 
 void printAppLink(bool flag, const Json& value)
 {
-    qCInfo(lcSignin).noquote() << QStringLiteral("APP to APP LINK %1 %2")
+    qCInfo(lcUi).noquote() << QStringLiteral("APP to APP LINK %1 %2")
                                       .arg(flag ? QStringLiteral("true") : QStringLiteral("false"),
                                            QString::fromUtf8(value.type_name()));
 }
@@ -182,7 +182,7 @@ QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
     // Logged in: the app goes on without rooms when they do not come in time.
     co_await run(loadRooms(), [](bool loaded) {
         if (!loaded)
-            qCWarning(lcSignin).noquote() << "ERR: rooms not loaded: no reply in time";
+            qCWarning(lcUi).noquote() << "ERR: rooms not loaded: no reply in time";
     });
     co_return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The login page: choose a registered controller, type the account, accept the terms and log in.
 
-#include "kestil_json.h"
-#include "kestil_screen.h"
-#include "state_provider.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilLib/state_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,15 +1,15 @@
-#include "qr_web_view.h"
+#include "KestilWidget/signin/qr_web_view.h"
 
-#include "activation_origin.h"
-#include "kestil_config.h"
-#include "qrc_file_reader.h"
+#include "KestilLib/activation_origin.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/qrc_file_reader.h"
+#include "KestilLib/kestil_log.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>
 
-Q_LOGGING_CATEGORY(lcQrScan, "kestil.ui")
 
 namespace kestil {
 
@@ -82,7 +82,7 @@ void QrWebView::handleDownload(QObject* object)
     if (decision.accepted && !QDir().mkpath(folder))
         decision = {false, {}, QStringLiteral("the Downloads folder cannot be made")};
     if (!decision.accepted) {
-        qCInfo(lcQrScan).noquote() << QStringLiteral("QR download refused: ") + decision.reason;
+        qCInfo(lcUi).noquote() << QStringLiteral("QR download refused: ") + decision.reason;
         request->cancel();
         return;
     }

@@ -1,12 +1,11 @@
 #pragma once
-// What the sign-in page models share: their log category and reading a text of a record.
+// What the sign-in page models share: reading a text of a record, and the log category.
 
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
-#include <QLoggingCategory>
+#include "KestilLib/kestil_log.h"
+
 #include <QString>
-
-Q_DECLARE_LOGGING_CATEGORY(lcSignin)
 
 namespace kestil {
 

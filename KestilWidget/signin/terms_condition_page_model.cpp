@@ -1,7 +1,7 @@
-#include "terms_condition_page_model.h"
+#include "KestilWidget/signin/terms_condition_page_model.h"
 
-#include "kestil_json.h"
-#include "signin_shared.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/signin/signin_shared.h"
 
 #include <QFile>
 
@@ -13,7 +13,7 @@ TermsConditionPageModel::TermsConditionPageModel(QQuickItem* parent) : KestilScr
     if (file.open(QIODevice::ReadOnly))
         _entries = parseEntries(file.readAll());
     else
-        qCWarning(lcSignin).noquote() << "ERR: the terms text is missing";
+        qCWarning(lcUi).noquote() << "ERR: the terms text is missing";
 }
 
 QVariantList TermsConditionPageModel::parseEntries(const QByteArray& text)

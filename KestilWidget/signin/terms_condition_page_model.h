@@ -1,7 +1,7 @@
 #pragma once
 // The terms and conditions, read from the legal text in the resources.
 
-#include "kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QVariantList>
 

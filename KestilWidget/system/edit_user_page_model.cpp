@@ -1,12 +1,12 @@
-#include "edit_user_page_model.h"
+#include "KestilWidget/system/edit_user_page_model.h"
 
-#include "conf_dialog.h"
-#include "global_access.h"
-#include "json_variant.h"
-#include "kestil_controller.h"
-#include "kestil_icons.h"
-#include "navigator.h"
-#include "provider_keys.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/json_variant.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #pragma once
 // The account editor: adds, changes and deletes one of the controller's accounts.
 
-#include "kestil_json.h"
-#include "shell/kestil_screen.h"
-#include "state_provider.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilLib/state_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>

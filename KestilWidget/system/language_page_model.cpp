@@ -1,8 +1,8 @@
-#include "language_page_model.h"
+#include "KestilWidget/system/language_page_model.h"
 
-#include "global_access.h"
-#include "navigator.h"
-#include "provider_keys.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
-#include "password_page_model.h"
+#include "KestilWidget/system/password_page_model.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "navigator.h"
-#include "provider_keys.h"
-#include "record_text.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/system/record_text.h"
 
 namespace kestil {
 

@@ -1,4 +1,4 @@
-#include "qr_code_image.h"
+#include "KestilWidget/system/qr_code_image.h"
 
 #include <QPainter>
 #include <qrencode.h>

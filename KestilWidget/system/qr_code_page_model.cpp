@@ -1,7 +1,7 @@
-#include "qr_code_page_model.h"
+#include "KestilWidget/system/qr_code_page_model.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
 
 namespace kestil {
 

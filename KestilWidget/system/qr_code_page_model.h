@@ -1,8 +1,8 @@
 #pragma once
 // The current controller's description as a QR code, for another installation to register it.
 
-#include "kestil_json.h"
-#include "shell/kestil_screen.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil {
 

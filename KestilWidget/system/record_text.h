@@ -1,7 +1,7 @@
 #pragma once
 // What the System pages show of a record's field.
 
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QString>
 

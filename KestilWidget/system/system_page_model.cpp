@@ -1,9 +1,9 @@
-#include "system_page_model.h"
+#include "KestilWidget/system/system_page_model.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "navigator.h"
-#include "provider_keys.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
 
 #include <date_format.h>
 #include <memory>

@@ -2,7 +2,7 @@
 // The System menu, the main page's "sys" tab: the controller's clock, the disconnected banner
 // and the entries that the account's class and the controller's functions allow.
 
-#include "shell/kestil_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QDateTime>
 #include <QPointer>

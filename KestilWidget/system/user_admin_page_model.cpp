@@ -1,8 +1,8 @@
-#include "user_admin_page_model.h"
+#include "KestilWidget/system/user_admin_page_model.h"
 
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "navigator.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
 
 #include <QPointer>
 #include <exception>

@@ -1,10 +1,10 @@
 #pragma once
 // The controller's accounts: the list for administrators.
 
-#include "kestil_json.h"
-#include "shell/kestil_screen.h"
-#include "state_provider.h"
-#include "user_list_model.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/system/user_list_model.h"
 
 #include <QCoroTask>
 

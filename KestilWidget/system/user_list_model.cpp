@@ -1,4 +1,4 @@
-#include "user_list_model.h"
+#include "KestilWidget/system/user_list_model.h"
 
 namespace kestil {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account list's rows: the controller's accounts in its order, without its own "Service"
 // accounts, each with what its row shows and the record the editor opens with.
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "version_info_page_model.h"
+#include "KestilWidget/system/version_info_page_model.h"
 
-#include "conf_dialog.h"
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "record_text.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/system/record_text.h"
 
 #include <QPointer>
 #include <exception>

@@ -1,9 +1,9 @@
 #pragma once
 // The System menu's version information: the controller's versions and its firmware update.
 
-#include "kestil_json.h"
-#include "shell/kestil_screen.h"
-#include "state_provider.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilLib/state_provider.h"
 
 #include <QCoroTask>
 #include <QVariantList>

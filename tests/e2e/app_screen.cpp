@@ -1,11 +1,11 @@
-#include "app_screen.h"
+#include "tests/e2e/app_screen.h"
 
-#include "controller_fixture.h"
-#include "global_access.h"
-#include "kestil_screen.h"
-#include "navigator.h"
-#include "run_task.h"
-#include "shell_setup.h"
+#include "tests/support/controller_fixture.h"
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/shell/navigator.h"
+#include "tests/support/run_task.h"
+#include "KestilWidget/shell/shell_setup.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,16 +1,17 @@
 // The back keys (Escape, Alt+Left, the Back key) in the app's root view on a real display: a
 // page with a way out of its own takes it (the QR scanning page imports what Downloads holds),
 // a page without one is popped, and a page that refuses back navigation stays.
-#include "app_screen.h"
-#include "global_access.h"
-#include "kestil_config.h"
-#include "navigator.h"
-#include "routes.h"
-#include "run_task.h"
+#include "tests/e2e/app_screen.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "kestil_qml_plugins.h"
+#include "tests/support/run_task.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -18,8 +19,6 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <functional>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -82,8 +81,12 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         file.write(QByteArray::fromStdString(body.dump()).toBase64());
     };
     const auto foundLoft = [](QQuickItem* registration) {
-        const QVariantList tiles = registration->property("tiles").toList();
-        return tiles.size() == 1 && tiles[0].toMap()["name"] == "Loft";
+        const auto* tiles =
+            qobject_cast<QAbstractItemModel*>(registration->property("tiles").value<QObject*>());
+        if (!tiles || tiles->rowCount() != 1)
+            return false;
+        const int nameRole = tiles->roleNames().key(QByteArrayLiteral("name"), -1);
+        return tiles->index(0, 0).data(nameRole).toString() == QLatin1String("Loft");
     };
 
     struct Case

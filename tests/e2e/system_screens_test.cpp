@@ -1,15 +1,15 @@
 // The System menu and every page it opens, in the app's root view on a real display (Xvfb),
 // with the fixture's admin logged in to the fake controller. Each page is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it must show.
-#include "app_screen.h"
-#include "controller_fixture.h"
-#include "global_access.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/support/controller_fixture.h"
+#include "KestilLib/global_access.h"
 #include "kestil_qml_plugins.h"
-#include "navigator.h"
-#include "qr_code_image.h"
-#include "qr_code_page_model.h"
-#include "run_task.h"
-#include "ui_host.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/system/qr_code_image.h"
+#include "KestilWidget/system/qr_code_page_model.h"
+#include "tests/support/run_task.h"
+#include "KestilWidget/shell/ui_host.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "fake_backend.h"
+#include "tests/fakes/fake_backend.h"
 
 #include <QDate>
 #include <QDateTime>

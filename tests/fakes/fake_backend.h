@@ -3,7 +3,7 @@
 // the identity, accounts, points, groups, scenes, programs, files and report data, and the
 // meaning of every command. No transport and no crypto here.
 
-#include "kestil_json.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "fake_controller.h"
+#include "tests/fakes/fake_controller.h"
 
-#include "fake_crypto.h"
+#include "tests/fakes/fake_crypto.h"
 
 #include <QNetworkDatagram>
 #include <QTimer>

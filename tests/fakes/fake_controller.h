@@ -11,7 +11,7 @@
 //   kestilConfig().discoveryAnswerPort = fake.answerPort();
 //   kestilConfig().broadcastAddress = QHostAddress("127.255.255.255");
 
-#include "fake_endpoint.h"
+#include "tests/fakes/fake_endpoint.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -2,10 +2,10 @@
 // demos and manual tests. Everything listens on loopback except the discovery responder, which
 // binds the given address (default 0.0.0.0, so 127.255.255.255 reaches it) and only ever answers
 // loopback senders.
-#include "fake_backend.h"
-#include "fake_controller.h"
-#include "fake_relay.h"
-#include "test_pki.h"
+#include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_controller.h"
+#include "tests/fakes/fake_relay.h"
+#include "tests/fakes/test_pki.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "fake_crypto.h"
-#include "openssl_handles.h"
+#include "tests/fakes/fake_crypto.h"
+#include "tests/fakes/openssl_handles.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>

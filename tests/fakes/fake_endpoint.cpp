@@ -1,4 +1,4 @@
-#include "fake_endpoint.h"
+#include "tests/fakes/fake_endpoint.h"
 
 #include <QEventLoop>
 #include <QSslConfiguration>

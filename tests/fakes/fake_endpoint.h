@@ -3,8 +3,8 @@
 // connections, the per-session login progress, serving requests through the backend, the test
 // hooks that bend replies and connections, and the log of every frame received.
 
-#include "fake_backend.h"
-#include "kestil_json.h"
+#include "tests/fakes/fake_backend.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "fake_relay.h"
+#include "tests/fakes/fake_relay.h"
 
-#include "test_pki.h"
+#include "tests/fakes/test_pki.h"
 
 #include <QRegularExpression>
 #include <QWebSocket>

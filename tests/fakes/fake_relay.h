@@ -2,7 +2,7 @@
 // A fake cloud relay in front of the same backend: plain JSON frames, [null, null, inner] from
 // the app and [null, "r1", inner] towards it. Serves ws:// and, given a TestPki, wss://.
 
-#include "fake_endpoint.h"
+#include "tests/fakes/fake_endpoint.h"
 
 #include <QStringList>
 

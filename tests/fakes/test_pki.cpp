@@ -1,5 +1,5 @@
-#include "test_pki.h"
-#include "openssl_handles.h"
+#include "tests/fakes/test_pki.h"
+#include "tests/fakes/openssl_handles.h"
 
 #include <QFile>
 

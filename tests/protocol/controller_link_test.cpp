@@ -1,10 +1,10 @@
 // The controller object, its links and its login state machine against the fake controller and
 // relay over loopback sockets, with millisecond timers.
-#include "api_impl.h"
-#include "connection_state.h"
-#include "controller_fixture.h"
-#include "raw_client.h"
-#include "run_task.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/connection_state.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/protocol/raw_client.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // FindController against the fake's discovery responder, on loopback with OS-chosen ports.
-#include "fake_controller.h"
-#include "find_controller.h"
-#include "kestil_config.h"
-#include "run_task.h"
+#include "tests/fakes/fake_controller.h"
+#include "KestilLib/find_controller.h"
+#include "KestilLib/kestil_config.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 

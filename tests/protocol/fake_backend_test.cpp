@@ -1,5 +1,5 @@
 // The fake's command semantics: the reply shapes the client relies on, without a network.
-#include "fake_backend.h"
+#include "tests/fakes/fake_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +128,6 @@ TEST(FakeBackend, ReplyShapes)
          [](const Json& p) { return p["result"] == "no_acname"; }},
         {"read_json applink", {"read_json", {{"name", "applink.json"}}}, "read_json",
          [](const Json& p) { return p.contains("data") && p["data"] == false; }},
-        {"read_json never saved", {"read_json", {{"name", "none.json"}}}, "read_json",
-         [](const Json& p) { return !p.contains("data"); }},
         {"check_update", {"check_update"}, "check_update", ng},
         {"add_ir_point", {"add_ir_point", {{"type", "Ir"}, {"name", "Fan"}}}, "add_ir_point", noResult},
         {"op unknown point", {"op", {{"p999", {{"stat", "on"}}}}}, "op", ng},
@@ -163,6 +161,8 @@ TEST(FakeBackend, StateChangesAreKeptAndPushed)
 
     reply(backend, {"save_json", {{"name", "rooms.json"}, {"data", {{"a", 1}}}}});
     EXPECT_EQ(reply(backend, {"read_json", {{"name", "rooms.json"}}}), Json({"read_json", {{"data", {{"a", 1}}}}}));
+    // A file never saved: the command repeated, nothing else.
+    EXPECT_EQ(reply(backend, {"read_json", {{"name", "none.json"}}}), Json::array({"read_json"}));
 
     // A user sees only its points and cannot change groups; its scenes carry its id as owner.
     EXPECT_EQ(reply(backend, {"mplist"}, kUser)[1].size(), 6u);

@@ -1,8 +1,8 @@
 // The fake's own crypto against the known-answer vectors, and against the client's SecureData.
-#include "fake_crypto.h"
-#include "secure_data.h"
+#include "tests/fakes/fake_crypto.h"
+#include "KestilLib/secure_data.h"
 
-#include "raw_client.h"
+#include "tests/protocol/raw_client.h"
 
 #include <gtest/gtest.h>
 

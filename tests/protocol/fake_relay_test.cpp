@@ -1,9 +1,9 @@
 // The fake relay over ws:// and wss:// (a CA made at test time), sharing the backend with the
 // fake controller.
-#include "fake_controller.h"
-#include "fake_relay.h"
-#include "raw_client.h"
-#include "test_pki.h"
+#include "tests/fakes/fake_controller.h"
+#include "tests/fakes/fake_relay.h"
+#include "tests/protocol/raw_client.h"
+#include "tests/fakes/test_pki.h"
 
 #include <QFile>
 #include <QSslCertificate>

@@ -1,7 +1,7 @@
 // Scripted sessions against the fake controller's local server: raw frames, the client's side
 // of the crypto from SecureData.
-#include "fake_controller.h"
-#include "raw_client.h"
+#include "tests/fakes/fake_controller.h"
+#include "tests/protocol/raw_client.h"
 
 #include <gtest/gtest.h>
 

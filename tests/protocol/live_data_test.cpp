@@ -1,9 +1,9 @@
 // Points, groups and scenes of a logged-in controller against the fake controller: the stores
 // after login, pushes, operating points and groups, reloading, and the scene operations.
-#include "api_impl.h"
-#include "controller_fixture.h"
-#include "list_models.h"
-#include "run_task.h"
+#include "KestilLib/api_impl.h"
+#include "tests/support/controller_fixture.h"
+#include "KestilLib/list_models.h"
+#include "tests/support/run_task.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>

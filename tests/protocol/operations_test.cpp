@@ -1,9 +1,9 @@
 // The controller operations against the fake controller: gates that send nothing, the exact
 // frames sent, result shaping, accounts and the password, firmware check, controller files,
 // IR points and the air-quality rooms.
-#include "api_impl.h"
-#include "controller_fixture.h"
-#include "run_task.h"
+#include "KestilLib/api_impl.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // client's SecureData for its side of the crypto, so every local session also checks that the
 // two separately written implementations agree.
 
-#include "kestil_json.h"
-#include "secure_data.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/secure_data.h"
 
 #include <algorithm>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #pragma once
 // The C++ side of the provider binding tests: registers and changes providers in `ksys`.
 
-#include "global_access.h"
+#include "KestilLib/global_access.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 // Qt Quick Test runner for the Kestil modules: they come from the linked static plugins.
 #include "kestil_qml_plugins.h"
-#include "provider_test_helper.h"
-#include "shell_setup.h"
-#include "shell_test_helper.h"
+#include "tests/qml/provider_test_helper.h"
+#include "KestilWidget/shell/shell_setup.h"
+#include "tests/qml/shell_test_helper.h"
 
 #include <QDir>
 #include <QQmlContext>

@@ -2,12 +2,12 @@
 // The C++ side of the shell's QML tests: `ksys` on scratch storage and a current controller
 // whose login reply the test chooses.
 
-#include "api_impl.h"
-#include "controller_host.h"
-#include "global_access.h"
-#include "home_store.h"
-#include "kestil_controller.h"
-#include "run_task.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/controller_host.h"
+#include "KestilLib/global_access.h"
+#include "tests/support/home_store.h"
+#include "KestilLib/kestil_controller.h"
+#include "tests/support/run_task.h"
 
 #include <QJsonDocument>
 #include <QObject>

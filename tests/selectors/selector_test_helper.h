@@ -2,7 +2,7 @@
 // The C++ side of the selector tests: registers typed providers in `ksys`, reads them back and
 // switches the saved language and the temperature unit.
 
-#include "global_access.h"
+#include "KestilLib/global_access.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "controller_fixture.h"
+#include "tests/support/controller_fixture.h"
 
-#include "find_controller.h"
-#include "kestil_app_info.h"
-#include "run_task.h"
-#include "secure_data.h"
+#include "KestilLib/find_controller.h"
+#include "KestilLib/kestil_app_info.h"
+#include "tests/support/run_task.h"
+#include "KestilLib/secure_data.h"
 
 
 using namespace std::chrono_literals;

@@ -1,13 +1,13 @@
 #pragma once
 // A KestilController against the fake controller (and, when asked, the fake relay) on loopback,
 // with millisecond timers. The configuration is restored when the fixture ends.
-#include "controller_host.h"
-#include "fake_backend.h"
-#include "fake_controller.h"
-#include "fake_relay.h"
-#include "kestil_config.h"
-#include "kestil_controller.h"
-#include "test_pki.h"
+#include "KestilLib/controller_host.h"
+#include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_controller.h"
+#include "tests/fakes/fake_relay.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
+#include "tests/fakes/test_pki.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // The secure store of a test app core: a device key and one registered controller, "Home"
 // (aa:01 on loopback), which the shell and page tests select.
 
-#include "kestil_json.h"
-#include "secure_store.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/secure_store.h"
 
 namespace kestil::test {
 

@@ -1,6 +1,6 @@
 // GoogleTest main with a Qt application object, so tests can run the event loop. The app's own
 // criticals fail the running test (see expect_critical.h).
-#include "expect_critical.h"
+#include "tests/support/expect_critical.h"
 
 #include <QMutex>
 #include <gtest/gtest.h>

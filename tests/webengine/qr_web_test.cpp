@@ -1,12 +1,12 @@
 // The QR scanning page with its real web view, against small web servers on 127.0.0.1: the
 // activation page's downloads land in Downloads under free plain ".qrc" names, anything else is
 // refused; permissions only for the activation page; screenshots of the page.
-#include "controller_registration_page_model.h"
-#include "kestil_config.h"
-#include "navigator.h"
-#include "qr_scan_page_model.h"
-#include "run_task.h"
-#include "shell_env.h"
+#include "KestilWidget/signin/controller_registration_page_model.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/signin/qr_scan_page_model.h"
+#include "tests/support/run_task.h"
+#include "tests/unit/shell/shell_env.h"
 
 #include <QDir>
 #include <QFile>

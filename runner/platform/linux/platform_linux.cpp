@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "runner/platform/platform.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // What the QR web view trusts of the activation page, and how scans are named on disk.
-#include "activation_origin.h"
-#include "kestil_config.h"
+#include "KestilLib/activation_origin.h"
+#include "KestilLib/kestil_config.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "global_access.h"
-#include "kestil_clock.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
 
 #include <gtest/gtest.h>
 

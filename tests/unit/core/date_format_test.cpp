@@ -1,4 +1,4 @@
-#include "date_format.h"
+#include "KestilLib/date_format.h"
 
 #include <gtest/gtest.h>
 

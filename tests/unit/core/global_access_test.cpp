@@ -1,5 +1,5 @@
-#include "global_access.h"
-#include "run_task.h"
+#include "KestilLib/global_access.h"
+#include "tests/support/run_task.h"
 
 #include <QCoreApplication>
 #include <QFile>

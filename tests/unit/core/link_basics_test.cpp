@@ -1,10 +1,10 @@
-#include "api_impl.h"
-#include "connection_state.h"
-#include "frame_text.h"
-#include "json_signal.h"
-#include "frame_stream.h"
-#include "kestil_config.h"
-#include "kestil_websocket.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/connection_state.h"
+#include "KestilLib/frame_text.h"
+#include "KestilLib/json_signal.h"
+#include "KestilLib/frame_stream.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_websocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The point, group and scene list models over ApiImpl's stores, driven through its list and push
 // entries without a link, each watched by Qt's model tester.
-#include "api_impl.h"
-#include "list_models.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/list_models.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // Live point and group status and the scene store, driven through ApiImpl's list and push
 // entries without a link (nothing here sends).
-#include "api_impl.h"
-#include "group_status.h"
-#include "point_status.h"
+#include "KestilLib/api_impl.h"
+#include "KestilLib/group_status.h"
+#include "KestilLib/point_status.h"
 
 #include <QCoreApplication>
 #include <QPointer>

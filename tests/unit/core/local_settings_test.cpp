@@ -1,5 +1,5 @@
-#include "local_settings.h"
-#include "run_task.h"
+#include "KestilLib/local_settings.h"
+#include "tests/support/run_task.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Pure shaping of operation frames and replies: the name rule, interlock actions, the trend
 // slot grid, zero-filled meter maps and the room store's numbering and file form.
-#include "operation_shapes.h"
-#include "room_iaq_store.h"
+#include "KestilLib/operation_shapes.h"
+#include "KestilLib/room_iaq_store.h"
 
 #include <gtest/gtest.h>
 

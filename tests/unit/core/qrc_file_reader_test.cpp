@@ -1,7 +1,7 @@
-#include "qrc_file_reader.h"
+#include "KestilLib/qrc_file_reader.h"
 
-#include "kestil_config.h"
-#include "run_task.h"
+#include "KestilLib/kestil_config.h"
+#include "tests/support/run_task.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "secure_data.h"
+#include "KestilLib/secure_data.h"
 
 #include <gtest/gtest.h>
 #include <openssl/bio.h>

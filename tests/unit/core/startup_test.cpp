@@ -1,6 +1,6 @@
-#include "global_access.h"
-#include "kestil_startup.h"
-#include "run_task.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_startup.h"
+#include "tests/support/run_task.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "run_task.h"
-#include "state_provider.h"
+#include "tests/support/run_task.h"
+#include "KestilLib/state_provider.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "kestil_json.h"
-#include "string_table.h"
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/string_table.h"
 
 #include <QFile>
 #include <QTemporaryDir>

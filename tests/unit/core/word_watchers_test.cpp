@@ -1,6 +1,6 @@
 // What a word watcher reads again when the language or the unit changes.
-#include "global_access.h"
-#include "run_task.h"
+#include "KestilLib/global_access.h"
+#include "tests/support/run_task.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The painted parts of the common controls.
-#include "indent_circle_shape.h"
+#include "KestilWidget/controls/indent_circle_shape.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // Colours, text styles, icon tables, the icon map and the drawing of icons and shadows.
-#include "icon_image_provider.h"
-#include "kestil_colors.h"
-#include "kestil_icons.h"
-#include "kestil_shadow.h"
-#include "kestil_style.h"
+#include "KestilWidget/shell/icon_image_provider.h"
+#include "KestilWidget/shell/kestil_colors.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/kestil_shadow.h"
+#include "KestilWidget/shell/kestil_style.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The arithmetic and texts behind the sliders, wheels and date boxes.
-#include "selector_logic.h"
-#include "slider_tooltip_shape.h"
+#include "KestilWidget/controls/selector_logic.h"
+#include "KestilWidget/controls/slider_tooltip_shape.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "shell_env.h"
+#include "tests/unit/shell/shell_env.h"
 
-#include "api_impl.h"
-#include "home_store.h"
-#include "kestil_screen.h"
+#include "KestilLib/api_impl.h"
+#include "tests/support/home_store.h"
+#include "KestilWidget/shell/kestil_screen.h"
 #include "kestil_qml_plugins.h"
-#include "run_task.h"
-#include "shell_setup.h"
+#include "tests/support/run_task.h"
+#include "KestilWidget/shell/shell_setup.h"
 
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>

@@ -2,10 +2,10 @@
 // The process-wide app core for shell tests: `ksys` on a scratch folder with an in-memory secure
 // store, and a current KestilController whose login reply the test chooses.
 
-#include "controller_host.h"
-#include "global_access.h"
-#include "kestil_controller.h"
-#include "secure_store.h"
+#include "KestilLib/controller_host.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/secure_store.h"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>

@@ -1,19 +1,20 @@
-#include "conf_dialog.h"
-#include "dashboard_page_model.h"
-#include "expect_critical.h"
-#include "group_page_model.h"
-#include "history_page_model.h"
-#include "kestil_screen.h"
-#include "kestil_startup.h"
-#include "main_page_model.h"
-#include "navigator.h"
-#include "report_page_model.h"
-#include "routes.h"
-#include "run_task.h"
-#include "schedule_page_model.h"
-#include "shell_env.h"
-#include "system_page_model.h"
-#include "ui_host.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/home/dashboard_page_model.h"
+#include "tests/support/expect_critical.h"
+#include "KestilWidget/home/group_page_model.h"
+#include "KestilWidget/reports/history_page_model.h"
+#include "KestilLib/kestil_clock.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilLib/kestil_startup.h"
+#include "KestilWidget/shell/main_page_model.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/reports/report_page_model.h"
+#include "KestilWidget/shell/routes.h"
+#include "tests/support/run_task.h"
+#include "KestilWidget/automation/schedule_page_model.h"
+#include "tests/unit/shell/shell_env.h"
+#include "KestilWidget/system/system_page_model.h"
+#include "KestilWidget/shell/ui_host.h"
 
 #include <QCoroTimer>
 #include <QDirIterator>
@@ -241,6 +242,8 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bugs.clear();
+        // The bug case prints a critical on purpose.
+        ExpectCriticals criticals;
         auto page = std::make_unique<KestilScreen>();
         QSignalSpy visibility(&host, &UiHost::waitingVisibleChanged);
         std::vector<std::optional<int>> handed;
@@ -263,6 +266,7 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
         if (c.bug) {
             EXPECT_TRUE(bugs.value(0).contains("broken")) << bugs.value(0).toStdString();
         }
+        EXPECT_EQ(criticals.messages().size(), c.bug ? 1 : 0);
         if (page) {
             EXPECT_FALSE(page->waiting());
         }
@@ -620,13 +624,19 @@ TEST(LeastPages, RegisterTheirProviders)
 {
     loadShellCore();
     {
+        // The page's day is the clock's: one minute before midnight, read a moment later.
+        clock::setNow(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 30)));
+        struct ClockReset
+        {
+            ~ClockReset() { clock::reset(); }
+        } clockReset;
         HistoryPageModel history;
         for (const char* key :
              {"historyDateSelection", "filterTypeSelected", "filterActionSelected",
               "filterTargetSelected", "filterOperatorSelected"})
             EXPECT_NE(ksys().getProvider(key), nullptr) << key;
         EXPECT_EQ(ksys().getProvider("historyDateSelection")->value().toDateTime().date(),
-                  QDate::currentDate());
+                  QDate(2026, 3, 31));
         EXPECT_TRUE(ksys().getProvider("filterTypeSelected")->value().toList().isEmpty());
         EXPECT_TRUE(history.newestFirst());
         EXPECT_EQ(history.title(), "history");

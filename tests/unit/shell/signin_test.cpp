@@ -1,19 +1,19 @@
 // The sign-in page models against the real app core on scratch storage, with a fake UI host
 // and the controller's side of the login replaced.
 
-#include "controller_registration_page_model.h"
-#include "delete_controller_page_model.h"
-#include "global_access.h"
-#include "kestil_config.h"
-#include "kestil_controller.h"
-#include "language_selection_page_model.h"
-#include "login_page_model.h"
-#include "navigator.h"
-#include "qr_scan_page_model.h"
-#include "run_task.h"
-#include "shell_env.h"
-#include "terms_condition_page_model.h"
-#include "ui_host.h"
+#include "KestilWidget/signin/controller_registration_page_model.h"
+#include "KestilWidget/signin/delete_controller_page_model.h"
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/signin/language_selection_page_model.h"
+#include "KestilWidget/signin/login_page_model.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/signin/qr_scan_page_model.h"
+#include "tests/support/run_task.h"
+#include "tests/unit/shell/shell_env.h"
+#include "KestilWidget/signin/terms_condition_page_model.h"
+#include "KestilWidget/shell/ui_host.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

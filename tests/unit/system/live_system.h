@@ -2,10 +2,10 @@
 // The current controller of `ksys`, logged in to the fake controller; a controller of a host
 // that goes nowhere takes its place when the test ends.
 
-#include "controller_fixture.h"
-#include "run_task.h"
-#include "shell_env.h"
-#include "ui_host.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/unit/shell/shell_env.h"
+#include "KestilWidget/shell/ui_host.h"
 
 #include <gtest/gtest.h>
 

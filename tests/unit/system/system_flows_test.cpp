@@ -1,12 +1,12 @@
 // The System menu's pages against the fake controller: what they send and what they show for
 // each kind of answer.
-#include "edit_user_page_model.h"
-#include "language_page_model.h"
-#include "live_system.h"
-#include "navigator.h"
-#include "system_page_model.h"
-#include "user_admin_page_model.h"
-#include "version_info_page_model.h"
+#include "KestilWidget/system/edit_user_page_model.h"
+#include "KestilWidget/system/language_page_model.h"
+#include "tests/unit/system/live_system.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/system/system_page_model.h"
+#include "KestilWidget/system/user_admin_page_model.h"
+#include "KestilWidget/system/version_info_page_model.h"
 
 using namespace kestil;
 using namespace kestil::test;

@@ -1,6 +1,6 @@
-#include "live_system.h"
-#include "navigator.h"
-#include "system_page_model.h"
+#include "tests/unit/system/live_system.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/system/system_page_model.h"
 
 #include <QSignalSpy>
 

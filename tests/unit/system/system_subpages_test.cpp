@@ -1,13 +1,13 @@
-#include "edit_user_page_model.h"
-#include "live_system.h"
-#include "navigator.h"
-#include "password_page_model.h"
-#include "qr_code_image.h"
-#include "qr_code_page_model.h"
-#include "qrc_file_reader.h"
-#include "user_admin_page_model.h"
-#include "user_list_model.h"
-#include "version_info_page_model.h"
+#include "KestilWidget/system/edit_user_page_model.h"
+#include "tests/unit/system/live_system.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/system/password_page_model.h"
+#include "KestilWidget/system/qr_code_image.h"
+#include "KestilWidget/system/qr_code_page_model.h"
+#include "KestilLib/qrc_file_reader.h"
+#include "KestilWidget/system/user_admin_page_model.h"
+#include "KestilWidget/system/user_list_model.h"
+#include "KestilWidget/system/version_info_page_model.h"
 
 #include <QAbstractItemModelTester>
 
