@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
@@ -142,10 +143,11 @@ Item {
                     onClicked: calendar.stepMonth(1)
                 }
             }
+            // The linter of Qt 6.4 has no type information for QLocale.
             DayOfWeekRow {
                 width: Math.min(calendar.width - 32, 420)
                 anchors.horizontalCenter: parent.horizontalCenter
-                locale: Qt.locale(calendar.localeName)
+                locale: Qt.locale(calendar.localeName) // qmllint disable type
                 delegate: Text {
                     required property int day
                     horizontalAlignment: Text.AlignHCenter
@@ -164,7 +166,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 year: calendar.shownYear
                 month: calendar.shownMonth - 1
-                locale: Qt.locale(calendar.localeName)
+                locale: Qt.locale(calendar.localeName) // qmllint disable type
                 delegate: Item {
                     id: cell
                     required property int day

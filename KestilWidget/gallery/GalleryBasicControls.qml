@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as QQC
 import Kestil.Shell
@@ -53,6 +54,7 @@ Item {
     }
 
     component Section: Column {
+        id: section
         property string title
         property string reading
         default property alias body: bodyColumn.data
@@ -60,7 +62,7 @@ Item {
         spacing: 6
 
         Text {
-            text: parent.title
+            text: section.title
             textFormat: Text.PlainText
             font: KestilStyle.header
             color: KestilColors.fontGray
@@ -71,9 +73,9 @@ Item {
             spacing: 8
         }
         Text {
-            visible: parent.reading !== ""
+            visible: section.reading !== ""
             width: parent.width
-            text: parent.reading
+            text: section.reading
             textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.active

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import Kestil.Shell
@@ -142,6 +143,7 @@ ControllerRegistrationPageModel {
     Component {
         id: qrSheet
         Column {
+            id: qrChoice
             property var sheet
             width: page.width
             BottomSheetTitle {
@@ -162,7 +164,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fgallery"
                     icon: "assets/icons/picture.svg"
-                    onClicked: { sheet.finish(null); page.openQrScan(true) }
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(true) }
                 }
                 ListButton {
                     objectName: "qrCamera"
@@ -173,7 +175,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fcamera"
                     icon: "assets/icons/camera_qr.svg"
-                    onClicked: { sheet.finish(null); page.openQrScan(false) }
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(false) }
                 }
             }
         }

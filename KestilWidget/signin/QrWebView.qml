@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtWebEngine
@@ -9,7 +10,7 @@ import Kestil.Signin
 QrWebViewBase {
     id: web
 
-    readonly property bool configured: web.address.toString() !== ""
+    readonly property bool configured: String(web.address) !== ""
     implicitWidth: 360
     implicitHeight: column.height
 
