@@ -26,7 +26,7 @@
 namespace kestil {
 
 // The reason of the last logout, shared by every controller object.
-class LogoutReason : public TextProvider
+class LogoutReason : public kestil::TextProvider
 {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
 };
 
 // The controller's clock, shared by every controller object.
-class DateTimeInfo : public DateProvider
+class DateTimeInfo : public kestil::DateProvider
 {
     Q_OBJECT
 public:

@@ -15,6 +15,9 @@
 
 namespace kestil {
 
+// Subclasses name their base with its namespace (`public kestil::StateProvider`): the QML type
+// registrar of Qt 6.4 looks a base up by its full name only, and without it the QML type of a
+// provider loses `value`.
 class StateProvider : public QObject
 {
     Q_OBJECT
@@ -42,7 +45,7 @@ private:
     QVariant _value;
 };
 
-class IntProvider : public StateProvider
+class IntProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -54,7 +57,7 @@ protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
-class RealProvider : public StateProvider
+class RealProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -66,7 +69,7 @@ protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
-class TextProvider : public StateProvider
+class TextProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -78,7 +81,7 @@ protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
-class BoolProvider : public StateProvider
+class BoolProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -90,7 +93,7 @@ protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
-class ListProvider : public StateProvider
+class ListProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -102,7 +105,7 @@ protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
-class MapProvider : public StateProvider
+class MapProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -115,7 +118,7 @@ protected:
 };
 
 // A local date-time; a bare date stands for its midnight.
-class DateProvider : public StateProvider
+class DateProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -128,7 +131,7 @@ protected:
 };
 
 // A pair of reals {"start", "end"} with start never above end (a reversed pair is put in order).
-class RangeProvider : public StateProvider
+class RangeProvider : public kestil::StateProvider
 {
     Q_OBJECT
 public:
@@ -144,7 +147,7 @@ protected:
 // The result of an operation that waits. `run` starts it (again); while it runs `loading` is
 // true, then `value` holds its result or `error` the failure. A result of an earlier run that
 // finishes after a later run started is dropped. `watch` reruns it whenever a provider changes.
-class FutureProvider : public StateProvider
+class FutureProvider : public kestil::StateProvider
 {
     Q_OBJECT
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)

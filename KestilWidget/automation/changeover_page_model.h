@@ -5,7 +5,7 @@
 
 namespace kestil {
 
-class ChangeoverPageModel : public ReloadingPage
+class ChangeoverPageModel : public kestil::ReloadingPage
 {
     Q_OBJECT
     QML_ELEMENT

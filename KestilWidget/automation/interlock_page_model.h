@@ -5,7 +5,7 @@
 
 namespace kestil {
 
-class InterlockPageModel : public ReloadingPage
+class InterlockPageModel : public kestil::ReloadingPage
 {
     Q_OBJECT
     QML_ELEMENT

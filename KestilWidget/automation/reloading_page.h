@@ -8,7 +8,7 @@
 namespace kestil {
 
 // A page whose list is reloaded whenever its counter changes.
-class ReloadingPage : public KestilScreen
+class ReloadingPage : public kestil::KestilScreen
 {
     Q_OBJECT
     Q_PROPERTY(kestil::IntProvider* reload READ reload CONSTANT)

@@ -5,7 +5,7 @@
 
 namespace kestil {
 
-class ScenePageModel : public ReloadingPage
+class ScenePageModel : public kestil::ReloadingPage
 {
     Q_OBJECT
     QML_ELEMENT

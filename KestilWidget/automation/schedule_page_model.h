@@ -5,7 +5,7 @@
 
 namespace kestil {
 
-class SchedulePageModel : public ReloadingPage
+class SchedulePageModel : public kestil::ReloadingPage
 {
     Q_OBJECT
     QML_ELEMENT

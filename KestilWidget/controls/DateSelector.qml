@@ -142,10 +142,11 @@ Item {
                     onClicked: calendar.stepMonth(1)
                 }
             }
+            // The linter of Qt 6.4 has no type information for QLocale.
             DayOfWeekRow {
                 width: Math.min(calendar.width - 32, 420)
                 anchors.horizontalCenter: parent.horizontalCenter
-                locale: Qt.locale(calendar.localeName)
+                locale: Qt.locale(calendar.localeName) // qmllint disable type
                 delegate: Text {
                     required property int day
                     horizontalAlignment: Text.AlignHCenter
@@ -164,7 +165,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 year: calendar.shownYear
                 month: calendar.shownMonth - 1
-                locale: Qt.locale(calendar.localeName)
+                locale: Qt.locale(calendar.localeName) // qmllint disable type
                 delegate: Item {
                     id: cell
                     required property int day

@@ -18,8 +18,12 @@ Item {
     default property alias content: body.data
     readonly property Item shownEditor: editor ? editor : (body.children.length > 0 ? body.children[0] : null)
     readonly property bool switchedOn: provider !== null && provider.value === true
-    readonly property string summary: switchedOn && shownEditor && typeof shownEditor.getSubtitleOutput === "function"
-                                      ? shownEditor.getSubtitleOutput(tile) : ""
+    readonly property string summary: switchedOn && shownEditor ? summaryOf(shownEditor) : ""
+
+    // An editor may offer `getSubtitleOutput(tile)`, the text the closed tile shows.
+    function summaryOf(shown) {
+        return typeof shown.getSubtitleOutput === "function" ? shown.getSubtitleOutput(tile) : ""
+    }
 
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
@@ -109,12 +110,15 @@ Item {
             model: selector.entries
 
             MenuItem {
-                objectName: "entry_" + modelData.value
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "entry_" + entry.modelData.value
                 height: 48
-                text: Ksys.word(modelData.label, Ksys.wordRevision)
+                text: Ksys.word(entry.modelData.label, Ksys.wordRevision)
                 font: KestilStyle.std
-                highlighted: index === selector.currentIndex
-                onTriggered: selector.choose(index)
+                highlighted: entry.index === selector.currentIndex
+                onTriggered: selector.choose(entry.index)
             }
         }
     }

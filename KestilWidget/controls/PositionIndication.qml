@@ -38,6 +38,8 @@ Item {
             model: dots.model
 
             Item {
+                id: dot
+                required property var modelData
                 readonly property string size: modelData.size
                 readonly property bool active: modelData.active
                 width: 18
@@ -45,10 +47,10 @@ Item {
 
                 Rectangle {
                     anchors.centerIn: parent
-                    width: modelData.size === "large" ? 8 : modelData.size === "medium" ? 6 : 4
+                    width: dot.size === "large" ? 8 : dot.size === "medium" ? 6 : 4
                     height: width
                     radius: width / 2
-                    color: modelData.active ? KestilColors.active : KestilColors.disable
+                    color: dot.active ? KestilColors.active : KestilColors.disable
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -41,6 +42,7 @@ Column {
         model: radios.entries
 
         RadioTile {
+            required property var modelData
             width: radios.tileWidth > 0 ? radios.tileWidth : implicitWidth
             view: modelData.view
             tileId: modelData.id

@@ -39,6 +39,7 @@ Column {
     Repeater {
         model: list.rows
         delegate: Loader {
+            id: row
             required property var modelData
             width: list.width - 2 * list.padding
             sourceComponent: modelData.header ? headerRow : choiceRow
@@ -53,7 +54,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(modelData.wordKey, Ksys.wordRevision)
+                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -62,9 +63,9 @@ Column {
             Component {
                 id: choiceRow
                 SelectableListItem {
-                    wordKey: modelData.wordKey
-                    index: modelData.index
-                    icon: modelData.icon
+                    wordKey: row.modelData.wordKey
+                    index: row.modelData.index
+                    icon: row.modelData.icon
                     margin: 5
                     provider: list.boundProvider
                 }

@@ -38,6 +38,7 @@ Column {
     Repeater {
         model: list.rows
         delegate: Loader {
+            id: row
             required property var modelData
             width: list.width - 2 * list.padding
             sourceComponent: modelData.header ? headerRow : choiceRow
@@ -52,7 +53,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(modelData.wordKey, Ksys.wordRevision)
+                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -61,9 +62,9 @@ Column {
             Component {
                 id: choiceRow
                 SelectableListItem2 {
-                    wordKey: modelData.wordKey
-                    itemKey: modelData.key
-                    icon: modelData.icon
+                    wordKey: row.modelData.wordKey
+                    itemKey: row.modelData.key
+                    icon: row.modelData.icon
                     margin: 5
                     provider: list.boundProvider
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
@@ -33,7 +34,8 @@ Tumbler {
         if (currentIndex >= 0)
             positionViewAtIndex(currentIndex, Tumbler.Center)
     }
-    onHeightChanged: if (ready) Qt.callLater(recentre)
+    // The linter of Qt 6.4 takes Qt.callLater for a property.
+    onHeightChanged: if (ready) Qt.callLater(recentre) // qmllint disable type
 
     model: rows.length + (lead ? 1 : 0)
     wrap: looping

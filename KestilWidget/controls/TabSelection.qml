@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 
@@ -54,6 +55,8 @@ Item {
 
                 Item {
                     id: tab
+                    required property var modelData
+                    required property int index
                     readonly property bool selected: index === bar.shownIndex
                     width: bar.scrollable ? Math.max(90, label.implicitWidth + 32)
                                           : bar.barWidth / Math.max(1, bar.count)
@@ -71,7 +74,7 @@ Item {
                         anchors.rightMargin: 12
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        text: Ksys.word(modelData, Ksys.wordRevision)
+                        text: Ksys.word(tab.modelData, Ksys.wordRevision)
                         textFormat: Text.PlainText
                         font: KestilStyle.titleS
                         color: tab.selected ? KestilColors.active : "#9E9E9E"
@@ -82,10 +85,10 @@ Item {
                     MouseArea {
                         id: tap
                         anchors.fill: parent
-                        onClicked: if (bar.provider) bar.provider.value = index
+                        onClicked: if (bar.provider) bar.provider.value = tab.index
                     }
                     FocusFrame {
-                        onActivated: if (bar.provider) bar.provider.value = index
+                        onActivated: if (bar.provider) bar.provider.value = tab.index
                     }
                 }
             }

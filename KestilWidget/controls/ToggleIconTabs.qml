@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -66,10 +67,12 @@ KestilWidget {
             model: tabs.icons.length
 
             IconStateButton {
+                id: cell
+                required property int index
                 asset: tabs.icons[index]
                 iconColor: tabs.iconColor
                 selected: tabs.isSelected[index] === true
-                onClicked: tabs.press(index)
+                onClicked: tabs.press(cell.index)
             }
         }
     }

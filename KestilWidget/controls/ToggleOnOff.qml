@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 
@@ -62,6 +63,8 @@ Item {
                 model: [true, false]
 
                 Item {
+                    id: side
+                    required property bool modelData
                     width: toggle.toggleWidth / 2
                     height: 30
 
@@ -71,19 +74,19 @@ Item {
                         anchors.rightMargin: 4
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        text: Ksys.word(modelData ? toggle.trueLabel : toggle.falseLabel, Ksys.wordRevision)
+                        text: Ksys.word(side.modelData ? toggle.trueLabel : toggle.falseLabel, Ksys.wordRevision)
                         textFormat: Text.PlainText
                         font: KestilStyle.titleS
-                        color: modelData === toggle.held ? KestilColors.white : KestilColors.active
+                        color: side.modelData === toggle.held ? KestilColors.white : KestilColors.active
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: if (toggle.provider) toggle.provider.value = modelData
+                        onClicked: if (toggle.provider) toggle.provider.value = side.modelData
                     }
                     FocusFrame {
-                        onActivated: if (toggle.provider) toggle.provider.value = modelData
+                        onActivated: if (toggle.provider) toggle.provider.value = side.modelData
                     }
                 }
             }

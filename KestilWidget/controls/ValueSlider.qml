@@ -179,8 +179,9 @@ Item {
                 y: slider.topPadding + slider.availableHeight / 2 - height / 2
                 width: 20
                 height: 20
+                // The knob fills the handle, so does its shadow (a deferred handle may hold no ids).
                 KestilShadow {
-                    anchors.fill: knob
+                    anchors.fill: parent
                     anchors.margins: -padding
                     radius: 10
                     offsetY: 1
@@ -188,7 +189,6 @@ Item {
                     color: Qt.rgba(0, 0, 0, 0.3)
                 }
                 Rectangle {
-                    id: knob
                     anchors.fill: parent
                     radius: 10
                     color: KestilColors.white

@@ -9,7 +9,7 @@
 
 namespace kestil {
 
-class OwnBoolProvider : public BoolProvider
+class OwnBoolProvider : public kestil::BoolProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -17,7 +17,7 @@ public:
     explicit OwnBoolProvider(QObject* parent = nullptr) : BoolProvider(false, parent) {}
 };
 
-class OwnIntProvider : public IntProvider
+class OwnIntProvider : public kestil::IntProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -25,7 +25,7 @@ public:
     explicit OwnIntProvider(QObject* parent = nullptr) : IntProvider(0, parent) {}
 };
 
-class OwnRealProvider : public RealProvider
+class OwnRealProvider : public kestil::RealProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +33,7 @@ public:
     explicit OwnRealProvider(QObject* parent = nullptr) : RealProvider(0.0, parent) {}
 };
 
-class OwnTextProvider : public TextProvider
+class OwnTextProvider : public kestil::TextProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,7 +41,7 @@ public:
     explicit OwnTextProvider(QObject* parent = nullptr) : TextProvider(QString(), parent) {}
 };
 
-class OwnListProvider : public ListProvider
+class OwnListProvider : public kestil::ListProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +49,7 @@ public:
     explicit OwnListProvider(QObject* parent = nullptr) : ListProvider({}, parent) {}
 };
 
-class OwnMapProvider : public MapProvider
+class OwnMapProvider : public kestil::MapProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -57,7 +57,7 @@ public:
     explicit OwnMapProvider(QObject* parent = nullptr) : MapProvider({}, parent) {}
 };
 
-class OwnDateProvider : public DateProvider
+class OwnDateProvider : public kestil::DateProvider
 {
     Q_OBJECT
     QML_ELEMENT
@@ -66,7 +66,7 @@ public:
     {}
 };
 
-class OwnRangeProvider : public RangeProvider
+class OwnRangeProvider : public kestil::RangeProvider
 {
     Q_OBJECT
     QML_ELEMENT

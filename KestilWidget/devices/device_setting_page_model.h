@@ -7,7 +7,7 @@
 namespace kestil {
 
 // Registers "updateDeviceList", whose change reloads the list.
-class DeviceSettingPageModel : public KestilScreen
+class DeviceSettingPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

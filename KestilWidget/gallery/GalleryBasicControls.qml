@@ -53,6 +53,7 @@ Item {
     }
 
     component Section: Column {
+        id: section
         property string title
         property string reading
         default property alias body: bodyColumn.data
@@ -60,7 +61,7 @@ Item {
         spacing: 6
 
         Text {
-            text: parent.title
+            text: section.title
             textFormat: Text.PlainText
             font: KestilStyle.header
             color: KestilColors.fontGray
@@ -71,9 +72,9 @@ Item {
             spacing: 8
         }
         Text {
-            visible: parent.reading !== ""
+            visible: section.reading !== ""
             width: parent.width
-            text: parent.reading
+            text: section.reading
             textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.active

@@ -7,7 +7,7 @@
 namespace kestil {
 
 // The "home" tab. Registers "favorite" (the index of its favourites tab).
-class DashboardPageModel : public KestilScreen
+class DashboardPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

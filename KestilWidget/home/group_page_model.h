@@ -8,7 +8,7 @@
 namespace kestil {
 
 // The "group" tab.
-class GroupPageModel : public KestilScreen
+class GroupPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -8,7 +8,7 @@
 namespace kestil {
 
 // Its refresh counter reloads the rooms.
-class IaqSettingsPageModel : public KestilScreen
+class IaqSettingsPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,7 +6,7 @@
 namespace kestil {
 
 // The operation history of one day. Registers "historyDateSelection" and the four filters.
-class HistoryPageModel : public KestilScreen
+class HistoryPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@
 namespace kestil {
 
 // The "report" tab; it follows "language_change" as the main page does.
-class ReportPageModel : public KestilScreen
+class ReportPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,11 +9,16 @@ Item {
     id: frame
     property Item target: parent
     property Item control: frame
-    property real radius: target && target.radius !== undefined ? target.radius : 4
+    property real radius: target ? radiusOf(target) : 4
     // False for a ring only, around a control that takes the focus itself (a text field).
     property bool keyboard: true
     readonly property bool shown: control.activeFocus
     signal activated
+
+    // The face's own corner radius when it has one (a Rectangle), else 4.
+    function radiusOf(face) {
+        return face.radius !== undefined ? face.radius : 4
+    }
 
     anchors.fill: parent
     activeFocusOnTab: keyboard && enabled && visible

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,7 +15,8 @@ Pane {
 
     anchors.fill: parent
     padding: 0
-    locale: Qt.locale("en_US")
+    // The linter of Qt 6.4 has no type information for QLocale.
+    locale: Qt.locale("en_US") // qmllint disable type
     font.family: KestilStyle.fontFamily
     Material.theme: Material.Light
     Material.accent: KestilColors.active
@@ -79,7 +81,8 @@ Pane {
     // on top through its own back handler when it has one, else pops it; a page that refuses
     // back navigation stays.
     Shortcut {
-        sequences: [StandardKey.Back, "Escape", "Back"]
+        // The linter of Qt 6.4 does not resolve StandardKey (QtQuick exports it as a value type).
+        sequences: [StandardKey.Back, "Escape", "Back"] // qmllint disable unqualified
         onActivated: Navigator.back(stack.currentItem)
     }
 
@@ -163,16 +166,17 @@ Pane {
                     Repeater {
                         model: dialog.spec.buttons
                         delegate: Item {
+                            id: slot
                             required property var modelData
                             width: buttons.width / Math.max(1, dialog.spec.buttons.length)
                             height: button.implicitHeight
                             TextOpButton {
                                 id: button
-                                objectName: "dialogButton_" + modelData.label
+                                objectName: "dialogButton_" + slot.modelData.label
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                label: modelData.label
-                                labelColor: modelData.color
-                                onClicked: dialog.answer(modelData.result)
+                                label: slot.modelData.label
+                                labelColor: slot.modelData.color
+                                onClicked: dialog.answer(slot.modelData.result)
                             }
                         }
                     }
@@ -256,11 +260,11 @@ Pane {
     Connections {
         target: UiHost
         function onDialogRequested(id, spec) {
-            dialogComponent.createObject(root, { requestId: id, spec: spec }).open()
+            (dialogComponent.createObject(root, { requestId: id, spec: spec }) as Popup).open()
         }
         function onSheetRequested(id, builder, options) {
-            sheetComponent.createObject(root, { requestId: id, builder: builder,
-                                                options: options }).open()
+            (sheetComponent.createObject(root, { requestId: id, builder: builder,
+                                                 options: options }) as Popup).open()
         }
     }
 }

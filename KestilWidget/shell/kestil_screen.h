@@ -33,6 +33,9 @@ Json createDeviceList(const DeviceListSource& source, const QSet<QString>& types
 Json createDeviceMap(const DeviceListSource& source, const QSet<QString>& types,
                      const QSet<QString>& except = {});
 
+// Subclasses name it with its namespace (`public kestil::KestilScreen`): the QML type registrar
+// of Qt 6.4 looks a base up by its full name only, and without it the page model's QML type
+// loses every property of its base (qmllint then warns on `width`, `title`, ...).
 class KestilScreen : public QQuickItem
 {
     Q_OBJECT

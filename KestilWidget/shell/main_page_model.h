@@ -24,7 +24,7 @@ struct MainTab
 QList<MainTab> mainTabs(const std::function<bool(const QString&)>& isAvailable,
                         const std::function<QString()>& accountClass);
 
-class MainPageModel : public KestilScreen
+class MainPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

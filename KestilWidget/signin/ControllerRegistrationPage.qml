@@ -142,6 +142,7 @@ ControllerRegistrationPageModel {
     Component {
         id: qrSheet
         Column {
+            id: qrChoice
             property var sheet
             width: page.width
             BottomSheetTitle {
@@ -162,7 +163,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fgallery"
                     icon: "assets/icons/picture.svg"
-                    onClicked: { sheet.finish(null); page.openQrScan(true) }
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(true) }
                 }
                 ListButton {
                     objectName: "qrCamera"
@@ -173,7 +174,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fcamera"
                     icon: "assets/icons/camera_qr.svg"
-                    onClicked: { sheet.finish(null); page.openQrScan(false) }
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(false) }
                 }
             }
         }

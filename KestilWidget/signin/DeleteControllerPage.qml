@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -41,6 +42,7 @@ DeleteControllerPageModel {
             Repeater {
                 model: page.controllers
                 PartsFrame {
+                    id: entry
                     required property var modelData
                     anchors.horizontalCenter: parent.horizontalCenter
                     Item {
@@ -52,26 +54,26 @@ DeleteControllerPageModel {
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
                                 textFormat: Text.PlainText
-                                text: modelData.name
+                                text: entry.modelData.name
                                 font: KestilStyle.tileTitle
                                 color: KestilColors.fontBlack
                             }
                             Text {
                                 textFormat: Text.PlainText
-                                text: modelData.mac
+                                text: entry.modelData.mac
                                 font: KestilStyle.message
                                 color: KestilColors.fontGray
                             }
                         }
                         StdIconButton {
-                            objectName: "delete_" + modelData.mac
+                            objectName: "delete_" + entry.modelData.mac
                             anchors.right: parent.right
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             asset: "assets/icons/delete.svg"
                             iconSize: 20
                             iconColor: KestilColors.alert
-                            onClicked: page.startDelete(modelData.mac)
+                            onClicked: page.startDelete(entry.modelData.mac)
                         }
                     }
                 }

@@ -9,7 +9,7 @@ import Kestil.Signin
 QrWebViewBase {
     id: web
 
-    readonly property bool configured: web.address.toString() !== ""
+    readonly property bool configured: String(web.address) !== ""
     implicitWidth: 360
     implicitHeight: column.height
 

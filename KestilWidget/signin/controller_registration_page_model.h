@@ -13,7 +13,7 @@
 
 namespace kestil {
 
-class ControllerRegistrationPageModel : public KestilScreen
+class ControllerRegistrationPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@
 
 namespace kestil {
 
-class DeleteControllerPageModel : public KestilScreen
+class DeleteControllerPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

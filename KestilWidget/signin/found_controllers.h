@@ -7,7 +7,7 @@
 
 namespace kestil {
 
-class FoundControllers : public MapProvider
+class FoundControllers : public kestil::MapProvider
 {
     Q_OBJECT
 

@@ -9,7 +9,7 @@
 
 namespace kestil {
 
-class LanguageSelectionPageModel : public KestilScreen
+class LanguageSelectionPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

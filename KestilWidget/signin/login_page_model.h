@@ -11,7 +11,7 @@
 
 namespace kestil {
 
-class LoginPageModel : public KestilScreen
+class LoginPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

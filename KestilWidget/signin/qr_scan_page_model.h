@@ -12,7 +12,7 @@
 
 namespace kestil {
 
-class QrScanPageModel : public KestilScreen
+class QrScanPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

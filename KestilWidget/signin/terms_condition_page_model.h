@@ -7,7 +7,7 @@
 
 namespace kestil {
 
-class TermsConditionPageModel : public KestilScreen
+class TermsConditionPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

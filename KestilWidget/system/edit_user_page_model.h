@@ -11,7 +11,7 @@
 
 namespace kestil {
 
-class EditUserPageModel : public KestilScreen
+class EditUserPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

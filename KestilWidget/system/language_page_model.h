@@ -10,7 +10,7 @@
 
 namespace kestil {
 
-class LanguagePageModel : public KestilScreen
+class LanguagePageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@
 
 namespace kestil {
 
-class PasswordPageModel : public KestilScreen
+class PasswordPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,7 +10,7 @@ namespace kestil {
 // client needs, in UTF-8, in base64.
 QString controllerQrText(const Json& record);
 
-class QrCodePageModel : public KestilScreen
+class QrCodePageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -30,7 +30,7 @@ QList<QList<SystemEntry>> systemMenu(const std::function<bool(const QString&)>& 
 // by "Hm" in en_US.
 QString systemClockText(const QDateTime& dateTime, const QString& localeName);
 
-class SystemPageModel : public KestilScreen
+class SystemPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,7 +10,7 @@
 
 namespace kestil {
 
-class UserAdminPageModel : public KestilScreen
+class UserAdminPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT

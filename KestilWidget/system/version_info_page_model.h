@@ -10,7 +10,7 @@
 
 namespace kestil {
 
-class VersionInfoPageModel : public KestilScreen
+class VersionInfoPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT
