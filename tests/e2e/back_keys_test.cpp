@@ -4,6 +4,7 @@
 #include "app_screen.h"
 #include "global_access.h"
 #include "kestil_config.h"
+#include "kestil_qml_plugins.h"
 #include "navigator.h"
 #include "routes.h"
 #include "run_task.h"
@@ -18,8 +19,6 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <functional>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(KestilPlugin)
 
 using namespace kestil;
 using namespace std::chrono_literals;
