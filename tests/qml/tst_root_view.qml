@@ -98,7 +98,7 @@ Item {
         }
 
         function test_theSpinnerTurnsEachTimeTheOverlayOpens() {
-            const page = Qt.createQmlObject("import Kestil; KestilScreen {}", host)
+            const page = Qt.createQmlObject("import Kestil.Shell; KestilScreen {}", host)
             const overlay = host.Window.window.contentItem
             for (let round = 1; round <= 2; ++round) {
                 page.showWaitingScreen()
