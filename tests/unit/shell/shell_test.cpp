@@ -241,6 +241,10 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bugs.clear();
+        // The bug is printed as a critical: expected here.
+        std::optional<ExpectCriticals> criticals;
+        if (c.bug)
+            criticals.emplace();
         auto page = std::make_unique<KestilScreen>();
         QSignalSpy visibility(&host, &UiHost::waitingVisibleChanged);
         std::vector<std::optional<int>> handed;
@@ -262,6 +266,7 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
         EXPECT_EQ(bugs.size(), c.bug ? 1 : 0);
         if (c.bug) {
             EXPECT_TRUE(bugs.value(0).contains("broken")) << bugs.value(0).toStdString();
+            EXPECT_EQ(criticals->messages().size(), 1);
         }
         if (page) {
             EXPECT_FALSE(page->waiting());
