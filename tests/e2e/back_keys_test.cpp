@@ -9,6 +9,7 @@
 #include "routes.h"
 #include "run_task.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QQmlExtensionPlugin>
@@ -81,8 +82,9 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         file.write(QByteArray::fromStdString(body.dump()).toBase64());
     };
     const auto foundLoft = [](QQuickItem* registration) {
-        const QVariantList tiles = registration->property("tiles").toList();
-        return tiles.size() == 1 && tiles[0].toMap()["name"] == "Loft";
+        const auto* tiles = registration->property("tiles").value<QAbstractItemModel*>();
+        return tiles && tiles->rowCount() == 1 &&
+               tiles->index(0, 0).data(tiles->roleNames().key("name")) == "Loft";
     };
 
     struct Case
