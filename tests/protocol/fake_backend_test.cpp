@@ -128,8 +128,6 @@ TEST(FakeBackend, ReplyShapes)
          [](const Json& p) { return p["result"] == "no_acname"; }},
         {"read_json applink", {"read_json", {{"name", "applink.json"}}}, "read_json",
          [](const Json& p) { return p.contains("data") && p["data"] == false; }},
-        {"read_json never saved", {"read_json", {{"name", "none.json"}}}, "read_json",
-         [](const Json& p) { return !p.contains("data"); }},
         {"check_update", {"check_update"}, "check_update", ng},
         {"add_ir_point", {"add_ir_point", {{"type", "Ir"}, {"name", "Fan"}}}, "add_ir_point", noResult},
         {"op unknown point", {"op", {{"p999", {{"stat", "on"}}}}}, "op", ng},
@@ -150,6 +148,8 @@ TEST(FakeBackend, ReplyShapes)
             EXPECT_TRUE(c.check(r[1][1])) << r.dump().substr(0, 400);
         }
     }
+    // A file never saved: the controller repeats the command and sends nothing else.
+    EXPECT_EQ(reply(backend, {"read_json", {{"name", "none.json"}}}), Json::array({"read_json"}));
 }
 
 TEST(FakeBackend, StateChangesAreKeptAndPushed)
