@@ -44,6 +44,13 @@ Flickable {
             provider.value = positions
     }
 
+    function showRow(row) {
+        if (row.y < contentY)
+            contentY = row.y
+        else if (row.y + row.height > contentY + height)
+            contentY = Math.min(row.y + row.height - height, Math.max(0, contentHeight - height))
+    }
+
     Component.onCompleted: {
         provider = Ksys.getProvider(providerKey)
         rebuild()
@@ -131,6 +138,8 @@ Flickable {
                     }
                     FocusFrame {
                         onActivated: control.toggle(rowItem.index)
+                        // The row that Tab reaches scrolls into view.
+                        onActiveFocusChanged: if (activeFocus) control.showRow(rowItem)
                     }
                 }
             }

@@ -101,7 +101,7 @@ Item {
     }
     FocusFrame {
         target: card.face
-        control: input
+        focusHolder: input
         keyboard: false
     }
 }

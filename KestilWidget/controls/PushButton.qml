@@ -53,6 +53,14 @@ Item {
                 color: Qt.rgba(0, 0, 0, 0.25)
             }
         }
+        // The focus ring below is the keyboard's stop: Return and Enter press it too.
+        focusPolicy: Qt.NoFocus
         onClicked: push.clicked()
+    }
+    FocusFrame {
+        target: button
+        radius: button.height / 2
+        keyboard: push.interactive
+        onActivated: if (push.interactive) push.clicked()
     }
 }

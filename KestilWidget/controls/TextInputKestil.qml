@@ -143,7 +143,7 @@ Item {
     }
     FocusFrame {
         target: card.face
-        control: input
+        focusHolder: input
         keyboard: false
     }
 }

@@ -6,7 +6,8 @@ import Kestil.Gallery
 // Every common control on one page, each bound to a provider, so a person can see and try them:
 // the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the
 // "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
-// selectors), which is loaded when first shown.
+// selectors), which is loaded when first shown. Sheets and dialogs open over it through the
+// app's own UI host view.
 Rectangle {
     id: gallery
     property int startTab: 0
@@ -59,5 +60,8 @@ Rectangle {
             onVisibleChanged: if (visible) active = true
             source: Qt.resolvedUrl("GallerySelectors.qml")
         }
+    }
+    UiHostView {
+        anchors.fill: parent
     }
 }

@@ -80,6 +80,7 @@ Item {
                     max: 32
                 }
                 SelectionButton {
+                    objectName: "gallerySelection"
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_index"
                     items: gallery.fruit

@@ -4,15 +4,16 @@ import Kestil.Shell
 // The keyboard side of a clickable control, put inside it once: a stop on the Tab chain (in the
 // control's place in the item tree, so pages get reading order for free) that answers Space,
 // Enter and Return with `activated`, and a ring in the active colour around `target` (the
-// control's face) while the stop, or the given `control`, holds the keyboard focus.
+// control's face) while the stop, or the given `focusHolder`, holds the keyboard focus. (Not
+// named `control`: a handler written inside a frame would find that before the control's id.)
 Item {
     id: frame
     property Item target: parent
-    property Item control: frame
+    property Item focusHolder: frame
     property real radius: target ? radiusOf(target) : 4
     // False for a ring only, around a control that takes the focus itself (a text field).
     property bool keyboard: true
-    readonly property bool shown: control.activeFocus
+    readonly property bool shown: focusHolder.activeFocus
     signal activated
 
     // The face's own corner radius when it has one (a Rectangle), else 4.

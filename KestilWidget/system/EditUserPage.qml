@@ -38,17 +38,25 @@ EditUserPageModel {
     }
     Component {
         id: deviceSheet
-        Column {
-            width: parent ? parent.width : 400
-            bottomPadding: 15
+        // Fills the sheet: the list scrolls inside it, down to its last point.
+        Item {
+            id: sheetContent
+            property var sheet
             BottomSheetTitle {
+                id: sheetTitle
                 width: parent.width
                 title: "select_devices"
+                sheet: sheetContent.sheet
             }
             MultiSelection {
-                width: parent.width - 10
-                x: 5
-                height: Math.min(400, contentHeight)
+                objectName: "deviceList"
+                anchors.top: sheetTitle.bottom
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 15
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 5
+                anchors.rightMargin: 5
                 providerKey: "selected_points"
                 items: page.pointItems
             }

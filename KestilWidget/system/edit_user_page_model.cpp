@@ -199,6 +199,11 @@ void EditUserPageModel::save()
 
 QCoro::Task<void> EditUserPageModel::saveTask()
 {
+    // No waiting overlay covers "save": a second tap while the request runs sends nothing.
+    if (_saving)
+        co_return;
+    _saving = true;
+    QPointer<EditUserPageModel> self(this);
     if (!_setUp)
         setup();
     const QString name = _name->get();
@@ -249,6 +254,8 @@ QCoro::Task<void> EditUserPageModel::saveTask()
         }
         co_await ConfDialog::error(word);
     });
+    if (self)
+        _saving = false;
 }
 
 void EditUserPageModel::remove()

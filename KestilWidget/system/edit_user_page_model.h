@@ -86,6 +86,7 @@ private:
     Json _record;
     bool _editing = false;
     bool _setUp = false;
+    bool _saving = false;
     QVariantList _languageItems;
     QStringList _pointIds;
     QString _initialName;

@@ -1,15 +1,17 @@
 // The System menu and every page it opens, in the app's root view on a real display (Xvfb),
-// with the fixture's admin logged in to the fake controller. Each page is saved to
+// with the fixture's admin logged in to the fake controller, reached and left as a user does:
+// taps on the drawn items, the wheel, key presses and typed text. Each page is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it must show.
 #include "tests/e2e/app_screen.h"
 #include "tests/support/controller_fixture.h"
 #include "KestilLib/global_access.h"
 #include "kestil_qml_plugins.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/ui_host.h"
 #include "KestilWidget/system/qr_code_image.h"
 #include "KestilWidget/system/qr_code_page_model.h"
+#include "tests/e2e/screen_input.h"
 #include "tests/support/run_task.h"
-#include "KestilWidget/shell/ui_host.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -28,26 +30,14 @@ using kestil::test::waitUntil;
 
 namespace {
 
-// The item of that name under `from` (delegates of repeaters included), or null.
 QQuickItem* item(QQuickItem* from, const QString& name)
 {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = item(child, name))
-            return found;
-    return nullptr;
+    return test::findItem(from, name);
 }
 
-// Shown: visible, of some size and inside the window.
 bool shown(QQuickWindow& window, QQuickItem* it)
 {
-    if (!it || !it->isVisible() || it->width() <= 0 || it->height() <= 0)
-        return false;
-    const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
-    return QRectF(QPointF(0, 0), QSizeF(window.size())).contains(r);
+    return test::shownIn(window, it);
 }
 
 QString textOf(QQuickItem* it)
@@ -68,6 +58,14 @@ QList<QPointer<QQuickItem>> textsDrawing(QQuickItem* from, const QString& text)
     return found;
 }
 
+// The language row of that code in the open language sheet.
+QQuickItem* languageRow(QQuickItem* root, const QString& code)
+{
+    return test::findItemIf(root, [&](QQuickItem* it) {
+        return it->property("wordKey").toString() == code && it->property("chosen").isValid();
+    });
+}
+
 } // namespace
 
 TEST(SystemScreens, EveryPageOfTheSystemMenu)
@@ -86,18 +84,18 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     test::AppScreen screen;
     ASSERT_TRUE(screen.root);
     QQuickWindow& window = screen.window;
+    using test::pressKey;
+    using test::scrollTo;
+    using test::tap;
+    using test::typeText;
 
-    // The System menu: the admin sees every entry, no banner, the controller's clock.
+    // The System menu, from the navigation bar: the admin sees every entry, no banner, the
+    // controller's clock.
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     QQuickItem* main = screen.currentPage();
-    const QVariantList tabs = main->property("tabs").toList();
-    int sys = -1;
-    for (int i = 0; i < tabs.size(); ++i)
-        if (tabs[i].toMap().value("name") == "sys")
-            sys = i;
-    ASSERT_GE(sys, 0);
-    QMetaObject::invokeMethod(main, "select", Q_ARG(int, sys));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, item(main, "navItem_sys")); }));
+    ASSERT_TRUE(tap(window, item(main, "navItem_sys")));
     ASSERT_TRUE(waitUntil([&] { return shown(window, item(main, "entry_lang")); }));
     screen.shot(QStringLiteral("system-1-menu.png"));
     for (const char* entry :
@@ -107,18 +105,37 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     EXPECT_FALSE(shown(window, item(main, "disconnectedBanner")));
     EXPECT_TRUE(textOf(item(main, "clock")).contains(QRegularExpression(" \\d\\d:\\d\\d$")))
         << textOf(item(main, "clock")).toStdString();
-    // The rest of the menu, scrolled to its end.
+    // The rest of the menu, with the wheel down to its end.
     QQuickItem* menu = item(main, "menu");
     ASSERT_NE(menu, nullptr);
-    menu->setProperty("contentY", menu->property("contentHeight").toReal() - menu->height());
+    ASSERT_TRUE(scrollTo(window, menu, item(main, "entry_logout")));
     screen.shot(QStringLiteral("system-1b-menu-end.png"));
     for (const char* entry :
          {"entry_passwd", "entry_qr_code_gen", "entry_term_cond", "entry_ver_info", "entry_logout"})
         EXPECT_TRUE(shown(window, item(main, entry))) << entry;
 
+    // Opens a menu entry by a tap, scrolling the menu to it first.
+    auto open = [&](const char* entry, const char* type) {
+        QQuickItem* row = item(main, entry);
+        return scrollTo(window, menu, row) && tap(window, row) &&
+               waitUntil([&] { return screen.onPage(type); });
+    };
+    // Picks a language in the language page's sheet and closes the sheet by its close button.
+    auto chooseLanguage = [&](const QString& code) {
+        QQuickItem* page = screen.currentPage();
+        EXPECT_TRUE(tap(window, item(page, "langSelection")));
+        QQuickItem* list = nullptr;
+        EXPECT_TRUE(
+            waitUntil([&] { return shown(window, list = item(screen.root.get(), "listArea")); }));
+        QQuickItem* row = languageRow(list, code);
+        EXPECT_TRUE(scrollTo(window, list, row)) << code.toStdString();
+        EXPECT_TRUE(tap(window, row)) << code.toStdString();
+        EXPECT_TRUE(tap(window, item(screen.root.get(), "sheetClose")));
+        EXPECT_TRUE(waitUntil([&] { return !item(screen.root.get(), "listArea"); }));
+    };
+
     // Language: the saved language, EN, is chosen.
-    Navigator::instance().push(QStringLiteral("LanguagePage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("LanguagePage"); }));
+    ASSERT_TRUE(open("entry_lang", "LanguagePage"));
     screen.shot(QStringLiteral("system-2-language.png"));
     EXPECT_TRUE(shown(window, item(screen.currentPage(), "langSelection")));
     EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), 0);
@@ -146,13 +163,10 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         drawn.emplace_back(english, textsDrawing(c.under, english));
         ASSERT_FALSE(drawn.back().second.isEmpty()) << c.what;
     }
-    const auto& languages = GlobalAccess::supportedLanguages();
-    const auto jp = std::find_if(languages.begin(), languages.end(),
-                                 [](const auto& l) { return l.first == "JP"; });
-    ASSERT_NE(jp, languages.end());
     const int revision = ksys().wordRevision();
-    ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->set(jp - languages.begin());
+    chooseLanguage(QStringLiteral("JP"));
     ASSERT_TRUE(waitUntil([&] { return ksys().wordRevision() > revision; }));
+    ASSERT_EQ(ksys().localSettings().lang().value_or(QString()), "JP");
     ASSERT_EQ(ksys().getWord("sys"), "sys");
     screen.shot(QStringLiteral("system-2b-language-changed.png"));
     for (size_t i = 0; i < drawn.size(); ++i)
@@ -161,7 +175,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
             EXPECT_EQ(textOf(text), ksys().getWord(cases[i].key))
                 << cases[i].what << ": still " << drawn[i].first.toStdString();
         }
-    QMetaObject::invokeMethod(page, "back");
+    ASSERT_TRUE(tap(window, item(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     // Back on the rebuilt menu, every word is in the new language.
     screen.shot(QStringLiteral("system-2c-menu-changed.png"));
@@ -169,28 +183,41 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         EXPECT_TRUE(textsDrawing(main, drawn[i].first).isEmpty()) << cases[i].what;
         EXPECT_FALSE(textsDrawing(main, ksys().getWord(cases[i].key)).isEmpty()) << cases[i].what;
     }
-    ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+    // And back to English the same way, leaving by Escape.
+    ASSERT_TRUE(open("entry_lang", "LanguagePage"));
+    chooseLanguage(QStringLiteral("EN"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(ksys().getWord("sys"), drawn[1].first);
 
-    // Password: "save" with the fields empty shows the rule it broke.
-    Navigator::instance().push(QStringLiteral("PasswordPage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("PasswordPage"); }));
+    // Password: "save" with the fields empty shows the rule it broke; typed passwords that
+    // differ show theirs.
+    ASSERT_TRUE(open("entry_passwd", "PasswordPage"));
     page = screen.currentPage();
     EXPECT_TRUE(shown(window, item(page, "firstInput")));
     EXPECT_TRUE(shown(window, item(page, "secondInput")));
     EXPECT_EQ(textOf(item(page, "message")), "");
-    QMetaObject::invokeMethod(page, "save");
+    ASSERT_TRUE(tap(window, item(page, "saveButton")));
     screen.shot(QStringLiteral("system-3-password.png"));
     EXPECT_TRUE(shown(window, item(page, "message")));
     EXPECT_EQ(textOf(item(page, "message")), ksys().getWord("no_password"));
-    QMetaObject::invokeMethod(page, "back");
+    ASSERT_TRUE(tap(window, item(page, "firstInput")->property("input").value<QQuickItem*>()));
+    typeText(window, QStringLiteral("Kestil-new-1"));
+    ASSERT_TRUE(tap(window, item(page, "secondInput")->property("input").value<QQuickItem*>()));
+    typeText(window, QStringLiteral("Kestil-new-2"));
+    EXPECT_EQ(ksys().getProviderAs<TextProvider>(QStringLiteral("firstinput"))->get(),
+              "Kestil-new-1");
+    ASSERT_TRUE(tap(window, item(page, "saveButton")));
+    screen.shot(QStringLiteral("system-3b-password-mismatch.png"));
+    EXPECT_EQ(textOf(item(page, "message")), ksys().getWord("pass_err_mismatch"));
+    pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // Version information, after a check: the fake has nothing newer.
     fixture.backend.setUpdateAvailable(false);
-    Navigator::instance().push(QStringLiteral("VersionInfoPage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("VersionInfoPage"); }));
+    ASSERT_TRUE(open("entry_ver_info", "VersionInfoPage"));
     page = screen.currentPage();
-    QMetaObject::invokeMethod(page, "checkUpdate");
+    ASSERT_TRUE(tap(window, item(page, "checkUpdate")));
     ASSERT_TRUE(waitUntil([&] { return page->property("resultVisible").toBool(); }));
     ASSERT_TRUE(waitUntil([] { return !UiHost::instance().waitingVisible(); }));
     screen.shot(QStringLiteral("system-4-version.png"));
@@ -200,12 +227,11 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
               "QMV" + QString::fromStdString(record["model"].get<std::string>()));
     EXPECT_TRUE(shown(window, item(page, "result")));
     EXPECT_EQ(textOf(item(page, "result")), ksys().getWord("no_new_update"));
-    Navigator::instance().pop();
+    ASSERT_TRUE(tap(window, item(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // QR code: the symbol on screen is the controller's QR text, module for module.
-    Navigator::instance().push(QStringLiteral("QrCodePage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("QrCodePage"); }));
+    ASSERT_TRUE(open("entry_qr_code_gen", "QrCodePage"));
     page = screen.currentPage();
     const QImage qr = screen.shot(QStringLiteral("system-5-qrcode.png"));
     auto* symbol = qobject_cast<QrCodeImage*>(item(page, "qrCode"));
@@ -225,23 +251,22 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
             wrong += dark != symbol->matrix()[y * n + x] ? 1 : 0;
         }
     EXPECT_EQ(wrong, 0);
-    Navigator::instance().pop();
+    pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // User administration: the admin and user1, never the service account.
-    Navigator::instance().push(QStringLiteral("UserAdminPage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
+    ASSERT_TRUE(open("entry_user_admin", "UserAdminPage"));
     QQuickItem* list = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return list->property("listState") == "loaded"; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, item(list, "account_user1")); }));
     screen.shot(QStringLiteral("system-6-users.png"));
     EXPECT_TRUE(shown(window, item(list, "account_admin")));
-    EXPECT_TRUE(shown(window, item(list, "account_user1")));
     EXPECT_EQ(item(list, "account_svc"), nullptr);
     EXPECT_TRUE(shown(window, item(list, "addButton")));
     EXPECT_FALSE(shown(window, item(list, "timeout")));
 
-    // The editor for a new account: the administrator layout, no delete button.
-    QMetaObject::invokeMethod(list, "add");
+    // The editor for a new account, by "+": the administrator layout, no delete button.
+    ASSERT_TRUE(tap(window, item(list, "addButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
     page = screen.currentPage();
     screen.shot(QStringLiteral("system-7-new-user.png"));
@@ -262,18 +287,12 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         language->mapRectToScene(QRectF(0, 0, language->width(), language->height()));
     EXPECT_GE(face.left(), cardLeft + 9);
     EXPECT_LE(face.right(), cardLeft + classFrame->property("cardWidth").toReal() - 9);
-    Navigator::instance().pop();
+    ASSERT_TRUE(tap(window, item(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
 
-    // The editor for user1: the user layout with its six devices, and the delete button.
-    const auto* rows = list->property("rows").value<QAbstractItemModel*>();
-    ASSERT_NE(rows, nullptr);
-    int user1 = -1;
-    for (int i = 0; i < rows->rowCount(); ++i)
-        if (rows->index(i, 0).data(Qt::DisplayRole) == "user1")
-            user1 = i;
-    ASSERT_GE(user1, 0);
-    QMetaObject::invokeMethod(list, "edit", Q_ARG(int, user1));
+    // The editor for user1, by a tap on its row: the user layout with its six devices, and the
+    // delete button.
+    ASSERT_TRUE(tap(window, item(list, "account_user1")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
     page = screen.currentPage();
     screen.shot(QStringLiteral("system-8-edit-user.png"));
@@ -283,6 +302,39 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     EXPECT_TRUE(shown(window, item(page, "limitFrame")));
     EXPECT_EQ(page->property("registeredRows").toList().size(), 6);
     EXPECT_TRUE(shown(window, item(page, "deleteButton")));
+
+    // The device sheet, by "+": every point, the last one reached with the wheel and ticked
+    // inside the sheet; its close button closes it.
+    ASSERT_TRUE(tap(window, item(page, "addDevices")));
+    QQuickItem* devices = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        devices = item(screen.root.get(), "deviceList");
+        return shown(window, devices) && !UiHost::instance().waitingVisible();
+    }));
+    const int points = int(controller->pointIdList().size());
+    ASSERT_GT(points, 6);
+    screen.shot(QStringLiteral("system-9-device-sheet.png"));
+    QQuickItem* last = item(devices, QStringLiteral("multiRow%1").arg(points - 1));
+    ASSERT_TRUE(scrollTo(window, devices, last));
+    QQuickItem* sheetBody = devices->parentItem();
+    const QRectF sheetBox =
+        sheetBody->mapRectToScene(QRectF(0, 0, sheetBody->width(), sheetBody->height()));
+    const QRectF lastBox = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+    EXPECT_TRUE(sheetBox.contains(lastBox));
+    ASSERT_TRUE(tap(window, item(last, "tickBox")));
+    EXPECT_TRUE(ksys()
+                    .getProviderAs<ListProvider>(QStringLiteral("selected_points"))
+                    ->get()
+                    .contains(points - 1));
+    screen.shot(QStringLiteral("system-9b-device-sheet-end.png"));
+    ASSERT_TRUE(tap(window, item(screen.root.get(), "sheetClose")));
+    ASSERT_TRUE(waitUntil([&] { return !item(screen.root.get(), "deviceList"); }));
+    EXPECT_EQ(page->property("registeredRows").toList().size(), 7);
+    screen.shot(QStringLiteral("system-9c-edit-user-ticked.png"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     controller->logout();
 }

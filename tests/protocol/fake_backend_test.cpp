@@ -148,6 +148,8 @@ TEST(FakeBackend, ReplyShapes)
             EXPECT_TRUE(c.check(r[1][1])) << r.dump().substr(0, 400);
         }
     }
+    // A file never saved: the controller repeats the command and sends nothing else.
+    EXPECT_EQ(reply(backend, {"read_json", {{"name", "none.json"}}}), Json::array({"read_json"}));
 }
 
 TEST(FakeBackend, StateChangesAreKeptAndPushed)

@@ -77,6 +77,25 @@ Item {
             compare(spy.count, data.taps === undefined ? 1 : data.taps)
         }
 
+        function test_push_button_from_the_keyboard_data() {
+            return [
+                {tag: "with action", props: {}, taps: 1},
+                {tag: "without action", props: {interactive: false}, taps: 0},
+            ]
+        }
+        function test_push_button_from_the_keyboard(data) {
+            const button = make(pushButton, data.props)
+            spy.clear()
+            spy.target = button
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const ring = findChild(button, "focusRing")
+            compare(ring !== null && ring.visible, data.taps > 0)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(spy.count, 2 * data.taps)
+        }
+
         function test_push_button_without_action_looks_disabled() {
             compare(make(pushButton).button.enabled, true)
             compare(make(pushButton, {interactive: false}).button.enabled, false)

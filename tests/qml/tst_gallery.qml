@@ -3,7 +3,8 @@ import QtTest
 import Kestil.Shell
 import Kestil.Gallery
 
-// The control gallery loads with every basic control bound to its provider.
+// The control gallery loads with every basic control bound to its provider, and opens its
+// selectors' sheets through its own UI host view, as the app does.
 Item {
     id: host
     width: 1280
@@ -37,6 +38,42 @@ Item {
             gallery.destroy()
             wait(0)
             compare(Ksys.getProvider("gallery.pressed"), null)
+        }
+
+        // The choosable rows of an open selection sheet.
+        function rowsOf(sheet) {
+            const out = []
+            const walk = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const c = item.children[i]
+                    if (c.wordKey !== undefined && c.chosen !== undefined)
+                        out.push(c)
+                    walk(c)
+                }
+            }
+            walk(sheet.contentItem)
+            return out
+        }
+
+        function test_a_selector_sheet_opens_and_picks() {
+            const gallery = createTemporaryObject(galleryComponent, host, { startTab: 1 })
+            tryVerify(() => gallery.selectors.item !== null && gallery.selectors.item.ready)
+            let button = null
+            tryVerify(() => (button = findChild(gallery.selectors.item, "gallerySelection")) !== null)
+            waitForRendering(button)
+            const index = Ksys.getProvider("gallery_index")
+            compare(index.value, 1)
+            mouseClick(button)
+            let sheet = null
+            tryVerify(() => (sheet = findChild(gallery, "bottomSheet")) !== null && sheet.opened)
+            const rows = rowsOf(sheet)
+            // The header "Fruit" is no choice: "Plum" is item 3.
+            compare(rows.map(r => Ksys.getWord(r.wordKey)), ["Apple", "Pear", "Plum"])
+            mouseClick(rows[2])
+            compare(index.value, 3)
+            compare(findChild(button, "faceText").text, "Plum")
+            mouseClick(findChild(sheet.contentItem, "sheetClose"))
+            tryVerify(() => findChild(gallery, "bottomSheet") === null)
         }
     }
 }

@@ -195,6 +195,37 @@ Item {
             CppSide.removeProvider("days")
         }
 
+        function test_button_opens_its_sheet_from_the_keyboard() {
+            CppSide.registerList("days", [1])
+            const b = createTemporaryObject(multiButton, root, { providerKey: "days", items: days })
+            const opened = sheets.opened
+            b.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Return)
+            compare(sheets.opened, opened + 1)
+            CppSide.removeProvider("days")
+        }
+
+        function test_tab_scrolls_the_row_into_view() {
+            const many = []
+            for (let i = 0; i < 12; ++i)
+                many.push({ wordkey: "Day " + i })
+            const m = createTemporaryObject(multi, root, { providerKey: "nobody", items: many })
+            verify(m.contentHeight > m.height)
+            m.forceActiveFocus()
+            for (let i = 0; i < 12; ++i)
+                keyClick(Qt.Key_Tab)
+            const last = findChild(m, "multiRow11")
+            verify(last.y >= m.contentY && last.y + last.height <= m.contentY + m.height + 0.5,
+                   "row at " + last.y + ", view from " + m.contentY)
+            keyClick(Qt.Key_Space)
+            compare(ticks(m)[11], true)
+            // And back up to the first row.
+            for (let i = 0; i < 11; ++i)
+                keyClick(Qt.Key_Backtab)
+            compare(m.contentY, 0)
+        }
+
         function test_without_provider_ticks_store_nothing() {
             const m = createTemporaryObject(multi, root, { providerKey: "nobody", items: days })
             mouseClick(findChild(findChild(m, "multiRow2"), "tickBox"))

@@ -360,3 +360,48 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     }
     EXPECT_EQ(ui.dialogs.size(), 1u);
 }
+
+TEST(EditUserPage, ASecondSaveWhileTheFirstRunsSendsNothing)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ScriptedUiHost ui;
+    auto& fake = live.fixture.fake;
+    // Slow enough that the second tap comes while the first request is out.
+    fake.delayReplies("add_account", {}, 200ms);
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push("EditUserPage");
+    EditUserPageModel page;
+    page.setup();
+    ksys().getProviderAs<TextProvider>("name")->set("twice");
+    ksys().getProviderAs<TextProvider>("passwd")->set("Twice-secret-1");
+    const size_t from = fake.receivedFrames().size();
+    page.save();
+    page.save();
+    ASSERT_TRUE(waitUntil([&] { return Navigator::instance().currentRoute() == "MainPage"; }));
+    EXPECT_EQ(live.framesOf("add_account", from).size(), 1u);
+    EXPECT_TRUE(ui.dialogs.empty());
+    fake.clearReplyRules();
+}
+
+TEST(EditUserPage, AFailedDeleteShowsTheWordOfItsResult)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ScriptedUiHost ui;
+    ui.answer = true;
+    live.fixture.fake.setNg("delete_account");
+    Json user1 = live.fixture.backend.accounts()["user1"]["record"];
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push("EditUserPage");
+    EditUserPageModel page;
+    page.setUserInfo(QString::fromStdString(user1.dump()));
+    page.setup();
+    ASSERT_TRUE(runTask(page.removeTask()));
+    // The confirmation, then the error with the result's own word, not the key.
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_NE(ksys().getWord("fail"), "fail");
+    EXPECT_EQ(ui.dialogs[1].text, ksys().getWord("fail"));
+    EXPECT_EQ(Navigator::instance().currentRoute(), "EditUserPage");
+    live.fixture.fake.clearReplyRules();
+}

@@ -1,0 +1,191 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kestil.Shell
+
+// Carries out what pages open through the UI host: the waiting overlay, the confirmation
+// dialogs and the bottom sheets, over the item it fills. The root view has one; so has any
+// other window that shows controls opening sheets (the control gallery).
+Item {
+    id: host
+
+    // ---- Waiting overlay: modal, not dismissible, a spinner in the middle.
+    Popup {
+        id: waitingOverlay
+        objectName: "waitingOverlay"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        dim: true
+        closePolicy: Popup.NoAutoClose
+        visible: UiHost.waitingVisible
+        background: null
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
+        // Follows `opened`: `visible` can stay true from one opening to the next, and a
+        // spinner whose running never changes is not drawn again.
+        BusyIndicator {
+            objectName: "waitingSpinner"
+            running: waitingOverlay.opened
+            Material.accent: KestilColors.active
+        }
+    }
+
+    // ---- Confirmation dialogs.
+    Component {
+        id: dialogComponent
+        Popup {
+            id: dialog
+            property int requestId
+            property var spec
+            property bool answered: false
+            objectName: "confDialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(host.width * 0.85, 400)
+            modal: true
+            focus: true
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            padding: 20
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+            background: Rectangle {
+                radius: 8
+                color: KestilColors.background
+            }
+
+            function answer(result) {
+                answered = true
+                UiHost.finish(requestId, result)
+                close()
+            }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = host.Window.activeFocusItem
+            onClosed: {
+                if (!answered)
+                    UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
+                destroy()
+            }
+
+            Column {
+                width: parent.width
+                spacing: 10
+                Text {
+                    objectName: "dialogText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: dialog.spec.text
+                    font: KestilStyle.std
+                    color: dialog.spec.textColor
+                }
+                Row {
+                    id: buttons
+                    width: parent.width
+                    Repeater {
+                        model: dialog.spec.buttons
+                        delegate: Item {
+                            id: slot
+                            required property var modelData
+                            width: buttons.width / Math.max(1, dialog.spec.buttons.length)
+                            height: button.implicitHeight
+                            TextOpButton {
+                                id: button
+                                objectName: "dialogButton_" + slot.modelData.label
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                label: slot.modelData.label
+                                labelColor: slot.modelData.color
+                                onClicked: dialog.answer(slot.modelData.result)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- Bottom sheets: as tall as asked (0.55 of the screen with isDefaultHeight, else the
+    // given height, else the content's), never above the screen.
+    Component {
+        id: sheetComponent
+        Popup {
+            id: sheet
+            property int requestId
+            property Component builder
+            property var options: ({})
+            property bool answered: false
+            readonly property real contentHeightWanted: options.isDefaultHeight
+                ? host.height * 0.55
+                : (options.height !== undefined ? options.height
+                                                : (loader.item ? loader.item.implicitHeight : 0))
+            objectName: "bottomSheet"
+            parent: Overlay.overlay
+            x: 0
+            width: host.width
+            height: Math.min(host.height, contentHeightWanted + 8)
+            y: host.height - height
+            modal: true
+            focus: true
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            padding: 0
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+            background: Rectangle {
+                color: sheet.options.backgroundColor !== undefined ? sheet.options.backgroundColor
+                                                                   : KestilColors.background
+                radius: 12
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 12
+                    color: parent.color
+                }
+            }
+            enter: Transition {
+                NumberAnimation { property: "y"; from: host.height; duration: 200 }
+            }
+
+            function finish(result) {
+                answered = true
+                UiHost.finish(requestId, result)
+                close()
+            }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = host.Window.activeFocusItem
+            onClosed: {
+                if (!answered)
+                    UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
+                destroy()
+            }
+
+            Loader {
+                id: loader
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: sheet.height - 8
+                sourceComponent: sheet.builder
+                onLoaded: {
+                    if ("sheet" in item)
+                        item.sheet = sheet
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: UiHost
+        function onDialogRequested(id, spec) {
+            (dialogComponent.createObject(host, { requestId: id, spec: spec }) as Popup).open()
+        }
+        function onSheetRequested(id, builder, options) {
+            (sheetComponent.createObject(host, { requestId: id, builder: builder,
+                                                 options: options }) as Popup).open()
+        }
+    }
+}

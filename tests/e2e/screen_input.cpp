@@ -1,0 +1,102 @@
+#include "screen_input.h"
+
+#include "run_task.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace kestil::test {
+
+using namespace std::chrono_literals;
+
+QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& match)
+{
+    auto* item = qobject_cast<QQuickItem*>(from);
+    if (!item)
+        return nullptr;
+    if (match(item))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItemIf(child, match))
+            return found;
+    // Popups are no items: their content hangs under the item that made them.
+    for (QObject* child : item->children())
+        if (child->inherits("QQuickPopup"))
+            if (QQuickItem* found =
+                    findItemIf(child->property("contentItem").value<QQuickItem*>(), match))
+                return found;
+    return nullptr;
+}
+
+QQuickItem* findItem(QObject* from, const QString& name)
+{
+    return findItemIf(from, [&](QQuickItem* it) { return it->objectName() == name; });
+}
+
+bool shownIn(QQuickWindow& window, QQuickItem* item)
+{
+    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRectF(QPointF(0, 0), QSizeF(window.size())).contains(r);
+}
+
+bool tap(QQuickWindow& window, QQuickItem* item)
+{
+    if (!shownIn(window, item))
+        return false;
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    // Let the click's bindings and queued navigation run.
+    waitUntil([] { return false; }, 50ms);
+    return true;
+}
+
+bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target)
+{
+    if (!area || !target)
+        return false;
+    const QRectF box = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+    for (int turn = 0; turn < 40; ++turn) {
+        const QRectF t = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        if (shownIn(window, target) && box.contains(t))
+            return true;
+        const int notches = t.top() < box.top() ? 1 : -1;
+        const QPointF at = box.center();
+        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A view ignores a notch that comes at the time of the one before.
+        static quint64 clock = 1;
+        clock += 200;
+        wheel.setTimestamp(clock);
+        QGuiApplication::sendEvent(&window, &wheel);
+        // The view moves with an animation.
+        waitUntil([] { return false; }, 100ms);
+    }
+    return false;
+}
+
+bool activate(QQuickWindow& window)
+{
+    if (!window.isActive())
+        window.requestActivate();
+    return waitUntil([&] { return window.isActive(); }, 2s);
+}
+
+void pressKey(QQuickWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    activate(window);
+    QTest::keyClick(&window, key, modifiers);
+    waitUntil([] { return false; }, 50ms);
+}
+
+void typeText(QQuickWindow& window, const QString& text)
+{
+    activate(window);
+    for (const QChar c : text)
+        QTest::keyClick(&window, c.toLatin1());
+    waitUntil([] { return false; }, 50ms);
+}
+
+} // namespace kestil::test

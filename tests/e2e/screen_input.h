@@ -1,0 +1,29 @@
+#pragma once
+// A user's hands on the in-process screenshot tests' window: taps on drawn items, the wheel, key
+// presses and typed text, all sent to the window as the system would.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <functional>
+
+namespace kestil::test {
+
+// The item of that name under `from` (delegates of repeaters and the items of open popups that
+// `from` made included), or null.
+QQuickItem* findItem(QObject* from, const QString& name);
+// The first such item for which `match` holds.
+QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& match);
+// Visible, of some size and wholly inside the window.
+bool shownIn(QQuickWindow& window, QQuickItem* item);
+// A mouse click in the middle of `item`; false (and nothing sent) when it is not shown.
+bool tap(QQuickWindow& window, QQuickItem* item);
+// Turns the wheel over `area` (a scrolling view) until `target` is shown; false when it never is.
+bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target);
+// Makes the window the one that takes the keys (other tests' windows share the display).
+bool activate(QQuickWindow& window);
+void pressKey(QQuickWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types `text` (plain ASCII) character by character into the item with the keyboard focus.
+void typeText(QQuickWindow& window, const QString& text);
+
+} // namespace kestil::test
