@@ -265,7 +265,6 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
         EXPECT_EQ(bugs.size(), c.bug ? 1 : 0);
         if (c.bug) {
             EXPECT_TRUE(bugs.value(0).contains("broken")) << bugs.value(0).toStdString();
-            EXPECT_EQ(criticals->messages().size(), 1);
         }
         EXPECT_EQ(criticals.messages().size(), c.bug ? 1 : 0);
         if (page) {
