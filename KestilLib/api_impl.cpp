@@ -45,7 +45,8 @@ void printMismatch(const Json& word)
 
 Json subCommandOf(const Json& request)
 {
-    return request.size() > 1 && request[1].is_array() && !request[1].empty() ? request[1][0] : Json();
+    return request.size() > 1 && request[1].is_array() && !request[1].empty() ? request[1][0]
+                                                                              : Json();
 }
 
 // The payload of a matching function reply, or null.

@@ -1,9 +1,9 @@
 #include "KestilLib/connection_state.h"
 
 #include "KestilLib/api_impl.h"
+#include "KestilLib/controller_host.h"
 #include "KestilLib/frame_text.h"
 #include "KestilLib/json_signal.h"
-#include "KestilLib/controller_host.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
@@ -36,16 +36,15 @@ bool isCompleteLoginReply(const Json& reply)
     const auto has = [&](const char* key, bool (Json::*test)() const noexcept) {
         return reply.contains(key) && (reply[key].*test)();
     };
-    return has("class", &Json::is_string) && has("auth", &Json::is_object)
-        && has("functions", &Json::is_object) && has("temp_unit", &Json::is_string)
-        && has("time", &Json::is_object) && reply["time"].value("date", Json()).is_string()
-        && reply["time"].value("time", Json()).is_string();
+    return has("class", &Json::is_string) && has("auth", &Json::is_object) &&
+           has("functions", &Json::is_object) && has("temp_unit", &Json::is_string) &&
+           has("time", &Json::is_object) && reply["time"].value("date", Json()).is_string() &&
+           reply["time"].value("time", Json()).is_string();
 }
 
 ConnectionState::ConnectionState(KestilController* controller, QString name)
     : _controller(controller), _name(std::move(name))
-{
-}
+{}
 
 ConnectionState::~ConnectionState()
 {
@@ -92,8 +91,7 @@ void ConnectionState::failPendingReplies()
 
 StateLogout::StateLogout(KestilController* controller)
     : ConnectionState(controller, QStringLiteral("logout"))
-{
-}
+{}
 
 std::unique_ptr<ConnectionState> StateLogout::dispatch(const Json&)
 {
@@ -243,8 +241,7 @@ std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
 
 StateReady::StateReady(KestilController* controller)
     : ConnectionState(controller, QStringLiteral("login"))
-{
-}
+{}
 
 std::unique_ptr<ConnectionState> StateReady::dispatch(const Json& frame)
 {
@@ -263,7 +260,8 @@ std::unique_ptr<ConnectionState> StateReady::dispatch(const Json& frame)
         KLOG_LINK() << "CONNECTION ERROR";
     } else if (command == "connection_failed") {
         KLOG_LINK() << "CONNECTION FAILED";
-    } else if (command == "rt_en" || command == "msm" || command == "not_target" || command == "no_controller") {
+    } else if (command == "rt_en" || command == "msm" || command == "not_target" ||
+               command == "no_controller") {
         // pushes the app does not use
     } else if (ReplyStream stream = removeReturnStream(command)) {
         stream->fireLater(frame[2]);

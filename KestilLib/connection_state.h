@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
 #include <deque>
 #include <map>
 #include <memory>
@@ -34,7 +33,10 @@ public:
     void setReturnStream(const std::string& command, ReplyStream stream);
     ReplyStream removeReturnStream(const std::string& command);
     void withdrawReturnStream(const std::string& command, const ReplyStream& stream);
-    const std::map<std::string, std::deque<ReplyStream>>& returnStreams() const { return _returnStreams; }
+    const std::map<std::string, std::deque<ReplyStream>>& returnStreams() const
+    {
+        return _returnStreams;
+    }
     // Requests still waiting when the state ends are answered with ["fail"] at once.
     void failPendingReplies();
     // Called when another state replaces this one: nothing it scheduled may run any more.

@@ -9,7 +9,6 @@
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QUdpSocket>
-
 #include <map>
 
 namespace kestil {
@@ -75,8 +74,8 @@ void DiscoveryReceiver::read()
             continue;
         const auto model = answer.find("model");
         const auto macaddr = answer.find("macaddr");
-        if (model == answer.end() || !model->is_string() || macaddr == answer.end()
-            || !macaddr->is_string())
+        if (model == answer.end() || !model->is_string() || macaddr == answer.end() ||
+            !macaddr->is_string())
             continue;
         if (!KestilAppInfo::isTarget(QString::fromStdString(model->get<std::string>())))
             continue;
@@ -131,8 +130,8 @@ void FindController::startListening()
     stopListening();
     _receiver = DiscoveryReceiver::acquire(kestilConfig().discoveryAnswerPort);
     if (_receiver)
-        _answered = connect(_receiver.get(), &DiscoveryReceiver::answered, this,
-                            &FindController::take);
+        _answered =
+            connect(_receiver.get(), &DiscoveryReceiver::answered, this, &FindController::take);
 }
 
 void FindController::stopListening()
@@ -151,8 +150,8 @@ void FindController::sendRequest()
         return;
     }
     const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
-    if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort)
-        != datagram.size())
+    if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort) !=
+        datagram.size())
         qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
     request.close();
 }

@@ -6,8 +6,7 @@ namespace kestil {
 
 FrameStream::FrameStream(Listener listener, QObject* parent)
     : QObject(parent), _listener(std::move(listener))
-{
-}
+{}
 
 bool FrameStream::push(Json frame)
 {

@@ -3,7 +3,6 @@
 #include "KestilLib/kestil_json.h"
 
 #include <QObject>
-
 #include <deque>
 #include <functional>
 

@@ -7,13 +7,13 @@ namespace kestil {
 
 bool isSecretKey(const std::string& key)
 {
-    static const std::string secrets[] = {"passwd",  "password", "cookie",  "common_key",
-                                          "key",     "apikey",   "api_key", "secret",
-                                          "token",   "code",     "pin",     "private_key"};
+    static const std::string secrets[] = {"passwd", "password", "cookie",  "common_key",
+                                          "key",    "apikey",   "api_key", "secret",
+                                          "token",  "code",     "pin",     "private_key"};
     for (const std::string& secret : secrets) {
-        if (key.size() == secret.size()
-            && std::equal(key.begin(), key.end(), secret.begin(),
-                          [](char a, char b) { return std::tolower(uchar(a)) == b; }))
+        if (key.size() == secret.size() &&
+            std::equal(key.begin(), key.end(), secret.begin(),
+                       [](char a, char b) { return std::tolower(uchar(a)) == b; }))
             return true;
     }
     return false;

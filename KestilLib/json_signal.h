@@ -24,8 +24,8 @@ public:
     // Emits from the event loop, so the waiter resumes outside the caller's stack.
     void fireLater(Json value)
     {
-        QMetaObject::invokeMethod(this, [this, value = std::move(value)] { fire(value); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, value = std::move(value)] { fire(value); }, Qt::QueuedConnection);
     }
     bool hasFired() const { return _fired; }
 

@@ -17,8 +17,9 @@ const std::array<std::pair<const char*, QStringList>, 3>& targetModelTable()
     static const std::array<std::pair<const char*, QStringList>, 3> table{{
         {"kestil", {QStringLiteral("K21"), QStringLiteral("K22")}},
         {"kestil_pro",
-         {QStringLiteral("P10"), QStringLiteral("P11"), QStringLiteral("P12"), QStringLiteral("P20"),
-          QStringLiteral("P21"), QStringLiteral("P22"), QStringLiteral("P30"), QStringLiteral("P31")}},
+         {QStringLiteral("P10"), QStringLiteral("P11"), QStringLiteral("P12"),
+          QStringLiteral("P20"), QStringLiteral("P21"), QStringLiteral("P22"),
+          QStringLiteral("P30"), QStringLiteral("P31")}},
         {"kestil_open", {}},
     }};
     return table;

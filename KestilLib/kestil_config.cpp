@@ -44,7 +44,8 @@ void readMillis(const char* name, Millis& target)
     bool ok = false;
     const qlonglong value = qEnvironmentVariable(name).toLongLong(&ok);
     if (!ok || value < 0) {
-        qWarning().noquote() << QStringLiteral("ignoring %1: not a duration").arg(QLatin1String(name));
+        qWarning().noquote()
+            << QStringLiteral("ignoring %1: not a duration").arg(QLatin1String(name));
         return;
     }
     target = Millis(value);
@@ -72,9 +73,9 @@ void applyDeveloperOverrides(KestilConfig& config)
         if (parseActivationOrigin(origin))
             config.activationOrigin = origin;
         else
-            qWarning().noquote()
-                << QStringLiteral("ignoring KESTIL_DEV_ACTIVATION_ORIGIN: not an https origin "
-                                  "(or http on loopback)");
+            qWarning().noquote() << QStringLiteral(
+                "ignoring KESTIL_DEV_ACTIVATION_ORIGIN: not an https origin "
+                "(or http on loopback)");
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <QHostAddress>
 #include <QString>
-
 #include <chrono>
 
 namespace kestil {
@@ -31,9 +30,10 @@ struct KestilConfig
     qint64 maxIncomingMessageSize = 4 * 1024 * 1024;
 
     // Retries of the login state machine.
-    Millis failedAttemptRetryDelay{2000};  // no link connected
-    Millis closedAttemptRetryDelay{5000};  // a link connected and closed, and the first try after a loss
-    Millis readyLossRetryDelay{10000};     // every further try after a loss while ready
+    Millis failedAttemptRetryDelay{2000}; // no link connected
+    Millis closedAttemptRetryDelay{
+        5000}; // a link connected and closed, and the first try after a loss
+    Millis readyLossRetryDelay{10000}; // every further try after a loss while ready
 
     // An extra CA certificate (PEM file) trusted for the cloud relay besides the system roots.
     QString extraRelayCaFile;

@@ -8,8 +8,8 @@
 #include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_log.h"
-#include "KestilLib/list_models.h"
 #include "KestilLib/kestil_websocket.h"
+#include "KestilLib/list_models.h"
 #include "KestilLib/state_provider.h"
 
 #include <QPointer>
@@ -144,8 +144,8 @@ void KestilController::send(Json inner)
 
 QCoro::Task<Json> KestilController::sendSync(Json inner)
 {
-    if (_state->name() != QLatin1String("login") || !_activeWs || !inner.is_array() || inner.empty()
-        || !inner[0].is_string())
+    if (_state->name() != QLatin1String("login") || !_activeWs || !inner.is_array() ||
+        inner.empty() || !inner[0].is_string())
         co_return Json::array({"fail"});
 
     const std::string command = inner[0].get<std::string>();
@@ -160,7 +160,8 @@ QCoro::Task<Json> KestilController::sendSync(Json inner)
     }
 
     QPointer<KestilController> self(this);
-    const auto reply = co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
+    const auto reply =
+        co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
     if (reply)
         co_return *reply;
 
@@ -225,10 +226,14 @@ bool KestilController::connectionFailed(const QString& kind)
 
 Json KestilController::controllerInfo() const
 {
-    return Json{{"macaddr", _macaddr.toStdString()}, {"ipaddr", _ipaddr.toStdString()},
-                {"name", _name.toStdString()},       {"model", _model.toStdString()},
-                {"appVer", kAppVersion},             {"version", _version.toStdString()},
-                {"cloud", _cloud},                   {"url", _url.toStdString()}};
+    return Json{{"macaddr", _macaddr.toStdString()},
+                {"ipaddr", _ipaddr.toStdString()},
+                {"name", _name.toStdString()},
+                {"model", _model.toStdString()},
+                {"appVer", kAppVersion},
+                {"version", _version.toStdString()},
+                {"cloud", _cloud},
+                {"url", _url.toStdString()}};
 }
 
 void KestilController::updateControllerInfo(const ControllerInfoUpdate& update)
@@ -279,8 +284,8 @@ bool KestilController::allowSpOp() const
 
 void KestilController::_dispatch(const Json& frame)
 {
-    if (!frame.is_array() || frame.size() < 3 || !frame[2].is_array() || frame[2].empty()
-        || !frame[2][0].is_string())
+    if (!frame.is_array() || frame.size() < 3 || !frame[2].is_array() || frame[2].empty() ||
+        !frame[2][0].is_string())
         return;
     if (frame[2][0] == "ip_update") {
         ControllerInfoUpdate update;

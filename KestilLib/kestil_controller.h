@@ -328,7 +328,10 @@ public:
     {
         return _rooms.modifyRoomIaq(std::move(id), std::move(name), std::move(data));
     }
-    QCoro::Task<RoomChange> deleteRoomIaq(QString id) { return _rooms.deleteRoomIaq(std::move(id)); }
+    QCoro::Task<RoomChange> deleteRoomIaq(QString id)
+    {
+        return _rooms.deleteRoomIaq(std::move(id));
+    }
 
     // The request layer and the operations by domain.
     ApiImpl* api() const { return _api.get(); }

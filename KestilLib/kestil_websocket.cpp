@@ -33,8 +33,8 @@ Json pseudoFrame(Json inner)
 std::optional<Json> parseFrame(const QString& text)
 {
     Json frame = Json::parse(text.toStdString(), nullptr, false);
-    if (frame.is_discarded() || !frame.is_array() || frame.size() < 3 || !frame[2].is_array()
-        || frame[2].empty() || !frame[2][0].is_string())
+    if (frame.is_discarded() || !frame.is_array() || frame.size() < 3 || !frame[2].is_array() ||
+        frame[2].empty() || !frame[2][0].is_string())
         return std::nullopt;
     return frame;
 }
@@ -49,8 +49,7 @@ QString jsonText(const Json& value)
 KestilWs::KestilWs(FrameStream* stream, QString model, QString kind, ControllerHost* host)
     : _frameStream(stream), _model(std::move(model)), _kind(std::move(kind)), _host(host),
       _socket(nullptr, deleteSocketLater)
-{
-}
+{}
 
 KestilWs::~KestilWs() = default;
 
@@ -159,9 +158,10 @@ void KestilWs::announceClosed()
 
 Json KestilWs::loginFrame() const
 {
-    return Json::array({"login", Json{{"name", _user.toStdString()},
-                                      {"passwd", _passwd.toStdString()},
-                                      {"uuid", _uuid ? Json(_uuid->toStdString()) : Json(nullptr)}}});
+    return Json::array(
+        {"login", Json{{"name", _user.toStdString()},
+                       {"passwd", _passwd.toStdString()},
+                       {"uuid", _uuid ? Json(_uuid->toStdString()) : Json(nullptr)}}});
 }
 
 void KestilWs::onError(QAbstractSocket::SocketError)
@@ -184,9 +184,11 @@ void KestilWs::failConnect()
 
 // ---------------------------------------------------------------------------------------------
 
-WsLocal::WsLocal(FrameStream* stream, QString macaddr, QString ipaddr, QString model, ControllerHost* host)
-    : KestilWs(stream, std::move(model), QStringLiteral("local"), host), _macaddr(std::move(macaddr)),
-      _ipaddr(std::move(ipaddr)), _secure(host->privateKeyPem()), _targetModels(host->targetModels())
+WsLocal::WsLocal(FrameStream* stream, QString macaddr, QString ipaddr, QString model,
+                 ControllerHost* host)
+    : KestilWs(stream, std::move(model), QStringLiteral("local"), host),
+      _macaddr(std::move(macaddr)), _ipaddr(std::move(ipaddr)), _secure(host->privateKeyPem()),
+      _targetModels(host->targetModels())
 {
     setAddress(_ipaddr);
     _keyTimer.setSingleShot(true);
@@ -234,8 +236,8 @@ QCoro::Task<bool> WsLocal::_updateIpAddr()
     if (found.is_object() && found.contains(mac) && found[mac].is_object()) {
         const Json& record = found[mac];
         const QString address = record.value("ipaddr", Json()).is_string()
-            ? QString::fromStdString(record["ipaddr"].get<std::string>())
-            : QString();
+                                    ? QString::fromStdString(record["ipaddr"].get<std::string>())
+                                    : QString();
         if (!address.isEmpty() && address != _ipaddr) {
             KLOG_LINK() << "CONTROLLER IP ADDRESS IS UPDATED to " + address;
             setAddress(address);
@@ -312,7 +314,8 @@ void WsLocal::_packetHandler(const QString& text)
         close();
         return;
     }
-    if (!model.is_string() || !_targetModels.contains(QString::fromStdString(model.get<std::string>()))) {
+    if (!model.is_string() ||
+        !_targetModels.contains(QString::fromStdString(model.get<std::string>()))) {
         push(pseudoFrame(Json::array({"logout", "not_target"})));
         close();
         return;
@@ -345,7 +348,8 @@ QCoro::Task<bool> WsCloud::_updateIpAddr()
     // only used over TLS.
     const QUrl url(_url);
     if (url.scheme() != QLatin1String("wss") || url.host().isEmpty()) {
-        KLOG_LINK() << "Cloud relay not used: only wss:// addresses are accepted, got \"" + _url + "\"";
+        KLOG_LINK() << "Cloud relay not used: only wss:// addresses are accepted, got \"" + _url +
+                           "\"";
         co_return false;
     }
     co_return true;
@@ -367,8 +371,9 @@ void WsCloud::prepareSocket(QWebSocket& socket)
 
 void WsCloud::_connectionRequest()
 {
-    writeFrame(Json::array({"client", _clientKey.toStdString(),
-                            Json::array({"connect", Json{{"model", _model.toStdString()}, {"ver", kAppVersion}}})}));
+    writeFrame(Json::array(
+        {"client", _clientKey.toStdString(),
+         Json::array({"connect", Json{{"model", _model.toStdString()}, {"ver", kAppVersion}}})}));
 }
 
 bool WsCloud::send(Json inner)
@@ -416,7 +421,8 @@ QString cloudClientKey(const QString& macaddr)
 {
     QString hex = macaddr;
     hex.remove(QLatin1Char(':'));
-    const auto bytes = SecureData::fromHex(hex.toStdString()).value_or(std::vector<unsigned char>{});
+    const auto bytes =
+        SecureData::fromHex(hex.toStdString()).value_or(std::vector<unsigned char>{});
     unsigned char b[6] = {0, 0, 0, 0, 0, 0};
     for (size_t i = 0; i < 6 && i < bytes.size(); ++i)
         b[i] = bytes[bytes.size() > 6 ? bytes.size() - 6 + i : i];

@@ -3,8 +3,8 @@
 // through the cloud relay (WsCloud). A link opens its socket, makes its first exchange, sends
 // the login when its turn comes, and pushes what it receives, and its own failures as
 // pseudo-frames, onto the controller's frame stream.
-#include "KestilLib/kestil_json.h"
 #include "KestilLib/frame_stream.h"
+#include "KestilLib/kestil_json.h"
 #include "KestilLib/secure_data.h"
 
 #include <QCoroTask>
@@ -13,14 +13,12 @@
 #include <QString>
 #include <QTimer>
 #include <QWebSocket>
-
 #include <memory>
 #include <optional>
 
 namespace kestil {
 
 class ControllerHost;
-
 
 // The app's version, sent to the relay and shown as "appVer".
 inline constexpr const char* kAppVersion = "2.2.9";
@@ -87,7 +85,8 @@ class WsLocal : public KestilWs
 {
     Q_OBJECT
 public:
-    WsLocal(FrameStream* stream, QString macaddr, QString ipaddr, QString model, ControllerHost* host);
+    WsLocal(FrameStream* stream, QString macaddr, QString ipaddr, QString model,
+            ControllerHost* host);
 
     bool send(Json inner) override;
     // With priority the link sends its login as soon as its key is ready.

@@ -5,13 +5,12 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QStandardPaths>
-
 #include <algorithm>
 
 namespace kestil {

@@ -1,12 +1,11 @@
 #include "KestilLib/secure_data.h"
 
+#include <array>
 #include <openssl/bio.h>
 #include <openssl/encoder.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
-
-#include <array>
 
 namespace kestil {
 
@@ -80,7 +79,8 @@ int hexValue(char c)
 }
 
 // AES-128-CBC with PKCS#7 padding; key and IV are the same 16 bytes.
-std::optional<std::vector<unsigned char>> aesCbc(bool encrypting, const std::vector<unsigned char>& key,
+std::optional<std::vector<unsigned char>> aesCbc(bool encrypting,
+                                                 const std::vector<unsigned char>& key,
                                                  const unsigned char* data, size_t size)
 {
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
@@ -107,8 +107,8 @@ void SecureData::KeyDeleter::operator()(evp_pkey_st* key) const
 
 SecureData::SecureData(const std::string& privateKeyPem)
 {
-    std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(privateKeyPem.data(),
-                                                         static_cast<int>(privateKeyPem.size())));
+    std::unique_ptr<BIO, BioDeleter> bio(
+        BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())));
     if (bio)
         _privateKey.reset(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
     if (_privateKey && EVP_PKEY_get_base_id(_privateKey.get()) != EVP_PKEY_RSA)
@@ -170,24 +170,28 @@ bool SecureData::setCommonKey(const std::string& base64Text)
             text.push_back(c);
     const auto cipher = base64Decode(text);
     const int blockSize = EVP_PKEY_get_size(_privateKey.get());
-    if (!cipher || cipher->empty() || blockSize <= 0 || cipher->size() % static_cast<size_t>(blockSize) != 0)
+    if (!cipher || cipher->empty() || blockSize <= 0 ||
+        cipher->size() % static_cast<size_t>(blockSize) != 0)
         return false;
 
-    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxDeleter> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, _privateKey.get(), nullptr));
-    if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) != 1
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1
-        || EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) != 1
-        || EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) != 1)
+    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxDeleter> ctx(
+        EVP_PKEY_CTX_new_from_pkey(nullptr, _privateKey.get(), nullptr));
+    if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) != 1 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1 ||
+        EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) != 1 ||
+        EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) != 1)
         return false;
 
     std::vector<unsigned char> plain;
     for (size_t offset = 0; offset < cipher->size(); offset += static_cast<size_t>(blockSize)) {
         size_t outLen = 0;
         const unsigned char* block = cipher->data() + offset;
-        if (EVP_PKEY_decrypt(ctx.get(), nullptr, &outLen, block, static_cast<size_t>(blockSize)) != 1)
+        if (EVP_PKEY_decrypt(ctx.get(), nullptr, &outLen, block, static_cast<size_t>(blockSize)) !=
+            1)
             return false;
         std::vector<unsigned char> part(outLen);
-        if (EVP_PKEY_decrypt(ctx.get(), part.data(), &outLen, block, static_cast<size_t>(blockSize)) != 1)
+        if (EVP_PKEY_decrypt(ctx.get(), part.data(), &outLen, block,
+                             static_cast<size_t>(blockSize)) != 1)
             return false;
         plain.insert(plain.end(), part.begin(), part.begin() + static_cast<long>(outLen));
     }
@@ -206,7 +210,8 @@ std::optional<std::string> SecureData::encrypt(const std::string& text) const
 {
     if (!hasCommonKey())
         return std::nullopt;
-    const auto out = aesCbc(true, _commonKey, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    const auto out =
+        aesCbc(true, _commonKey, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     if (!out)
         return std::nullopt;
     return toHex(*out);

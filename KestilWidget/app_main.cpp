@@ -1,10 +1,10 @@
 // Entry points of the app library, called by KestilHub.
-#include "KestilWidget/app_api.h"
 #include "KestilLib/app_controller_host.h"
 #include "KestilLib/kestil_config.h"
-#include "kestil_qml_plugins.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilWidget/app_api.h"
 #include "KestilWidget/shell/shell_setup.h"
+#include "kestil_qml_plugins.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +21,6 @@
 #include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <memory>
-
 
 namespace {
 
@@ -90,7 +89,8 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     QObject* object = component.beginCreate(s.engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
-        qCCritical(kestil::lcApp).noquote() << "cannot load the root view:" << component.errorString();
+        qCCritical(kestil::lcApp).noquote()
+            << "cannot load the root view:" << component.errorString();
         delete object;
         return 1;
     }

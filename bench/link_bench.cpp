@@ -1,12 +1,11 @@
 // Login to ready against the fake controller at scale, and the payload decrypt + parse rate.
+#include "KestilLib/secure_data.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
-#include "KestilLib/secure_data.h"
-
-#include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 
 #include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -37,7 +36,11 @@ void BM_LoginToReady(benchmark::State& state)
     }
     state.counters["points"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_LoginToReady)->Args({500, 100, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoginToReady)
+    ->Args({500, 100, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // A large "mplist" payload as the controller sends it: hex of AES-128-CBC of the JSON text.
 struct MplistFrame

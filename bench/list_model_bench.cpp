@@ -4,8 +4,8 @@
 // models add per push: one row change for the point and one for its group, and a view that
 // reads the changed rows' state.
 #include "KestilLib/api_impl.h"
-#include "tests/fakes/fake_backend.h"
 #include "KestilLib/list_models.h"
+#include "tests/fakes/fake_backend.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QQuickWindow>
-
 #include <cstdio>
 #include <vector>
 
@@ -25,11 +24,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "KestilHub: %s\n", qPrintable(appLibrary.errorString()));
         return 1;
     }
-    const auto preApplication = reinterpret_cast<KestilPreApplicationFn>(
-        appLibrary.resolve(KESTIL_PRE_APPLICATION_SYMBOL));
-    const auto appMain = reinterpret_cast<KestilAppMainFn>(appLibrary.resolve(KESTIL_APP_MAIN_SYMBOL));
-    const auto appShutdown = reinterpret_cast<KestilAppShutdownFn>(
-        appLibrary.resolve(KESTIL_APP_SHUTDOWN_SYMBOL));
+    const auto preApplication =
+        reinterpret_cast<KestilPreApplicationFn>(appLibrary.resolve(KESTIL_PRE_APPLICATION_SYMBOL));
+    const auto appMain =
+        reinterpret_cast<KestilAppMainFn>(appLibrary.resolve(KESTIL_APP_MAIN_SYMBOL));
+    const auto appShutdown =
+        reinterpret_cast<KestilAppShutdownFn>(appLibrary.resolve(KESTIL_APP_SHUTDOWN_SYMBOL));
     if (!preApplication || !appMain || !appShutdown) {
         std::fprintf(stderr, "KestilHub: the app library lacks its entry points\n");
         return 1;
@@ -52,7 +52,8 @@ int main(int argc, char** argv)
         QQuickWindow window;
         window.setTitle(QStringLiteral("KestilHub"));
         window.setGeometry(10, 10, 1280, 720);
-        if (appMain(&window, static_cast<int>(argumentPointers.size()), argumentPointers.data()) == 0) {
+        if (appMain(&window, static_cast<int>(argumentPointers.size()), argumentPointers.data()) ==
+            0) {
             window.show();
             exitCode = application.exec();
         }

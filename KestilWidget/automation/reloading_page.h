@@ -2,8 +2,8 @@
 // The base of the automation pages (scenes, schedules, interlocks and changeover groups): each
 // list is reloaded whenever its counter changes.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil {
 

@@ -2,6 +2,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // A card to step through days: a back arrow, the DateSelector on the date provider, an hour
 // box when `providerTime` (the key of an hour text provider) is given, and a forward arrow.
 // The arrows move the date by one calendar day, without bounds.
@@ -41,7 +45,7 @@ SelectorCard {
                 active: control.providerTime !== ""
                 sourceComponent: InputSelector {
                     objectName: "hourSelector"
-                    providerKey: control.providerTime
+                    providerKey: control.providerTime // qmllint disable unqualified
                     items: SelectorLogic.createHourlyData()
                     boxWidth: 60
                     looping: true

@@ -2,6 +2,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // Any number of items out of a list: one row per item with a 16 x 16 tick box, in a vertical
 // scroll view. The selection provider (a list of ints, by `providerKey`) holds the positions of
 // the ticked rows; every tick writes them anew in ascending order. Without a provider the rows
@@ -76,10 +80,10 @@ Flickable {
             delegate: Item {
                 id: rowItem
                 required property int index
-                readonly property var item: control.items[index] || ({})
-                readonly property bool ticked: control.ticks[index] === true
+                readonly property var item: control.items[index] || ({}) // qmllint disable unqualified
+                readonly property bool ticked: control.ticks[index] === true // qmllint disable unqualified
                 objectName: "multiRow" + index
-                width: column.width
+                width: column.width // qmllint disable unqualified
                 implicitHeight: Math.max(26, titleText.implicitHeight) + 10
 
                 Loader {
@@ -93,7 +97,7 @@ Flickable {
                     Component {
                         id: assetIcon
                         KestilIcon {
-                            asset: rowItem.item.icon
+                            asset: rowItem.item.icon // qmllint disable unqualified
                             iconHeight: 20
                         }
                     }
@@ -134,12 +138,12 @@ Flickable {
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -6
-                        onClicked: control.toggle(rowItem.index)
+                        onClicked: control.toggle(rowItem.index) // qmllint disable unqualified
                     }
                     FocusFrame {
-                        onActivated: control.toggle(rowItem.index)
+                        onActivated: control.toggle(rowItem.index) // qmllint disable unqualified
                         // The row that Tab reaches scrolls into view.
-                        onActiveFocusChanged: if (activeFocus) control.showRow(rowItem)
+                        onActiveFocusChanged: if (activeFocus) control.showRow(rowItem) // qmllint disable unqualified
                     }
                 }
             }

@@ -2,6 +2,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // The rows of an index-based choice: one row per item that has a "wordkey", a header row for an
 // item with "title". Each row writes its position counted over the items with a "wordkey". The
 // provider is given as the object or by its key (looked up once, when completed).
@@ -41,7 +45,7 @@ Column {
         delegate: Loader {
             id: row
             required property var modelData
-            width: list.width - 2 * list.padding
+            width: list.width - 2 * list.padding // qmllint disable unqualified
             sourceComponent: modelData.header ? headerRow : choiceRow
             Component {
                 id: headerRow
@@ -54,7 +58,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
+                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision) // qmllint disable unqualified
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -63,11 +67,11 @@ Column {
             Component {
                 id: choiceRow
                 SelectableListItem {
-                    wordKey: row.modelData.wordKey
-                    index: row.modelData.index
-                    icon: row.modelData.icon
+                    wordKey: row.modelData.wordKey // qmllint disable unqualified
+                    index: row.modelData.index // qmllint disable unqualified
+                    icon: row.modelData.icon // qmllint disable unqualified
                     margin: 5
-                    provider: list.boundProvider
+                    provider: list.boundProvider // qmllint disable unqualified
                 }
             }
         }

@@ -2,6 +2,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // The rows of a key-based choice over a map key -> item, in the map's order: one row per item
 // that has a "wordkey", a header row for an item with "title". Each row writes its key. The
 // provider is given as the object or by its key (looked up once, when completed).
@@ -40,7 +44,7 @@ Column {
         delegate: Loader {
             id: row
             required property var modelData
-            width: list.width - 2 * list.padding
+            width: list.width - 2 * list.padding // qmllint disable unqualified
             sourceComponent: modelData.header ? headerRow : choiceRow
             Component {
                 id: headerRow
@@ -53,7 +57,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
+                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision) // qmllint disable unqualified
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -62,11 +66,11 @@ Column {
             Component {
                 id: choiceRow
                 SelectableListItem2 {
-                    wordKey: row.modelData.wordKey
-                    itemKey: row.modelData.key
-                    icon: row.modelData.icon
+                    wordKey: row.modelData.wordKey // qmllint disable unqualified
+                    itemKey: row.modelData.key // qmllint disable unqualified
+                    icon: row.modelData.icon // qmllint disable unqualified
                     margin: 5
-                    provider: list.boundProvider
+                    provider: list.boundProvider // qmllint disable unqualified
                 }
             }
         }

@@ -2,6 +2,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // An index-based choice: a raised box showing the icon and word of the item at the provider's
 // index, with a down chevron. A tap (while `enable`) opens a bottom sheet titled `title` that
 // lists the items; a row tap writes its index and the sheet stays open. `addButton` and
@@ -59,18 +63,18 @@ Item {
         Column {
             id: sheetColumn
             property var sheet
-            readonly property StateProvider sheetProvider: Ksys.getProvider(control.providerKey)
+            readonly property StateProvider sheetProvider: Ksys.getProvider(control.providerKey) // qmllint disable unqualified
             width: parent ? parent.width : 400
             bottomPadding: 10
 
             BottomSheetTitle {
                 width: parent.width
-                title: control.title
+                title: control.title // qmllint disable unqualified
                 sheet: sheetColumn.sheet
             }
             Flickable {
                 objectName: "listArea"
-                visible: control.count > 0
+                visible: control.count > 0 // qmllint disable unqualified
                 width: parent.width
                 height: visible ? Math.min(200, card.height + 20) : 0
                 contentHeight: card.height + 20
@@ -83,25 +87,25 @@ Item {
                     y: 10
                     SelectableList {
                         width: parent.width
-                        items: control.items
+                        items: control.items // qmllint disable unqualified
                         provider: sheetColumn.sheetProvider
                     }
                 }
             }
             Item {
-                visible: control.addButton !== null || control.deleteButton !== null
+                visible: control.addButton !== null || control.deleteButton !== null // qmllint disable unqualified
                 width: 1
                 height: visible ? 10 : 0
             }
             Loader {
                 anchors.horizontalCenter: parent.horizontalCenter
-                active: control.addButton !== null
-                sourceComponent: control.addButton
+                active: control.addButton !== null // qmllint disable unqualified
+                sourceComponent: control.addButton // qmllint disable unqualified
             }
             Loader {
                 anchors.horizontalCenter: parent.horizontalCenter
-                active: control.deleteButton !== null
-                sourceComponent: control.deleteButton
+                active: control.deleteButton !== null // qmllint disable unqualified
+                sourceComponent: control.deleteButton // qmllint disable unqualified
             }
         }
     }

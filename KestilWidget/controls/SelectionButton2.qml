@@ -2,6 +2,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // A key-based choice over a map key -> item (in the map's order): a raised box showing the icon
 // and word of the item whose key the provider holds, or the word of `hintText` while nothing is
 // chosen (null, "", "none" or a key not in the map). A tap (while `enable`) opens a bottom
@@ -58,13 +62,13 @@ Item {
         Column {
             id: sheetColumn
             property var sheet
-            readonly property StateProvider sheetProvider: Ksys.getProvider(control.providerKey)
+            readonly property StateProvider sheetProvider: Ksys.getProvider(control.providerKey) // qmllint disable unqualified
             width: parent ? parent.width : 400
             bottomPadding: 10
 
             BottomSheetTitle {
                 width: parent.width
-                title: control.title
+                title: control.title // qmllint disable unqualified
                 sheet: sheetColumn.sheet
             }
             Flickable {
@@ -81,7 +85,7 @@ Item {
                     cardWidth: 0.95 * (Window.width > 0 ? Window.width : 400)
                     SelectableList2 {
                         width: parent.width
-                        items: control.items
+                        items: control.items // qmllint disable unqualified
                         provider: sheetColumn.sheetProvider
                     }
                 }

@@ -2,6 +2,7 @@
 // The arithmetic and texts behind the sliders, selectors, wheels and date boxes, kept out of QML
 // so it can be tested without a window. QML reaches it through the singleton `SelectorLogic`.
 
+#include "KestilLib/kestil_clock.h"
 #include "KestilLib/state_provider.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include "KestilLib/kestil_clock.h"
 #include <functional>
 #include <optional>
 #include <utility>

@@ -30,10 +30,10 @@ class SliderTooltipShape : public QQuickPaintedItem
 public:
     struct Geometry
     {
-        double w = 0; // bubble width
-        double h = 0; // bubble height
-        double l = 0; // part left of the thumb
-        double r = 0; // part right of the thumb
+        double w = 0;           // bubble width
+        double h = 0;           // bubble height
+        double l = 0;           // part left of the thumb
+        double r = 0;           // part right of the thumb
         double textCenterX = 0; // relative to the thumb
     };
 

@@ -1,8 +1,8 @@
 #include "KestilWidget/devices/device_setting_page_model.h"
 
 #include "KestilLib/global_access.h"
-#include "KestilWidget/shell/provider_keys.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/provider_keys.h"
 
 namespace kestil {
 

@@ -3,6 +3,10 @@ import QtQuick.Controls as QQC
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // The gallery's first tab: buttons and rows, inputs, frames, tabs, swipable sections, toggles,
 // the popup selector and the radio buttons, each on a provider of its own (registered under
 // "gallery.*" while the page lives) with the provider's value shown below the control.
@@ -110,12 +114,12 @@ Item {
 
                 Section {
                     title: "PushButton, TextOpButton, DeleteButton"
-                    reading: "pressed: " + page.shown(pressed.value)
+                    reading: "pressed: " + page.shown(pressed.value) // qmllint disable unqualified
                     PushButton {
                         objectName: "galleryPush"
                         label: "login"
                         buttonWidth: 300
-                        onClicked: pressed.value = "PushButton"
+                        onClicked: pressed.value = "PushButton" // qmllint disable unqualified
                     }
                     PushButton {
                         label: "next"
@@ -135,7 +139,7 @@ Item {
                 }
                 Section {
                     title: "StdIconButton, OpIconButton, IndentCircle, ValueIcon"
-                    reading: "pressed: " + page.shown(pressed.value)
+                    reading: "pressed: " + page.shown(pressed.value) // qmllint disable unqualified
                     Row {
                         spacing: 12
                         StdIconButton {
@@ -156,7 +160,7 @@ Item {
                             asset: "assets/icons/cooling.svg"
                             iconColor: KestilColors.cool
                             margin: 4
-                            onClicked: pressed.value = "OpIconButton"
+                            onClicked: pressed.value = "OpIconButton" // qmllint disable unqualified
                         }
                         IndentCircle {
                             diameter: 35
@@ -197,17 +201,17 @@ Item {
                 }
                 Section {
                     title: "CheckBox, StdSwitch"
-                    reading: "check: " + page.shown(check.value) + "   switch: " + page.shown(sw.value)
+                    reading: "check: " + page.shown(check.value) + "   switch: " + page.shown(sw.value) // qmllint disable unqualified
                     Row {
                         spacing: 16
-                        CheckBox { objectName: "galleryCheck"; provider: check; anchors.verticalCenter: parent.verticalCenter }
+                        CheckBox { objectName: "galleryCheck"; provider: check; anchors.verticalCenter: parent.verticalCenter } // qmllint disable unqualified
                         StdSwitch { objectName: "gallerySwitch"; providerKey: "gallery.switch"; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { anchors.verticalCenter: parent.verticalCenter } // no provider: stays off
                     }
                 }
                 Section {
                     title: "ListButton, ListItem, ListTitle, ListItemButton, OperatableListItem"
-                    reading: "pressed: " + page.shown(pressed.value)
+                    reading: "pressed: " + page.shown(pressed.value) // qmllint disable unqualified
                     PartsFrame {
                         frameWidth: 400
                         ListTitle {
@@ -237,7 +241,7 @@ Item {
                         ListItemButton {
                             width: parent.width
                             title: "group"
-                            StdSwitch { provider: sw }
+                            StdSwitch { provider: sw } // qmllint disable unqualified
                         }
                         OperatableListItem {
                             width: parent.width
@@ -249,22 +253,22 @@ Item {
                 }
                 Section {
                     title: "ListSwitchButton"
-                    reading: "switched: " + page.shown(listSwitch.value) + "   pressed: " + page.shown(pressed.value)
+                    reading: "switched: " + page.shown(listSwitch.value) + "   pressed: " + page.shown(pressed.value) // qmllint disable unqualified
                     ListSwitchButton {
                         name: "Weekday morning (plain name)"
                         initialValue: true
                         frameWidth: 400
-                        onClicked: pressed.value = "ListSwitchButton row"
+                        onClicked: pressed.value = "ListSwitchButton row" // qmllint disable unqualified
                         onSwitched: v => listSwitch.value = v
                     }
                 }
                 Section {
                     title: "ExpandSwitchTile with ToggleIconTabs"
-                    reading: "expand: " + page.shown(expand.value) + "   lock: " + page.shown(lock.value)
+                    reading: "expand: " + page.shown(expand.value) + "   lock: " + page.shown(lock.value) // qmllint disable unqualified
                     ExpandSwitchTile {
                         objectName: "galleryExpand"
                         title: "lock"
-                        provider: expand
+                        provider: expand // qmllint disable unqualified
                         frameWidth: 400
                         ToggleIconTabs {
                             providerKey: "gallery.lock"
@@ -276,7 +280,7 @@ Item {
                 }
                 Section {
                     title: "ToggleIconTabs, ToggleOnOff"
-                    reading: "mode: " + page.shown(mode.value) + "   cond: " + page.shown(cond.value)
+                    reading: "mode: " + page.shown(mode.value) + "   cond: " + page.shown(cond.value) // qmllint disable unqualified
                     ToggleIconTabs {
                         providerKey: "gallery.mode"
                         icons: [KestilIcons.getIconQml("mode", "C"), KestilIcons.getIconQml("mode", "H"),
@@ -293,12 +297,12 @@ Item {
                 }
                 Section {
                     title: "TextInputKestil, PasswdInput, ValueInput"
-                    reading: "name: " + page.shown(name.value) + "   mail: " + page.shown(mail.value)
+                    reading: "name: " + page.shown(name.value) + "   mail: " + page.shown(mail.value) // qmllint disable unqualified
                              + "   passwd: " + String(passwd.value).length + " characters   value: " + page.shown(value.value)
                     TextInputKestil {
                         providerKey: "gallery.name"
                         hint: "name"
-                        initialText: name.value
+                        initialText: name.value // qmllint disable unqualified
                         counterText: true
                         frameWidth: 400
                     }
@@ -327,7 +331,7 @@ Item {
                 }
                 Section {
                     title: "TabSelection (3 and 5 tabs)"
-                    reading: "tab3: " + page.shown(tab3.value) + "   tab5: " + page.shown(tab5.value)
+                    reading: "tab3: " + page.shown(tab3.value) + "   tab5: " + page.shown(tab5.value) // qmllint disable unqualified
                     TabSelection {
                         width: 400
                         providerKey: "gallery.tab3"
@@ -342,7 +346,7 @@ Item {
                 Section {
                     id: swipeSection
                     title: "SwipableSection, PositionIndication"
-                    reading: "page: " + page.shown(swipe.index.value)
+                    reading: "page: " + page.shown(swipe.index.value) // qmllint disable unqualified
                     SwipableSection {
                         id: swipe
                         width: 400
@@ -363,17 +367,17 @@ Item {
                 }
                 Section {
                     title: "PopupSelector"
-                    reading: "duration: " + page.shown(duration.value)
+                    reading: "duration: " + page.shown(duration.value) // qmllint disable unqualified
                     PopupSelector {
                         providerKey: "gallery.duration"
-                        value: duration.value
+                        value: duration.value // qmllint disable unqualified
                         items: [{value: "6", label: "6 h"}, {value: "12", label: "12 h"},
                                 {value: "24", label: "24 h"}, {value: "48", label: "48 h"}]
                     }
                 }
                 Section {
                     title: "RadioButtons, RadioTile"
-                    reading: "radio: " + page.shown(radio.value)
+                    reading: "radio: " + page.shown(radio.value) // qmllint disable unqualified
                     RadioButtons {
                         providerKey: "gallery.radio"
                         tileWidth: 400

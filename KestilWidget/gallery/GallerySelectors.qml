@@ -3,6 +3,10 @@ import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // The gallery's "Selectors" tab: every slider, selection, wheel and date control, each bound to
 // a provider of its own. Providers already registered under these keys are used as they are.
 Item {
@@ -83,13 +87,13 @@ Item {
                     objectName: "gallerySelection"
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_index"
-                    items: gallery.fruit
+                    items: gallery.fruit // qmllint disable unqualified
                     title: "Fruit"
                 }
                 SelectionButton2 {
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_key"
-                    items: gallery.fruitMap
+                    items: gallery.fruitMap // qmllint disable unqualified
                     title: "Fruit"
                     hintText: "Pick one"
                 }
@@ -97,7 +101,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_multi"
                     title: "Days"
-                    items: gallery.days
+                    items: gallery.days // qmllint disable unqualified
                     subData: ["Mo", "Tu", "We", "Th", "Fr"]
                 }
                 Row {
@@ -133,7 +137,7 @@ Item {
                         width: parent.width
                         height: implicitHeight
                         providerKey: "gallery_multi"
-                        items: gallery.days
+                        items: gallery.days // qmllint disable unqualified
                     }
                 }
             }

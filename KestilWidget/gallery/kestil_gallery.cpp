@@ -2,8 +2,8 @@
 //   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
-#include "kestil_qml_plugins.h"
 #include "KestilWidget/shell/shell_setup.h"
+#include "kestil_qml_plugins.h"
 
 #include <QCommandLineParser>
 #include <QDir>

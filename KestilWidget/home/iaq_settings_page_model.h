@@ -2,8 +2,8 @@
 // The administrator's list of air-quality rooms: the page exists with its refresh counter; its
 // contents come later.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil {
 

@@ -2,8 +2,8 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
-#include "KestilWidget/shell/provider_keys.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/provider_keys.h"
 
 #include <QDate>
 

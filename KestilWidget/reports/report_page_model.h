@@ -1,8 +1,8 @@
 #pragma once
 // Reports: the page exists with what the main page relies on; its contents come later.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>
 

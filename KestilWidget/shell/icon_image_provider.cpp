@@ -1,11 +1,11 @@
 #include "KestilWidget/shell/icon_image_provider.h"
+
 #include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrlQuery>
-
 
 namespace kestil {
 

@@ -2,14 +2,13 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/ui_host.h"
-#include "KestilLib/kestil_log.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <typeinfo>
-
 
 namespace kestil {
 

@@ -2,16 +2,15 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
-#include "KestilWidget/shell/navigator.h"
-#include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-
 
 namespace kestil {
 

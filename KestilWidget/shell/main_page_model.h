@@ -1,8 +1,8 @@
 #pragma once
 // The page that holds the app's tabs under the bottom navigation bar after a login.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,13 +1,12 @@
 #include "KestilWidget/shell/navigator.h"
 
-#include "kestil_page_modules.h"
 #include "KestilLib/kestil_log.h"
+#include "kestil_page_modules.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRegularExpression>
-
 
 namespace kestil {
 
@@ -188,8 +187,8 @@ QQmlComponent* Navigator::component(const QString& route)
     }
     if (!component) {
         // The placeholder keeps the app going and says which page is missing.
-        component = makeComponent(
-            pageQml(QStringLiteral("PendingPage"), QStringLiteral(" routeName: \"%1\" ").arg(route)));
+        component = makeComponent(pageQml(QStringLiteral("PendingPage"),
+                                          QStringLiteral(" routeName: \"%1\" ").arg(route)));
         if (component->isError())
             qCCritical(lcUi).noquote() << "ERR:" << component->errorString();
     }

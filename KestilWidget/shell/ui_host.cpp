@@ -139,7 +139,8 @@ void UiHost::finish(int id, const QVariant& result)
     Q_EMIT finished(id, result);
     // The waiter goes on from the event loop, as the caller of finish may be a closing view.
     if (const std::coroutine_handle<> waiter = _waiters.take(id))
-        QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
 }
 
 void UiHost::showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,

@@ -4,6 +4,10 @@ import Kestil.Shell
 import Kestil.Controls
 import Kestil.Signin
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // Find controllers (network search or QR files), choose one and register it.
 ControllerRegistrationPageModel {
     id: page
@@ -84,7 +88,7 @@ ControllerRegistrationPageModel {
                         required property string ipaddr
                         required active
                         tileId: mac
-                        provider: foundTiles.provider
+                        provider: foundTiles.provider // qmllint disable unqualified
                         view: tileView
 
                         // ControllerInfo: name and model, version, address and MAC.
@@ -92,14 +96,14 @@ ControllerRegistrationPageModel {
                             id: tileView
                             Column {
                                 padding: 5
-                                width: parent ? parent.width : page.width * 0.75
+                                width: parent ? parent.width : page.width * 0.75 // qmllint disable unqualified
                                 Row {
                                     width: parent.width - 10
                                     Text {
                                         width: parent.width * 0.6
                                         elide: Text.ElideRight
                                         textFormat: Text.PlainText
-                                        text: tile.name
+                                        text: tile.name // qmllint disable unqualified
                                         font: KestilStyle.tileTitle
                                         color: KestilColors.fontBlack
                                     }
@@ -107,20 +111,20 @@ ControllerRegistrationPageModel {
                                         width: parent.width * 0.4
                                         horizontalAlignment: Text.AlignRight
                                         textFormat: Text.PlainText
-                                        text: "QMV" + tile.modelName
+                                        text: "QMV" + tile.modelName // qmllint disable unqualified
                                         font: KestilStyle.message
                                         color: KestilColors.fontGray
                                     }
                                 }
                                 Text {
                                     textFormat: Text.PlainText
-                                    text: "Ver." + tile.version
+                                    text: "Ver." + tile.version // qmllint disable unqualified
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }
                                 Text {
                                     textFormat: Text.PlainText
-                                    text: tile.ipaddr + "  " + tile.mac
+                                    text: tile.ipaddr + "  " + tile.mac // qmllint disable unqualified
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }
@@ -144,7 +148,7 @@ ControllerRegistrationPageModel {
         Column {
             id: qrChoice
             property var sheet
-            width: page.width
+            width: page.width // qmllint disable unqualified
             BottomSheetTitle {
                 width: parent.width
                 title: "qr_fselect"
@@ -163,7 +167,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fgallery"
                     icon: "assets/icons/picture.svg"
-                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(true) }
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(true) } // qmllint disable unqualified
                 }
                 ListButton {
                     objectName: "qrCamera"
@@ -174,7 +178,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fcamera"
                     icon: "assets/icons/camera_qr.svg"
-                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(false) }
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(false) } // qmllint disable unqualified
                 }
             }
         }

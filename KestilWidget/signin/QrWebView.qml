@@ -4,6 +4,10 @@ import QtWebEngine
 import Kestil.Shell
 import Kestil.Signin
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // The activation page between its two instruction texts. The page shows once it has come; a
 // spinner stands in until then, and a plain message when no activation page is set up.
 QrWebViewBase {
@@ -47,9 +51,9 @@ QrWebViewBase {
                 active: web.configured && !web.closed
                 sourceComponent: WebEngineView {
                     objectName: "webEngineView"
-                    profile: scanProfile
-                    url: web.address
-                    visible: web.notifier.value
+                    profile: scanProfile // qmllint disable unqualified
+                    url: web.address // qmllint disable unqualified
+                    visible: web.notifier.value // qmllint disable unqualified
                     onLoadingChanged: (info) => {
                         if (info.status === WebEngineView.LoadSucceededStatus)
                             web.addressSeen()

@@ -1,11 +1,11 @@
 #pragma once
 // Registering a controller: search the network (or import QR files), choose one, register it.
 
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilWidget/signin/controller_tile_model.h"
 #include "KestilWidget/signin/found_controllers.h"
-#include "KestilLib/kestil_json.h"
-#include "KestilWidget/shell/kestil_screen.h"
-#include "KestilLib/state_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>

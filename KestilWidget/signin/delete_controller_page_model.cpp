@@ -1,7 +1,7 @@
 #include "KestilWidget/signin/delete_controller_page_model.h"
 
-#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilLib/global_access.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "KestilWidget/signin/language_selection_page_model.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
-#include "KestilLib/state_provider.h"
 
 #include <QPointer>
 

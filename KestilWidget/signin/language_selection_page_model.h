@@ -1,8 +1,8 @@
 #pragma once
 // The first page of a new installation: the language to use.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QVariantList>

@@ -2,13 +2,12 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/signin/signin_shared.h"
-#include "KestilLib/kestil_log.h"
 
 #include <QLoggingCategory>
-
 
 namespace kestil {
 
@@ -22,8 +21,8 @@ void printLoginFailed(const QString& reason)
 void printAppLink(bool flag, const Json& value)
 {
     qCInfo(lcUi).noquote() << QStringLiteral("APP to APP LINK %1 %2")
-                                      .arg(flag ? QStringLiteral("true") : QStringLiteral("false"),
-                                           QString::fromUtf8(value.type_name()));
+                                  .arg(flag ? QStringLiteral("true") : QStringLiteral("false"),
+                                       QString::fromUtf8(value.type_name()));
 }
 
 const char* const kLoginSaveFailed = "login_save_failed";

@@ -2,8 +2,8 @@
 // The login page: choose a registered controller, type the account, accept the terms and log in.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>

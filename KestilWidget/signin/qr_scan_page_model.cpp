@@ -1,9 +1,9 @@
 #include "KestilWidget/signin/qr_scan_page_model.h"
 
-#include "KestilWidget/signin/found_controllers.h"
 #include "KestilLib/json_variant.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilLib/qrc_file_reader.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/signin/found_controllers.h"
 
 namespace kestil {
 

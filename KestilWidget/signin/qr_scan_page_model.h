@@ -3,9 +3,9 @@
 // Downloads; leaving the page imports those files into the registration page's list of found
 // controllers.
 
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
 #include "KestilWidget/signin/qr_web_view.h"
-#include "KestilLib/state_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -2,14 +2,13 @@
 
 #include "KestilLib/activation_origin.h"
 #include "KestilLib/kestil_config.h"
-#include "KestilLib/qrc_file_reader.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilLib/qrc_file_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>
-
 
 namespace kestil {
 

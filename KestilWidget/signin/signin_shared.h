@@ -2,7 +2,6 @@
 // What the sign-in page models share: reading a text of a record, and the log category.
 
 #include "KestilLib/kestil_json.h"
-
 #include "KestilLib/kestil_log.h"
 
 #include <QString>

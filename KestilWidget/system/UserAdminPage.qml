@@ -4,6 +4,10 @@ import Kestil.Shell
 import Kestil.Controls
 import Kestil.System
 
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
 // The controller's accounts (without its own service accounts), each leading to the editor.
 UserAdminPageModel {
     id: page
@@ -41,7 +45,7 @@ UserAdminPageModel {
                     iconColor: KestilColors.fontBlack
                     iconSize: 24
                     size: 56
-                    onClicked: page.add()
+                    onClicked: page.add() // qmllint disable unqualified
                 }
             }
         }
@@ -108,10 +112,10 @@ UserAdminPageModel {
                             }
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: page.edit(frame.index)
+                                onClicked: page.edit(frame.index) // qmllint disable unqualified
                             }
                             FocusFrame {
-                                onActivated: page.edit(frame.index)
+                                onActivated: page.edit(frame.index) // qmllint disable unqualified
                             }
                         }
                     }

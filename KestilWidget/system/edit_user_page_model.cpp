@@ -1,9 +1,9 @@
 #include "KestilWidget/system/edit_user_page_model.h"
 
-#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"

@@ -2,8 +2,8 @@
 // The account editor: adds, changes and deletes one of the controller's accounts.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>

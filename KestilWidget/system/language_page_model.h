@@ -1,8 +1,8 @@
 #pragma once
 // The System menu's language page: each choice takes effect at once.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QVariantList>

@@ -1,8 +1,8 @@
 #pragma once
 // The System menu's password page: a new login password for the account, typed twice.
 
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <optional>

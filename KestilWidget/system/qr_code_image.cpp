@@ -58,9 +58,9 @@ void QrCodeImage::paint(QPainter* painter)
         for (int x = 0; x < _size; ++x)
             if (_dark[y * _size + x])
                 // Edges on the next module's start leave no gaps between modules.
-                painter->drawRect(QRectF(QPointF(_margin + x * module, _margin + y * module),
-                                         QPointF(_margin + (x + 1) * module,
-                                                 _margin + (y + 1) * module)));
+                painter->drawRect(
+                    QRectF(QPointF(_margin + x * module, _margin + y * module),
+                           QPointF(_margin + (x + 1) * module, _margin + (y + 1) * module)));
 }
 
 } // namespace kestil

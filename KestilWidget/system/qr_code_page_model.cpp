@@ -11,8 +11,8 @@ QString controllerQrText(const Json& source)
     const Json record = Json::parse(source.dump());
     Json out = Json::object();
     static const std::pair<const char*, const char*> members[] = {
-        {"mac_addr", "macaddr"}, {"ip_addr", "ipaddr"}, {"name", "name"},
-        {"model", "model"},      {"appVer", "appVer"},  {"version", "version"},
+        {"mac_addr", "macaddr"},  {"ip_addr", "ipaddr"}, {"name", "name"},
+        {"model", "model"},       {"appVer", "appVer"},  {"version", "version"},
         {"vdq_connect", "cloud"}, {"vdq_url", "url"}};
     for (const auto& [member, field] : members) {
         if (!record.is_object() || !record.contains(field) || record[field].is_null())

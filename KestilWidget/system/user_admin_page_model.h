@@ -2,8 +2,8 @@
 // The controller's accounts: the list for administrators.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilWidget/system/user_list_model.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "KestilWidget/system/version_info_page_model.h"
 
-#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/system/record_text.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 // The System menu's version information: the controller's versions and its firmware update.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilWidget/shell/kestil_screen.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QVariantList>

@@ -1,11 +1,11 @@
 #include "tests/e2e/app_screen.h"
 
-#include "tests/support/controller_fixture.h"
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/kestil_screen.h"
 #include "KestilWidget/shell/navigator.h"
-#include "tests/support/run_task.h"
 #include "KestilWidget/shell/shell_setup.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
 
 #include <QDir>
 #include <QFontDatabase>

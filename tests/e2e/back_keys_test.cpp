@@ -1,12 +1,12 @@
 // The back keys (Escape, Alt+Left, the Back key) in the app's root view on a real display: a
 // page with a way out of its own takes it (the QR scanning page imports what Downloads holds),
 // a page without one is popped, and a page that refuses back navigation stays.
-#include "tests/e2e/app_screen.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>

@@ -1,13 +1,13 @@
 // Screenshots of the shell under a real display (Xvfb): the start page, and the main page with a
 // controller logged in to the fake controller. Each is saved to KESTIL_SCREENSHOT_DIR and
 // checked where its look is fixed.
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/start_page_model.h"
+#include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/support/controller_fixture.h"
-#include "KestilLib/global_access.h"
-#include "kestil_qml_plugins.h"
-#include "KestilWidget/shell/navigator.h"
 #include "tests/support/run_task.h"
-#include "KestilWidget/shell/start_page_model.h"
 
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>

@@ -1,14 +1,14 @@
 // The sign-in pages end to end on a real display (Xvfb), in the app's root view with empty
 // settings: language -> registration (discovery finds the fake controller) -> login with the
 // fixture's admin -> main page. Each page is saved to KESTIL_SCREENSHOT_DIR.
-#include "tests/e2e/app_screen.h"
-#include "tests/support/controller_fixture.h"
 #include "KestilLib/global_access.h"
-#include "kestil_qml_plugins.h"
 #include "KestilWidget/shell/navigator.h"
-#include "tests/support/run_task.h"
 #include "KestilWidget/shell/start_page_model.h"
 #include "KestilWidget/shell/ui_host.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>
 #include <QQmlExtensionPlugin>

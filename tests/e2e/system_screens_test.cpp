@@ -2,15 +2,15 @@
 // with the fixture's admin logged in to the fake controller, reached and left as a user does:
 // taps on the drawn items, the wheel, key presses and typed text. Each page is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it must show.
-#include "tests/e2e/app_screen.h"
-#include "tests/support/controller_fixture.h"
 #include "KestilLib/global_access.h"
-#include "kestil_qml_plugins.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "KestilWidget/system/qr_code_image.h"
 #include "KestilWidget/system/qr_code_page_model.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>

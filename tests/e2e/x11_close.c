@@ -1,5 +1,6 @@
-/* Asks the top-level window with the given title (or the given 0x... window id) to close, as a window manager's close button
- * does (WM_DELETE_WINDOW), and exits 0 when such a window was found. */
+/* Asks the top-level window with the given title (or the given 0x... window id) to close, as a
+ * window manager's close button does (WM_DELETE_WINDOW), and exits 0 when such a window was found.
+ */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -41,7 +40,10 @@ double wobble(const std::string& seed, long index)
     return static_cast<double>(h % 1000) / 1000.0;
 }
 
-double round1(double v) { return std::round(v * 10.0) / 10.0; }
+double round1(double v)
+{
+    return std::round(v * 10.0) / 10.0;
+}
 
 std::string stamp(const QDateTime& t, const char* format)
 {
@@ -64,7 +66,10 @@ std::vector<std::string> pointIds(const Json& arg)
 }
 
 // Attribute keys whose changes the controller reports as status ("cos").
-bool knownPoint(const Json& points, const std::string& id) { return points.contains(id); }
+bool knownPoint(const Json& points, const std::string& id)
+{
+    return points.contains(id);
+}
 
 } // namespace
 
@@ -78,8 +83,7 @@ Json FakeBackend::defaultFixture()
 }
 
 FakeBackend::FakeBackend(Json fixture, QObject* parent)
-    : QObject(parent)
-    , _fixture(std::move(fixture))
+    : QObject(parent), _fixture(std::move(fixture))
 {
     for (const char* key : {"identity", "functions", "accounts", "points", "groups", "scenes",
                             "interlock", "changeover", "files", "data"})
@@ -107,7 +111,8 @@ std::string FakeBackend::demoPassword() const
 
 void FakeBackend::scale(int pointCount, int groupCount, int sceneCount)
 {
-    static const std::array<const char*, 6> types{"Ac", "Switch", "Value", "Status", "Level", "Meter"};
+    static const std::array<const char*, 6> types{"Ac",     "Switch", "Value",
+                                                  "Status", "Level",  "Meter"};
     Json points = Json::object();
     std::vector<std::string> ids;
     for (int i = 0; i < pointCount; ++i) {
@@ -115,11 +120,22 @@ void FakeBackend::scale(int pointCount, int groupCount, int sceneCount)
         std::snprintf(id, sizeof id, "p%05d", i + 1);
         ids.emplace_back(id);
         const std::string type = types[static_cast<size_t>(i) % types.size()];
-        Json p = {{"type", type}, {"name", "Point " + std::to_string(i + 1)}, {"icon", "Light1.png"},
-                  {"comm_stat", true}, {"error", Json::object()}, {"alert", Json::object()}};
+        Json p = {{"type", type},
+                  {"name", "Point " + std::to_string(i + 1)},
+                  {"icon", "Light1.png"},
+                  {"comm_stat", true},
+                  {"error", Json::object()},
+                  {"alert", Json::object()}};
         if (type == "Ac") {
-            p.update(Json{{"stat", "off"}, {"mode", "C"}, {"csp", 26.0}, {"hsp", 21.0}, {"sp", 26.0},
-                          {"fanstep", "L"}, {"temp", 25.0}, {"filter", "off"}, {"sp_step", 0.5},
+            p.update(Json{{"stat", "off"},
+                          {"mode", "C"},
+                          {"csp", 26.0},
+                          {"hsp", 21.0},
+                          {"sp", 26.0},
+                          {"fanstep", "L"},
+                          {"temp", 25.0},
+                          {"filter", "off"},
+                          {"sp_step", 0.5},
                           {"mode_cap", {{"C", true}, {"H", true}, {"F", true}}},
                           {"fanstep_cap", {{"S", 3}, {"Q", false}}}});
         } else if (type == "Switch" || type == "Status") {
@@ -140,8 +156,11 @@ void FakeBackend::scale(int pointCount, int groupCount, int sceneCount)
             mp.push_back(ids[static_cast<size_t>(g * 5 + k) % ids.size()]);
         char id[16];
         std::snprintf(id, sizeof id, "g%04d", g + 1);
-        groups[id] = {{"name", "Group " + std::to_string(g + 1)}, {"icon", "group_other"},
-                      {"mp", mp}, {"temp_targ", ""}, {"value_targ", ""}};
+        groups[id] = {{"name", "Group " + std::to_string(g + 1)},
+                      {"icon", "group_other"},
+                      {"mp", mp},
+                      {"temp_targ", ""},
+                      {"value_targ", ""}};
     }
     Json scenes = Json::object();
     for (int s = 0; s < sceneCount && !ids.empty(); ++s) {
@@ -150,8 +169,10 @@ void FakeBackend::scale(int pointCount, int groupCount, int sceneCount)
             action[ids[static_cast<size_t>(s * 3 + k) % ids.size()]] = {{"stat", "on"}};
         char id[16];
         std::snprintf(id, sizeof id, "scen%04d", s + 1);
-        scenes[id] = {{"name", "Scene " + std::to_string(s + 1)}, {"icon", "scene_other"},
-                      {"owner", "Admin"}, {"action", action}};
+        scenes[id] = {{"name", "Scene " + std::to_string(s + 1)},
+                      {"icon", "scene_other"},
+                      {"owner", "Admin"},
+                      {"action", action}};
     }
     _fixture["points"] = std::move(points);
     _fixture["groups"] = std::move(groups);
@@ -205,8 +226,8 @@ Json FakeBackend::login(const Json& credentials, std::optional<FakeAccount>* acc
 
 bool FakeBackend::isFunctionCommand(const std::string& command)
 {
-    return command == "group" || command == "scene" || command == "schedule" || command == "interlock"
-           || command == "changeover" || command == "data";
+    return command == "group" || command == "scene" || command == "schedule" ||
+           command == "interlock" || command == "changeover" || command == "data";
 }
 
 std::string FakeBackend::commandKey(const Json& inner)
@@ -214,8 +235,8 @@ std::string FakeBackend::commandKey(const Json& inner)
     if (!inner.is_array() || inner.empty() || !inner[0].is_string())
         return {};
     std::string key = inner[0].get<std::string>();
-    if (isFunctionCommand(key) && inner.size() > 1 && inner[1].is_array() && !inner[1].empty()
-        && inner[1][0].is_string())
+    if (isFunctionCommand(key) && inner.size() > 1 && inner[1].is_array() && !inner[1].empty() &&
+        inner[1][0].is_string())
         key += "/" + inner[1][0].get<std::string>();
     return key;
 }
@@ -226,7 +247,8 @@ Json FakeBackend::ngReply(const Json& inner)
                                     ? inner[0].get<std::string>()
                                     : std::string();
     if (isFunctionCommand(command)) {
-        Json sub = inner.size() > 1 && inner[1].is_array() && !inner[1].empty() ? inner[1][0] : Json("");
+        Json sub =
+            inner.size() > 1 && inner[1].is_array() && !inner[1].empty() ? inner[1][0] : Json("");
         return Json::array({command, Json::array({sub, kNg})});
     }
     return Json::array({command, kNg});
@@ -295,8 +317,9 @@ FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& a
         payload = pointListFor(account);
     } else if (command == "op") {
         payload = applyOp(arg, out.pushes);
-    } else if (command == "get_account_list" || command == "add_account" || command == "modify_account"
-               || command == "delete_account" || command == "change_passwd") {
+    } else if (command == "get_account_list" || command == "add_account" ||
+               command == "modify_account" || command == "delete_account" ||
+               command == "change_passwd") {
         payload = handleAccount(command, arg, account);
     } else if (command == "update") {
         payload = kOk;
@@ -370,8 +393,8 @@ Json FakeBackend::handleGroup(const std::string& sub, const Json& arg, const Fak
         groups[newId("g", groups)] = arg;
         return kOk;
     }
-    if (sub == "modify" && arg.is_array() && arg.size() == 2 && arg[0].is_string()
-        && groups.contains(arg[0].get<std::string>()) && arg[1].is_object()) {
+    if (sub == "modify" && arg.is_array() && arg.size() == 2 && arg[0].is_string() &&
+        groups.contains(arg[0].get<std::string>()) && arg[1].is_object()) {
         groups[arg[0].get<std::string>()] = arg[1];
         return kOk;
     }
@@ -387,15 +410,16 @@ Json FakeBackend::handleScene(const std::string& sub, const Json& arg, const Fak
     if (sub == "get_scenes")
         return scenes;
     if (sub == "add_scene" && arg.is_object() && !text(arg, "name").empty()) {
-        Json record = {{"name", arg["name"]}, {"icon", arg.value("icon", Json())},
+        Json record = {{"name", arg["name"]},
+                       {"icon", arg.value("icon", Json())},
                        {"owner", account.accountClass == "Admin" ? "Admin" : account.id},
                        {"action", arg.value("action", Json::object())}};
         const std::string id = newId("scen", scenes);
         scenes[id] = record;
         return {{id, record}};
     }
-    if (sub == "modify_scene" && arg.is_object() && arg.size() == 1 && scenes.contains(arg.begin().key())
-        && arg.begin().value().is_object()) {
+    if (sub == "modify_scene" && arg.is_object() && arg.size() == 1 &&
+        scenes.contains(arg.begin().key()) && arg.begin().value().is_object()) {
         scenes[arg.begin().key()] = arg.begin().value();
         return kOk;
     }
@@ -429,15 +453,15 @@ Json FakeBackend::handlePrograms(Json& store, const std::string& prefix, const s
         programs[id] = arg;
         return {{id, arg}};
     }
-    if (sub == "modify_program" && arg.is_object() && arg.size() == 1
-        && programs.contains(arg.begin().key())) {
+    if (sub == "modify_program" && arg.is_object() && arg.size() == 1 &&
+        programs.contains(arg.begin().key())) {
         programs[arg.begin().key()] = arg.begin().value();
         return kOk;
     }
     if (sub == "delete_program" && arg.is_string() && programs.erase(arg.get<std::string>()))
         return kOk;
-    if (sub == "enable" && arg.is_object() && arg.size() == 1 && programs.contains(arg.begin().key())
-        && arg.begin().value().is_object()) {
+    if (sub == "enable" && arg.is_object() && arg.size() == 1 &&
+        programs.contains(arg.begin().key()) && arg.begin().value().is_object()) {
         programs[arg.begin().key()]["exec"] = arg.begin().value().value("enable", false);
         return kOk;
     }
@@ -455,8 +479,8 @@ Json FakeBackend::handleSchedule(const std::string& sub, const Json& arg)
         patterns[id] = arg;
         return {{id, arg}};
     }
-    if (sub == "modify_pattern" && arg.is_object() && arg.size() == 1
-        && patterns.contains(arg.begin().key())) {
+    if (sub == "modify_pattern" && arg.is_object() && arg.size() == 1 &&
+        patterns.contains(arg.begin().key())) {
         patterns[arg.begin().key()] = arg.begin().value();
         return kOk;
     }
@@ -475,14 +499,15 @@ Json FakeBackend::handleChangeover(const std::string& sub, const Json& arg)
         groups[id] = arg;
         return {{id, arg}};
     }
-    if (sub == "modify" && arg.is_object() && arg.size() == 1 && groups.contains(arg.begin().key())) {
+    if (sub == "modify" && arg.is_object() && arg.size() == 1 &&
+        groups.contains(arg.begin().key())) {
         groups[arg.begin().key()] = arg.begin().value();
         return kOk;
     }
     if (sub == "delete" && arg.is_string() && groups.erase(arg.get<std::string>()))
         return kOk;
-    if (sub == "enable" && arg.is_object() && arg.size() == 1 && groups.contains(arg.begin().key())
-        && arg.begin().value().is_object()) {
+    if (sub == "enable" && arg.is_object() && arg.size() == 1 &&
+        groups.contains(arg.begin().key()) && arg.begin().value().is_object()) {
         groups[arg.begin().key()]["enable"] = arg.begin().value().value("enable", false);
         return kOk;
     }
@@ -504,30 +529,36 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
         const std::string prefix = day.toString(QStringLiteral("yyyyMMdd")).toStdString();
         Json list = Json::array();
         for (Json entry : data.value("history", Json::array())) {
-            if (entry.is_array() && !entry.empty() && entry[0].is_string()
-                && entry[0].get<std::string>().size() >= 8)
+            if (entry.is_array() && !entry.empty() && entry[0].is_string() &&
+                entry[0].get<std::string>().size() >= 8)
                 entry[0] = prefix + entry[0].get<std::string>().substr(8);
             list.push_back(std::move(entry));
         }
         return list;
     }
     if (sub == "get_trend") {
-        const QDateTime from(dateOf(arg, "fy", "fm", "fd"), QTime(integer(arg, "fh", 0), integer(arg, "fmin", 0)));
-        const QDateTime to(dateOf(arg, "ty", "tm", "td"), QTime(integer(arg, "th", 0), integer(arg, "tmin", 0)));
+        const QDateTime from(dateOf(arg, "fy", "fm", "fd"),
+                             QTime(integer(arg, "fh", 0), integer(arg, "fmin", 0)));
+        const QDateTime to(dateOf(arg, "ty", "tm", "td"),
+                           QTime(integer(arg, "th", 0), integer(arg, "tmin", 0)));
         Json result = Json::object();
         if (arg.is_object() && arg.contains("points") && arg["points"].is_array()) {
             for (const Json& pair : arg["points"]) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
+                    !pair[1].is_string())
                     continue;
                 const std::string id = pair[0].get<std::string>();
                 const std::string attr = pair[1].get<std::string>();
                 const Json& point = _fixture["points"].value(id, Json::object());
-                const double base = point.contains(attr) && point[attr].is_number() ? point[attr].get<double>() : 20.0;
+                const double base = point.contains(attr) && point[attr].is_number()
+                                        ? point[attr].get<double>()
+                                        : 20.0;
                 Json rows = Json::array();
                 long i = 0;
                 // Five-minute rows, at most a month of them.
                 for (QDateTime t = from; t < to && i < 12 * 24 * 31; t = t.addSecs(300), ++i)
-                    rows.push_back(Json::array({stamp(t, "yyyyMMddHHmm"), round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
+                    rows.push_back(Json::array({stamp(t, "yyyyMMddHHmm"),
+                                                round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
                 result[id][attr] = std::move(rows);
             }
         }
@@ -541,7 +572,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
         for (const std::string& id : ids) {
             Json hours = Json::array();
             for (int h = 0; h < 24; ++h)
-                hours.push_back(meter ? Json(round1(wobble(id, h) * 3.0)) : Json(static_cast<int>(wobble(id, h) * 3600)));
+                hours.push_back(meter ? Json(round1(wobble(id, h) * 3.0))
+                                      : Json(static_cast<int>(wobble(id, h) * 3600)));
             result[id] = std::move(hours);
         }
         return {{"data", result}};
@@ -555,7 +587,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
             long i = 0;
             for (QDate d = from; d < to && i < 400; d = d.addDays(1), ++i) {
                 const std::string key = d.toString(QStringLiteral("yyyyMMdd")).toStdString();
-                days[key] = meter ? Json(round1(wobble(id, i) * 40.0)) : Json(static_cast<int>(wobble(id, i) * 86400));
+                days[key] = meter ? Json(round1(wobble(id, i) * 40.0))
+                                  : Json(static_cast<int>(wobble(id, i) * 86400));
             }
             result[id] = std::move(days);
         }
@@ -572,7 +605,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                     char key[16];
                     std::snprintf(key, sizeof key, "%04d%02d", y, m);
                     const long i = y * 12 + m;
-                    months[key] = meter ? Json(round1(wobble(id, i) * 900.0)) : Json(static_cast<int>(wobble(id, i) * 2000000));
+                    months[key] = meter ? Json(round1(wobble(id, i) * 900.0))
+                                        : Json(static_cast<int>(wobble(id, i) * 2000000));
                 }
             result[id] = std::move(months);
         }
@@ -588,7 +622,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
     return kNg;
 }
 
-Json FakeBackend::handleAccount(const std::string& command, const Json& arg, const FakeAccount& account)
+Json FakeBackend::handleAccount(const std::string& command, const Json& arg,
+                                const FakeAccount& account)
 {
     Json& accounts = _fixture["accounts"];
     const bool admin = account.accountClass == "Admin";
@@ -628,9 +663,13 @@ Json FakeBackend::handleAccount(const std::string& command, const Json& arg, con
         return {{"result", "wrong_name"}};
     if (QString::fromStdString(name).size() > 50)
         return {{"result", "name_too_long"}};
-    Json record = {{"id", ""}, {"name", name}, {"class", arg.value("class", "User")},
-                   {"auth", arg.value("auth", Json::object())}, {"lang", arg.value("lang", "EN")},
-                   {"notify", arg.value("notify", false)}, {"mail_alert", arg.value("mail_alert", false)},
+    Json record = {{"id", ""},
+                   {"name", name},
+                   {"class", arg.value("class", "User")},
+                   {"auth", arg.value("auth", Json::object())},
+                   {"lang", arg.value("lang", "EN")},
+                   {"notify", arg.value("notify", false)},
+                   {"mail_alert", arg.value("mail_alert", false)},
                    {"mail_addr", arg.value("mail_addr", Json::array())}};
     if (command == "add_account") {
         if (accounts.contains(name))

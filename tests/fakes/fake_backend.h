@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,10 +34,10 @@ public:
     void scale(int points, int groups, int scenes);
 
     // Live, editable state. Tests may change any of it between requests.
-    Json& identity() { return _fixture["identity"]; }      // macaddr, model, ver, name, vdq, url
+    Json& identity() { return _fixture["identity"]; } // macaddr, model, ver, name, vdq, url
     const Json& identity() const { return _fixture["identity"]; }
     Json& functions() { return _fixture["functions"]; }
-    Json& accounts() { return _fixture["accounts"]; }      // name -> {"passwd", "record"}
+    Json& accounts() { return _fixture["accounts"]; } // name -> {"passwd", "record"}
     Json& points() { return _fixture["points"]; }
     Json& groups() { return _fixture["groups"]; }
     Json& scenes() { return _fixture["scenes"]; }
@@ -49,7 +48,7 @@ public:
     Json& data() { return _fixture["data"]; }
 
     // Login reply variants.
-    void setOmitAccountId(bool omit) { _omitAccountId = omit; }   // successful replies without "id"
+    void setOmitAccountId(bool omit) { _omitAccountId = omit; } // successful replies without "id"
     void setLoginReply(std::optional<Json> reply) { _loginReplyOverride = std::move(reply); }
     // "check_update": true answers OK (an update is available), false "NG" (already latest).
     void setUpdateAvailable(bool available) { _updateAvailable = available; }
@@ -93,7 +92,8 @@ private:
     Json handleGroup(const std::string& sub, const Json& arg, const FakeAccount& account);
     Json handleScene(const std::string& sub, const Json& arg, const FakeAccount& account,
                      std::vector<Json>& pushes);
-    Json handlePrograms(Json& store, const std::string& prefix, const std::string& sub, const Json& arg);
+    Json handlePrograms(Json& store, const std::string& prefix, const std::string& sub,
+                        const Json& arg);
     Json handleSchedule(const std::string& sub, const Json& arg);
     Json handleChangeover(const std::string& sub, const Json& arg);
     Json handleData(const std::string& sub, const Json& arg);

@@ -26,14 +26,11 @@ bool isLoopback(const QHostAddress& address)
 
 FakeController::FakeController(FakeBackend& backend, QObject* parent)
     : FakeController(backend, Options(), parent)
-{
-}
+{}
 
 FakeController::FakeController(FakeBackend& backend, Options options, QObject* parent)
-    : FakeEndpoint(backend, parent)
-    , _options(std::move(options))
-{
-}
+    : FakeEndpoint(backend, parent), _options(std::move(options))
+{}
 
 FakeController::~FakeController() = default;
 
@@ -41,7 +38,8 @@ bool FakeController::start()
 {
     quint16 port = _options.wsPort;
     for (const QHostAddress& address : std::as_const(_options.wsAddresses)) {
-        QWebSocketServer* server = listen(QStringLiteral("kestil-fake-controller"), false, address, port, &_error);
+        QWebSocketServer* server =
+            listen(QStringLiteral("kestil-fake-controller"), false, address, port, &_error);
         if (!server)
             return false;
         port = server->serverPort();
@@ -79,8 +77,10 @@ QString FakeController::wsUrl() const
 DiscoveryAnswer FakeController::identityAnswer(const QHostAddress& from) const
 {
     const Json& id = backend().identity();
-    const Json answer = {{"model", id.value("model", "")}, {"version", id.value("ver", "")},
-                         {"macaddr", id.value("macaddr", "")}, {"name", id.value("name", "")}};
+    const Json answer = {{"model", id.value("model", "")},
+                         {"version", id.value("ver", "")},
+                         {"macaddr", id.value("macaddr", "")},
+                         {"name", id.value("name", "")}};
     return {QByteArray::fromStdString(answer.dump()), from, Millis(0)};
 }
 
@@ -120,14 +120,15 @@ void FakeController::handleMessage(Session& session, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     Json frame = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (frame.is_discarded() || !frame.is_array() || frame.size() != 3 || !frame[2].is_array()
-        || frame[2].empty() || !frame[2][0].is_string()) {
+    if (frame.is_discarded() || !frame.is_array() || frame.size() != 3 || !frame[2].is_array() ||
+        frame[2].empty() || !frame[2][0].is_string()) {
         logFrame(session, frame.is_discarded() ? Json(text.toStdString()) : frame, text);
         return;
     }
     // Decrypt an "enc" payload for the log and for handling.
     Json& inner = frame[2];
-    if (frame[0] == "enc" && inner.size() > 1 && inner[1].is_string() && !session.commonKey.isEmpty()) {
+    if (frame[0] == "enc" && inner.size() > 1 && inner[1].is_string() &&
+        !session.commonKey.isEmpty()) {
         if (const auto plain = aesDecryptHex(session.commonKey, inner[1].get<std::string>())) {
             Json value = Json::parse(*plain, nullptr, false);
             if (!value.is_discarded())
@@ -173,16 +174,19 @@ void FakeController::sendKeyReply(Session& session, const QByteArray& publicKeyP
         commonKey = broken;
     }
     const Json& id = backend().identity();
-    Json info = {{"macaddr", id.value("macaddr", "")}, {"model", id.value("model", "")},
-                 {"common_key", commonKey.toStdString()}, {"ver", id.value("ver", "")},
-                 {"name", id.value("name", "")}, {"vdq", id.value("vdq", false)},
+    Json info = {{"macaddr", id.value("macaddr", "")},
+                 {"model", id.value("model", "")},
+                 {"common_key", commonKey.toStdString()},
+                 {"ver", id.value("ver", "")},
+                 {"name", id.value("name", "")},
+                 {"vdq", id.value("vdq", false)},
                  {"url", id.value("url", "")}};
     if (_keyOverride.is_object())
         info.update(_keyOverride);
     session.stage = Stage::Connected;
     if (session.socket)
-        session.socket->sendTextMessage(
-            QString::fromStdString(Json::array({nullptr, nullptr, Json::array({"sys_info", info})}).dump()));
+        session.socket->sendTextMessage(QString::fromStdString(
+            Json::array({nullptr, nullptr, Json::array({"sys_info", info})}).dump()));
     reachedStep(session, CloseStep::AfterHandshake);
 }
 

@@ -16,7 +16,6 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
-
 #include <memory>
 
 class QUdpSocket;
@@ -26,7 +25,7 @@ namespace kestil::fake {
 // One datagram the responder sends for every request it receives.
 struct DiscoveryAnswer
 {
-    QByteArray payload;                       // sent as is (also non-JSON, for tests)
+    QByteArray payload;                         // sent as is (also non-JSON, for tests)
     QHostAddress from{QHostAddress::LocalHost}; // the source address the client records as ipaddr
     Millis delay{0};
 };
@@ -40,10 +39,10 @@ public:
     {
         // Addresses of the WebSocket server, all on one port (the first is where it is reached).
         QList<QHostAddress> wsAddresses{QHostAddress(QHostAddress::LocalHost)};
-        quint16 wsPort = 0;                       // 0: OS-chosen
+        quint16 wsPort = 0; // 0: OS-chosen
         QHostAddress discoveryBind{QHostAddress::AnyIPv4};
-        quint16 discoveryPort = 0;                // 0: OS-chosen
-        quint16 answerPort = 0;                   // where answers go; 0: a free port is picked
+        quint16 discoveryPort = 0; // 0: OS-chosen
+        quint16 answerPort = 0;    // where answers go; 0: a free port is picked
         bool discovery = true;
     };
 
@@ -61,9 +60,13 @@ public:
 
     // ---- Discovery hooks.
     // The answer made of the backend's identity, from the given address.
-    DiscoveryAnswer identityAnswer(const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) const;
+    DiscoveryAnswer
+    identityAnswer(const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) const;
     // Replaces the default (one identityAnswer) by these answers; an empty list answers nothing.
-    void setDiscoveryAnswers(std::vector<DiscoveryAnswer> answers) { _answers = std::move(answers); }
+    void setDiscoveryAnswers(std::vector<DiscoveryAnswer> answers)
+    {
+        _answers = std::move(answers);
+    }
     void resetDiscoveryAnswers() { _answers.reset(); }
     int discoveryRequests() const { return _discoveryRequests; }
 

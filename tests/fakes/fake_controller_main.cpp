@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -53,7 +52,9 @@ QString plainWord(const Json& value)
 QString commandLine(const char* where, const ReceivedFrame& frame)
 {
     const Json& f = frame.frame;
-    QString line = QStringLiteral("KESTIL_FAKE_COMMAND %1 #%2").arg(QLatin1String(where)).arg(frame.connection);
+    QString line = QStringLiteral("KESTIL_FAKE_COMMAND %1 #%2")
+                       .arg(QLatin1String(where))
+                       .arg(frame.connection);
     if (!f.is_array() || f.size() != 3 || !f[2].is_array() || f[2].empty())
         return line + QStringLiteral(" ?");
     const Json& inner = f[2];
@@ -62,7 +63,8 @@ QString commandLine(const char* where, const ReceivedFrame& frame)
     const Json payload = inner.size() > 1 ? inner[1] : Json();
     if (command == QLatin1String("login") && payload.is_object())
         line += QStringLiteral(" user=") + plainWord(payload.value("name", Json()));
-    else if ((command == QLatin1String("read_json") || command == QLatin1String("save_json")) && payload.is_object())
+    else if ((command == QLatin1String("read_json") || command == QLatin1String("save_json")) &&
+             payload.is_object())
         line += QLatin1Char(' ') + plainWord(payload.value("name", Json()));
     else if (payload.is_array() && !payload.empty() && payload[0].is_string())
         line += QLatin1Char(' ') + plainWord(payload[0]);
@@ -113,22 +115,41 @@ int main(int argc, char** argv)
     quitOnSignals(app);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A fake home automation controller on loopback, for demos and tests."));
+    parser.setApplicationDescription(
+        QStringLiteral("A fake home automation controller on loopback, for demos and tests."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("ws-port"), QStringLiteral("WebSocket port (default: OS-chosen)."), QStringLiteral("port")},
-        {QStringLiteral("ws-address"), QStringLiteral("WebSocket address, repeatable (default 127.0.0.1); loopback only."), QStringLiteral("address")},
-        {QStringLiteral("discovery-port"), QStringLiteral("UDP port of discovery requests (default: OS-chosen)."), QStringLiteral("port")},
-        {QStringLiteral("discovery-bind"), QStringLiteral("Address the discovery responder binds (default 0.0.0.0)."), QStringLiteral("address")},
-        {QStringLiteral("answer-port"), QStringLiteral("UDP port discovery answers go to (default: a free port)."), QStringLiteral("port")},
-        {QStringLiteral("fixture"), QStringLiteral("Fixture JSON file (default: the built-in one)."), QStringLiteral("file")},
-        {QStringLiteral("points"), QStringLiteral("Generate this many points (with --groups, --scenes)."), QStringLiteral("n")},
+        {QStringLiteral("ws-port"), QStringLiteral("WebSocket port (default: OS-chosen)."),
+         QStringLiteral("port")},
+        {QStringLiteral("ws-address"),
+         QStringLiteral("WebSocket address, repeatable (default 127.0.0.1); loopback only."),
+         QStringLiteral("address")},
+        {QStringLiteral("discovery-port"),
+         QStringLiteral("UDP port of discovery requests (default: OS-chosen)."),
+         QStringLiteral("port")},
+        {QStringLiteral("discovery-bind"),
+         QStringLiteral("Address the discovery responder binds (default 0.0.0.0)."),
+         QStringLiteral("address")},
+        {QStringLiteral("answer-port"),
+         QStringLiteral("UDP port discovery answers go to (default: a free port)."),
+         QStringLiteral("port")},
+        {QStringLiteral("fixture"),
+         QStringLiteral("Fixture JSON file (default: the built-in one)."), QStringLiteral("file")},
+        {QStringLiteral("points"),
+         QStringLiteral("Generate this many points (with --groups, --scenes)."),
+         QStringLiteral("n")},
         {QStringLiteral("groups"), QStringLiteral("Generated groups."), QStringLiteral("n")},
         {QStringLiteral("scenes"), QStringLiteral("Generated scenes."), QStringLiteral("n")},
-        {QStringLiteral("relay"), QStringLiteral("Also serve the cloud relay on ws:// and wss:// (a test CA is written to a temporary file).")},
-        {QStringLiteral("time-push"), QStringLiteral("Seconds between \"time\" pushes (default 60, 0: none)."), QStringLiteral("s")},
-        {QStringLiteral("verbose"), QStringLiteral("Print every frame received (passwords hidden).")},
-        {QStringLiteral("log-commands"), QStringLiteral("Print one line per command received and per discovery request answered (no payloads).")},
+        {QStringLiteral("relay"), QStringLiteral("Also serve the cloud relay on ws:// and wss:// "
+                                                 "(a test CA is written to a temporary file).")},
+        {QStringLiteral("time-push"),
+         QStringLiteral("Seconds between \"time\" pushes (default 60, 0: none)."),
+         QStringLiteral("s")},
+        {QStringLiteral("verbose"),
+         QStringLiteral("Print every frame received (passwords hidden).")},
+        {QStringLiteral("log-commands"),
+         QStringLiteral("Print one line per command received and per discovery request answered "
+                        "(no payloads).")},
     });
     parser.process(app);
 
@@ -166,7 +187,8 @@ int main(int argc, char** argv)
         for (const QString& text : parser.values(QStringLiteral("ws-address"))) {
             const QHostAddress address(text);
             if (address.isNull() || !address.isLoopback()) {
-                std::fprintf(stderr, "--ws-address must be a loopback address: %s\n", qPrintable(text));
+                std::fprintf(stderr, "--ws-address must be a loopback address: %s\n",
+                             qPrintable(text));
                 return 2;
             }
             options.wsAddresses << address;
@@ -205,39 +227,48 @@ int main(int argc, char** argv)
     auto printFrames = [verbose, logCommands](const char* where) {
         return [verbose, logCommands, where](const ReceivedFrame& frame) {
             if (verbose)
-                print(QStringLiteral("%1 #%2 <- %3").arg(QLatin1String(where)).arg(frame.connection)
+                print(QStringLiteral("%1 #%2 <- %3")
+                          .arg(QLatin1String(where))
+                          .arg(frame.connection)
                           .arg(QString::fromStdString(redacted(frame.frame).dump())));
             if (logCommands)
                 print(commandLine(where, frame));
         };
     };
     if (logCommands) {
-        QObject::connect(&controller, &FakeController::discoveryAnswered, &app, [](const QHostAddress& sender) {
-            print(QStringLiteral("KESTIL_FAKE_DISCOVERY answered %1").arg(sender.toString()));
-        });
+        QObject::connect(
+            &controller, &FakeController::discoveryAnswered, &app, [](const QHostAddress& sender) {
+                print(QStringLiteral("KESTIL_FAKE_DISCOVERY answered %1").arg(sender.toString()));
+            });
     }
     QObject::connect(&controller, &FakeEndpoint::frameReceived, &app, printFrames("local"));
     if (relay)
         QObject::connect(relay.get(), &FakeEndpoint::frameReceived, &app, printFrames("relay"));
 
     QTimer clock;
-    const int timePush = parser.isSet(QStringLiteral("time-push")) ? parser.value(QStringLiteral("time-push")).toInt() : 60;
+    const int timePush = parser.isSet(QStringLiteral("time-push"))
+                             ? parser.value(QStringLiteral("time-push")).toInt()
+                             : 60;
     if (timePush > 0) {
-        QObject::connect(&clock, &QTimer::timeout, &backend,
-                         [&backend] { backend.pushTime(); });
+        QObject::connect(&clock, &QTimer::timeout, &backend, [&backend] { backend.pushTime(); });
         clock.start(timePush * 1000);
     }
 
     print(QStringLiteral("kestil-fake-controller: listening on %1").arg(controller.wsUrl()));
-    print(QStringLiteral("kestil-fake-controller: discovery on udp port %1, answers go to udp port %2")
-              .arg(controller.discoveryPort()).arg(controller.answerPort()));
+    print(QStringLiteral(
+              "kestil-fake-controller: discovery on udp port %1, answers go to udp port %2")
+              .arg(controller.discoveryPort())
+              .arg(controller.answerPort()));
     if (relay) {
         print(QStringLiteral("kestil-fake-controller: relay on %1 and %2, CA certificate %3")
                   .arg(relay->wsUrl(), relay->wssUrl(), pki->caFile()));
     }
     print(QStringLiteral("kestil-fake-controller: demo login: user \"%1\", password \"%2\"")
-              .arg(QString::fromStdString(backend.demoUser()), QString::fromStdString(backend.demoPassword())));
+              .arg(QString::fromStdString(backend.demoUser()),
+                   QString::fromStdString(backend.demoPassword())));
     print(QStringLiteral("KESTIL_FAKE_READY ws_port=%1 discovery_port=%2 answer_port=%3")
-              .arg(controller.wsPort()).arg(controller.discoveryPort()).arg(controller.answerPort()));
+              .arg(controller.wsPort())
+              .arg(controller.discoveryPort())
+              .arg(controller.answerPort()));
     return app.exec();
 }

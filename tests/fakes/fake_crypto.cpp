@@ -1,18 +1,17 @@
 #include "tests/fakes/fake_crypto.h"
+
 #include "tests/fakes/openssl_handles.h"
 
+#include <memory>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
-#include <memory>
-
 namespace kestil::fake {
 
 namespace {
-
 
 int hexValue(char c)
 {
@@ -55,7 +54,8 @@ QByteArray newCommonKey()
     return key;
 }
 
-std::optional<QByteArray> rsaOaepEncryptBase64(const QByteArray& publicKeyPem, const QByteArray& data)
+std::optional<QByteArray> rsaOaepEncryptBase64(const QByteArray& publicKeyPem,
+                                               const QByteArray& data)
 {
     Bio bio(BIO_new_mem_buf(publicKeyPem.constData(), static_cast<int>(publicKeyPem.size())));
     if (!bio)
@@ -64,10 +64,10 @@ std::optional<QByteArray> rsaOaepEncryptBase64(const QByteArray& publicKeyPem, c
     if (!key)
         return std::nullopt;
     PKeyCtx ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
-    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) <= 0
-        || EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) <= 0
-        || EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) <= 0)
+    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) <= 0)
         return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
     size_t outLen = 0;
@@ -75,8 +75,7 @@ std::optional<QByteArray> rsaOaepEncryptBase64(const QByteArray& publicKeyPem, c
         return std::nullopt;
     QByteArray out(static_cast<qsizetype>(outLen), '\0');
     if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &outLen, in,
-                         static_cast<size_t>(data.size()))
-        <= 0)
+                         static_cast<size_t>(data.size())) <= 0)
         return std::nullopt;
     out.resize(static_cast<qsizetype>(outLen));
     return out.toBase64();
@@ -95,9 +94,8 @@ std::optional<std::string> aesEncryptHex(const QByteArray& commonKey, const std:
     int tail = 0;
     auto* out = reinterpret_cast<unsigned char*>(cipher.data());
     if (EVP_EncryptUpdate(ctx.get(), out, &n, reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()))
-            != 1
-        || EVP_EncryptFinal_ex(ctx.get(), out + n, &tail) != 1)
+                          static_cast<int>(text.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), out + n, &tail) != 1)
         return std::nullopt;
     cipher.resize(static_cast<size_t>(n + tail));
     static const char digits[] = "0123456789abcdef";
@@ -125,10 +123,10 @@ std::optional<std::string> aesDecryptHex(const QByteArray& commonKey, const std:
     int n = 0;
     int tail = 0;
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    if (EVP_DecryptUpdate(ctx.get(), out, &n, reinterpret_cast<const unsigned char*>(bytes->constData()),
-                          static_cast<int>(bytes->size()))
-            != 1
-        || EVP_DecryptFinal_ex(ctx.get(), out + n, &tail) != 1)
+    if (EVP_DecryptUpdate(ctx.get(), out, &n,
+                          reinterpret_cast<const unsigned char*>(bytes->constData()),
+                          static_cast<int>(bytes->size())) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), out + n, &tail) != 1)
         return std::nullopt;
     plain.resize(static_cast<size_t>(n + tail));
     return plain;

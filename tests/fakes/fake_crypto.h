@@ -4,7 +4,6 @@
 // Key = IV, restarted per message, is what the controller speaks.
 
 #include <QByteArray>
-
 #include <optional>
 #include <string>
 
@@ -15,7 +14,8 @@ QByteArray newCommonKey();
 
 // Base64 of RSAES-OAEP (SHA-1, MGF1-SHA-1, empty label) of data under the PEM public key
 // (with or without a trailing line feed); nullopt when the key cannot be read.
-std::optional<QByteArray> rsaOaepEncryptBase64(const QByteArray& publicKeyPem, const QByteArray& data);
+std::optional<QByteArray> rsaOaepEncryptBase64(const QByteArray& publicKeyPem,
+                                               const QByteArray& data);
 
 // Lower-case hex of AES-128-CBC (PKCS#7) of text with key = IV = commonKey.
 std::optional<std::string> aesEncryptHex(const QByteArray& commonKey, const std::string& text);

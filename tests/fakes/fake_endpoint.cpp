@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
-
 #include <algorithm>
 
 namespace kestil::fake {
@@ -28,8 +27,7 @@ std::string commandOf(const Json& inner)
 } // namespace
 
 FakeEndpoint::FakeEndpoint(FakeBackend& backend, QObject* parent)
-    : QObject(parent)
-    , _backend(backend)
+    : QObject(parent), _backend(backend)
 {
     connect(&_backend, &FakeBackend::pushed, this, &FakeEndpoint::pushToSessions);
 }
@@ -69,7 +67,8 @@ void FakeEndpoint::clearReplyRules()
     _reverseHeld.clear();
 }
 
-const FakeEndpoint::Rule* FakeEndpoint::findRule(const std::vector<Rule>& rules, const Json& inner) const
+const FakeEndpoint::Rule* FakeEndpoint::findRule(const std::vector<Rule>& rules,
+                                                 const Json& inner) const
 {
     const std::string command = commandOf(inner);
     const std::string sub = subOf(inner);
@@ -79,18 +78,19 @@ const FakeEndpoint::Rule* FakeEndpoint::findRule(const std::vector<Rule>& rules,
     return nullptr;
 }
 
-QWebSocketServer* FakeEndpoint::listen(const QString& name, bool secure, const QHostAddress& address,
-                                       quint16 port, QString* error)
+QWebSocketServer* FakeEndpoint::listen(const QString& name, bool secure,
+                                       const QHostAddress& address, quint16 port, QString* error)
 {
-    auto* server = new QWebSocketServer(name, secure ? QWebSocketServer::SecureMode
-                                                     : QWebSocketServer::NonSecureMode, this);
+    auto* server = new QWebSocketServer(
+        name, secure ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
     if (!server->listen(address, port)) {
         if (error)
             *error = server->errorString();
         delete server;
         return nullptr;
     }
-    connect(server, &QWebSocketServer::newConnection, this, [this, server] { onNewConnection(server); });
+    connect(server, &QWebSocketServer::newConnection, this,
+            [this, server] { onNewConnection(server); });
     _servers.push_back({server, address, server->serverPort()});
     return server;
 }
@@ -161,16 +161,20 @@ void FakeEndpoint::closeAllConnections()
 
 int FakeEndpoint::openConnections() const
 {
-    return static_cast<int>(std::count_if(_sessions.begin(), _sessions.end(), [](const auto& entry) {
-        return entry.second.socket && entry.second.socket->state() == QAbstractSocket::ConnectedState;
-    }));
+    return static_cast<int>(
+        std::count_if(_sessions.begin(), _sessions.end(), [](const auto& entry) {
+            return entry.second.socket &&
+                   entry.second.socket->state() == QAbstractSocket::ConnectedState;
+        }));
 }
 
 int FakeEndpoint::loggedInSessions() const
 {
-    return static_cast<int>(std::count_if(_sessions.begin(), _sessions.end(), [](const auto& entry) {
-        return entry.second.socket && entry.second.account && entry.second.stage >= Stage::LoggedIn;
-    }));
+    return static_cast<int>(
+        std::count_if(_sessions.begin(), _sessions.end(), [](const auto& entry) {
+            return entry.second.socket && entry.second.account &&
+                   entry.second.stage >= Stage::LoggedIn;
+        }));
 }
 
 void FakeEndpoint::pushToSessions(const Json& inner)
@@ -186,8 +190,9 @@ void FakeEndpoint::logFrame(const Session& session, Json frame, const QString& t
     emit frameReceived(_log.back());
 }
 
-std::optional<ReceivedFrame> FakeEndpoint::waitForFrame(const std::function<bool(const Json&)>& match,
-                                                        size_t from, Millis deadline)
+std::optional<ReceivedFrame>
+FakeEndpoint::waitForFrame(const std::function<bool(const Json&)>& match, size_t from,
+                           Millis deadline)
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
@@ -203,7 +208,8 @@ std::optional<ReceivedFrame> FakeEndpoint::waitForFrame(const std::function<bool
     }
 }
 
-std::function<bool(const Json&)> FakeEndpoint::command(const std::string& word, const std::string& sub)
+std::function<bool(const Json&)> FakeEndpoint::command(const std::string& word,
+                                                       const std::string& sub)
 {
     return [word, sub](const Json& frame) {
         if (!frame.is_array() || frame.size() < 3 || commandOf(frame[2]) != word)
@@ -212,7 +218,8 @@ std::function<bool(const Json&)> FakeEndpoint::command(const std::string& word, 
     };
 }
 
-void FakeEndpoint::later(Session& session, std::optional<Millis> delay, std::function<void(Session&)> fn)
+void FakeEndpoint::later(Session& session, std::optional<Millis> delay,
+                         std::function<void(Session&)> fn)
 {
     if (!delay)
         return;

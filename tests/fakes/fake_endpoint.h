@@ -3,14 +3,13 @@
 // connections, the per-session login progress, serving requests through the backend, the test
 // hooks that bend replies and connections, and the log of every frame received.
 
-#include "tests/fakes/fake_backend.h"
 #include "KestilLib/kestil_json.h"
+#include "tests/fakes/fake_backend.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <map>
@@ -27,7 +26,8 @@ namespace kestil::fake {
 using Millis = std::chrono::milliseconds;
 
 // Where a session is closed by the server (setCloseAt).
-enum class CloseStep {
+enum class CloseStep
+{
     Never,
     AfterHandshake, // after the key reply (local) or the "connect" answer (relay)
     AfterLoginOk,   // after a successful login reply
@@ -77,7 +77,8 @@ public:
     void setWithholdLoginReply(bool withhold) { _withholdLogin = withhold; }
 
     // ---- Connection hooks.
-    // Stops listening, so connections are refused (TCP reset); false listens again on the same port.
+    // Stops listening, so connections are refused (TCP reset); false listens again on the same
+    // port.
     bool setRefuseConnections(bool refuse);
     // Accepts every new connection and closes it at once.
     void setAcceptThenClose(bool on) { _acceptThenClose = on; }
@@ -108,7 +109,14 @@ signals:
     void connectionClosed(int connection);
 
 protected:
-    enum class Stage { Handshake, Connected, LoggedIn, Preparing, Ready };
+    enum class Stage
+    {
+        Handshake,
+        Connected,
+        LoggedIn,
+        Preparing,
+        Ready
+    };
     struct Session
     {
         int id = 0;
@@ -175,7 +183,8 @@ private:
 protected:
     std::optional<Millis> handshakeDelay() const
     {
-        return _withholdHandshake ? std::nullopt : std::optional<Millis>(_handshakeDelay.value_or(Millis(0)));
+        return _withholdHandshake ? std::nullopt
+                                  : std::optional<Millis>(_handshakeDelay.value_or(Millis(0)));
     }
 };
 

@@ -9,10 +9,8 @@
 namespace kestil::fake {
 
 FakeRelay::FakeRelay(FakeBackend& backend, const TestPki* pki, QObject* parent)
-    : FakeEndpoint(backend, parent)
-    , _pki(pki)
-{
-}
+    : FakeEndpoint(backend, parent), _pki(pki)
+{}
 
 bool FakeRelay::start()
 {
@@ -61,8 +59,8 @@ void FakeRelay::handleMessage(Session& session, const QString& text)
     const QByteArray bytes = text.toUtf8();
     const Json frame = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
     logFrame(session, frame.is_discarded() ? Json(text.toStdString()) : frame, text);
-    if (!frame.is_array() || frame.size() != 3 || !frame[2].is_array() || frame[2].empty()
-        || !frame[2][0].is_string())
+    if (!frame.is_array() || frame.size() != 3 || !frame[2].is_array() || frame[2].empty() ||
+        !frame[2][0].is_string())
         return;
     const Json& inner = frame[2];
     const std::string command = inner[0].get<std::string>();
@@ -70,7 +68,8 @@ void FakeRelay::handleMessage(Session& session, const QString& text)
     if (session.stage == Stage::Handshake) {
         if (frame[0] != "client" || command != "connect")
             return;
-        const QString key = frame[1].is_string() ? QString::fromStdString(frame[1].get<std::string>()) : QString();
+        const QString key =
+            frame[1].is_string() ? QString::fromStdString(frame[1].get<std::string>()) : QString();
         _clientKeys << key;
         // The client key is 1 to 19 decimal digits.
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
@@ -98,7 +97,8 @@ void FakeRelay::handleMessage(Session& session, const QString& text)
 void FakeRelay::sendInner(Session& session, const Json& inner)
 {
     if (session.socket)
-        session.socket->sendTextMessage(QString::fromStdString(Json::array({nullptr, "r1", inner}).dump()));
+        session.socket->sendTextMessage(
+            QString::fromStdString(Json::array({nullptr, "r1", inner}).dump()));
 }
 
 } // namespace kestil::fake

@@ -16,7 +16,8 @@ class FakeRelay : public FakeEndpoint
 
 public:
     // pki: the certificate of the wss server; without it only ws:// is served.
-    explicit FakeRelay(FakeBackend& backend, const TestPki* pki = nullptr, QObject* parent = nullptr);
+    explicit FakeRelay(FakeBackend& backend, const TestPki* pki = nullptr,
+                       QObject* parent = nullptr);
 
     bool start();
     QString errorString() const { return _error; }

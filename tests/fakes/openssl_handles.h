@@ -1,18 +1,15 @@
 #pragma once
 // Owning handles for the OpenSSL objects the fake uses.
+#include <memory>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-#include <memory>
-
 namespace kestil::fake {
 
-template<auto Free>
-struct OpenSslDeleter
+template <auto Free> struct OpenSslDeleter
 {
-    template<typename T>
-    void operator()(T* p) const { Free(p); }
+    template <typename T> void operator()(T* p) const { Free(p); }
 };
 using PKey = std::unique_ptr<EVP_PKEY, OpenSslDeleter<EVP_PKEY_free>>;
 using PKeyCtx = std::unique_ptr<EVP_PKEY_CTX, OpenSslDeleter<EVP_PKEY_CTX_free>>;

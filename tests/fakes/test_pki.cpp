@@ -1,8 +1,8 @@
 #include "tests/fakes/test_pki.h"
+
 #include "tests/fakes/openssl_handles.h"
 
 #include <QFile>
-
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -12,7 +12,6 @@
 namespace kestil::fake {
 
 namespace {
-
 
 QByteArray bioText(BIO* bio)
 {
@@ -54,15 +53,15 @@ Cert makeCertificate(EVP_PKEY* key, const char* commonName, long serial, X509* i
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     bool ok = true;
     if (isCa) {
-        ok = addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE")
-             && addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign")
-             && addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
+        ok = addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE") &&
+             addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign") &&
+             addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
     } else {
-        ok = addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE")
-             && addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature")
-             && addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth")
-             && addExtension(cert.get(), signer, NID_subject_alt_name, altNames)
-             && addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid");
+        ok = addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE") &&
+             addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature") &&
+             addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth") &&
+             addExtension(cert.get(), signer, NID_subject_alt_name, altNames) &&
+             addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid");
     }
     if (!ok || X509_sign(cert.get(), issuerKey, EVP_sha256()) <= 0)
         return nullptr;
@@ -95,8 +94,8 @@ TestPki::TestPki(const QByteArray& serverNames)
         return;
 
     Bio keyBio(BIO_new(BIO_s_mem()));
-    if (PEM_write_bio_PrivateKey(keyBio.get(), serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr)
-        != 1)
+    if (PEM_write_bio_PrivateKey(keyBio.get(), serverKey.get(), nullptr, nullptr, 0, nullptr,
+                                 nullptr) != 1)
         return;
     const QByteArray caPem = certificatePem(ca.get());
     _ca = QSslCertificate(caPem, QSsl::Pem);

@@ -2,13 +2,12 @@
 // A throw-away certificate authority and a server certificate for localhost / 127.0.0.1, made at
 // test time, so the wss relay can be trusted through the client's extra-CA setting only.
 
+#include <QByteArray>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace kestil::fake {

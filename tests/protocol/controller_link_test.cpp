@@ -2,12 +2,11 @@
 // relay over loopback sockets, with millisecond timers.
 #include "KestilLib/api_impl.h"
 #include "KestilLib/connection_state.h"
-#include "tests/support/controller_fixture.h"
 #include "tests/protocol/raw_client.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
-
 #include <iostream>
 
 using namespace std::chrono_literals;
@@ -53,7 +52,8 @@ TEST_F(ControllerLink, LanLoginReachesReadyWithTheFramesInOrder)
     ASSERT_EQ(f.login(), true);
     EXPECT_EQ(f.controller->loginStatus(), QStringLiteral("login"));
     EXPECT_EQ(commandWords(f.innerFramesReceived()),
-              (std::vector<std::string>{"sys_info", "login", "mplist", "group/get_groups", "scene/get_scenes"}));
+              (std::vector<std::string>{"sys_info", "login", "mplist", "group/get_groups",
+                                        "scene/get_scenes"}));
     // The login frame is encrypted on the wire and carries the credentials.
     const auto& log = f.fake.receivedFrames();
     EXPECT_EQ(log[1].frame[0], "enc");
@@ -76,7 +76,8 @@ TEST_F(ControllerLink, LanLoginReachesReadyWithTheFramesInOrder)
 TEST_F(ControllerLink, SendSyncBeforeLoginFailsAndSendsNothing)
 {
     KestilController& c = f.makeController(f.record());
-    EXPECT_EQ(runTask(c.sendSync(Json::array({"op", Json{{"p001", {{"stat", "on"}}}}}))), Json::array({"fail"}));
+    EXPECT_EQ(runTask(c.sendSync(Json::array({"op", Json{{"p001", {{"stat", "on"}}}}}))),
+              Json::array({"fail"}));
     EXPECT_TRUE(f.fake.receivedFrames().empty());
 }
 
@@ -92,7 +93,8 @@ TEST_F(ControllerLink, CloudLoginOverTlsWhenTheLocalLinkIsDown)
     ASSERT_TRUE(login);
     EXPECT_EQ(login->frame[0], nullptr);
     // Requests go through the relay once ready.
-    const Json reply = *runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}})));
+    const Json reply = *runTask(
+        f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}})));
     EXPECT_EQ(reply[0], "read_json");
     ASSERT_EQ(f.relay->clientKeys().size(), 1);
     EXPECT_EQ(f.relay->clientKeys().first(), f.controller->hwKey());
@@ -121,7 +123,8 @@ TEST_F(ControllerLink, CloudLinkRefusesAnUntrustedOrMisnamedRelay)
         EXPECT_EQ(fixture.login(), false) << c.name;
         // The handshake failed before any frame: the relay never saw the client's key or login.
         EXPECT_TRUE(fixture.relay->clientKeys().isEmpty()) << c.name;
-        EXPECT_FALSE(fixture.relay->waitForFrame(FakeEndpoint::command("login"), 0, 100ms)) << c.name;
+        EXPECT_FALSE(fixture.relay->waitForFrame(FakeEndpoint::command("login"), 0, 100ms))
+            << c.name;
     }
 }
 
@@ -143,8 +146,11 @@ TEST_F(ControllerLink, BothLinksRaceAndTheLoserIsDisposed)
     f.makeController(f.record(true));
     ASSERT_EQ(f.login(), true);
     // Exactly one link stays open, whichever won.
-    EXPECT_TRUE(waitUntil([&] { return f.fake.openConnections() + f.relay->openConnections() == 1; }, 3s));
-    EXPECT_EQ((*runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}))))[0], "read_json");
+    EXPECT_TRUE(
+        waitUntil([&] { return f.fake.openConnections() + f.relay->openConnections() == 1; }, 3s));
+    EXPECT_EQ((*runTask(f.controller->sendSync(
+                  Json::array({"read_json", Json{{"name", "applink.json"}}}))))[0],
+              "read_json");
 }
 
 TEST_F(ControllerLink, KeyReplyFromAnotherControllerKeepsRetrying)
@@ -153,7 +159,8 @@ TEST_F(ControllerLink, KeyReplyFromAnotherControllerKeepsRetrying)
     f.fake.setKeyReplyOverride(Json{{"macaddr", "02:00:00:00:00:99"}});
     KestilController& c = f.makeController(f.record());
     auto pending = std::make_shared<std::optional<bool>>();
-    auto wait = [](KestilController& controller, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+    auto wait = [](KestilController& controller,
+                   std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
         *out = co_await controller.login(QStringLiteral("admin"), QStringLiteral("kestil-admin"));
     };
     wait(c, pending);
@@ -180,9 +187,13 @@ TEST_F(ControllerLink, LoginEndsWithTheReason)
         QString reason;
     };
     const std::vector<Case> cases = {
-        {"foreign model", [](ControllerFixture& f) { f.fake.setKeyReplyOverride(Json{{"model", "Z99"}}); },
+        {"foreign model",
+         [](ControllerFixture& f) {
+             f.fake.setKeyReplyOverride(Json{{"model", "Z99"}});
+         },
          QStringLiteral("kestil-admin"), QStringLiteral("not_target")},
-        {"wrong password", [](ControllerFixture&) {}, QStringLiteral("wrong"), QStringLiteral("ng_passwd")},
+        {"wrong password", [](ControllerFixture&) {}, QStringLiteral("wrong"),
+         QStringLiteral("ng_passwd")},
         {"no connection", [](ControllerFixture& f) { f.fake.setRefuseConnections(true); },
          QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
         // Accepts the socket, never sends its key: each attempt fails after the connect timeout.
@@ -194,11 +205,14 @@ TEST_F(ControllerLink, LoginEndsWithTheReason)
          QStringLiteral("kestil-admin"), QStringLiteral("connection_timeout")},
         {"incomplete reply",
          [](ControllerFixture& f) {
-             f.backend.setLoginReply(Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {}})"));
+             f.backend.setLoginReply(
+                 Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {}})"));
          },
          QStringLiteral("kestil-admin"), QStringLiteral("login_reply_incomplete")},
         {"refusal without a result",
-         [](ControllerFixture& f) { f.backend.setLoginReply(Json::parse(R"({"class": "Admin"})")); },
+         [](ControllerFixture& f) {
+             f.backend.setLoginReply(Json::parse(R"({"class": "Admin"})"));
+         },
          QStringLiteral("kestil-admin"), QStringLiteral("login_failed")},
         {"result not a text",
          [](ControllerFixture& f) { f.backend.setLoginReply(Json::parse(R"({"result": 0})")); },
@@ -224,14 +238,17 @@ TEST_F(ControllerLink, LossWhileReadyReconnectsWithoutEnd)
     f.fake.closeAllConnections();
     ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 10s));
     // More failed attempts than any first login or preparing stage allows, and still trying.
-    ASSERT_TRUE(waitUntil([&] { return failedAttempts(prints) >= 7; }, 30s)) << failedAttempts(prints);
+    ASSERT_TRUE(waitUntil([&] { return failedAttempts(prints) >= 7; }, 30s))
+        << failedAttempts(prints);
     EXPECT_TRUE(statusIs(*f.controller, "waiting"));
     EXPECT_TRUE(f.host.logoutReason.isEmpty()) << f.host.logoutReason.toStdString();
     ASSERT_TRUE(f.fake.setRefuseConnections(false));
     EXPECT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
     // The lists were downloaded again.
     const auto frames = f.innerFramesReceived();
-    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Json& inner) { return inner[0] == "mplist"; }), 2);
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const Json& inner) { return inner[0] == "mplist"; }),
+              2);
 }
 
 int failedAttempts(const PrintCapture& prints)
@@ -245,7 +262,8 @@ int failedAttempts(const PrintCapture& prints)
 TEST_F(ControllerLink, LossWhilePreparingGivesUpAfterFiveFailures)
 {
     f.fake.setCloseAt(CloseStep::WhilePreparing);
-    QObject::connect(&f.fake, &FakeEndpoint::connectionClosed, &f.fake, [&] { f.fake.setRefuseConnections(true); });
+    QObject::connect(&f.fake, &FakeEndpoint::connectionClosed, &f.fake,
+                     [&] { f.fake.setRefuseConnections(true); });
     PrintCapture prints;
     EXPECT_EQ(f.login(), false);
     EXPECT_EQ(f.host.logoutReason, QStringLiteral("connection_timeout"));
@@ -300,7 +318,8 @@ TEST_F(ControllerLink, AcceptThenCloseRetriesUntilTheControllerAnswers)
     f.fake.setAcceptThenClose(true);
     KestilController& c = f.makeController(f.record());
     auto pending = std::make_shared<std::optional<bool>>();
-    auto wait = [](KestilController& controller, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+    auto wait = [](KestilController& controller,
+                   std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
         *out = co_await controller.login(QStringLiteral("admin"), QStringLiteral("kestil-admin"));
     };
     wait(c, pending);
@@ -320,7 +339,8 @@ TEST_F(ControllerLink, RepliesAreMatchedByCommandWordInRequestOrder)
     waitUntil([] { return false; }, 100ms);
 
     auto first = c.sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}));
-    auto second = c.sendSync(Json::array({"read_json", Json{{"name", "iaq_monitoring_settings.json"}}}));
+    auto second =
+        c.sendSync(Json::array({"read_json", Json{{"name", "iaq_monitoring_settings.json"}}}));
     const auto a = runTask(std::move(first));
     const auto b = runTask(std::move(second));
     ASSERT_TRUE(a && b);
@@ -328,8 +348,10 @@ TEST_F(ControllerLink, RepliesAreMatchedByCommandWordInRequestOrder)
     EXPECT_TRUE((*b)[1]["data"].is_object());
 
     // Two op requests waiting at once both complete.
-    auto op1 = f.controller->api()->_sendCommand(Json::array({"op", Json{{"p004", {{"stat", "on"}}}}}));
-    auto op2 = f.controller->api()->_sendCommand(Json::array({"op", Json{{"p004", {{"stat", "off"}}}}}));
+    auto op1 =
+        f.controller->api()->_sendCommand(Json::array({"op", Json{{"p004", {{"stat", "on"}}}}}));
+    auto op2 =
+        f.controller->api()->_sendCommand(Json::array({"op", Json{{"p004", {{"stat", "off"}}}}}));
     EXPECT_EQ(runTask(std::move(op1)), true);
     EXPECT_EQ(runTask(std::move(op2)), true);
 }
@@ -342,7 +364,8 @@ TEST_F(ControllerLink, ReplyTimeoutReachesTheCallerAndReconnects)
     PrintCapture prints;
     auto request = [](KestilController& c, std::shared_ptr<QString> error) -> QCoro::Task<void> {
         try {
-            co_await c.sendSync(Json::parse(R"(["add_account", {"name": "guest", "passwd": "n3w-secret"}])"));
+            co_await c.sendSync(
+                Json::parse(R"(["add_account", {"name": "guest", "passwd": "n3w-secret"}])"));
         } catch (const ReplyTimeoutError& e) {
             *error = QString::fromStdString(e.what());
         }
@@ -355,14 +378,16 @@ TEST_F(ControllerLink, ReplyTimeoutReachesTheCallerAndReconnects)
     for (const QString& line : prints.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("n3w-secret")));
     // The link was closed at once and a new one logs in again.
-    EXPECT_TRUE(waitUntil([&] { return f.fake.acceptedConnections() >= 2 && statusIs(*f.controller, "login"); }, 3s));
+    EXPECT_TRUE(waitUntil(
+        [&] { return f.fake.acceptedConnections() >= 2 && statusIs(*f.controller, "login"); }, 3s));
 }
 
 TEST_F(ControllerLink, WaitingRequestsFailAtOnceWhenTheConnectionIsLost)
 {
     ASSERT_EQ(f.login(), true);
     f.fake.withholdReplies("read_json");
-    auto pending = f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}));
+    auto pending =
+        f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}));
     ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("read_json"), 0, 2s));
     f.fake.closeAllConnections();
     // Well within the 3 s reply timeout of the fixture.
@@ -373,9 +398,11 @@ TEST_F(ControllerLink, ClassCheckedRequestOfAUserSendsNothing)
 {
     ASSERT_EQ(f.login(QStringLiteral("user1"), QStringLiteral("kestil-user")), true);
     const size_t before = f.fake.receivedFrames().size();
-    EXPECT_EQ(runTask(f.controller->api()->_requestFuncData(Json::parse(R"(["schedule", ["get_program"]])"), true)),
+    EXPECT_EQ(runTask(f.controller->api()->_requestFuncData(
+                  Json::parse(R"(["schedule", ["get_program"]])"), true)),
               Json::object());
-    EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(Json::parse(R"(["group", ["delete", "g001"]])"), true)),
+    EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(
+                  Json::parse(R"(["group", ["delete", "g001"]])"), true)),
               false);
     EXPECT_EQ(f.fake.receivedFrames().size(), before);
 }
@@ -384,11 +411,15 @@ TEST_F(ControllerLink, RefusedAndMismatchedRepliesGiveTheFailureResult)
 {
     ASSERT_EQ(f.login(), true);
     f.fake.setNg("scene", "exec");
-    EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(Json::parse(R"(["scene", ["exec", "scen001"]])"))), false);
+    EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(
+                  Json::parse(R"(["scene", ["exec", "scen001"]])"))),
+              false);
     PrintCapture prints;
     f.fake.reverseNextReplies("data", 2);
-    auto a = f.controller->api()->_requestFuncData(Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"));
-    auto b = f.controller->api()->_requestFuncData(Json::parse(R"(["data", ["daily_error_info", {"points": ["p001"]}]])"));
+    auto a = f.controller->api()->_requestFuncData(
+        Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"));
+    auto b = f.controller->api()->_requestFuncData(
+        Json::parse(R"(["data", ["daily_error_info", {"points": ["p001"]}]])"));
     EXPECT_EQ(runTask(std::move(a)), Json::object());
     EXPECT_EQ(runTask(std::move(b)), Json::object());
     EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch ")));
@@ -495,9 +526,19 @@ TEST_F(ControllerLink, IncomingMessageCapHoldsTheLargestRepliesFourTimesOver)
             break;
         pairs.push_back(Json::array({id, "temp"}));
     }
-    client.sendEnc({"data", {"get_trend", {{"fy", 2024}, {"fm", 5}, {"fd", 1}, {"fh", 0}, {"fmin", 0},
-                                           {"ty", 2024}, {"tm", 5}, {"td", 8}, {"th", 0}, {"tmin", 0},
-                                           {"points", pairs}}}});
+    client.sendEnc({"data",
+                    {"get_trend",
+                     {{"fy", 2024},
+                      {"fm", 5},
+                      {"fd", 1},
+                      {"fh", 0},
+                      {"fmin", 0},
+                      {"ty", 2024},
+                      {"tm", 5},
+                      {"td", 8},
+                      {"th", 0},
+                      {"tmin", 0},
+                      {"points", pairs}}}});
     const auto trend = client.nextDecrypted();
     ASSERT_TRUE(trend);
     const Json& rows = (*trend)[2][1][1]["data"];
@@ -517,8 +558,10 @@ TEST_F(ControllerLink, AMessageOverTheCapClosesTheLinkAndTheRequestFails)
     f.fake.closeAllConnections();
     ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "waiting"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
-    f.fake.setReply("read_json", Json::array({"read_json", {{"data", std::string(200 * 1024, 'x')}}}));
-    const auto reply = runTask(f.controller->sendSync(Json::array({"read_json", Json{{"name", "big.json"}}})), 10s);
+    f.fake.setReply("read_json",
+                    Json::array({"read_json", {{"data", std::string(200 * 1024, 'x')}}}));
+    const auto reply = runTask(
+        f.controller->sendSync(Json::array({"read_json", Json{{"name", "big.json"}}})), 10s);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(*reply, Json::array({"fail"}));
     EXPECT_TRUE(waitUntil([&] { return !statusIs(*f.controller, "login"); }, 10s));

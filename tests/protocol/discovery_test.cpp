@@ -1,7 +1,7 @@
 // FindController against the fake's discovery responder, on loopback with OS-chosen ports.
-#include "tests/fakes/fake_controller.h"
 #include "KestilLib/find_controller.h"
 #include "KestilLib/kestil_config.h"
+#include "tests/fakes/fake_controller.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +49,11 @@ TEST_F(Discovery, FindsTheFakeOnTheLoopbackBroadcast)
 {
     const Json answers = discover();
     EXPECT_EQ(answers, Json({{"02:00:00:00:00:01",
-                              {{"macaddr", "02:00:00:00:00:01"}, {"ipaddr", "127.0.0.1"}, {"model", "K21"},
-                               {"version", "1.0.0"}, {"name", "Test Home"}}}}));
+                              {{"macaddr", "02:00:00:00:00:01"},
+                               {"ipaddr", "127.0.0.1"},
+                               {"model", "K21"},
+                               {"version", "1.0.0"},
+                               {"name", "Test Home"}}}}));
     EXPECT_EQ(fake.discoveryRequests(), 1);
 }
 
@@ -63,8 +66,9 @@ TEST_F(Discovery, NoAnswerGivesAnEmptyMap)
 
 TEST_F(Discovery, TheLaterAnswerOfOneMacWins)
 {
-    fake.setDiscoveryAnswers({fake.identityAnswer(QHostAddress(QStringLiteral("127.0.0.1"))),
-                              {fake.identityAnswer().payload, QHostAddress(QStringLiteral("127.0.0.2")), 30ms}});
+    fake.setDiscoveryAnswers(
+        {fake.identityAnswer(QHostAddress(QStringLiteral("127.0.0.1"))),
+         {fake.identityAnswer().payload, QHostAddress(QStringLiteral("127.0.0.2")), 30ms}});
     const Json answers = discover(300ms);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers["02:00:00:00:00:01"]["ipaddr"], "127.0.0.2");
@@ -72,10 +76,17 @@ TEST_F(Discovery, TheLaterAnswerOfOneMacWins)
 
 TEST_F(Discovery, SkipsForeignModelsAndMalformedAnswers)
 {
-    const Json good = {{"model", "K22"}, {"version", "2.0"}, {"macaddr", "02:00:00:00:00:09"}, {"name", "Good"}};
+    const Json good = {
+        {"model", "K22"}, {"version", "2.0"}, {"macaddr", "02:00:00:00:00:09"}, {"name", "Good"}};
     fake.setDiscoveryAnswers({
-        {answer({{"model", "Z99"}, {"version", "1"}, {"macaddr", "02:00:00:00:00:02"}, {"name", "Foreign"}})},
-        {answer({{"model", "P10"}, {"version", "1"}, {"macaddr", "02:00:00:00:00:03"}, {"name", "Other edition"}})},
+        {answer({{"model", "Z99"},
+                 {"version", "1"},
+                 {"macaddr", "02:00:00:00:00:02"},
+                 {"name", "Foreign"}})},
+        {answer({{"model", "P10"},
+                 {"version", "1"},
+                 {"macaddr", "02:00:00:00:00:03"},
+                 {"name", "Other edition"}})},
         {QByteArray("not json at all")},
         {answer({{"version", "1"}, {"macaddr", "02:00:00:00:00:04"}, {"name", "No model"}})},
         {answer({{"model", "K21"}, {"version", "1"}, {"name", "No mac"}})},
@@ -87,9 +98,11 @@ TEST_F(Discovery, SkipsForeignModelsAndMalformedAnswers)
     const Json answers = discover();
     ASSERT_EQ(answers.size(), 2u) << answers.dump();
     EXPECT_EQ(answers["02:00:00:00:00:09"]["name"], "Good");
-    EXPECT_EQ(answers["02:00:00:00:00:05"],
-              Json({{"macaddr", "02:00:00:00:00:05"}, {"ipaddr", "127.0.0.1"}, {"model", "K21"},
-                    {"version", ""}, {"name", ""}}));
+    EXPECT_EQ(answers["02:00:00:00:00:05"], Json({{"macaddr", "02:00:00:00:00:05"},
+                                                  {"ipaddr", "127.0.0.1"},
+                                                  {"model", "K21"},
+                                                  {"version", ""},
+                                                  {"name", ""}}));
 }
 
 TEST_F(Discovery, AnAnswerAfterTheWindowIsNotSeen)

@@ -1,9 +1,8 @@
 // The fake's command semantics: the reply shapes the client relies on, without a network.
 #include "tests/fakes/fake_backend.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace kestil::fake;
@@ -27,9 +26,10 @@ TEST(FakeBackend, FixtureHasEveryPointTypeAndTheDocumentedRecords)
     std::set<std::string> types;
     for (const auto& [id, point] : backend.points().items())
         types.insert(point.at("type").get<std::string>());
-    for (const char* type : {"Switch", "Level", "LevelSw", "Ac", "Apu", "Hrv", "Rgbw", "Shutter", "Lock",
-                             "Dehumi", "Ir", "Value", "Meter", "SMeter", "Status", "SensorStat",
-                             "Occupied", "Selection", "MultiStat", "Refrige"})
+    for (const char* type :
+         {"Switch",  "Level",      "LevelSw",  "Ac",        "Apu",       "Hrv",    "Rgbw",
+          "Shutter", "Lock",       "Dehumi",   "Ir",        "Value",     "Meter",  "SMeter",
+          "Status",  "SensorStat", "Occupied", "Selection", "MultiStat", "Refrige"})
         EXPECT_TRUE(types.count(type)) << type;
     EXPECT_EQ(backend.functions().size(), 18u);
     EXPECT_EQ(backend.points()["p013"]["comm_stat"], false);
@@ -40,9 +40,11 @@ TEST(FakeBackend, LoginRepliesCarryWhatTheClientNeeds)
 {
     FakeBackend backend;
     std::optional<FakeAccount> account;
-    const Json ok = backend.login({{"name", "user1"}, {"passwd", "kestil-user"}, {"uuid", "abc"}}, &account);
+    const Json ok =
+        backend.login({{"name", "user1"}, {"passwd", "kestil-user"}, {"uuid", "abc"}}, &account);
     ASSERT_EQ(ok["result"], "OK");
-    for (const char* key : {"class", "id", "auth", "functions", "temp_unit", "time", "model", "ver", "name"})
+    for (const char* key :
+         {"class", "id", "auth", "functions", "temp_unit", "time", "model", "ver", "name"})
         EXPECT_TRUE(ok.contains(key)) << key;
     EXPECT_TRUE(ok["time"].contains("date") && ok["time"].contains("time"));
     EXPECT_EQ(ok["auth"]["mode_proh"], true);
@@ -50,13 +52,16 @@ TEST(FakeBackend, LoginRepliesCarryWhatTheClientNeeds)
     EXPECT_EQ(account->accountClass, "User");
 
     backend.setOmitAccountId(true);
-    EXPECT_FALSE(backend.login({{"name", "user1"}, {"passwd", "kestil-user"}, {"uuid", nullptr}}, &account)
-                     .contains("id"));
+    EXPECT_FALSE(
+        backend.login({{"name", "user1"}, {"passwd", "kestil-user"}, {"uuid", nullptr}}, &account)
+            .contains("id"));
     EXPECT_EQ(backend.login({{"name", "user1"}, {"passwd", "wrong"}, {"uuid", nullptr}}, &account),
               Json({{"result", "ng_passwd"}}));
     EXPECT_FALSE(account);
-    EXPECT_EQ(backend.login({{"name", "admin"}, {"passwd", "kestil-admin"}}, &account)["auth"]["points"].size(),
-              backend.points().size());
+    EXPECT_EQ(
+        backend.login({{"name", "admin"}, {"passwd", "kestil-admin"}}, &account)["auth"]["points"]
+            .size(),
+        backend.points().size());
 }
 
 TEST(FakeBackend, ReplyShapes)
@@ -68,68 +73,158 @@ TEST(FakeBackend, ReplyShapes)
         Json expectedHead; // the reply's command word, or [command word, sub-command word]
         std::function<bool(const Json& payload)> check;
     };
-    auto noResult = [](const Json& p) { return p.is_object() && !p.empty() && !p.contains("result"); };
+    auto noResult = [](const Json& p) {
+        return p.is_object() && !p.empty() && !p.contains("result");
+    };
     auto ok = [](const Json& p) { return p == Json({{"result", "OK"}}); };
     auto ng = [](const Json& p) { return p == Json({{"result", "NG"}}); };
-    auto dataMap = [](const Json& p) { return p.contains("data") && p["data"].is_object() && !p["data"].empty(); };
+    auto dataMap = [](const Json& p) {
+        return p.contains("data") && p["data"].is_object() && !p["data"].empty();
+    };
     auto list = [](const Json& p) { return p.is_array() && !p.empty(); };
     const Json points = {"p001", "p009"};
     const std::vector<Case> cases = {
         {"mplist", {"mplist"}, "mplist", noResult},
         {"get_groups", {"group", {"get_groups"}}, {"group", "get_groups"}, noResult},
-        {"group add", {"group", {"add", {{"name", "New"}, {"mp", Json::array()}}}}, {"group", "add"}, ok},
-        {"group modify", {"group", {"modify", {"g001", {{"name", "Renamed"}}}}}, {"group", "modify"}, ok},
-        {"group modify unknown", {"group", {"modify", {"g999", {{"name", "x"}}}}}, {"group", "modify"}, ng},
+        {"group add",
+         {"group", {"add", {{"name", "New"}, {"mp", Json::array()}}}},
+         {"group", "add"},
+         ok},
+        {"group modify",
+         {"group", {"modify", {"g001", {{"name", "Renamed"}}}}},
+         {"group", "modify"},
+         ok},
+        {"group modify unknown",
+         {"group", {"modify", {"g999", {{"name", "x"}}}}},
+         {"group", "modify"},
+         ng},
         {"get_scenes", {"scene", {"get_scenes"}}, {"scene", "get_scenes"}, noResult},
-        {"add_scene", {"scene", {"add_scene", {{"name", "S"}, {"icon", "i"}, {"action", Json::object()}}}},
-         {"scene", "add_scene"}, [](const Json& p) { return p.size() == 1 && p.begin().value()["owner"] == "Admin"; }},
+        {"add_scene",
+         {"scene", {"add_scene", {{"name", "S"}, {"icon", "i"}, {"action", Json::object()}}}},
+         {"scene", "add_scene"},
+         [](const Json& p) { return p.size() == 1 && p.begin().value()["owner"] == "Admin"; }},
         {"exec", {"scene", {"exec", "scen002"}}, {"scene", "exec"}, ok},
-        {"schedule get_program", {"schedule", {"get_program"}}, {"schedule", "get_program"},
+        {"schedule get_program",
+         {"schedule", {"get_program"}},
+         {"schedule", "get_program"},
          [](const Json& p) { return p.contains("program") && p.contains("pattern"); }},
-        {"add_pattern", {"schedule", {"add_pattern", {{"name", "action"}, {"action", Json::object()}}}},
-         {"schedule", "add_pattern"}, [](const Json& p) { return p.begin().key().rfind("pat", 0) == 0; }},
-        {"schedule enable", {"schedule", {"enable", {{"prog001", {{"enable", false}}}}}}, {"schedule", "enable"}, ok},
-        {"interlock get_program", {"interlock", {"get_program"}}, {"interlock", "get_program"},
+        {"add_pattern",
+         {"schedule", {"add_pattern", {{"name", "action"}, {"action", Json::object()}}}},
+         {"schedule", "add_pattern"},
+         [](const Json& p) { return p.begin().key().rfind("pat", 0) == 0; }},
+        {"schedule enable",
+         {"schedule", {"enable", {{"prog001", {{"enable", false}}}}}},
+         {"schedule", "enable"},
+         ok},
+        {"interlock get_program",
+         {"interlock", {"get_program"}},
+         {"interlock", "get_program"},
          [](const Json& p) { return p["program"]["ilk001"]["action"][0][0].is_null(); }},
-        {"changeover get_groups", {"changeover", {"get_groups"}}, {"changeover", "get_groups"},
+        {"changeover get_groups",
+         {"changeover", {"get_groups"}},
+         {"changeover", "get_groups"},
          [](const Json& p) { return p["cog001"]["guard_timer"] == 30; }},
         {"trend_point_list", {"data", {"trend_point_list"}}, {"data", "trend_point_list"}, list},
-        {"get_trend", {"data", {"get_trend", {{"fy", 2024}, {"fm", 5}, {"fd", 1}, {"fh", 10}, {"fmin", 0},
-                                              {"ty", 2024}, {"tm", 5}, {"td", 1}, {"th", 11}, {"tmin", 0},
-                                              {"points", Json::array({Json::array({"p005", "av"})})}}}},
-         {"data", "get_trend"}, [](const Json& p) {
+        {"get_trend",
+         {"data",
+          {"get_trend",
+           {{"fy", 2024},
+            {"fm", 5},
+            {"fd", 1},
+            {"fh", 10},
+            {"fmin", 0},
+            {"ty", 2024},
+            {"tm", 5},
+            {"td", 1},
+            {"th", 11},
+            {"tmin", 0},
+            {"points", Json::array({Json::array({"p005", "av"})})}}}},
+         {"data", "get_trend"},
+         [](const Json& p) {
              const Json& rows = p["data"]["p005"]["av"];
              return rows.size() == 12 && rows[1][0] == "202405011005";
          }},
-        {"hourly_meter", {"data", {"hourly_meter", {{"year", 2024}, {"month", 5}, {"day", 1}, {"points", points}}}},
-         {"data", "hourly_meter"}, [](const Json& p) { return p["data"]["p009"].size() == 24; }},
-        {"daily_meter", {"data", {"daily_meter", {{"fy", 2024}, {"fm", 2}, {"fd", 1}, {"ty", 2024}, {"tm", 3}, {"td", 1}, {"points", points}}}},
-         {"data", "daily_meter"}, [](const Json& p) { return p["data"]["p009"].size() == 29 && p["data"]["p009"].contains("20240229"); }},
-        {"monthly_meter", {"data", {"monthly_meter", {{"fy", 2024}, {"fm", 1}, {"fd", 1}, {"ty", 2024}, {"tm", 12}, {"td", 31}, {"points", points}}}},
-         {"data", "monthly_meter"}, [](const Json& p) { return p["data"]["p009"].size() == 12; }},
-        {"total_op_time", {"data", {"total_op_time", {{"points", points}}}}, {"data", "total_op_time"},
+        {"hourly_meter",
+         {"data", {"hourly_meter", {{"year", 2024}, {"month", 5}, {"day", 1}, {"points", points}}}},
+         {"data", "hourly_meter"},
+         [](const Json& p) { return p["data"]["p009"].size() == 24; }},
+        {"daily_meter",
+         {"data",
+          {"daily_meter",
+           {{"fy", 2024},
+            {"fm", 2},
+            {"fd", 1},
+            {"ty", 2024},
+            {"tm", 3},
+            {"td", 1},
+            {"points", points}}}},
+         {"data", "daily_meter"},
+         [](const Json& p) {
+             return p["data"]["p009"].size() == 29 && p["data"]["p009"].contains("20240229");
+         }},
+        {"monthly_meter",
+         {"data",
+          {"monthly_meter",
+           {{"fy", 2024},
+            {"fm", 1},
+            {"fd", 1},
+            {"ty", 2024},
+            {"tm", 12},
+            {"td", 31},
+            {"points", points}}}},
+         {"data", "monthly_meter"},
+         [](const Json& p) { return p["data"]["p009"].size() == 12; }},
+        {"total_op_time",
+         {"data", {"total_op_time", {{"points", points}}}},
+         {"data", "total_op_time"},
          [](const Json& p) { return p["data"]["p001"].is_number_integer(); }},
-        {"hourly_op_time", {"data", {"hourly_op_time", {{"year", 2024}, {"month", 5}, {"day", 1}, {"points", points}}}},
-         {"data", "hourly_op_time"}, dataMap},
-        {"monthly_op_time", {"data", {"monthly_op_time", {{"fy", 2024}, {"ty", 2024}, {"points", points}}}},
-         {"data", "monthly_op_time"}, dataMap},
-        {"daily_error_info", {"data", {"daily_error_info", {{"year", 2024}, {"month", 5}, {"day", 1}}}},
-         {"data", "daily_error_info"}, [](const Json& p) { return p["data"]["p013"]["E01"] == 2; }},
-        {"get_history", {"data", {"get_history", {{"year", 2024}, {"month", 6}, {"day", 2}}}}, {"data", "get_history"},
-         [](const Json& p) { return p.size() == 3 && p[0].size() == 6 && p[0][0] == "202406020830"; }},
+        {"hourly_op_time",
+         {"data",
+          {"hourly_op_time", {{"year", 2024}, {"month", 5}, {"day", 1}, {"points", points}}}},
+         {"data", "hourly_op_time"},
+         dataMap},
+        {"monthly_op_time",
+         {"data", {"monthly_op_time", {{"fy", 2024}, {"ty", 2024}, {"points", points}}}},
+         {"data", "monthly_op_time"},
+         dataMap},
+        {"daily_error_info",
+         {"data", {"daily_error_info", {{"year", 2024}, {"month", 5}, {"day", 1}}}},
+         {"data", "daily_error_info"},
+         [](const Json& p) { return p["data"]["p013"]["E01"] == 2; }},
+        {"get_history",
+         {"data", {"get_history", {{"year", 2024}, {"month", 6}, {"day", 2}}}},
+         {"data", "get_history"},
+         [](const Json& p) {
+             return p.size() == 3 && p[0].size() == 6 && p[0][0] == "202406020830";
+         }},
         {"unknown sub", {"data", {"no_such"}}, {"data", "no_such"}, ng},
-        {"get_account_list", {"get_account_list"}, "get_account_list",
-         [](const Json& p) { return p.contains("user1") && !p.contains("result") && !p["user1"].contains("passwd"); }},
-        {"add_account taken", {"add_account", {{"name", "user1"}, {"passwd", "x"}}}, "add_account",
+        {"get_account_list",
+         {"get_account_list"},
+         "get_account_list",
+         [](const Json& p) {
+             return p.contains("user1") && !p.contains("result") && !p["user1"].contains("passwd");
+         }},
+        {"add_account taken",
+         {"add_account", {{"name", "user1"}, {"passwd", "x"}}},
+         "add_account",
          [](const Json& p) { return p["result"] == "same_acname_exist"; }},
-        {"add_account too long", {"add_account", {{"name", std::string(51, 'n')}, {"passwd", "x"}}}, "add_account",
+        {"add_account too long",
+         {"add_account", {{"name", std::string(51, 'n')}, {"passwd", "x"}}},
+         "add_account",
          [](const Json& p) { return p["result"] == "name_too_long"; }},
-        {"change_passwd unknown", {"change_passwd", {{"name", "nobody"}, {"passwd", "x"}}}, "change_passwd",
+        {"change_passwd unknown",
+         {"change_passwd", {{"name", "nobody"}, {"passwd", "x"}}},
+         "change_passwd",
          [](const Json& p) { return p["result"] == "no_acname"; }},
-        {"read_json applink", {"read_json", {{"name", "applink.json"}}}, "read_json",
+        {"read_json applink",
+         {"read_json", {{"name", "applink.json"}}},
+         "read_json",
          [](const Json& p) { return p.contains("data") && p["data"] == false; }},
         {"check_update", {"check_update"}, "check_update", ng},
-        {"add_ir_point", {"add_ir_point", {{"type", "Ir"}, {"name", "Fan"}}}, "add_ir_point", noResult},
+        {"add_ir_point",
+         {"add_ir_point", {{"type", "Ir"}, {"name", "Fan"}}},
+         "add_ir_point",
+         noResult},
         {"op unknown point", {"op", {{"p999", {{"stat", "on"}}}}}, "op", ng},
         {"unknown command", {"no_such_command", {{"x", 1}}}, "no_such_command", ng},
     };
@@ -162,20 +257,24 @@ TEST(FakeBackend, StateChangesAreKeptAndPushed)
     EXPECT_EQ(backend.points()["p004"]["stat"], "on");
 
     reply(backend, {"save_json", {{"name", "rooms.json"}, {"data", {{"a", 1}}}}});
-    EXPECT_EQ(reply(backend, {"read_json", {{"name", "rooms.json"}}}), Json({"read_json", {{"data", {{"a", 1}}}}}));
+    EXPECT_EQ(reply(backend, {"read_json", {{"name", "rooms.json"}}}),
+              Json({"read_json", {{"data", {{"a", 1}}}}}));
     // A file never saved: the command repeated, nothing else.
     EXPECT_EQ(reply(backend, {"read_json", {{"name", "none.json"}}}), Json::array({"read_json"}));
 
     // A user sees only its points and cannot change groups; its scenes carry its id as owner.
     EXPECT_EQ(reply(backend, {"mplist"}, kUser)[1].size(), 6u);
-    EXPECT_EQ(reply(backend, {"group", {"delete", "g001"}}, kUser), Json({"group", {"delete", {{"result", "NG"}}}}));
-    const Json added = reply(backend, {"scene", {"add_scene", {{"name", "Mine"}, {"action", Json::object()}}}}, kUser);
+    EXPECT_EQ(reply(backend, {"group", {"delete", "g001"}}, kUser),
+              Json({"group", {"delete", {{"result", "NG"}}}}));
+    const Json added = reply(
+        backend, {"scene", {"add_scene", {{"name", "Mine"}, {"action", Json::object()}}}}, kUser);
     EXPECT_EQ(added[1][1].begin().value()["owner"], "u0002");
 }
 
 TEST(FakeBackend, NgReplyShapesAndScale)
 {
-    EXPECT_EQ(FakeBackend::ngReply({"scene", {"exec", "scen001"}}), Json({"scene", {"exec", {{"result", "NG"}}}}));
+    EXPECT_EQ(FakeBackend::ngReply({"scene", {"exec", "scen001"}}),
+              Json({"scene", {"exec", {{"result", "NG"}}}}));
     EXPECT_EQ(FakeBackend::ngReply({"update"}), Json({"update", {{"result", "NG"}}}));
     EXPECT_EQ(FakeBackend::commandKey({"data", {"get_trend", Json::object()}}), "data/get_trend");
 

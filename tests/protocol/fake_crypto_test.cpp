@@ -1,7 +1,6 @@
 // The fake's own crypto against the known-answer vectors, and against the client's SecureData.
-#include "tests/fakes/fake_crypto.h"
 #include "KestilLib/secure_data.h"
-
+#include "tests/fakes/fake_crypto.h"
 #include "tests/protocol/raw_client.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,8 @@ const Vector kVectors[] = {
     {R"(["get_groups"])", "c8b3243e6a3c4dd135c76d25a178ecb6"},
     {"hello", "1dfe836df70e89310a970a31fa3351fd"},
     {R"({"name":"admin","passwd":"secret","uuid":null})",
-     "67ea7f94f47e0e0e75bffaab692f26ab7e31b4deabeeb216b83e82f5628afdd53197e572a8f766f2abcb2f77c77ddd3a"},
+     "67ea7f94f47e0e0e75bffaab692f26ab7e31b4deabeeb216b83e82f5628afdd53197e572a8f766f2abcb2f77c77dd"
+     "d3a"},
 };
 
 } // namespace
@@ -42,7 +42,8 @@ TEST(FakeCrypto, KnownAnswerVectors)
 TEST(FakeCrypto, ReadsHexLikeTheProtocolAllows)
 {
     // Upper case, spaces, and an odd length that gets a leading "0".
-    EXPECT_EQ(aesDecryptHex(vectorKey(), "1DFE836D F70E8931 0A970A31 FA3351FD"), std::string("hello"));
+    EXPECT_EQ(aesDecryptHex(vectorKey(), "1DFE836D F70E8931 0A970A31 FA3351FD"),
+              std::string("hello"));
     // Find a text whose cipher text starts with "0", then drop that digit.
     std::string text, hex;
     for (int i = 0; i < 1000 && (hex.empty() || hex[0] != '0'); ++i) {
@@ -51,7 +52,8 @@ TEST(FakeCrypto, ReadsHexLikeTheProtocolAllows)
     }
     ASSERT_EQ(hex[0], '0');
     EXPECT_EQ(aesDecryptHex(vectorKey(), hex.substr(1)), text);
-    for (const char* bad : {"zz", "1dfe836df70e89310a970a31fa3351", "00112233445566778899aabbccddeeff", ""}) {
+    for (const char* bad :
+         {"zz", "1dfe836df70e89310a970a31fa3351", "00112233445566778899aabbccddeeff", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(aesDecryptHex(vectorKey(), bad).has_value()); // bad digit, length or padding
     }

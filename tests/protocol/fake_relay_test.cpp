@@ -2,12 +2,11 @@
 // fake controller.
 #include "tests/fakes/fake_controller.h"
 #include "tests/fakes/fake_relay.h"
-#include "tests/protocol/raw_client.h"
 #include "tests/fakes/test_pki.h"
+#include "tests/protocol/raw_client.h"
 
 #include <QFile>
 #include <QSslCertificate>
-
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -33,7 +32,8 @@ protected:
 
     static Json connectRequest(const std::string& key = "1234567890123456789")
     {
-        return Json::array({"client", key, Json::array({"connect", {{"model", "K21"}, {"ver", "2.2.9"}}})});
+        return Json::array(
+            {"client", key, Json::array({"connect", {{"model", "K21"}, {"ver", "2.2.9"}}})});
     }
 
     FakeBackend backend;
@@ -53,7 +53,9 @@ TEST_F(FakeRelayTest, SessionOverTlsTrustedThroughTheTestCa)
     ASSERT_TRUE(client.open(relay.wssUrl(), pki().clientConfiguration()));
     client.sendRaw(connectRequest());
     EXPECT_EQ(client.next(), Json::parse(R"([null,"r1",["connect","OK"]])"));
-    client.sendRaw({nullptr, nullptr, {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}}});
+    client.sendRaw({nullptr,
+                    nullptr,
+                    {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}}});
     const auto login = client.next();
     ASSERT_TRUE(login);
     EXPECT_EQ((*login)[1], "r1");
@@ -65,7 +67,8 @@ TEST_F(FakeRelayTest, SessionOverTlsTrustedThroughTheTestCa)
     ASSERT_TRUE(groups);
     EXPECT_EQ((*groups)[2][1][0], "get_groups");
     EXPECT_EQ(relay.clientKeys(), QStringList{QStringLiteral("1234567890123456789")});
-    EXPECT_EQ(relay.receivedFrames().back().frame, Json::parse(R"([null,null,["group",["get_groups"]]])"));
+    EXPECT_EQ(relay.receivedFrames().back().frame,
+              Json::parse(R"([null,null,["group",["get_groups"]]])"));
 
     relay.sendClose();
     EXPECT_EQ(client.next(), Json::parse(R"([null,"r1",["close"]])"));
@@ -100,7 +103,9 @@ TEST_F(FakeRelayTest, PlainRelayRefusalsAndSharedPushes)
     ASSERT_TRUE(cloud.open(relay.wsUrl()));
     cloud.sendRaw(connectRequest());
     ASSERT_TRUE(cloud.next());
-    cloud.sendRaw({nullptr, nullptr, {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}}});
+    cloud.sendRaw({nullptr,
+                   nullptr,
+                   {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}}});
     ASSERT_TRUE(cloud.next());
 
     RawClient lan;
@@ -120,7 +125,9 @@ TEST_F(FakeRelayTest, DelayedConnectAnswerAndLoginHooks)
     ASSERT_TRUE(client.open(relay.wsUrl()));
     client.sendRaw(connectRequest());
     EXPECT_EQ(client.next(), Json::parse(R"([null,"r1",["connect","OK"]])"));
-    client.sendRaw({nullptr, nullptr, {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", "u-1"}}}});
+    client.sendRaw({nullptr,
+                    nullptr,
+                    {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", "u-1"}}}});
     EXPECT_FALSE(client.next(150ms));
     ASSERT_TRUE(relay.waitForFrame(FakeEndpoint::command("login")));
 }

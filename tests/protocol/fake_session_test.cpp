@@ -17,7 +17,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(fake.start()) << fake.errorString().toStdString(); }
 
     // Opens a session and logs in; the login reply's payload, or null.
-    Json login(RawClient& client, const std::string& user = "admin", const std::string& passwd = "kestil-admin")
+    Json login(RawClient& client, const std::string& user = "admin",
+               const std::string& passwd = "kestil-admin")
     {
         if (!client.open(fake.wsUrl()) || !client.keyExchange() || !client.crypto().hasCommonKey())
             return Json();
@@ -71,7 +72,10 @@ TEST_F(FakeSession, FromKeyRequestToReadyAndALivePush)
     // The fake logged the login frame decrypted, exactly as sent.
     const auto logged = fake.waitForFrame(FakeEndpoint::command("login"));
     ASSERT_TRUE(logged);
-    EXPECT_EQ(logged->frame, Json::parse(R"(["enc",null,["login",{"name":"admin","passwd":"kestil-admin","uuid":null}]])"));
+    EXPECT_EQ(
+        logged->frame,
+        Json::parse(
+            R"(["enc",null,["login",{"name":"admin","passwd":"kestil-admin","uuid":null}]])"));
 
     client.sendEnc({"mplist"});
     const auto points = client.nextDecrypted();
@@ -98,7 +102,8 @@ TEST_F(FakeSession, FromKeyRequestToReadyAndALivePush)
     EXPECT_EQ((*applink)[2], Json({"read_json", {{"data", false}}}));
 
     // An operation is answered, then its change is pushed.
-    EXPECT_EQ(request(client, {"op", {{"p001", {{"stat", "off"}}}}}), Json({"op", {{"result", "OK"}}}));
+    EXPECT_EQ(request(client, {"op", {{"p001", {{"stat", "off"}}}}}),
+              Json({"op", {{"result", "OK"}}}));
     const auto cos = client.nextDecrypted();
     ASSERT_TRUE(cos);
     EXPECT_EQ((*cos)[2], Json({"cos", {{"p001", {{"stat", "off"}}}}}));
@@ -151,9 +156,11 @@ TEST_F(FakeSession, ReplyHooks)
 
     fake.setNg("scene", "exec");
     fake.setNg("update");
-    EXPECT_EQ(request(client, {"scene", {"exec", "scen001"}}), Json({"scene", {"exec", {{"result", "NG"}}}}));
+    EXPECT_EQ(request(client, {"scene", {"exec", "scen001"}}),
+              Json({"scene", {"exec", {{"result", "NG"}}}}));
     EXPECT_EQ(request(client, {"update"}), Json({"update", {{"result", "NG"}}}));
-    EXPECT_EQ(request(client, {"scene", {"get_scenes"}})[1][0], "get_scenes"); // other subs unaffected
+    EXPECT_EQ(request(client, {"scene", {"get_scenes"}})[1][0],
+              "get_scenes"); // other subs unaffected
 
     // Two "data" requests answered in reverse order.
     fake.reverseNextReplies("data");
@@ -168,7 +175,8 @@ TEST_F(FakeSession, ReplyHooks)
     // A withheld reply never comes; later requests are still answered.
     fake.withholdReplies("check_update");
     client.sendEnc({"check_update"});
-    EXPECT_EQ(request(client, {"read_json", {{"name", "irblaster.json"}}}), Json({"read_json", {{"data", Json::object()}}}));
+    EXPECT_EQ(request(client, {"read_json", {{"name", "irblaster.json"}}}),
+              Json({"read_json", {{"data", Json::object()}}}));
     EXPECT_EQ(client.pending(), 0u);
     ASSERT_TRUE(fake.waitForFrame(FakeEndpoint::command("check_update")));
 
@@ -200,7 +208,9 @@ TEST_F(FakeSession, ClosesAtTheChosenStep)
         ASSERT_TRUE(client.keyExchange());
         const std::vector<Json> script = {
             {"login", {{"name", "admin"}, {"passwd", "kestil-admin"}, {"uuid", nullptr}}},
-            {"mplist"}, {"group", {"get_groups"}}, {"scene", {"get_scenes"}}};
+            {"mplist"},
+            {"group", {"get_groups"}},
+            {"scene", {"get_scenes"}}};
         int replies = 0;
         for (const Json& inner : script) {
             if (client.closed() || client.waitClosed(20ms))
@@ -238,7 +248,8 @@ TEST_F(FakeSession, ConnectionHooks)
     fake.setWithholdHandshake(true);
     RawClient waiting;
     ASSERT_TRUE(waiting.open(fake.wsUrl()));
-    waiting.sendRaw(Json::array({nullptr, nullptr, Json::array({"sys_info", waiting.crypto().publicKeyPEM()})}));
+    waiting.sendRaw(Json::array(
+        {nullptr, nullptr, Json::array({"sys_info", waiting.crypto().publicKeyPEM()})}));
     EXPECT_FALSE(waiting.next(150ms));
     EXPECT_EQ(fake.openConnections(), 2);
 
@@ -251,7 +262,8 @@ TEST_F(FakeSession, ListensOnASecondAddressForAddressChanges)
 {
     FakeBackend other;
     FakeController::Options options;
-    options.wsAddresses = {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("127.0.0.2"))};
+    options.wsAddresses = {QHostAddress(QStringLiteral("127.0.0.1")),
+                           QHostAddress(QStringLiteral("127.0.0.2"))};
     options.discovery = false;
     FakeController twoAddresses(other, options);
     ASSERT_TRUE(twoAddresses.start()) << twoAddresses.errorString().toStdString();

@@ -1,8 +1,8 @@
 // Points, groups and scenes of a logged-in controller against the fake controller: the stores
 // after login, pushes, operating points and groups, reloading, and the scene operations.
 #include "KestilLib/api_impl.h"
-#include "tests/support/controller_fixture.h"
 #include "KestilLib/list_models.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModelTester>

@@ -6,13 +6,12 @@
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/secure_data.h"
 
-#include <algorithm>
 #include <QEventLoop>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
-
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -52,11 +51,16 @@ public:
         if (ssl)
             _socket.setSslConfiguration(*ssl);
         _socket.open(QUrl(url));
-        return spin([this] { return _socket.state() == QAbstractSocket::ConnectedState || _closed; })
-               && _socket.state() == QAbstractSocket::ConnectedState;
+        return spin([this] {
+                   return _socket.state() == QAbstractSocket::ConnectedState || _closed;
+               }) &&
+               _socket.state() == QAbstractSocket::ConnectedState;
     }
 
-    void sendRaw(const Json& frame) { _socket.sendTextMessage(QString::fromStdString(frame.dump())); }
+    void sendRaw(const Json& frame)
+    {
+        _socket.sendTextMessage(QString::fromStdString(frame.dump()));
+    }
 
     // Local link: ["enc", null, inner] with the payload encrypted under the common key.
     void sendEnc(Json inner)
@@ -91,8 +95,8 @@ public:
     {
         sendRaw(Json::array({nullptr, nullptr, Json::array({"sys_info", _crypto.publicKeyPEM()})}));
         auto reply = next();
-        if (reply && reply->is_array() && reply->size() == 3 && (*reply)[2].size() == 2
-            && (*reply)[2][1].is_object())
+        if (reply && reply->is_array() && reply->size() == 3 && (*reply)[2].size() == 2 &&
+            (*reply)[2][1].is_object())
             _crypto.setCommonKey((*reply)[2][1].value("common_key", ""));
         return reply;
     }
@@ -105,7 +109,7 @@ public:
     size_t pending() const { return _received.size(); }
 
     // Spins the event loop until pred holds or the deadline passes.
-    template<typename Pred>
+    template <typename Pred>
     static bool spin(Pred pred, std::chrono::milliseconds deadline = std::chrono::seconds(5))
     {
         const auto end = std::chrono::steady_clock::now() + deadline;

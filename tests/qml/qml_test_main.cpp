@@ -1,7 +1,7 @@
 // Qt Quick Test runner for the Kestil modules: they come from the linked static plugins.
+#include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 #include "tests/qml/provider_test_helper.h"
-#include "KestilWidget/shell/shell_setup.h"
 #include "tests/qml/shell_test_helper.h"
 
 #include <QDir>

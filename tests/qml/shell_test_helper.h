@@ -5,8 +5,8 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/controller_host.h"
 #include "KestilLib/global_access.h"
-#include "tests/support/home_store.h"
 #include "KestilLib/kestil_controller.h"
+#include "tests/support/home_store.h"
 #include "tests/support/run_task.h"
 
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // Qt Quick Test runner for the selector controls: the app core on scratch storage, a local time
 // zone with daylight saving, and the helper that registers providers.
+#include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 #include "tests/selectors/selector_test_helper.h"
-#include "KestilWidget/shell/shell_setup.h"
 
 #include <QCoroTask>
 #include <QQmlContext>

@@ -2,9 +2,8 @@
 
 #include "KestilLib/find_controller.h"
 #include "KestilLib/kestil_app_info.h"
-#include "tests/support/run_task.h"
 #include "KestilLib/secure_data.h"
-
+#include "tests/support/run_task.h"
 
 using namespace std::chrono_literals;
 

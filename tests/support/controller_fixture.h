@@ -2,15 +2,14 @@
 // A KestilController against the fake controller (and, when asked, the fake relay) on loopback,
 // with millisecond timers. The configuration is restored when the fixture ends.
 #include "KestilLib/controller_host.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_controller.h"
 #include "tests/fakes/fake_relay.h"
-#include "KestilLib/kestil_config.h"
-#include "KestilLib/kestil_controller.h"
 #include "tests/fakes/test_pki.h"
 
 #include <QStringList>
-
 #include <memory>
 
 namespace kestil::test {
@@ -58,7 +57,8 @@ public:
     // Starts the fake controller and points the configuration at it.
     bool start();
     // Starts the fake relay (ws:// and wss://) in front of the same backend and trusts its CA.
-    // The relay on wss:// with a certificate for these names, signed by a test CA the client trusts.
+    // The relay on wss:// with a certificate for these names, signed by a test CA the client
+    // trusts.
     bool startRelay(const QByteArray& serverNames = "DNS:localhost,IP:127.0.0.1");
 
     // The fake's ControllerRecord; with cloud, the relay's url (wss unless told otherwise).

@@ -15,7 +15,8 @@ inline void seedHomeController(MemorySecureStore& store)
                       {"name", "Home"},
                       {"model", "K1"},
                       {"version", "2.0"}};
-    store.values.insert(QStringLiteral("CTRL"), QString::fromStdString(Json{{"aa:01", record}}.dump()));
+    store.values.insert(QStringLiteral("CTRL"),
+                        QString::fromStdString(Json{{"aa:01", record}}.dump()));
 }
 
 } // namespace kestil::test

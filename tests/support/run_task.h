@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -15,15 +14,14 @@ namespace kestil::test {
 
 namespace detail {
 
-template<typename T>
-struct TaskState
+template <typename T> struct TaskState
 {
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
     bool done = false;
     QPointer<QEventLoop> loop;
 };
 
-template<typename T>
+template <typename T>
 QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state)
 {
     if constexpr (std::is_void_v<T>) {
@@ -41,7 +39,7 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state
 
 // The task's result, or nullopt when it did not finish within the deadline.
 // For Task<void> the result is an optional<bool> that holds true once the task finished.
-template<typename T>
+template <typename T>
 auto runTask(QCoro::Task<T> task, std::chrono::milliseconds deadline = std::chrono::seconds(10))
 {
     auto state = std::make_shared<detail::TaskState<T>>();
@@ -60,7 +58,7 @@ auto runTask(QCoro::Task<T> task, std::chrono::milliseconds deadline = std::chro
 }
 
 // Spins the event loop until the predicate holds or the deadline passes.
-template<typename Pred>
+template <typename Pred>
 bool waitUntil(Pred pred, std::chrono::milliseconds deadline = std::chrono::seconds(10))
 {
     const auto end = std::chrono::steady_clock::now() + deadline;

@@ -1,9 +1,9 @@
 // The QR scanning page with its real web view, against small web servers on 127.0.0.1: the
 // activation page's downloads land in Downloads under free plain ".qrc" names, anything else is
 // refused; permissions only for the activation page; screenshots of the page.
-#include "KestilWidget/signin/controller_registration_page_model.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/signin/controller_registration_page_model.h"
 #include "KestilWidget/signin/qr_scan_page_model.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
@@ -209,7 +209,8 @@ protected:
     // The finished files: a download in progress is written under "<name>.download" first.
     QStringList files() const
     {
-        QStringList names = QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList names =
+            QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         names.removeIf([](const QString& n) { return n.endsWith(QLatin1String(".download")); });
         return names;
     }

@@ -1,5 +1,5 @@
-#include "tests/support/run_task.h"
 #include "KestilLib/secure_store.h"
+#include "tests/support/run_task.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>

@@ -1,14 +1,13 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/connection_state.h"
+#include "KestilLib/frame_stream.h"
 #include "KestilLib/frame_text.h"
 #include "KestilLib/json_signal.h"
-#include "KestilLib/frame_stream.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_websocket.h"
 
-#include <gtest/gtest.h>
-
 #include <QRegularExpression>
+#include <gtest/gtest.h>
 
 using namespace kestil;
 
@@ -18,7 +17,8 @@ TEST(FrameText, PrintsFramesInTheConsoleForm)
               QStringLiteral("[null, null, [connection_closed, local]]"));
     EXPECT_EQ(frameText(Json::parse(R"(["op", {"p001": {"stat": "on", "csp": 21.5}}])")),
               QStringLiteral("[op, {p001: {stat: on, csp: 21.5}}]"));
-    const Json login = Json::parse(R"(["login", {"name": "admin", "passwd": "s3cret", "uuid": null}])");
+    const Json login =
+        Json::parse(R"(["login", {"name": "admin", "passwd": "s3cret", "uuid": null}])");
     EXPECT_FALSE(redactedFrameText(login).contains(QStringLiteral("s3cret")));
     EXPECT_TRUE(redactedFrameText(login).contains(QStringLiteral("name: admin")));
 }
@@ -50,7 +50,8 @@ TEST(AccountGate, FunctionsAndAccount)
 {
     ApiImpl api(nullptr);
     EXPECT_FALSE(api.isAvailable(QStringLiteral("group")));
-    api.setAccountInfo(Json::parse(R"({"class": "User", "auth": {}, "functions": {"group": true, "scene": false}})"));
+    api.setAccountInfo(Json::parse(
+        R"({"class": "User", "auth": {}, "functions": {"group": true, "scene": false}})"));
     EXPECT_TRUE(api.isAvailable(QStringLiteral("group")));
     EXPECT_FALSE(api.isAvailable(QStringLiteral("scene")));
     EXPECT_FALSE(api.isAvailable(QStringLiteral("schedule")));
@@ -60,7 +61,8 @@ TEST(AccountGate, FunctionsAndAccount)
 
 TEST(LoginReply, IncompleteRepliesAreRecognised)
 {
-    const Json complete = Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {},
+    const Json complete =
+        Json::parse(R"({"result": "OK", "class": "Admin", "auth": {}, "functions": {},
         "temp_unit": "C", "time": {"date": "2024-05-01", "time": "08:30:00"}})");
     EXPECT_TRUE(isCompleteLoginReply(complete));
     for (const char* key : {"class", "auth", "functions", "temp_unit", "time"}) {
@@ -78,10 +80,12 @@ TEST(CloudClientKey, DigitsOnlyStableAndDistinct)
     const QString key = cloudClientKey(QStringLiteral("02:00:00:00:00:01"));
     EXPECT_EQ(key, cloudClientKey(QStringLiteral("02:00:00:00:00:01")));
     EXPECT_NE(key, cloudClientKey(QStringLiteral("02:00:00:00:00:02")));
-    for (const QString& mac : {QStringLiteral("ff:ff:ff:ff:ff:ff"), QStringLiteral("00:00:00:00:00:00"), key}) {
+    for (const QString& mac :
+         {QStringLiteral("ff:ff:ff:ff:ff:ff"), QStringLiteral("00:00:00:00:00:00"), key}) {
         const QString k = cloudClientKey(mac);
         EXPECT_LE(k.size(), 19) << k.toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+$")).match(k).hasMatch()) << k.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+$")).match(k).hasMatch())
+            << k.toStdString();
     }
 }
 

@@ -260,11 +260,12 @@ TEST(LocalSettings, FavouritesTrendAndEnergySections)
 TEST(LocalSettings, AStoredControllerThatIsNotAMapIsSkippedNotThrown)
 {
     Fixture f;
-    f.store->values.insert(
-        "CTRL", QString::fromStdString(
-                    Json{{"aa:01", record("aa:01", "A")}, {"bb:02", "just text"}, {"cc:03", 7},
-                         {"dd:04", Json::array({1, 2})}, {"ee:05", nullptr}}
-                        .dump()));
+    f.store->values.insert("CTRL", QString::fromStdString(Json{
+                                       {"aa:01", record("aa:01", "A")},
+                                       {"bb:02", "just text"},
+                                       {"cc:03", 7},
+                                       {"dd:04", Json::array({1, 2})},
+                                       {"ee:05", nullptr}}.dump()));
     auto s = f.start();
     EXPECT_EQ(s->controllerList(), (Json{{"aa:01", "A"}}));
     // Registering one of them again replaces the damaged entry with the new record.

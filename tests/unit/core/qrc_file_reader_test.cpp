@@ -1,13 +1,11 @@
-#include "KestilLib/qrc_file_reader.h"
-
 #include "KestilLib/kestil_config.h"
+#include "KestilLib/qrc_file_reader.h"
 #include "tests/support/run_task.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using kestil::QrcFileReader;
@@ -21,8 +19,13 @@ QByteArray encode(const Json& object)
 
 Json qrcBody(const std::string& mac, const std::string& name)
 {
-    return {{"model", "K21"}, {"version", "1.0.0"}, {"mac_addr", mac}, {"name", name},
-            {"ip_addr", "192.0.2.10"}, {"vdq_connect", true}, {"vdq_url", "wss://relay.example/"}};
+    return {{"model", "K21"},
+            {"version", "1.0.0"},
+            {"mac_addr", mac},
+            {"name", name},
+            {"ip_addr", "192.0.2.10"},
+            {"vdq_connect", true},
+            {"vdq_url", "wss://relay.example/"}};
 }
 
 class QrcImport : public ::testing::Test
@@ -35,7 +38,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.flush();
-        ASSERT_TRUE(file.setFileTime(base.addSecs(secondsOffset), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(base.addSecs(secondsOffset), QFileDevice::FileModificationTime));
     }
 
     Json import()
@@ -55,8 +59,12 @@ TEST_F(QrcImport, ReadsEveryQrcFileIntoARecord)
     write(QStringLiteral("home.qrc"), encode(qrcBody("02:00:00:00:00:01", "Home")) + "\n");
     write(QStringLiteral("notes.txt"), "not a controller");
     EXPECT_EQ(import(), Json({{"02:00:00:00:00:01",
-                               {{"macaddr", "02:00:00:00:00:01"}, {"ipaddr", "192.0.2.10"}, {"model", "K21"},
-                                {"version", "1.0.0"}, {"name", "Home"}, {"cloud", true},
+                               {{"macaddr", "02:00:00:00:00:01"},
+                                {"ipaddr", "192.0.2.10"},
+                                {"model", "K21"},
+                                {"version", "1.0.0"},
+                                {"name", "Home"},
+                                {"cloud", true},
                                 {"url", "wss://relay.example/"}}}}));
 }
 
@@ -74,24 +82,30 @@ TEST_F(QrcImport, SkipsWhatItCannotUseAndReadsTheRest)
     write(QStringLiteral("upper.QRC"), encode(qrcBody("02:00:00:00:00:02", "Upper case")));
     write(QStringLiteral("corrupt.qrc"), "%%% not base64 %%%");
     write(QStringLiteral("not-json.qrc"), QByteArray("hello").toBase64());
-    write(QStringLiteral("not-utf8.qrc"), QByteArray("{\"model\":\"K21\",\"name\":\"\xff\"}").toBase64());
-    write(QStringLiteral("foreign.qrc"), encode({{"model", "P10"}, {"mac_addr", "02:00:00:00:00:03"}}));
-    write(QStringLiteral("model-number.qrc"), encode({{"model", 21}, {"mac_addr", "02:00:00:00:00:04"}}));
+    write(QStringLiteral("not-utf8.qrc"),
+          QByteArray("{\"model\":\"K21\",\"name\":\"\xff\"}").toBase64());
+    write(QStringLiteral("foreign.qrc"),
+          encode({{"model", "P10"}, {"mac_addr", "02:00:00:00:00:03"}}));
+    write(QStringLiteral("model-number.qrc"),
+          encode({{"model", 21}, {"mac_addr", "02:00:00:00:00:04"}}));
     write(QStringLiteral("no-mac.qrc"), encode({{"model", "K21"}, {"name", "No mac"}}));
     write(QStringLiteral("mac-number.qrc"), encode({{"model", "K21"}, {"mac_addr", 7}}));
     write(QStringLiteral("good.qrc"), encode(qrcBody("02:00:00:00:00:05", "Good")));
-    write(QStringLiteral("sparse.qrc"), encode({{"model", "K22"}, {"mac_addr", "02:00:00:00:00:06"}}));
-    for (const char* address : {"192.0.2.10/evil", "controller.example", "192.0.2.10:80", "::1]/x"}) {
+    write(QStringLiteral("sparse.qrc"),
+          encode({{"model", "K22"}, {"mac_addr", "02:00:00:00:00:06"}}));
+    for (const char* address :
+         {"192.0.2.10/evil", "controller.example", "192.0.2.10:80", "::1]/x"}) {
         Json body = qrcBody("02:00:00:00:00:07", "Bad address");
         body["ip_addr"] = address;
-        write(QStringLiteral("bad-ip-%1.qrc").arg(QString::fromUtf8(address).toUtf8().toHex()), encode(body));
+        write(QStringLiteral("bad-ip-%1.qrc").arg(QString::fromUtf8(address).toUtf8().toHex()),
+              encode(body));
     }
     Json v6 = qrcBody("02:00:00:00:00:09", "IPv6");
     v6["ip_addr"] = "fd00::5";
     write(QStringLiteral("v6.qrc"), encode(v6));
     // Over 64 KiB: not read, however valid its start.
-    write(QStringLiteral("huge.qrc"), encode(qrcBody("02:00:00:00:00:08", "Huge")) + "\n"
-                                          + QByteArray(64 * 1024, ' '));
+    write(QStringLiteral("huge.qrc"),
+          encode(qrcBody("02:00:00:00:00:08", "Huge")) + "\n" + QByteArray(64 * 1024, ' '));
     QDir(dir.path()).mkdir(QStringLiteral("folder.qrc"));
 
     const Json result = import();
@@ -99,9 +113,13 @@ TEST_F(QrcImport, SkipsWhatItCannotUseAndReadsTheRest)
     EXPECT_EQ(result["02:00:00:00:00:05"]["name"], "Good");
     EXPECT_EQ(result["02:00:00:00:00:09"]["ipaddr"], "fd00::5");
     // Missing members become empty texts and a missing cloud flag false, never null.
-    EXPECT_EQ(result["02:00:00:00:00:06"],
-              Json({{"macaddr", "02:00:00:00:00:06"}, {"ipaddr", ""}, {"model", "K22"}, {"version", ""},
-                    {"name", ""}, {"cloud", false}, {"url", ""}}));
+    EXPECT_EQ(result["02:00:00:00:00:06"], Json({{"macaddr", "02:00:00:00:00:06"},
+                                                 {"ipaddr", ""},
+                                                 {"model", "K22"},
+                                                 {"version", ""},
+                                                 {"name", ""},
+                                                 {"cloud", false},
+                                                 {"url", ""}}));
 }
 
 TEST_F(QrcImport, EmptyOrMissingFolderGivesNothing)

@@ -1,13 +1,12 @@
 #include "KestilLib/secure_data.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <openssl/bio.h>
 #include <openssl/encoder.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
-
-#include <memory>
 
 using kestil::SecureData;
 
@@ -43,7 +42,8 @@ std::string base64(const std::vector<unsigned char>& bytes, bool withLineFeeds)
 }
 
 // Encrypts as the controller does, with OpenSSL directly and not through SecureData.
-std::vector<unsigned char> oaepEncrypt(const std::string& publicPem, const std::vector<unsigned char>& plain)
+std::vector<unsigned char> oaepEncrypt(const std::string& publicPem,
+                                       const std::vector<unsigned char>& plain)
 {
     BIO* bio = BIO_new_mem_buf(publicPem.data(), static_cast<int>(publicPem.size()));
     EVP_PKEY* pub = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
@@ -73,7 +73,8 @@ TEST(SecureData, KnownAnswerVectors)
         {R"(["get_groups"])", "c8b3243e6a3c4dd135c76d25a178ecb6"},
         {"hello", "1dfe836df70e89310a970a31fa3351fd"},
         {R"({"name":"admin","passwd":"secret","uuid":null})",
-         "67ea7f94f47e0e0e75bffaab692f26ab7e31b4deabeeb216b83e82f5628afdd53197e572a8f766f2abcb2f77c77ddd3a"},
+         "67ea7f94f47e0e0e75bffaab692f26ab7e31b4deabeeb216b83e82f5628afdd53197e572a8f766f2abcb2f77c"
+         "77ddd3a"},
     };
     for (const auto& [plain, hex] : vectors) {
         EXPECT_EQ(data.encrypt(plain), hex) << plain;
@@ -124,7 +125,8 @@ TEST(SecureData, PemLayout)
         std::vector<std::string> lines;
         while (start <= pem.size()) {
             const size_t end = pem.find('\n', start);
-            lines.push_back(pem.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            lines.push_back(
+                pem.substr(start, end == std::string::npos ? std::string::npos : end - start));
             if (end == std::string::npos)
                 break;
             start = end + 1;
@@ -147,7 +149,8 @@ TEST(SecureData, ReadsPkcs8PrivateKeys)
     EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
     BIO_free(bio);
     ASSERT_NE(key, nullptr);
-    OSSL_ENCODER_CTX* ctx = OSSL_ENCODER_CTX_new_for_pkey(key, EVP_PKEY_KEYPAIR, "PEM", "PrivateKeyInfo", nullptr);
+    OSSL_ENCODER_CTX* ctx =
+        OSSL_ENCODER_CTX_new_for_pkey(key, EVP_PKEY_KEYPAIR, "PEM", "PrivateKeyInfo", nullptr);
     unsigned char* out = nullptr;
     size_t len = 0;
     ASSERT_EQ(OSSL_ENCODER_to_data(ctx, &out, &len), 1);
@@ -169,21 +172,24 @@ TEST(SecureData, PacketsPassUnchangedWhenTheyCannotBeTransformed)
     const auto hexOf = [&](const std::string& text) { return *data.encrypt(text); };
 
     const Json received[] = {
-        Json::parse(R"(["enc", null, ["group", "zz11"]])"),                  // bad hex
-        Json::parse(R"(["enc", null, ["group", "00112233445566778899aabbccddeeff"]])"), // bad padding
-        Json::parse(R"(["enc", null, ["group", 42]])"),                      // payload not text
+        Json::parse(R"(["enc", null, ["group", "zz11"]])"), // bad hex
+        Json::parse(
+            R"(["enc", null, ["group", "00112233445566778899aabbccddeeff"]])"), // bad padding
+        Json::parse(R"(["enc", null, ["group", 42]])"),                         // payload not text
         Json::array({"enc", nullptr, Json::array({"group", hexOf("not json")})}),
-        Json::array({"enc", nullptr, Json::array({"group", hexOf("\xff\xfe")})}), // not UTF-8
-        Json::parse(R"(["enc", null, ["mplist"]])"),                         // no payload
+        Json::array({"enc", nullptr, Json::array({"group", hexOf("\xff\xfe")})}),      // not UTF-8
+        Json::parse(R"(["enc", null, ["mplist"]])"),                                   // no payload
         Json::parse(R"([null, null, ["group", "c8b3243e6a3c4dd135c76d25a178ecb6"]])"), // not "enc"
     };
     for (const Json& frame : received)
         EXPECT_EQ(data.decryptPacket(frame), frame) << frame.dump();
 
-    const Json good = Json::array({"enc", nullptr, Json::array({"group", "c8b3243e6a3c4dd135c76d25a178ecb6"})});
+    const Json good =
+        Json::array({"enc", nullptr, Json::array({"group", "c8b3243e6a3c4dd135c76d25a178ecb6"})});
     EXPECT_EQ(data.decryptPacket(good), Json::parse(R"(["enc", null, ["group", ["get_groups"]]])"));
 
-    for (Json frame : {Json::parse(R"(["enc", null, ["mplist"]])"), Json::parse(R"([null, null, ["op", {"a": 1}]])")}) {
+    for (Json frame : {Json::parse(R"(["enc", null, ["mplist"]])"),
+                       Json::parse(R"([null, null, ["op", {"a": 1}]])")}) {
         const Json before = frame;
         EXPECT_TRUE(data.encryptPacket(frame));
         EXPECT_EQ(frame, before);

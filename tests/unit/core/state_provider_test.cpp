@@ -1,5 +1,5 @@
-#include "tests/support/run_task.h"
 #include "KestilLib/state_provider.h"
+#include "tests/support/run_task.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>

@@ -100,18 +100,20 @@ TEST(StringTableAsset, HasTheTenSectionsAndNoKeyOutsideEnglish)
     // A key written twice in one section would silently lose one of its words.
     std::vector<std::set<std::string>> open;
     std::vector<std::string> repeated;
-    const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(),
-                                  [&](int, Json::parse_event_t event, Json& parsed) {
-                                      if (event == Json::parse_event_t::object_start)
-                                          open.emplace_back();
-                                      else if (event == Json::parse_event_t::object_end)
-                                          open.pop_back();
-                                      else if (event == Json::parse_event_t::key
-                                               && !open.back().insert(parsed.get<std::string>()).second)
-                                          repeated.push_back(parsed.get<std::string>());
-                                      return true;
-                                  });
-    EXPECT_TRUE(repeated.empty()) << "repeated word keys, first: " << (repeated.empty() ? "" : repeated.front());
+    const Json json =
+        Json::parse(bytes.constData(), bytes.constData() + bytes.size(),
+                    [&](int, Json::parse_event_t event, Json& parsed) {
+                        if (event == Json::parse_event_t::object_start)
+                            open.emplace_back();
+                        else if (event == Json::parse_event_t::object_end)
+                            open.pop_back();
+                        else if (event == Json::parse_event_t::key &&
+                                 !open.back().insert(parsed.get<std::string>()).second)
+                            repeated.push_back(parsed.get<std::string>());
+                        return true;
+                    });
+    EXPECT_TRUE(repeated.empty()) << "repeated word keys, first: "
+                                  << (repeated.empty() ? "" : repeated.front());
     ASSERT_TRUE(json.is_object());
     ASSERT_TRUE(json.contains("EN"));
     std::set<std::string> english;

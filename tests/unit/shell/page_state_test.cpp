@@ -2,17 +2,17 @@
 // entry under the same key survives an earlier page, and secret providers never outlive their
 // page.
 
-#include "KestilWidget/signin/controller_registration_page_model.h"
-#include "KestilWidget/home/dashboard_page_model.h"
-#include "KestilWidget/devices/device_setting_page_model.h"
-#include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilLib/global_access.h"
+#include "KestilWidget/devices/device_setting_page_model.h"
+#include "KestilWidget/home/dashboard_page_model.h"
 #include "KestilWidget/reports/history_page_model.h"
-#include "KestilWidget/system/language_page_model.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/signin/controller_registration_page_model.h"
 #include "KestilWidget/signin/language_selection_page_model.h"
 #include "KestilWidget/signin/login_page_model.h"
+#include "KestilWidget/system/edit_user_page_model.h"
+#include "KestilWidget/system/language_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
-#include "KestilWidget/shell/provider_keys.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
 

@@ -15,7 +15,7 @@ QString word(const QString& key)
 
 TEST(SliderNumbers, DecimalsFollowTheInterval)
 {
-    const std::pair<double, int> cases[] = {{0.5, 1}, {1, 0},    {5, 0},     {0.1, 1},
+    const std::pair<double, int> cases[] = {{0.5, 1},  {1, 0},    {5, 0},     {0.1, 1},
                                             {0.05, 2}, {0.01, 2}, {0.005, 1}, {0.0001, 1}};
     for (const auto& [interval, decimals] : cases)
         EXPECT_EQ(decimalsForInterval(interval), decimals) << interval;
@@ -24,8 +24,8 @@ TEST(SliderNumbers, DecimalsFollowTheInterval)
 TEST(SliderNumbers, LabelsAndBubbleTexts)
 {
     const std::pair<double, const char*> labels[] = {
-        {16, "16.0"}, {60.8, "60.8"}, {0.1 + 0.2, "0.30000000000000004"}, {-0.0, "0.0"},
-        {100, "100.0"}, {-5.5, "-5.5"}};
+        {16, "16.0"},  {60.8, "60.8"}, {0.1 + 0.2, "0.30000000000000004"},
+        {-0.0, "0.0"}, {100, "100.0"}, {-5.5, "-5.5"}};
     for (const auto& [x, text] : labels)
         EXPECT_EQ(labelNumber(x), QString::fromLatin1(text)) << x;
 
@@ -44,12 +44,15 @@ TEST(SliderNumbers, SnapsToTheStepFromMinAndStaysInside)
         double expected;
     };
     const Case cases[] = {
-        {21.3, 16, 32, 0.5, 1, 21.5},   {21.2, 16, 32, 0.5, 1, 21.0},
+        {21.3, 16, 32, 0.5, 1, 21.5},
+        {21.2, 16, 32, 0.5, 1, 21.0},
         {16.0 + 0.1 * 3, 16, 32, 0.1, 1, 16.3}, // no float drift in what is written
-        {40, 16, 32, 0.5, 1, 32},       {3, 16, 32, 0.5, 1, 16},
-        {61.4, 60.8, 89.6, 1, 0, 62},   // steps count from min (60.8, 61.8, ...), then rounded
-        {89.6, 60.8, 89.6, 1, 0, 90},   // the upper limit itself, kept to 0 decimals
-        {55, 0, 100, 5, 0, 55},         {57.4, 0, 100, 5, 0, 55},
+        {40, 16, 32, 0.5, 1, 32},
+        {3, 16, 32, 0.5, 1, 16},
+        {61.4, 60.8, 89.6, 1, 0, 62}, // steps count from min (60.8, 61.8, ...), then rounded
+        {89.6, 60.8, 89.6, 1, 0, 90}, // the upper limit itself, kept to 0 decimals
+        {55, 0, 100, 5, 0, 55},
+        {57.4, 0, 100, 5, 0, 55},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(snapToStep(c.x, c.min, c.max, c.interval, c.decimals), c.expected)
@@ -96,11 +99,11 @@ TEST(MultipleSelection, TicksAndSummary)
     };
     const Case cases[] = {
         {{}, {}, ""},
-        {{3, 1}, {}, "<thu>,<tue>"},                         // the selection's own order
-        {{3, 1}, {"M", "T", "W", "Th"}, "<Th>,<T>"},         // short labels
-        {{3, 1}, {"M", "T"}, "<thu>,<tue>"},                 // too few labels: item words
-        {{0, 2}, {}, "<mon>,"},                              // an item without a word
-        {{1, 7, -1}, {}, "<tue>"},                           // positions that name no item
+        {{3, 1}, {}, "<thu>,<tue>"},                 // the selection's own order
+        {{3, 1}, {"M", "T", "W", "Th"}, "<Th>,<T>"}, // short labels
+        {{3, 1}, {"M", "T"}, "<thu>,<tue>"},         // too few labels: item words
+        {{0, 2}, {}, "<mon>,"},                      // an item without a word
+        {{1, 7, -1}, {}, "<tue>"},                   // positions that name no item
     };
     for (const Case& c : cases)
         EXPECT_EQ(multiSelectionSummary(c.selection, items, c.subData, word),
@@ -118,17 +121,12 @@ TEST(DateTexts, OrderAndWordsByLanguage)
         int order;
     };
     const Case cases[] = {
-        {"JP", "2024-3-5", "2024<year> <month3>", 1},
-        {"CH", "2024-3-5", "2024<year> <month3>", 1},
-        {"TW", "2024-3-5", "2024<year> <month3>", 1},
-        {"HK", "2024-3-5", "2024<year> <month3>", 1},
-        {"VN", "5-3-2024", "<month3> <year> 2024", 2},
-        {"EN", "5-3-2024", "<month3> 2024", 2},
-        {"BR", "5-3-2024", "<month3> 2024", 2},
-        {"ES", "5-3-2024", "<month3> 2024", 2},
+        {"JP", "2024-3-5", "2024<year> <month3>", 1},  {"CH", "2024-3-5", "2024<year> <month3>", 1},
+        {"TW", "2024-3-5", "2024<year> <month3>", 1},  {"HK", "2024-3-5", "2024<year> <month3>", 1},
+        {"VN", "5-3-2024", "<month3> <year> 2024", 2}, {"EN", "5-3-2024", "<month3> 2024", 2},
+        {"BR", "5-3-2024", "<month3> 2024", 2},        {"ES", "5-3-2024", "<month3> 2024", 2},
         {"THAI", "5-3-2024", "<month3> 2024", 2}, // Gregorian, not the Buddhist 2567
-        {"BAH", "5-3-2024", "<month3> 2024", 2},
-        {"", "5-3-2024", "<month3> 2024", 2},
+        {"BAH", "5-3-2024", "<month3> 2024", 2},       {"", "5-3-2024", "<month3> 2024", 2},
     };
     for (const Case& c : cases) {
         const QString lang = QString::fromLatin1(c.lang);
@@ -154,8 +152,8 @@ TEST(DateSteps, OneCalendarDayAcrossDaylightSaving)
         QDate to;
     };
     const Case cases[] = {
-        {{2024, 4, 1}, -1, {2024, 3, 31}},  {{2024, 3, 30}, 1, {2024, 3, 31}},
-        {{2024, 3, 31}, 1, {2024, 4, 1}},   {{2024, 10, 27}, 1, {2024, 10, 28}},
+        {{2024, 4, 1}, -1, {2024, 3, 31}},    {{2024, 3, 30}, 1, {2024, 3, 31}},
+        {{2024, 3, 31}, 1, {2024, 4, 1}},     {{2024, 10, 27}, 1, {2024, 10, 28}},
         {{2024, 10, 28}, -1, {2024, 10, 27}}, {{2024, 10, 26}, 1, {2024, 10, 27}},
     };
     for (const Case& c : cases) {
@@ -176,7 +174,7 @@ TEST(DateSteps, MonthsYearsAndRanges)
     EXPECT_EQ(stepMonth(2024, 6, 1), std::pair(2024, 7));
     EXPECT_EQ(stepMonth(2024, 6, -1), std::pair(2024, 5));
 
-    EXPECT_EQ(stepYear("2030", 1, 2010, 2030), "2030"); // held at the last year
+    EXPECT_EQ(stepYear("2030", 1, 2010, 2030), "2030");  // held at the last year
     EXPECT_EQ(stepYear("2010", -1, 2010, 2030), "2010"); // and at the first
     EXPECT_EQ(stepYear("2020", 1, 2010, 2030), "2021");
     EXPECT_EQ(stepYear("2020", -1, 2010, 2030), "2019");
@@ -202,10 +200,10 @@ TEST(SliderTooltipShape, BubbleStaysInsideTheTrack)
         G expected;
     };
     const Case cases[] = {
-        {100, 100, {40, 23, 20, 20, 0}},     // free: centred on the thumb
-        {5, 195, {40, 23, 5, 35, 15}},       // near the left end: pushed right, text centred
-        {195, 5, {40, 23, 35, 5, -15}},      // near the right end: cut, text held left
-        {195, 18, {40, 23, 22, 18, -2}},     // text edge + 4 passes the end
+        {100, 100, {40, 23, 20, 20, 0}}, // free: centred on the thumb
+        {5, 195, {40, 23, 5, 35, 15}},   // near the left end: pushed right, text centred
+        {195, 5, {40, 23, 35, 5, -15}},  // near the right end: cut, text held left
+        {195, 18, {40, 23, 22, 18, -2}}, // text edge + 4 passes the end
     };
     for (const Case& c : cases) {
         const G g = SliderTooltipShape::geometry(text, c.toLeft, c.toRight);

@@ -1,11 +1,11 @@
 #include "tests/unit/shell/shell_env.h"
 
 #include "KestilLib/api_impl.h"
-#include "tests/support/home_store.h"
 #include "KestilWidget/shell/kestil_screen.h"
-#include "kestil_qml_plugins.h"
-#include "tests/support/run_task.h"
 #include "KestilWidget/shell/shell_setup.h"
+#include "kestil_qml_plugins.h"
+#include "tests/support/home_store.h"
+#include "tests/support/run_task.h"
 
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>

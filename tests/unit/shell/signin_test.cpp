@@ -1,19 +1,19 @@
 // The sign-in page models against the real app core on scratch storage, with a fake UI host
 // and the controller's side of the login replaced.
 
-#include "KestilWidget/signin/controller_registration_page_model.h"
-#include "KestilWidget/signin/delete_controller_page_model.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/ui_host.h"
+#include "KestilWidget/signin/controller_registration_page_model.h"
+#include "KestilWidget/signin/delete_controller_page_model.h"
 #include "KestilWidget/signin/language_selection_page_model.h"
 #include "KestilWidget/signin/login_page_model.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/signin/qr_scan_page_model.h"
+#include "KestilWidget/signin/terms_condition_page_model.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
-#include "KestilWidget/signin/terms_condition_page_model.h"
-#include "KestilWidget/shell/ui_host.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -82,8 +82,11 @@ protected:
     }
 };
 
-const Json kHome{{"macaddr", "aa:01"}, {"ipaddr", "127.0.0.1"}, {"name", "Home"},
-                 {"model", "K1"},      {"version", "2.0"}};
+const Json kHome{{"macaddr", "aa:01"},
+                 {"ipaddr", "127.0.0.1"},
+                 {"name", "Home"},
+                 {"model", "K1"},
+                 {"version", "2.0"}};
 
 // Each test starts from the shared core with "Home" alone registered and selected, and leaves
 // it that way for the other shell tests.
@@ -162,8 +165,7 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
              return false;
          },
          ksys().getWord("ng_passwd")},
-        {"no reply in time",
-         []() -> bool { throw ReplyTimeoutError("timeout"); },
+        {"no reply in time", []() -> bool { throw ReplyTimeoutError("timeout"); },
          ksys().getWord("connection_timeout")},
         // The login cannot be kept: nothing is sent to the controller.
         {"secure store refuses the login", [] { return true; }, ksys().getWord("login_save_failed"),
@@ -241,8 +243,11 @@ TEST_F(SignIn, TermsFlagFollowsTheBoxAndNeedsAController)
 
 TEST_F(SignIn, ChoosingAnotherControllerSavesItAndLoadsItsLogin)
 {
-    Json office{{"macaddr", "bb:02"}, {"ipaddr", "127.0.0.2"}, {"name", "Office"},
-                {"model", "K1"}, {"version", "2.0"}};
+    Json office{{"macaddr", "bb:02"},
+                {"ipaddr", "127.0.0.2"},
+                {"name", "Office"},
+                {"model", "K1"},
+                {"version", "2.0"}};
     runTask(ksys().updateControllerInfo(office));
     runTask(ksys().updateLoginInfo(QStringLiteral("boss"), QStringLiteral("pw2")));
     runTask(ksys().selectController(QStringLiteral("aa:01")));
@@ -264,11 +269,14 @@ TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
     QAbstractItemModelTester tester(page.tiles(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     auto rec = [](const char* mac, const char* name) {
-        return Json{{"macaddr", mac}, {"ipaddr", "127.0.0.9"}, {"name", name},
-                    {"model", "K21"}, {"version", "1.0.0"}};
+        return Json{{"macaddr", mac},
+                    {"ipaddr", "127.0.0.9"},
+                    {"name", name},
+                    {"model", "K21"},
+                    {"version", "1.0.0"}};
     };
-    page.replaceFound(Json{{"cc:03", rec("cc:03", "Shop")}, {"aa:01", kHome},
-                           {"dd:04", rec("dd:04", "Barn")}});
+    page.replaceFound(
+        Json{{"cc:03", rec("cc:03", "Shop")}, {"aa:01", kHome}, {"dd:04", rec("dd:04", "Barn")}});
     const ControllerTileModel* tiles = page.tiles();
     const auto tile = [tiles](int row, ControllerTileModel::Role role) {
         return tiles->index(row).data(role);
@@ -312,8 +320,11 @@ void writeQrc(const QString& folder, const QString& name, const QByteArray& text
 
 QByteArray qrcText(const char* mac, const char* name)
 {
-    const Json body{{"model", "K21"}, {"version", "1.0.0"}, {"mac_addr", mac},
-                    {"name", name}, {"ip_addr", "192.0.2.7"}};
+    const Json body{{"model", "K21"},
+                    {"version", "1.0.0"},
+                    {"mac_addr", mac},
+                    {"name", name},
+                    {"ip_addr", "192.0.2.7"}};
     return QByteArray::fromStdString(body.dump()).toBase64();
 }
 
@@ -356,7 +367,8 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     const Json shop{{"macaddr", "cc:03"}, {"name", "Shop"}, {"model", "K21"}};
     const Json cabin{{"macaddr", "02:00:00:00:00:07"}, {"name", "Old cabin"}, {"model", "K21"}};
     registration.replaceFound(Json{{"cc:03", shop}, {"02:00:00:00:00:07", cabin}}); // a search
-    ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))
+    ksys()
+        .getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))
         ->set(QStringLiteral("02:00:00:00:00:07"));
     registration.openQrScan(false);
 

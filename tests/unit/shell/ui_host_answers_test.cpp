@@ -1,6 +1,6 @@
 // Sheets and dialogs answered in the same event-loop turn each get their own answer.
-#include "tests/support/run_task.h"
 #include "KestilWidget/shell/ui_host.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // The current controller of `ksys`, logged in to the fake controller; a controller of a host
 // that goes nowhere takes its place when the test ends.
 
+#include "KestilWidget/shell/ui_host.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
-#include "KestilWidget/shell/ui_host.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ public:
         });
         if (started && ksys().createController()) {
             controller = qobject_cast<KestilController*>(ksys().currentController());
-            loggedIn = runTask(controller->login(user, passwd), std::chrono::seconds(10))
-                           .value_or(false);
+            loggedIn =
+                runTask(controller->login(user, passwd), std::chrono::seconds(10)).value_or(false);
         }
     }
     ~LiveSystem()

@@ -1,12 +1,12 @@
 // The System menu's pages against the fake controller: what they send and what they show for
 // each kind of answer.
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/language_page_model.h"
-#include "tests/unit/system/live_system.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/system_page_model.h"
 #include "KestilWidget/system/user_admin_page_model.h"
 #include "KestilWidget/system/version_info_page_model.h"
+#include "tests/unit/system/live_system.h"
 
 using namespace kestil;
 using namespace kestil::test;
@@ -43,7 +43,12 @@ QStringList rowNames(const UserAdminPageModel& page)
 
 TEST(VersionInfoPage, CheckAndUpdateFollowTheControllersAnswers)
 {
-    enum class Hook { None, RefuseUpdate, NoCheckReply };
+    enum class Hook
+    {
+        None,
+        RefuseUpdate,
+        NoCheckReply
+    };
     struct Case
     {
         const char* label;
@@ -159,7 +164,15 @@ TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
 
 TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
 {
-    enum class Hook { None, Refuse, ArrayReply, TextReply, BadRecord, NoReply };
+    enum class Hook
+    {
+        None,
+        Refuse,
+        ArrayReply,
+        TextReply,
+        BadRecord,
+        NoReply
+    };
     struct Case
     {
         const char* label;
@@ -172,8 +185,13 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
     };
     const QString admin = QStringLiteral("admin"), adminPw = QStringLiteral("kestil-admin");
     const Case cases[] = {
-        {"the service account is never listed", admin, adminPw, Hook::None, "loaded",
-         {"admin", "user1"}, 1},
+        {"the service account is never listed",
+         admin,
+         adminPw,
+         Hook::None,
+         "loaded",
+         {"admin", "user1"},
+         1},
         {"refused", admin, adminPw, Hook::Refuse, "loaded", {}, 1},
         {"a list instead of a map", admin, adminPw, Hook::ArrayReply, "loaded", {}, 1},
         {"a text instead of a map", admin, adminPw, Hook::TextReply, "loaded", {}, 1},
@@ -194,14 +212,17 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
             fake.setNg("get_account_list");
             break;
         case Hook::ArrayReply:
-            fake.setReply("get_account_list", Json::parse(R"(["get_account_list", ["admin", "user1"]])"));
+            fake.setReply("get_account_list",
+                          Json::parse(R"(["get_account_list", ["admin", "user1"]])"));
             break;
         case Hook::TextReply:
             fake.setReply("get_account_list", Json::parse(R"(["get_account_list", "admin"])"));
             break;
         case Hook::BadRecord:
-            fake.setReply("get_account_list",
-                          Json::parse(R"(["get_account_list", {"admin": {"class": "Admin"}, "user1": "User"}])"));
+            fake.setReply(
+                "get_account_list",
+                Json::parse(
+                    R"(["get_account_list", {"admin": {"class": "Admin"}, "user1": "User"}])"));
             break;
         case Hook::NoReply:
             fake.withholdReplies("get_account_list");
@@ -229,7 +250,9 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     Navigator::instance().push("UserAdminPage");
     UserAdminPageModel list;
     ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
-    auto text = [](const char* key) { return ksys().getProviderAs<TextProvider>(QLatin1String(key)); };
+    auto text = [](const char* key) {
+        return ksys().getProviderAs<TextProvider>(QLatin1String(key));
+    };
 
     // A new administrator: JP, notifications, the mail alert with an address.
     {
@@ -286,7 +309,8 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
                                    R"(":true})";
         EXPECT_EQ(withoutPasswd(sent[0]),
                   R"(["add_account",{"name":"guest","class":"User","auth":{"user_reg":true,)"
-                  R"("sp_proh":true,"mode_proh":false,"points":)" + points +
+                  R"("sp_proh":true,"mode_proh":false,"points":)" +
+                      points +
                       R"(},"notify":false,"mail_alert":false,"lang":"EN","mail_addr":[]}])");
         EXPECT_TRUE(waitUntil([&] { return rowNames(list).contains("guest"); }));
     }
@@ -325,8 +349,8 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
         ASSERT_TRUE(runTask(page.saveTask()));
         const auto sent = live.framesOf("modify_account", from);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(passwdOf(sent[0]), newPasswd.isEmpty() ? std::nullopt
-                                                          : std::optional(newPasswd.toStdString()));
+        EXPECT_EQ(passwdOf(sent[0]),
+                  newPasswd.isEmpty() ? std::nullopt : std::optional(newPasswd.toStdString()));
         // The member order is the controller's: the password, when sent, follows the name.
         if (!newPasswd.isEmpty()) {
             EXPECT_EQ(std::next(sent[0][1].begin(), 2).key(), "passwd");

@@ -1,6 +1,6 @@
-#include "tests/unit/system/live_system.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/system_page_model.h"
+#include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
 
@@ -46,27 +46,38 @@ TEST(SystemMenu, EntriesFollowTheAccountClassAndTheOfferedFunctions)
         QList<QStringList> expected;
     };
     const Case cases[] = {
-        {"user sees the same whatever is offered", "User", all,
+        {"user sees the same whatever is offered",
+         "User",
+         all,
          {common2, {"term_cond", "ver_info"}, logout}},
         {"service is not admin", "Service", all, {common2, {"term_cond", "ver_info"}, logout}},
         {"the class compares exactly", "admin", all, {common2, {"term_cond", "ver_info"}, logout}},
-        {"admin without functions", "Admin", {},
-         {{"dev_settings", "user_admin"}, common2, {"qr_code_gen", "term_cond", "ver_info"}, logout}},
-        {"admin with everything", "Admin", all,
+        {"admin without functions",
+         "Admin",
+         {},
+         {{"dev_settings", "user_admin"},
+          common2,
+          {"qr_code_gen", "term_cond", "ver_info"},
+          logout}},
+        {"admin with everything",
+         "Admin",
+         all,
          {{"schedule", "interlock", "change_over", "dev_settings", "user_admin", "iaq_room_set",
            "history"},
           common2,
           {"qr_code_gen", "term_cond", "ver_info"},
           logout}},
-        {"admin with some", "Admin", {"interlock", "history"},
+        {"admin with some",
+         "Admin",
+         {"interlock", "history"},
          {{"interlock", "dev_settings", "user_admin", "history"},
           common2,
           {"qr_code_gen", "term_cond", "ver_info"},
           logout}},
     };
     for (const Case& c : cases) {
-        const auto frames = systemMenu(
-            [&](const QString& key) { return c.offered.contains(key); }, c.accountClass);
+        const auto frames =
+            systemMenu([&](const QString& key) { return c.offered.contains(key); }, c.accountClass);
         EXPECT_EQ(namesOf(frames), c.expected) << c.label;
     }
     // Each entry opens its page; only logout opens none.

@@ -1,13 +1,13 @@
-#include "KestilWidget/system/edit_user_page_model.h"
-#include "tests/unit/system/live_system.h"
+#include "KestilLib/qrc_file_reader.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
 #include "KestilWidget/system/qr_code_image.h"
 #include "KestilWidget/system/qr_code_page_model.h"
-#include "KestilLib/qrc_file_reader.h"
 #include "KestilWidget/system/user_admin_page_model.h"
 #include "KestilWidget/system/user_list_model.h"
 #include "KestilWidget/system/version_info_page_model.h"
+#include "tests/unit/system/live_system.h"
 
 #include <QAbstractItemModelTester>
 
@@ -40,9 +40,13 @@ TEST(PasswordPage, RulesInOrder)
         EXPECT_EQ(PasswordPageModel::checkPassword(c.first, c.second), c.word)
             << c.first.toStdString() << " / " << c.second.toStdString();
 
-    const std::pair<const char*, const char*> answers[] = {
-        {"OK", ""},          {"no_auth", "no_auth"}, {"no_acname", "no_acname"},
-        {"ng_passwd", "wrong_passwd"}, {"fail", "failed"}, {"NG", "failed"}, {"", "failed"}};
+    const std::pair<const char*, const char*> answers[] = {{"OK", ""},
+                                                           {"no_auth", "no_auth"},
+                                                           {"no_acname", "no_acname"},
+                                                           {"ng_passwd", "wrong_passwd"},
+                                                           {"fail", "failed"},
+                                                           {"NG", "failed"},
+                                                           {"", "failed"}};
     for (const auto& [answer, word] : answers)
         EXPECT_EQ(PasswordPageModel::answerWord(answer), word) << answer;
 }
@@ -67,11 +71,22 @@ TEST(VersionInfoPage, RowsOfTheRecord)
 TEST(QrCodePage, TheQrTextReadsBackAsTheSameController)
 {
     const Json records[] = {
-        {{"macaddr", "aa:bb:cc:00:11:22"}, {"ipaddr", "192.168.1.20"},
-         {"name", "リビング \"main\" \\ 1\n"}, {"model", "K21"}, {"appVer", "2.2.9"},
-         {"version", "3.0.1"}, {"cloud", true}, {"url", "wss://relay.example/k"}},
-        {{"macaddr", "aa:bb:cc:00:11:23"}, {"ipaddr", "10.0.0.2"}, {"name", "Plain"},
-         {"model", "K22"}, {"appVer", "2.2.9"}, {"version", "1"}, {"cloud", false}, {"url", ""}},
+        {{"macaddr", "aa:bb:cc:00:11:22"},
+         {"ipaddr", "192.168.1.20"},
+         {"name", "リビング \"main\" \\ 1\n"},
+         {"model", "K21"},
+         {"appVer", "2.2.9"},
+         {"version", "3.0.1"},
+         {"cloud", true},
+         {"url", "wss://relay.example/k"}},
+        {{"macaddr", "aa:bb:cc:00:11:23"},
+         {"ipaddr", "10.0.0.2"},
+         {"name", "Plain"},
+         {"model", "K22"},
+         {"appVer", "2.2.9"},
+         {"version", "1"},
+         {"cloud", false},
+         {"url", ""}},
     };
     for (const Json& record : records) {
         const QString text = controllerQrText(record);
@@ -126,15 +141,14 @@ TEST(UserAdminPage, RowsSkipServiceAccountsAndKeepTheOrder)
 
 TEST(EditUserPage, ResultWords)
 {
-    const std::pair<const char*, const char*> table[] = {
-        {"OK", ""},
-        {"ng_passwd", "pass_req"},
-        {"wrong_name", "wrong_acc_or_pw"},
-        {"name_too_long", "wrong_acc_or_pw"},
-        {"same_acname_exist", "same_acname_exist"},
-        {"no_auth", "error"},
-        {"fail", "error"},
-        {"whatever", "error"}};
+    const std::pair<const char*, const char*> table[] = {{"OK", ""},
+                                                         {"ng_passwd", "pass_req"},
+                                                         {"wrong_name", "wrong_acc_or_pw"},
+                                                         {"name_too_long", "wrong_acc_or_pw"},
+                                                         {"same_acname_exist", "same_acname_exist"},
+                                                         {"no_auth", "error"},
+                                                         {"fail", "error"},
+                                                         {"whatever", "error"}};
     for (const auto& [result, word] : table)
         EXPECT_EQ(EditUserPageModel::saveResultWord(result), word) << result;
 }
@@ -144,7 +158,9 @@ TEST(PasswordPage, SavingChangesThePasswordAndClosesOnOk)
     LiveSystem live(QStringLiteral("user1"), QStringLiteral("kestil-user"));
     ASSERT_TRUE(live.loggedIn);
     // The page changes the password of the saved login's user.
-    ASSERT_EQ(runTask(ksys().updateLoginInfo(QStringLiteral("user1"), QStringLiteral("kestil-user"))), true);
+    ASSERT_EQ(
+        runTask(ksys().updateLoginInfo(QStringLiteral("user1"), QStringLiteral("kestil-user"))),
+        true);
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("PasswordPage");
     const size_t from = live.fixture.fake.receivedFrames().size();
