@@ -8,11 +8,6 @@ namespace kestil {
 
 namespace {
 
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
-
 // The controller's result text of an account reply; "fail" for an empty payload or one
 // without a result text.
 QString resultText(const Json& payload)

@@ -4,17 +4,9 @@
 #include "KestilLib/frame_text.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilLib/operation_shapes.h"
 
 namespace kestil {
-
-namespace {
-
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
-
-} // namespace
 
 QCoro::Task<bool> FileOperations::update()
 {

@@ -10,6 +10,21 @@
 
 namespace kestil {
 
+inline std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A function command: [command, [sub, argument]], or [command, [sub]] without an argument.
+inline Json request(const char* command, const char* sub, Json argument)
+{
+    return Json::array({command, Json::array({sub, std::move(argument)})});
+}
+inline Json request(const char* command, const char* sub)
+{
+    return Json::array({command, Json::array({sub})});
+}
+
 // Names of programs, groups and accounts: 1 to 50 UTF-16 code units.
 bool nameRuleHolds(const QString& name);
 

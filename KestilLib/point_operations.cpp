@@ -10,21 +10,6 @@ namespace kestil {
 
 namespace {
 
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
-
-Json request(const char* command, const char* sub, Json argument)
-{
-    return Json::array({command, Json::array({sub, std::move(argument)})});
-}
-
-Json request(const char* command, const char* sub)
-{
-    return Json::array({command, Json::array({sub})});
-}
-
 // Scene names the app writes are 1 to 50 UTF-16 code units.
 bool nameAllowed(const QString& name)
 {

@@ -9,21 +9,6 @@ namespace kestil {
 
 namespace {
 
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
-
-Json request(const char* command, const char* sub, Json argument)
-{
-    return Json::array({command, Json::array({sub, std::move(argument)})});
-}
-
-Json request(const char* command, const char* sub)
-{
-    return Json::array({command, Json::array({sub})});
-}
-
 // {id: value}
 Json keyed(const QString& id, Json value)
 {
