@@ -44,6 +44,7 @@ Item {
 
         Text {
             id: text
+            objectName: "label"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 8)
             elide: Text.ElideRight
