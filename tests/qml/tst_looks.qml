@@ -19,8 +19,11 @@ Item {
         name: "Looks"
         when: windowShown
 
-        function init() {
-            // Each page starts alone: no sheet left over from the row before.
+        // The next row starts without this row's sheet, even when this row failed.
+        function cleanup() {
+            const sheet = findChild(host, "bottomSheet")
+            if (sheet)
+                sheet.close()
             tryVerify(() => findChild(host, "bottomSheet") === null)
         }
 
@@ -38,7 +41,7 @@ Item {
         function hasShadow(item) {
             for (let i = 0; i < item.children.length; ++i) {
                 const child = item.children[i]
-                if (String(child).startsWith("KestilShadow") || hasShadow(child))
+                if (String(child).includes("KestilShadow") || hasShadow(child))
                     return true
             }
             return false
@@ -61,7 +64,8 @@ Item {
                     tag: "login: controller sheet buttons",
                     url: "qrc:/Kestil/Signin/LoginPage.qml",
                     sheetFrom: "controllerSelector",
-                    checks: [ { item: "deleteController", centredWith: "registerController" } ],
+                    // The drawn boxes: a button's item can be wider than what it draws.
+                    checks: [ { item: "deleteController/box", centredWith: "registerController/box" } ],
                 },
                 {
                     tag: "registration: QR sheet",
@@ -101,8 +105,8 @@ Item {
             waitForRendering(page)
 
             let root = page
-            let sheet = null
             if (data.sheetFrom) {
+                let sheet = null
                 mouseClick(find(page, data.sheetFrom))
                 tryVerify(() => (sheet = findChild(host, "bottomSheet")) !== null && sheet.opened)
                 root = sheet.contentItem
@@ -134,11 +138,6 @@ Item {
                     verify(item.visible && other.visible)
                     fuzzyCompare(centreX(item), centreX(other), 0.5, what + "horizontal centre")
                 }
-            }
-
-            if (sheet) {
-                sheet.close()
-                tryVerify(() => findChild(host, "bottomSheet") === null)
             }
         }
     }
