@@ -33,6 +33,7 @@ Item {
     }
     Rectangle {
         id: box
+        objectName: "box"
         x: del.margin
         y: del.margin
         width: del.buttonWidth > 0 ? del.buttonWidth : 0.9 * (Window.width > 0 ? Window.width : 400)

@@ -34,6 +34,7 @@ Item {
 
         KestilIcon {
             id: leading
+            objectName: "icon"
             visible: row.icon !== ""
             anchors.verticalCenter: parent.verticalCenter
             asset: row.icon

@@ -47,6 +47,7 @@ Item {
         anchors.margins: button.padding
 
         KestilIcon {
+            objectName: "icon"
             anchors.centerIn: parent
             visible: button.asset !== ""
             asset: button.asset

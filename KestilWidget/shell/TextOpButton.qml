@@ -35,6 +35,7 @@ Item {
     }
     Rectangle {
         id: pill
+        objectName: "box"
         x: button.margin
         y: button.margin
         width: button.buttonWidth > 0 ? button.buttonWidth : Math.max(64, text.implicitWidth + 32)
@@ -44,6 +45,7 @@ Item {
 
         Text {
             id: text
+            objectName: "label"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 8)
             elide: Text.ElideRight

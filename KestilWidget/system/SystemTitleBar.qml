@@ -49,6 +49,7 @@ Rectangle {
         }
         Text {
             id: saveText
+            objectName: "label"
             anchors.centerIn: parent
             text: Ksys.word("save", Ksys.wordRevision)
             font: KestilStyle.std
