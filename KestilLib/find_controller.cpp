@@ -41,7 +41,7 @@ public:
             return held;
         auto receiver = std::shared_ptr<DiscoveryReceiver>(new DiscoveryReceiver);
         if (!receiver->_socket.bind(QHostAddress::AnyIPv4, port, kShared)) {
-            qCInfo(lcLink).noquote() << "ERR: " + receiver->_socket.errorString();
+            KLOG_LINK() << "ERR: " + receiver->_socket.errorString();
             return nullptr;
         }
         receivers[port] = receiver;
@@ -146,13 +146,13 @@ void FindController::sendRequest()
     QUdpSocket request;
     // Bound to the request port like the controller expects; used for this one datagram.
     if (!request.bind(QHostAddress::AnyIPv4, config.discoveryRequestPort, kShared)) {
-        qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
+        KLOG_LINK() << "ERR: " + request.errorString();
         return;
     }
     const QByteArray datagram = QByteArrayLiteral(R"({"model":"all"})");
     if (request.writeDatagram(datagram, config.broadcastAddress, config.discoveryRequestPort) !=
         datagram.size())
-        qCInfo(lcLink).noquote() << "ERR: " + request.errorString();
+        KLOG_LINK() << "ERR: " + request.errorString();
     request.close();
 }
 

@@ -135,10 +135,14 @@ void PointListModel::reload()
 
 QMetaObject::Connection PointListModel::watch(const Row& row, int index)
 {
-    // A push or a list update may change any role but the holder; a push is one emission.
+    // One emission per push or list update. A push of status values alone, the usual one, leaves
+    // the name, type and icon as they were: the views re-read only the state.
     return connect(static_cast<PointStatus*>(row.holder), &PointStatus::changed, this,
-                   [this, index] {
-                       rowChanged(index, {NameRole, TypeRole, IconRole, StateRole});
+                   [this, index](bool described) {
+                       if (described)
+                           rowChanged(index, {NameRole, TypeRole, IconRole, StateRole});
+                       else
+                           rowChanged(index, {StateRole});
                    });
 }
 

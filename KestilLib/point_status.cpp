@@ -75,7 +75,7 @@ void PointStatus::update(Json record, Json state)
     _stateStale = true;
     Q_EMIT recordChanged();
     Q_EMIT stateChanged();
-    Q_EMIT changed();
+    Q_EMIT changed(true);
 }
 
 void PointStatus::updateAttr(const Json& command)
@@ -98,7 +98,7 @@ void PointStatus::updateAttr(const Json& command)
     if (written) {
         _recordStale = true;
         Q_EMIT recordChanged();
-        Q_EMIT changed();
+        Q_EMIT changed(true);
     }
 }
 
@@ -109,18 +109,21 @@ void PointStatus::cos(const Json& changes)
     Json& record = *_data;
     bool statusChanged = false;
     bool written = false;
+    bool described = false;
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
 
         const auto field = record.find(key);
-        if (field == record.end()) {
+        bool keyWritten = true;
+        if (field == record.end())
             record[key] = value;
-            written = true;
-        } else if (!sameScalar(*field, value)) {
+        else if (!sameScalar(*field, value))
             *field = value;
-            written = true;
-        }
+        else
+            keyWritten = false;
+        written = written || keyWritten;
+        described = described || (keyWritten && !isStatusKey(key));
 
         const auto held = _state.find(key);
         if (held != _state.end() && sameScalar(*held, value))
@@ -144,7 +147,7 @@ void PointStatus::cos(const Json& changes)
         Q_EMIT stateChanged();
     }
     if (written || statusChanged)
-        Q_EMIT changed();
+        Q_EMIT changed(described);
 }
 
 int PointStatus::subscriberCount() const

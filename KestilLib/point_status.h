@@ -58,8 +58,9 @@ Q_SIGNALS:
     // For QML: the record property reads differently.
     void recordChanged();
     // Once per list update, write or push that changed the record or the state, after the
-    // signals above: lists show one row change per push.
-    void changed();
+    // signals above: lists show one row change per push. described: more than status keys may
+    // have changed (the name, type or icon); a push of status values alone says false.
+    void changed(bool described);
 
 private:
     std::string _id;

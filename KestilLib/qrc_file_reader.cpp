@@ -106,21 +106,20 @@ QCoro::Task<Json> QrcFileReader::getList()
     for (const QFileInfo& entry : std::as_const(entries)) {
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
-            qCInfo(lcLink).noquote() << "ERR: " + entry.fileName() + ": " + file.errorString();
+            KLOG_LINK() << "ERR: " + entry.fileName() + ": " + file.errorString();
             continue;
         }
         // Read one byte past the cap: a file that grew after the listing is caught too.
         const QByteArray text = file.read(kMaxFileSize + 1);
         if (text.size() > kMaxFileSize) {
-            qCInfo(lcLink).noquote()
-                << "ERR: " + entry.fileName() + ": larger than 64 KiB, not read";
+            KLOG_LINK() << "ERR: " + entry.fileName() + ": larger than 64 KiB, not read";
             continue;
         }
         QString error;
         const auto record = parse(text, &error);
         if (!record) {
             if (!error.isEmpty())
-                qCInfo(lcLink).noquote() << "ERR: " + entry.fileName() + ": " + error;
+                KLOG_LINK() << "ERR: " + entry.fileName() + ": " + error;
             continue;
         }
         result[(*record)["macaddr"].get<std::string>()] = *record;

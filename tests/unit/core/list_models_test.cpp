@@ -170,6 +170,17 @@ TEST_F(ListModels, PointRowsShowTheHolderAndItsValues)
     api.getPointStatusProvider(q("p2"))->updateAttr(Json{{"name", "Hall CO2"}});
     EXPECT_EQ(changes.rows, (std::vector<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(model.index(1).data(PointListModel::NameRole), q("Hall CO2"));
+
+    // A push of status values asks the views for the state alone; a push that renames the point
+    // for its name too.
+    using Roles = QList<int>;
+    QSignalSpy changedRoles(&model, &QAbstractItemModel::dataChanged);
+    api.cos(push("p1", {{"stat", "on"}}));
+    api.cos(push("p1", {{"stat", "off"}, {"name", "Lounge"}}));
+    ASSERT_EQ(changedRoles.count(), 2);
+    EXPECT_EQ(changedRoles[0][2].value<Roles>(), Roles{PointListModel::StateRole});
+    EXPECT_TRUE(changedRoles[1][2].value<Roles>().contains(PointListModel::NameRole));
+    EXPECT_EQ(p1.data(PointListModel::NameRole), q("Lounge"));
 }
 
 TEST_F(ListModels, NewPointListAppendsRowsAndRefreshesHeldOnes)
