@@ -28,9 +28,19 @@ set(KESTIL_PCH_QUICK ${KESTIL_PCH_CORE}
 set(KESTIL_PCH_TEST ${KESTIL_PCH_CORE} <gtest/gtest.h> <QTemporaryDir> <QFile>)
 set(KESTIL_PCH_GUI_TEST ${KESTIL_PCH_QUICK} <gtest/gtest.h> <QTemporaryDir> <QFile> <QQuickWindow>)
 
-# kestil_pch(<target> <QT_JSON|CORE|QUICK|TEST|GUI_TEST>)
+# kestil_pch(<target> <QT_JSON|CORE|QUICK|TEST|GUI_TEST>). The QML modules are built with the same
+# flags: the first one compiles the header and the others reuse it, so it is parsed and stored
+# once, not once per module. Test programs each define their own folders (QT_TESTCASE_*), which
+# a shared header would not match.
 function(kestil_pch target kind)
-    if(KESTIL_PCH)
+    if(NOT KESTIL_PCH)
+        return()
+    endif()
+    get_property(first GLOBAL PROPERTY KESTIL_PCH_FIRST_${kind})
+    if(first AND kind STREQUAL "QUICK")
+        target_precompile_headers(${target} REUSE_FROM ${first})
+    else()
         target_precompile_headers(${target} PRIVATE ${KESTIL_PCH_${kind}})
+        set_property(GLOBAL PROPERTY KESTIL_PCH_FIRST_${kind} ${target})
     endif()
 endfunction()
