@@ -31,7 +31,7 @@ KestilScreen {
             objectName: "title"
             anchors.centerIn: parent
             textFormat: Text.PlainText
-            text: (Ksys.wordRevision, Ksys.getWord(page.title))
+            text: Ksys.word(page.title, Ksys.wordRevision)
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

@@ -4,7 +4,6 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/navigator.h"
-#include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 
 #include <QLoggingCategory>
@@ -63,7 +62,6 @@ MainPageModel::MainPageModel(QQuickItem* parent)
 void MainPageModel::componentComplete()
 {
     KestilScreen::componentComplete();
-    watchLanguage();
     KestilController* controller = currentController();
     if (!controller) {
         setRefusesBack(false);
@@ -116,16 +114,6 @@ void MainPageModel::select(int index)
     if (index == currentIndex() || index < 0 || index >= _tabs.size())
         return;
     _tabIndex->set(index);
-}
-
-void MainPageModel::watchLanguage()
-{
-    _language = ksys().getProvider(keys::language_change);
-    if (_language)
-        connect(_language, &StateProvider::valueChanged, this, [this] {
-            ++_labelRevision;
-            Q_EMIT labelRevisionChanged();
-        });
 }
 
 } // namespace kestil

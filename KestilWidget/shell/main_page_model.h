@@ -4,7 +4,6 @@
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
-#include <QPointer>
 #include <QVariantList>
 #include <functional>
 
@@ -32,8 +31,6 @@ class MainPageModel : public kestil::KestilScreen
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(kestil::IntProvider* tabIndex READ tabIndex CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    // Bumped when the language changes, so labels are looked up again.
-    Q_PROPERTY(int labelRevision READ labelRevision NOTIFY labelRevisionChanged)
 
 public:
     explicit MainPageModel(QQuickItem* parent = nullptr);
@@ -41,7 +38,6 @@ public:
     QVariantList tabs() const { return _tabs; }
     IntProvider* tabIndex() const { return _tabIndex; }
     int currentIndex() const { return int(_tabIndex->get()); }
-    int labelRevision() const { return _labelRevision; }
 
     // A tap on bar item `index`: written only when it is not the tab already shown.
     Q_INVOKABLE void select(int index);
@@ -51,7 +47,6 @@ public:
 Q_SIGNALS:
     void tabsChanged();
     void currentIndexChanged();
-    void labelRevisionChanged();
 
 protected:
     void componentComplete() override;
@@ -60,12 +55,9 @@ private:
     void addPage(const QString& name, const QString& icon, const QString& activeIcon,
                  QObject* page);
     QObject* createPage(const QString& type);
-    void watchLanguage();
 
     QVariantList _tabs;
     IntProvider* _tabIndex;
-    int _labelRevision = 0;
-    QPointer<StateProvider> _language;
 };
 
 } // namespace kestil

@@ -6,8 +6,6 @@ import Kestil.Signin
 // The first page of a new installation: the app's language, then "next".
 LanguageSelectionPageModel {
     id: page
-    // Texts stay in the language in force when the page opened.
-    readonly property int words: Ksys.wordRevision
 
     SignInBackground {}
 
