@@ -1,17 +1,8 @@
 #include "KestilWidget/signin/controller_tile_model.h"
 
+#include "KestilWidget/signin/signin_shared.h"
+
 namespace kestil {
-
-namespace {
-
-QString textOf(const Json& record, const char* key)
-{
-    if (!record.is_object() || !record.contains(key) || !record[key].is_string())
-        return {};
-    return QString::fromStdString(record[key].get<std::string>());
-}
-
-} // namespace
 
 ControllerTileModel::ControllerTileModel(QObject* parent) : QAbstractListModel(parent) {}
 

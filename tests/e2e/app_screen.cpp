@@ -82,10 +82,12 @@ QQuickItem* AppScreen::currentPage() const
 bool AppScreen::onPage(const char* type) const
 {
     QQuickItem* page = currentPage();
-    auto* stack = root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
-    return page && Navigator::instance().currentRoute() == QLatin1String(type) &&
-           QString::fromLatin1(page->metaObject()->className()).contains(QLatin1String(type)) &&
-           !stack->property("busy").toBool();
+    if (!page || Navigator::instance().currentRoute() != QLatin1String(type) ||
+        root->findChild<QQuickItem*>(QStringLiteral("pageStack"))->property("busy").toBool())
+        return false;
+    // A route without a page of its own shows the placeholder, which names the route.
+    return QString::fromLatin1(page->metaObject()->className()).contains(QLatin1String(type)) ||
+           page->property("routeName").toString() == QLatin1String(type);
 }
 
 QImage AppScreen::shot(const QString& name)

@@ -36,7 +36,8 @@ struct AppScreen
     explicit AppScreen(const QByteArray& qml = "import Kestil.Shell\nKestilApp {}");
 
     QQuickItem* currentPage() const;
-    // The navigator's route is `type`, its page is on show and the stack is not moving.
+    // The navigator's route is `type`, its page (or the placeholder naming it) is on show and the
+    // stack is not moving.
     bool onPage(const char* type) const;
     // Waits for transitions and images to settle, saves the window as `name`, gives the image.
     QImage shot(const QString& name);

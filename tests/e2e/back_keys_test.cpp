@@ -7,6 +7,7 @@
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>
@@ -15,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -36,11 +36,10 @@ struct Key
 {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    const char* name;
 };
-const Key escape{Qt::Key_Escape, Qt::NoModifier, "Escape"};
-const Key altLeft{Qt::Key_Left, Qt::AltModifier, "Alt+Left"};
-const Key backKey{Qt::Key_Back, Qt::NoModifier, "Back"};
+const Key escape{Qt::Key_Escape, Qt::NoModifier};
+const Key altLeft{Qt::Key_Left, Qt::AltModifier};
+const Key backKey{Qt::Key_Back, Qt::NoModifier};
 
 bool hasProvider(const char* key)
 {
@@ -60,19 +59,15 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
 
     test::AppScreen screen;
     ASSERT_TRUE(screen.root);
-    screen.window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.window));
+    ASSERT_TRUE(test::activate(screen.window));
     // Empty settings: the start-up routine ends on the language selection.
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("LanguageSelectionPage"); }));
 
     const auto pressKey = [&](const Key& key) {
-        return [&screen, key] { QTest::keyClick(&screen.window, key.key, key.modifiers); };
+        return [&screen, key] { test::pressKey(screen.window, key.key, key.modifiers); };
     };
     const auto clickBackArrow = [&] {
-        auto* arrow = screen.currentPage()->findChild<QQuickItem*>(QStringLiteral("back"));
-        ASSERT_NE(arrow, nullptr);
-        const QPointF centre = arrow->mapToScene(QPointF(arrow->width() / 2, arrow->height() / 2));
-        QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centre.toPoint());
+        ASSERT_TRUE(test::tap(screen.window, test::findItem(screen.currentPage(), "back")));
     };
     const auto writeQrc = [&] {
         const Json body{{"model", "K21"}, {"mac_addr", "02:00:00:00:00:0a"}, {"name", "Loft"}};
@@ -153,15 +148,8 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
     };
 
     Navigator& nav = Navigator::instance();
-    // The route's page is on show and the stack stands still (a placeholder names its route).
     const auto shown = [&](const QString& route) {
-        QQuickItem* page = screen.currentPage();
-        return screen.onPage(route.toLatin1().constData()) ||
-               (page && nav.currentRoute() == route &&
-                page->property("routeName").toString() == route &&
-                !screen.root->findChild<QQuickItem*>(QStringLiteral("pageStack"))
-                     ->property("busy")
-                     .toBool());
+        return screen.onPage(route.toLatin1().constData());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
