@@ -1,5 +1,7 @@
 // The Linux host: the app library's entries as the engine, the window, and the way out when the
 // app library cannot be loaded.
+#include "KestilLib/kestil_app_info.h"
+#include "KestilLib/kestil_websocket.h"
 #include "runner/platform/linux/linux_host.h"
 
 #include <QFile>
@@ -78,4 +80,11 @@ TEST(LinuxHost, WithoutItsAppLibraryTheProgramEndsWithOneBeforeAnyWindow)
         EXPECT_EQ(runKestilHub(host), 1) << link.toStdString();
         EXPECT_EQ(QGuiApplication::topLevelWindows().size(), 0);
     }
+}
+
+TEST(LinuxHost, TheVersionTheAppTellsTheControllerIsTheProducts)
+{
+    // The Windows program's version resource says the same (its test reads it back).
+    EXPECT_EQ(kestil::KestilAppInfo::appVersion(), QStringLiteral(KESTIL_VERSION_TEXT));
+    EXPECT_STREQ(kestil::kAppVersion, KESTIL_VERSION_TEXT);
 }
