@@ -1,6 +1,7 @@
 #pragma once
 // The engine this build hosts: no embedding library exists for it here, so a plain "STATIC"
-// child stands for the view, and every role call and plugin name is recorded.
+// child stands for the view, and every role call and plugin name is recorded (of the window
+// procedure, which sees every message, only the messages it handles).
 
 #include "runner/core/engine_host.h"
 

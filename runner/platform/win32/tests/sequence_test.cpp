@@ -91,3 +91,38 @@ TEST(Win32Sequence, AViewControllerWithoutAViewEndsWithOneBeforeTheLoop)
     EXPECT_EQ(Win32Window::liveWindowCount(), 0);
     EXPECT_EQ(FindWindowW(WindowClassRegistry::className(), nullptr), nullptr);
 }
+
+// The built program itself: its window opens at its place, and closing it ends the program with 0.
+TEST(Win32Program, KestilHubOpensItsWindowAndEndsWithZeroWhenClosed)
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path, length);
+    program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"KestilHub.exe";
+    std::wstring commandLine = L"\"" + program + L"\" a \"b c\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process));
+    HWND window = nullptr;
+    for (int i = 0; i < 200 && !window; ++i) {
+        window = FindWindowW(WindowClassRegistry::className(), L"KestilHub");
+        if (!window)
+            Sleep(25);
+    }
+    ASSERT_NE(window, nullptr);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.top, 10);
+    EXPECT_EQ(rect.right - rect.left, 1280);
+    EXPECT_EQ(rect.bottom - rect.top, 720);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
