@@ -52,8 +52,9 @@ void WindowClassRegistry::ensureRegistered()
     windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(101));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = className();
-    RegisterClassW(&windowClass);
-    _registered = true;
+    // A class left behind by an unregistration that failed (a window of it still existed) is
+    // still ours to use.
+    _registered = RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 void WindowClassRegistry::unregister()
