@@ -74,8 +74,8 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
         s.arguments << QString::fromUtf8(argv[i]);
 
     // The settings folder follows these names.
-    QCoreApplication::setOrganizationName(QStringLiteral("Kestil"));
-    QCoreApplication::setApplicationName(QStringLiteral("KestilHub"));
+    QCoreApplication::setOrganizationName(QStringLiteral(KESTIL_ORGANIZATION_NAME));
+    QCoreApplication::setApplicationName(QStringLiteral(KESTIL_APPLICATION_NAME));
     // The shell's own texts are American English; the app's words come from the word table.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 

@@ -39,3 +39,31 @@ run_in_keyring_session() {
     [ -z "$keyring_data" ] || rm -rf "$keyring_data"
     exit "$rc"' keyring-session "$@"
 }
+
+# configure_and_build_win32 TREE NATIVE_TREE: the Windows program's own layer, cross-built with
+# mingw-w64; its icon comes from the native tree, which must be built first.
+configure_and_build_win32() {
+  configure_and_build "$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DKESTIL_ICON_PNG="$2/runner/KestilHub-48.png"
+}
+
+# run_wine_tests TREE: runs the cross tree's ctest under wine, in a wine prefix of its own made
+# in a temporary folder of that tree and removed afterwards (about 700 MiB), never ~/.wine. Needs
+# a display (the tests' windows) of at least 1640 x 940: run it under xvfb-run.
+run_wine_tests() (
+  set -e
+  tree=$(cd "$1" && pwd)
+  WINEPREFIX=$(mktemp -d "$tree/wineprefix.XXXXXX")
+  # No Mono or Gecko installer prompts, no debug channels.
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  trap 'wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+  # One server for the whole run: each test program then starts in a fraction of a second.
+  wineserver -p
+  start=$(date +%s%N)
+  wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1 || { cat "$WINEPREFIX/wineboot.log"; exit 1; }
+  # Unmanaged windows: without a window manager on the display, wine would otherwise wait 2 s
+  # for each closed window to be withdrawn.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  echo "wine prefix made in $(( ($(date +%s%N) - start) / 1000000 )) ms"
+  ctest --test-dir "$tree" --output-on-failure
+)

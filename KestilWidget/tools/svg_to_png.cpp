@@ -1,5 +1,6 @@
 // Build tool: renders an SVG drawing to a PNG of the given width (height by its proportions).
-// usage: svg_to_png IN.svg OUT.png WIDTH
+// With a HEIGHT too, the drawing keeps its proportions, centred in a WIDTH x HEIGHT image.
+// usage: svg_to_png IN.svg OUT.png WIDTH [HEIGHT]
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,8 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: svg_to_png IN.svg OUT.png WIDTH\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: svg_to_png IN.svg OUT.png WIDTH [HEIGHT]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,12 +22,20 @@ int main(int argc, char** argv)
         return 1;
     }
     const QSizeF natural = renderer.viewBoxF().size();
-    QImage image(width, qRound(width * natural.height() / natural.width()),
-                 QImage::Format_ARGB32_Premultiplied);
+    const int height = argc == 5 ? QByteArray(argv[4]).toInt()
+                                 : qRound(width * natural.height() / natural.width());
+    if (height <= 0) {
+        std::fprintf(stderr, "svg_to_png: bad height %s\n", argv[4]);
+        return 1;
+    }
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
+    const QSizeF drawn = natural.scaled(QSizeF(width, height), Qt::KeepAspectRatio);
+    renderer.render(
+        &painter,
+        QRectF(QPointF((width - drawn.width()) / 2, (height - drawn.height()) / 2), drawn));
     painter.end();
     return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

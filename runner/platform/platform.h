@@ -1,16 +1,11 @@
 #pragma once
-// What the runner needs of the operating system. platform/linux implements it here; a Windows
-// build adds platform/win32 (console attach, COM apartment, per-monitor DPI, program icon and
-// version resources) behind the same calls.
+// Where the Linux program finds its app library. The start-up steps themselves are runner/core's,
+// over platform/linux/linux_host.h here and platform/win32 on Windows.
 
 #include <QString>
 
 namespace kestil::platform {
 
-// Before anything else runs: console, COM and the like.
-void prepareProcess();
-// After the event loop has ended.
-void finishProcess();
 // The folder that holds the program, found without an application object; empty when the
 // system cannot tell (the program must then not guess, e.g. from the working directory).
 // `selfLink` is the link to the running program (replaced by tests).

@@ -4,13 +4,6 @@
 
 namespace kestil::platform {
 
-void prepareProcess()
-{
-    // Standard output and error are already the terminal's; nothing to attach or initialise.
-}
-
-void finishProcess() {}
-
 QString programDir(const char* selfLink)
 {
     std::error_code error;
