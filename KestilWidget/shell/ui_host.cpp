@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QSignalBlocker>
 #include <utility>
 
 namespace kestil {
@@ -123,7 +124,7 @@ UiHost::~UiHost()
 {
     // What the unwinding coroutines still ask of this host (a page closing its overlay) lands
     // here quietly: the views it would tell are going too.
-    blockSignals(true);
+    const QSignalBlocker quiet(this);
     const QHash<int, Waiter*> waiters = std::exchange(_waiters, {});
     for (Waiter* waiter : waiters) {
         waiter->hostGone = true;
