@@ -122,14 +122,18 @@ Item {
                     keyClick(key)
                     const item = host.Window.activeFocusItem
                     verify(isInside(item, popup.contentItem), "Tab left the popup for " + item)
-                    for (let view = item.parent; view; view = view.parent) {
-                        if (view.objectName !== "listArea")
-                            continue
-                        const at = item.mapToItem(view, 0, 0)
-                        verify(at.y >= 0 && at.y + item.height <= view.height,
-                               "row at " + at.y + " outside the list's " + view.height)
-                    }
+                    verifyInView(item)
                 }
+            }
+        }
+        // Inside every list around it that is shorter than its content.
+        function verifyInView(item) {
+            for (let view = item.parent; view; view = view.parent) {
+                if (view.contentY === undefined || view.contentHeight <= view.height)
+                    continue
+                const at = item.mapToItem(view, 0, 0)
+                verify(at.y >= 0 && at.y + item.height <= view.height,
+                       item + " at " + at.y + " outside the list's " + view.height)
             }
         }
 
@@ -173,6 +177,28 @@ Item {
             compare(sheets.count, 0)
             page.closeWaitingScreen()
             tryVerify(() => host.Window.activeFocusItem === before)
+        }
+
+        function test_aLongPageFollowsTheFocus() {
+            verify(Shell.makeController("Admin", { schedule: true, interlock: true, history: true }))
+            const component = Qt.createComponent("qrc:/Kestil/System/SystemPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, host, { width: host.width, height: 360 })
+            waitForRendering(page)
+            const menu = findChild(page, "menu")
+            verify(menu.contentHeight > menu.height + 100)
+            // Round the menu and past its end both ways, the list scrolling after the focus.
+            page.forceActiveFocus()
+            for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+                let deepest = 0
+                for (let i = 0; i < 14; ++i) {
+                    keyClick(key)
+                    verify(isInside(host.Window.activeFocusItem, menu))
+                    verifyInView(host.Window.activeFocusItem)
+                    deepest = Math.max(deepest, menu.contentY)
+                }
+                verify(deepest > 0)
+            }
         }
 
         function test_thePasswordPage() {
