@@ -20,6 +20,14 @@ Item {
         dim: true
         closePolicy: Popup.NoAutoClose
         visible: UiHost.waitingVisible
+        // The keys too stay off the page behind it while it waits, and go back where they were.
+        focus: true
+        property Item focusBefore: null
+        onAboutToShow: focusBefore = host.Window.activeFocusItem
+        onClosed: {
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+        }
         background: null
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
         // Follows `opened`: `visible` can stay true from one opening to the next, and a
@@ -176,6 +184,42 @@ Item {
                         item.sheet = sheet
                 }
             }
+        }
+    }
+
+    // ---- The keyboard focus, wherever it moves (a page, a sheet, a dialog), is scrolled into view
+    // in every list around it, so Tab never walks onto a row out of sight.
+    function showFocused(item) {
+        const margin = 8
+        for (let view = item ? item.parent : null; view; view = view.parent) {
+            // Any Flickable (a ListView too): the only items with a content item and contentY.
+            if (view.contentItem === undefined || view.contentY === undefined)
+                continue
+            const at = item.mapToItem(view.contentItem, 0, 0)
+            if (view.contentHeight > view.height)
+                view.contentY = host.scrolledTo(view.contentY, view.height, view.originY,
+                                                view.contentHeight, at.y - margin,
+                                                at.y + item.height + margin)
+            if (view.contentWidth > view.width)
+                view.contentX = host.scrolledTo(view.contentX, view.width, view.originX,
+                                                view.contentWidth, at.x - margin,
+                                                at.x + item.width + margin)
+        }
+    }
+    // The nearest position of a view [position, position + size) inside its content that holds
+    // [from, to) (its start when it does not fit).
+    function scrolledTo(position, size, origin, contentSize, from, to) {
+        let wanted = position
+        if (to > wanted + size)
+            wanted = to - size
+        if (from < wanted)
+            wanted = from
+        return Math.max(origin, Math.min(wanted, origin + contentSize - size))
+    }
+    Connections {
+        target: host.Window.window
+        function onActiveFocusItemChanged() {
+            host.showFocused(host.Window.activeFocusItem)
         }
     }
 

@@ -212,6 +212,17 @@ void KestilScreen::setUnexpectedErrorHook(std::function<void(const QString&)> ho
     unexpectedErrorHook() = std::move(hook);
 }
 
+bool KestilScreen::isUiHostGone(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const UiHostGone&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool KestilScreen::isReplyTimeout(std::exception_ptr error)
 {
     QString text;

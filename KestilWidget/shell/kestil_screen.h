@@ -106,6 +106,9 @@ public:
                     outcome = co_await std::move(task);
                 }
             } catch (...) {
+                // The UI host went away under an awaited dialog: the page's task ends unheard.
+                if (isUiHostGone(std::current_exception()))
+                    throw;
                 bug = !isReplyTimeout(std::current_exception());
             }
         }
@@ -158,6 +161,7 @@ private:
     };
     // True for the reply timeout; anything else is logged as a bug (and reported to the hook).
     static bool isReplyTimeout(std::exception_ptr error);
+    static bool isUiHostGone(std::exception_ptr error);
 
     void setWaiting(bool waiting);
     void setDisconnected(bool disconnected);

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QSignalBlocker>
+#include <utility>
 
 namespace kestil {
 
@@ -96,21 +98,44 @@ bool UiHost::closeWaiting(const QObject* owner)
     return true;
 }
 
+// The await of one id's answer. Answers are kept by id, and each id wakes only its own waiter,
+// once: a wake-up through a signal could reach a waiter twice (or after it moved on) when two
+// answers come in the same event-loop turn.
+struct UiHost::Waiter
+{
+    UiHost* host;
+    int id;
+    std::coroutine_handle<> handle;
+    bool hostGone = false;
+    bool await_ready() const { return host->_results.contains(id); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        handle = awaiting;
+        host->_waiters.insert(id, this);
+    }
+    void await_resume() const
+    {
+        if (hostGone)
+            throw UiHostGone();
+    }
+};
+
+UiHost::~UiHost()
+{
+    // What the unwinding coroutines still ask of this host (a page closing its overlay) lands
+    // here quietly: the views it would tell are going too.
+    const QSignalBlocker quiet(this);
+    const QHash<int, Waiter*> waiters = std::exchange(_waiters, {});
+    for (Waiter* waiter : waiters) {
+        waiter->hostGone = true;
+        waiter->handle.resume();
+    }
+}
+
 QCoro::Task<QVariant> UiHost::waitFor(int id)
 {
-    // Answers are kept by id, and each id wakes only its own waiter, once: a wake-up through
-    // a signal could reach a waiter twice (or after it moved on) when two answers come in the
-    // same event-loop turn.
-    struct Answer
-    {
-        UiHost* host;
-        int id;
-        bool await_ready() const { return host->_results.contains(id); }
-        void await_suspend(std::coroutine_handle<> handle) { host->_waiters.insert(id, handle); }
-        void await_resume() const {}
-    };
     _pending.insert(id);
-    co_await Answer{this, id};
+    co_await Waiter{this, id, {}};
     _pending.remove(id);
     co_return _results.take(id);
 }
@@ -137,10 +162,16 @@ void UiHost::finish(int id, const QVariant& result)
         return;
     _results.insert(id, result);
     Q_EMIT finished(id, result);
-    // The waiter goes on from the event loop, as the caller of finish may be a closing view.
-    if (const std::coroutine_handle<> waiter = _waiters.take(id))
+    // The waiter goes on from the event loop, as the caller of finish may be a closing view. It
+    // stays with the host until then: a host gone first ends it rather than losing it.
+    if (_waiters.contains(id))
         QMetaObject::invokeMethod(
-            this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            this,
+            [this, id] {
+                if (Waiter* waiter = _waiters.take(id))
+                    waiter->handle.resume();
+            },
+            Qt::QueuedConnection);
 }
 
 void UiHost::showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,

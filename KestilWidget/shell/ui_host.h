@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <coroutine>
+#include <exception>
 #include <optional>
 
 namespace kestil {
@@ -43,6 +44,15 @@ struct SheetOptions
     QVariantMap toVariant() const;
 };
 
+// Comes out of the await of a dialog or sheet whose host goes away before it is answered. The
+// awaiting coroutines unwind with it, so their frames are freed and none of them runs a line past
+// its await; page runners pass it on instead of treating it as an outcome.
+class UiHostGone : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "the UI host went away"; }
+};
+
 // Calls `callback` (when a function) with `result` as a value of `context`'s engine.
 void callQmlCallback(QObject* context, QJSValue callback, const QVariant& result);
 
@@ -56,6 +66,8 @@ class UiHost : public QObject
 public:
     // No default: QML must take the host in use from create().
     explicit UiHost(QObject* parent);
+    // Ends every dialog and sheet still awaited with UiHostGone: nobody goes on, nothing leaks.
+    ~UiHost() override;
 
     static UiHost* create(QQmlEngine*, QJSEngine*);
     // The host in use: the root view's, or the one a test installed.
@@ -93,11 +105,13 @@ protected:
     int nextId() { return ++_lastId; }
 
 private:
+    struct Waiter;
     QSet<const QObject*> _waitingOwners;
     QSet<int> _pending;
     QHash<int, QVariant> _results;
-    // The one coroutine waiting for each id's answer.
-    QHash<int, std::coroutine_handle<>> _waiters;
+    // The one coroutine waiting for each id's answer, until it is resumed; the host owns it
+    // until then.
+    QHash<int, Waiter*> _waiters;
     int _lastId = 0;
 };
 

@@ -12,6 +12,11 @@ Item {
 
     SignalSpy { id: sheets; target: UiHost; signalName: "sheetRequested" }
 
+    // Opens the sheets and dialogs, as the root view does.
+    UiHostView {
+        anchors.fill: parent
+    }
+
     TestCase {
         name: "Keys"
         when: windowShown
@@ -91,6 +96,109 @@ Item {
             verify(!page.waiting)
             keyClick(Qt.Key_Return)
             tryVerify(() => page.waiting)
+        }
+
+        function isInside(item, ancestor) {
+            for (; item; item = item.parent) {
+                if (item === ancestor)
+                    return true
+            }
+            return false
+        }
+        // A popup of the host, open and done with its entry.
+        function openedPopup(name) {
+            let popup = null
+            tryVerify(() => {
+                popup = findChild(host, name)
+                return popup !== null && popup.opened
+            })
+            return popup
+        }
+        // Tab and Shift+Tab go round inside the popup and never reach the page behind it; the
+        // stop with the focus is scrolled into view in every list around it.
+        function tabAround(popup, times) {
+            for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+                for (let i = 0; i < times; ++i) {
+                    keyClick(key)
+                    const item = host.Window.activeFocusItem
+                    verify(isInside(item, popup.contentItem), "Tab left the popup for " + item)
+                    verifyInView(item)
+                }
+            }
+        }
+        // Inside every list around it that is shorter than its content.
+        function verifyInView(item) {
+            for (let view = item.parent; view; view = view.parent) {
+                if (view.contentY === undefined || view.contentHeight <= view.height)
+                    continue
+                const at = item.mapToItem(view, 0, 0)
+                verify(at.y >= 0 && at.y + item.height <= view.height,
+                       item + " at " + at.y + " outside the list's " + view.height)
+            }
+        }
+
+        function test_sheetsAndDialogsHoldTheFocus() {
+            const page = openPage("qrc:/Kestil/System/LanguagePage.qml")
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            const face = findChild(page, "langSelection")
+            verify(ringShown(face))
+            const before = host.Window.activeFocusItem
+
+            // The language sheet: ten rows in a list shorter than they are.
+            keyClick(Qt.Key_Space)
+            const sheet = openedPopup("bottomSheet")
+            const list = findChild(sheet.contentItem, "listArea")
+            verify(list.contentHeight > list.height + 100)
+            tabAround(sheet, 15)
+            verify(list.contentY > 0) // it scrolled to reach the rows below
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(host, "bottomSheet") === null)
+            compare(host.Window.activeFocusItem, before)
+
+            // A confirmation dialog: its two buttons, round and round.
+            let answer
+            ConfDialog.confirmDelete(result => { answer = result })
+            const dialog = openedPopup("confDialog")
+            tabAround(dialog, 5)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => answer === null)
+            tryVerify(() => findChild(host, "confDialog") === null)
+            compare(host.Window.activeFocusItem, before)
+
+            // The waiting overlay keeps the keys off the page (no second press of a button).
+            sheets.clear()
+            page.showWaitingScreen()
+            const overlay = openedPopup("waitingOverlay")
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Space)
+            verify(isInside(host.Window.activeFocusItem, overlay.contentItem.parent)) // its own item
+            compare(sheets.count, 0)
+            page.closeWaitingScreen()
+            tryVerify(() => host.Window.activeFocusItem === before)
+        }
+
+        function test_aLongPageFollowsTheFocus() {
+            verify(Shell.makeController("Admin", { schedule: true, interlock: true, history: true }))
+            const component = Qt.createComponent("qrc:/Kestil/System/SystemPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, host, { width: host.width, height: 360 })
+            waitForRendering(page)
+            const menu = findChild(page, "menu")
+            verify(menu.contentHeight > menu.height + 100)
+            // Round the menu and past its end both ways, the list scrolling after the focus.
+            page.forceActiveFocus()
+            for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+                let deepest = 0
+                for (let i = 0; i < 14; ++i) {
+                    keyClick(key)
+                    verify(isInside(host.Window.activeFocusItem, menu))
+                    verifyInView(host.Window.activeFocusItem)
+                    deepest = Math.max(deepest, menu.contentY)
+                }
+                verify(deepest > 0)
+            }
         }
 
         function test_thePasswordPage() {

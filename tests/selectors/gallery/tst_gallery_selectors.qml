@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Kestil.Shell
-import "../qml"
 
 // The selectors' gallery page and two of its sheets, drawn on the X server and kept as files.
 Pane {
@@ -13,11 +12,28 @@ Pane {
     font.family: KestilStyle.fontFamily
     background: Rectangle { color: KestilColors.background }
 
-    SheetHost { id: sheets; z: 10 }
+    // The program's own host, as the gallery program has it.
+    UiHostView {
+        anchors.fill: parent
+    }
 
     TestCase {
         name: "GallerySelectors"
         when: windowShown
+
+        // The sheet a tap opened, drawn once its entry has run to the end.
+        function openedSheet() {
+            let sheet = null
+            tryVerify(() => {
+                sheet = findChild(root, "bottomSheet")
+                return sheet !== null && sheet.opened
+            })
+            return sheet
+        }
+        function dismiss(sheet) {
+            sheet.close()
+            tryVerify(() => findChild(root, "bottomSheet") === null)
+        }
 
         function shot(item, name) {
             waitForRendering(item)
@@ -48,14 +64,14 @@ Pane {
             shot(root, "selectors_gallery.png")
 
             mouseClick(findChild(page, "galleryTime"))
-            verify(sheets.current !== null)
+            let sheet = openedSheet()
             shot(root, "selectors_time_sheet.png")
-            sheets.dismiss()
+            dismiss(sheet)
 
             mouseClick(findChild(page, "dateSelector"))
-            verify(sheets.current !== null)
+            sheet = openedSheet()
             shot(root, "selectors_calendar_sheet.png")
-            sheets.dismiss()
+            dismiss(sheet)
         }
     }
 

@@ -283,6 +283,20 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
     UiHost::install(nullptr);
 }
 
+TEST(PageRunner, AHostGoneUnderItsDialogEndsThePageTaskUnheard)
+{
+    auto host = std::make_unique<UiHost>(nullptr);
+    UiHost::install(host.get());
+    KestilScreen page;
+    bool handed = false;
+    page.run(ConfDialog::deleteConfirm(), [&](auto) { handed = true; }, {.waiting = true});
+    EXPECT_TRUE(page.waiting());
+    host.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(handed);         // no handler, and no bug reported (a critical fails the test)
+    EXPECT_FALSE(page.waiting()); // the overlay's guard went with the task
+}
+
 // ---- Navigator
 
 TEST(Navigator, CarriesOutPushReplaceAndPopUntil)
