@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -6,7 +5,8 @@ import Kestil.Operation
 
 // The colour button of an RGBW light: a raised 55 x 55 square with a dot of the provider's colour
 // (its alpha is the white byte, so a light without white shows a clear dot) over the word
-// "color". A tap opens the colour picker on the same provider in a dialog.
+// "color". A tap opens the colour picker on the same provider in a dialog. (Not a bound
+// component file: the dialog host makes the picker outside this file's context.)
 KestilWidget {
     id: button
     property string providerKey
@@ -32,7 +32,7 @@ KestilWidget {
     Component {
         id: picker
         RgbOperation {
-            colorProvider: button.colorProvider
+            colorProvider: button.colorProvider // qmllint disable unqualified
         }
     }
 

@@ -13,11 +13,19 @@ KestilWidget {
     property string mode: "Ac"
     property StateProvider listProvider: null
     readonly property var boxWords: ["rop_proh", "rsp_proh", "rmode_proh", "rfan_proh"]
+    // Set once the list is found: the boxes take their first values from it then.
+    property bool started: false
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
-    Component.onCompleted: if (!listProvider) listProvider = Ksys.getProvider("rc_proh")
+    Component.onCompleted: {
+        if (!listProvider)
+            listProvider = Ksys.getProvider("rc_proh")
+        started = true
+        for (let i = 0; i < boxes.count; ++i)
+            boxes.itemAt(i).start()
+    }
 
     function entry(i) {
         const list = listProvider ? listProvider.value : []
@@ -33,45 +41,54 @@ KestilWidget {
                                                   Ksys.wordRevision)
     }
 
+    // One box, indented 50, with its word.
+    component BoxRow: Item {
+        id: row
+        required property int index
+        property bool ready: false
+        objectName: "prohRow" + index
+        implicitWidth: 50 + line.implicitWidth
+        implicitHeight: line.implicitHeight + 6
+
+        function start() {
+            if (ready)
+                return
+            box.value = proh.entry(index)
+            ready = true
+        }
+
+        OwnBoolProvider {
+            id: box
+            onValueChanged: if (row.ready) proh.write(row.index, value)
+        }
+        Component.onCompleted: if (proh.started) start()
+
+        Row {
+            id: line
+            x: 50
+            y: 3
+            spacing: 8
+            CheckBox {
+                objectName: "prohBox" + row.index
+                anchors.verticalCenter: parent.verticalCenter
+                provider: box
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Ksys.word(proh.boxWords[row.index], Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.std
+                color: KestilColors.fontBlack
+            }
+        }
+    }
+
     Column {
         id: column
         Repeater {
+            id: boxes
             model: proh.mode === "Hrv" ? 1 : 4
-            delegate: Item {
-                id: row
-                required property int index
-                property bool ready: false
-                objectName: "prohRow" + index
-                implicitWidth: 50 + line.implicitWidth
-                implicitHeight: line.implicitHeight + 6
-
-                OwnBoolProvider {
-                    id: box
-                    onValueChanged: if (row.ready) proh.write(row.index, value)
-                }
-                Component.onCompleted: {
-                    box.value = proh.entry(index)
-                    ready = true
-                }
-                Row {
-                    id: line
-                    x: 50
-                    y: 3
-                    spacing: 8
-                    CheckBox {
-                        objectName: "prohBox" + row.index
-                        anchors.verticalCenter: parent.verticalCenter
-                        provider: box
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Ksys.word(proh.boxWords[row.index], Ksys.wordRevision)
-                        textFormat: Text.PlainText
-                        font: KestilStyle.std
-                        color: KestilColors.fontBlack
-                    }
-                }
-            }
+            delegate: BoxRow {}
         }
     }
 }

@@ -97,8 +97,9 @@ Item {
                 }
                 MouseArea {
                     anchors.fill: parent
+                    // The ends' last pixels count as full and no brightness.
                     function take(y) {
-                        wheel.value = Math.max(0, Math.min(1, 1 - y / strip.height))
+                        wheel.value = Math.max(0, Math.min(1, 1 - (y - 2) / (strip.height - 4)))
                         picker.writePicked()
                     }
                     onPressed: mouse => take(mouse.y)
@@ -123,6 +124,7 @@ Item {
                 width: 120 + 20
                 height: 36
                 Rectangle {
+                    objectName: "pickerHexFrame"
                     x: 10
                     y: 5
                     width: 120

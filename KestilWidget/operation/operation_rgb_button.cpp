@@ -76,6 +76,10 @@ QColor wheelColor(double hue, double saturation, double value)
 
 } // namespace rgb
 
+namespace {
+constexpr double kRimGrace = 1.5;
+} // namespace
+
 ColorWheel::ColorWheel(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
@@ -158,7 +162,9 @@ void ColorWheel::setValue(double v)
 
 void ColorWheel::pick(double x, double y)
 {
-    const auto hs = rgb::pickAt({x, y}, radius());
+    // The outermost pixels count as the rim, so a finger or pointer can reach full colour.
+    const double r = radius();
+    const auto hs = rgb::pickAt({x - kRimGrace, y - kRimGrace}, std::max(0.0, r - kRimGrace));
     // The centre has no hue of its own: keep the one shown.
     if (hs.saturation > 0)
         _hue = hs.hue;

@@ -86,11 +86,18 @@ double SetpointDial::arcFraction(double value, double minimum, double maximum)
     return (value - (minimum - 0.09375 * span)) * (50 / (span / 2) - 15.6 / span) / 100;
 }
 
+// The value with one decimal, halves of a tenth rounded up whatever binary form they have
+// (31.95 reads "32.0", not "31.9").
+static QString oneDecimal(double v)
+{
+    return QString::number(std::round(clean(v * 10)) / 10, 'f', 1);
+}
+
 QString SetpointDial::figures() const
 {
     if (!_decimalShown)
         return QString::number(static_cast<qint64>(std::floor(clean(_value))));
-    const QString text = QString::number(clean(_value), 'f', 1);
+    const QString text = oneDecimal(_value);
     return text.left(text.indexOf(QLatin1Char('.')));
 }
 
@@ -98,7 +105,7 @@ QString SetpointDial::decimal() const
 {
     if (!_decimalShown)
         return {};
-    const QString text = QString::number(clean(_value), 'f', 1);
+    const QString text = oneDecimal(_value);
     return text.mid(text.indexOf(QLatin1Char('.')));
 }
 

@@ -201,7 +201,7 @@ TEST_F(Dial, ReadsRangeColourAndTexts)
 
     dial.GetPointData(coolRecord());
     for (const auto& [value, figures, decimal] : std::vector<std::tuple<double, QString, QString>>{
-             {24.96, "25", ".0"}, {24.5, "24", ".5"}, {18, "18", ".0"}}) {
+             {24.96, "25", ".0"}, {31.95, "32", ".0"}, {24.5, "24", ".5"}, {18, "18", ".0"}}) {
         dial.setCelsius(value);
         EXPECT_EQ(dial.figures(), figures) << value;
         EXPECT_EQ(dial.decimal(), decimal) << value;
