@@ -55,9 +55,16 @@ Item {
                     iconHeight: 23
                     iconWidth: 23
                 }
+                // A long word takes a second line rather than leaving the square.
                 Text {
                     objectName: "operationCaption"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    width: button.buttonWidth - 4
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    lineHeight: 0.9
                     visible: button.caption !== ""
                     text: button.caption
                     textFormat: Text.PlainText

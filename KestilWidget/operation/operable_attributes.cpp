@@ -6,6 +6,8 @@
 
 namespace kestil {
 
+using attributes::field;
+
 namespace {
 
 // A capability entry or flag holds only when it is the boolean true.
@@ -15,15 +17,6 @@ bool holds(const Json& map, const char* key)
         return false;
     const auto it = map.find(key);
     return it != map.end() && it->is_boolean() && it->get<bool>();
-}
-
-const Json& field(const Json& record, const char* key)
-{
-    static const Json none;
-    if (!record.is_object())
-        return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
 }
 
 // The values of `order` that `offered` lets through, with their icons from the table `iconKey`.
@@ -80,6 +73,15 @@ Json list(std::initializer_list<double> values)
 } // namespace
 
 namespace attributes {
+
+const Json& field(const Json& record, const char* key)
+{
+    static const Json none;
+    if (!record.is_object())
+        return none;
+    const auto it = record.find(key);
+    return it == record.end() ? none : *it;
+}
 
 const std::vector<Attribute>& catalogue()
 {

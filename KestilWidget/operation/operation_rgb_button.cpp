@@ -133,33 +133,6 @@ void ColorWheel::paint(QPainter* painter)
     painter->drawEllipse(at, 8.5, 8.5);
 }
 
-void ColorWheel::setHue(double v)
-{
-    if (v == _hue)
-        return;
-    _hue = v;
-    Q_EMIT wheelChanged();
-    update();
-}
-
-void ColorWheel::setSaturation(double v)
-{
-    if (v == _saturation)
-        return;
-    _saturation = v;
-    Q_EMIT wheelChanged();
-    update();
-}
-
-void ColorWheel::setValue(double v)
-{
-    if (v == _value)
-        return;
-    _value = v;
-    Q_EMIT wheelChanged();
-    update();
-}
-
 void ColorWheel::pick(double x, double y)
 {
     // The outermost pixels count as the rim, so a finger or pointer can reach full colour.

@@ -78,9 +78,9 @@ public:
     static QImage renderDisc(int diameter, double value);
 
     QColor color() const { return rgb::wheelColor(_hue, _saturation, _value); }
-    void setHue(double v);
-    void setSaturation(double v);
-    void setValue(double v);
+    void setHue(double v) { set(_hue, v); }
+    void setSaturation(double v) { set(_saturation, v); }
+    void setValue(double v) { set(_value, v); }
     // Moves the pick to the point (item coordinates).
     Q_INVOKABLE void pick(double x, double y);
     // Starts from a colour (a grey keeps the hue the wheel had).
@@ -90,6 +90,14 @@ Q_SIGNALS:
     void wheelChanged();
 
 private:
+    void set(double& field, double value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT wheelChanged();
+        update();
+    }
     double radius() const { return std::min(width(), height()) / 2; }
 
     double _hue = 0;

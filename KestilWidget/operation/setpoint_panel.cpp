@@ -2,6 +2,7 @@
 
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/controls/selector_logic.h"
+#include "KestilWidget/operation/operable_attributes.h"
 #include "KestilWidget/operation/qml_json.h"
 #include "KestilWidget/operation/simple_setpoint_panel.h"
 #include "KestilWidget/shell/kestil_colors.h"
@@ -35,15 +36,6 @@ std::optional<double> numberOf(const Json& value)
             return v;
     }
     return std::nullopt;
-}
-
-const Json& member(const Json& record, const char* key)
-{
-    static const Json none;
-    if (!record.is_object())
-        return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
 }
 
 std::optional<double> entry(const Json& list, std::size_t i)
@@ -121,27 +113,27 @@ QString SetpointDial::maximumText() const
 
 void SetpointPanel::GetPointData(const Json& record)
 {
-    _room = numberOf(member(record, "temp"));
-    const Json& mode = member(record, "actual_mode");
+    _room = numberOf(attributes::field(record, "temp"));
+    const Json& mode = attributes::field(record, "actual_mode");
     _actualMode = mode.is_string() ? QString::fromStdString(mode.get<std::string>()) : QString();
-    const Json& hide = member(record, "hide_mode");
+    const Json& hide = attributes::field(record, "hide_mode");
     _hideMode = hide.is_boolean() && hide.get<bool>();
     _unit = _access->getWord(QStringLiteral("DEG"));
     // Without a usable "sp_step" the finest step the dial knows.
-    _step = numberOf(member(record, "sp_step")).value_or(0.5);
+    _step = numberOf(attributes::field(record, "sp_step")).value_or(0.5);
     _decimalShown = _access->tempUnit() != QLatin1String("F");
 
     // The range is taken only when everything on the way to it reads; otherwise the last one
     // read stays.
     const auto readRange = [&](const char* setPoint, const char* validKey, const char* limitKey,
                                const char* rangeKey) {
-        const Json& sp = member(record, setPoint);
+        const Json& sp = attributes::field(record, setPoint);
         if (!sp.is_null() && !numberOf(sp))
             return;
-        const Json& valid = member(record, validKey);
+        const Json& valid = attributes::field(record, validKey);
         if (!valid.is_boolean())
             return;
-        const Json& list = member(record, valid.get<bool>() ? limitKey : rangeKey);
+        const Json& list = attributes::field(record, valid.get<bool>() ? limitKey : rangeKey);
         const auto low = entry(list, 0), high = entry(list, 1);
         if (low && high) {
             _minC = *low;
@@ -156,9 +148,9 @@ void SetpointPanel::GetPointData(const Json& record)
         readRange("hsp", "hsp_limit_valid", "hsp_limit", "hsp_range");
     } else if (_actualMode == QLatin1String("F")) {
         _colour = colors::green;
-        const Json& sp = member(record, "hsp");
-        const auto low = entry(member(record, "csp_range"), 0);
-        const auto high = entry(member(record, "hsp_range"), 1);
+        const Json& sp = attributes::field(record, "hsp");
+        const auto low = entry(attributes::field(record, "csp_range"), 0);
+        const auto high = entry(attributes::field(record, "hsp_range"), 1);
         if ((sp.is_null() || numberOf(sp)) && low && high) {
             _minC = *low;
             _maxC = *high;
@@ -183,24 +175,6 @@ QString SetpointPanel::roomText() const
 SetpointRing::SetpointRing(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-}
-
-void SetpointRing::setFraction(double f)
-{
-    if (f == _fraction)
-        return;
-    _fraction = f;
-    Q_EMIT ringChanged();
-    update();
-}
-
-void SetpointRing::setColor(const QColor& c)
-{
-    if (c == _color)
-        return;
-    _color = c;
-    Q_EMIT ringChanged();
-    update();
 }
 
 void SetpointRing::paint(QPainter* painter)

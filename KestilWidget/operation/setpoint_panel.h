@@ -94,13 +94,22 @@ public:
     // The ring of `diameter` at (0, 0); the arc is clamped to the whole circle.
     static void paintRing(QPainter* painter, qreal diameter, double fraction, const QColor& color);
 
-    void setFraction(double f);
-    void setColor(const QColor& c);
+    void setFraction(double f) { set(_fraction, f); }
+    void setColor(const QColor& c) { set(_color, c); }
 
 Q_SIGNALS:
     void ringChanged();
 
 private:
+    template <typename T> void set(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT ringChanged();
+        update();
+    }
+
     double _fraction = 0;
     QColor _color;
 };
