@@ -6,7 +6,8 @@ import Kestil.Gallery
 // Every common control on one page, each bound to a provider, so a person can see and try them:
 // the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the
 // "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
-// selectors), which is loaded when first shown. Sheets and dialogs open over it through the
+// selectors) and the "Operation" tab (set-point dials, operation buttons, prohibitions, colour
+// button), each loaded when first shown. Sheets and dialogs open over it through the
 // app's own UI host view.
 Rectangle {
     id: gallery
@@ -14,6 +15,7 @@ Rectangle {
     readonly property alias tabProvider: tab
     readonly property alias basic: basic
     readonly property alias selectors: selectors
+    readonly property alias operation: operation
 
     color: KestilColors.background
     implicitWidth: 1280
@@ -37,7 +39,7 @@ Rectangle {
         width: Math.min(parent.width - 20, 600)
         sourceComponent: TabSelection {
             providerKey: "gallery.tab"
-            labels: ["gallery_basic", "gallery_selectors"]
+            labels: ["gallery_basic", "gallery_selectors", "gallery_operation"]
         }
     }
     Item {
@@ -59,6 +61,14 @@ Rectangle {
             active: false
             onVisibleChanged: if (visible) active = true
             source: Qt.resolvedUrl("GallerySelectors.qml")
+        }
+        Loader {
+            id: operation
+            anchors.fill: parent
+            visible: Number(tab.value) === 2
+            active: false
+            onVisibleChanged: if (visible) active = true
+            source: Qt.resolvedUrl("GalleryOperation.qml")
         }
     }
     UiHostView {

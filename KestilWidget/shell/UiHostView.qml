@@ -223,10 +223,74 @@ Item {
         }
     }
 
+    // ---- Content dialogs: the content in the middle of the window, scrolling when taller than
+    // 0.9 of it.
+    Component {
+        id: contentDialogComponent
+        Popup {
+            id: contentDialog
+            property int requestId
+            property Component builder
+            property bool answered: false
+            objectName: "contentDialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            readonly property Item content: loaded.item as Item
+            width: Math.min(host.width * 0.9, (content ? content.implicitWidth : 0) + 2 * padding)
+            height: Math.min(host.height * 0.9, (content ? content.implicitHeight : 0) + 2 * padding)
+            modal: true
+            focus: true
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            padding: 16
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+            background: Rectangle {
+                radius: 8
+                color: KestilColors.background
+            }
+
+            function finish(result) {
+                answered = true
+                UiHost.finish(requestId, result)
+                close()
+            }
+            // The keyboard focus goes back to where it was.
+            property Item focusBefore: null
+            onAboutToShow: focusBefore = host.Window.activeFocusItem
+            onClosed: {
+                if (!answered)
+                    UiHost.finish(requestId, null)
+                if (focusBefore)
+                    focusBefore.forceActiveFocus()
+                destroy()
+            }
+
+            Flickable {
+                anchors.fill: parent
+                clip: true
+                contentWidth: width
+                contentHeight: contentDialog.content ? contentDialog.content.implicitHeight : 0
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                Loader {
+                    id: loaded
+                    width: parent.width
+                    sourceComponent: contentDialog.builder
+                    onLoaded: {
+                        if ("dialog" in item)
+                            item.dialog = contentDialog
+                    }
+                }
+            }
+        }
+    }
+
     Connections {
         target: UiHost
         function onDialogRequested(id, spec) {
             (dialogComponent.createObject(host, { requestId: id, spec: spec }) as Popup).open()
+        }
+        function onContentDialogRequested(id, builder) {
+            (contentDialogComponent.createObject(host, { requestId: id, builder: builder }) as Popup).open()
         }
         function onSheetRequested(id, builder, options) {
             (sheetComponent.createObject(host, { requestId: id, builder: builder,

@@ -156,6 +156,23 @@ QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions opt
     co_return co_await std::move(result);
 }
 
+QCoro::Task<QVariant> UiHost::showContentDialog(QQmlComponent* builder)
+{
+    const int id = nextId();
+    auto result = waitFor(id);
+    Q_EMIT contentDialogRequested(id, builder);
+    co_return co_await std::move(result);
+}
+
+void UiHost::showDialogOf(QQmlComponent* builder, const QJSValue& callback)
+{
+    [](QPointer<UiHost> self, QQmlComponent* builder, QJSValue callback) -> QCoro::Task<void> {
+        const QVariant result = co_await self->showContentDialog(builder);
+        if (self)
+            callQmlCallback(self, callback, result);
+    }(this, builder, callback);
+}
+
 void UiHost::finish(int id, const QVariant& result)
 {
     if (!_pending.contains(id) || _results.contains(id))

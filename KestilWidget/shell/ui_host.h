@@ -86,10 +86,15 @@ public:
     // Opens a modal bottom sheet with the content made from `builder`; the value the sheet is
     // closed with, or null.
     virtual QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetOptions options);
+    // Opens a modal dialog in the middle of the window holding the content made from `builder`
+    // in a vertically scrolling area; the value it is closed with, or null.
+    virtual QCoro::Task<QVariant> showContentDialog(QQmlComponent* builder);
 
     // QML: opens a sheet and calls `callback` (when a function) with its result.
     Q_INVOKABLE void showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,
                                               const QJSValue& callback = QJSValue());
+    // QML: opens a content dialog and calls `callback` (when a function) with its result.
+    Q_INVOKABLE void showDialogOf(QQmlComponent* builder, const QJSValue& callback = QJSValue());
     // Called by the root view when a dialog or sheet ends; the first answer of an id counts.
     Q_INVOKABLE void finish(int id, const QVariant& result);
 
@@ -98,6 +103,7 @@ Q_SIGNALS:
     // For the root view.
     void dialogRequested(int id, const QVariantMap& spec);
     void sheetRequested(int id, QQmlComponent* builder, const QVariantMap& options);
+    void contentDialogRequested(int id, QQmlComponent* builder);
     void finished(int id, const QVariant& result);
 
 protected:

@@ -75,5 +75,37 @@ Item {
             mouseClick(findChild(sheet.contentItem, "sheetClose"))
             tryVerify(() => findChild(gallery, "bottomSheet") === null)
         }
+
+        // The operation tab: each control on its provider, the unit switch turns every dial to
+        // °F, and leaving puts the unit and the keys back.
+        function test_operation_tab_controls_work_on_their_providers() {
+            const gallery = createTemporaryObject(galleryComponent, host, { startTab: 2 })
+            tryVerify(() => gallery.operation.item !== null)
+            const page = gallery.operation.item
+            let power = null
+            tryVerify(() => (power = findChild(page, "galleryPower")) !== null)
+            waitForRendering(power)
+            const stat = Ksys.getProvider("gallery.op.stat")
+            compare(stat.value, true)
+            mouseClick(power)
+            compare(stat.value, false)
+            const mode = Ksys.getProvider("gallery.op.mode")
+            mouseClick(findChild(page, "galleryMode"))
+            compare(mode.value, "F")
+            const dial = findChild(page, "galleryDial1")
+            compare(findChild(dial, "dialFigures").text, "25")
+            mouseClick(findChild(dial, "dialPlus"))
+            compare(findChild(dial, "dialDecimal").text, ".5")
+            const before = findChild(dial, "dialMaximum").text
+            Ksys.getProvider("gallery.op.unit").value = 1
+            compare(findChild(dial, "dialMaximum").text, Ksys.spConvert(32) + ".0°F")
+            verify(findChild(dial, "dialMaximum").text !== before)
+            compare(findChild(dial, "dialDecimal").visible, false)
+            gallery.destroy()
+            wait(0)
+            compare(Ksys.tempUnit(), "C")
+            compare(Ksys.getProvider("gallery.op.stat"), null)
+            compare(Ksys.getProvider("av"), null)
+        }
     }
 }
