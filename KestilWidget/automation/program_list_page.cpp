@@ -93,7 +93,8 @@ QCoro::Task<void> ProgramListPage::enableTask(QString id, bool on)
     // The map of this switch: a newer answer that came meanwhile has rows of its own.
     const std::shared_ptr<Json> map = _held->json();
     QCoro::Task<bool> request = controller ? _kind.enable(*controller, id, on) : ready(false);
-    co_await run(std::move(request), [this, id, on, map](std::optional<bool> confirmed) {
+    // Named, not made in the awaited expression: g++ 12 may destroy such a temporary twice.
+    auto answered = [this, id, on, map](std::optional<bool> confirmed) {
         Json* records = recordsIn(*map);
         const std::string key = id.toStdString();
         if (confirmed.value_or(false)) {
@@ -105,7 +106,8 @@ QCoro::Task<void> ProgramListPage::enableTask(QString id, bool on)
         }
         if (map == _held->json())
             Q_EMIT switchBack(id, storedEnable(id));
-    });
+    };
+    co_await run(std::move(request), std::move(answered));
 }
 
 } // namespace kestil

@@ -78,6 +78,7 @@ Item {
             }
             StdSwitch {
                 id: toggle
+                objectName: "switch"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
