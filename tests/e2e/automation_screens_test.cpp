@@ -141,6 +141,18 @@ TEST(AutomationScreens, ChangeoverListAndEditor)
     EXPECT_TRUE(shown(item(editor, "member_p023")));
     EXPECT_EQ(item(editor, "weight_p023"), nullptr);
     EXPECT_TRUE(item(editor, "deleteButton")->isVisible());
+    // Its sheet offers its own members and the free point, the master in the active colour.
+    ASSERT_TRUE(tap(window, item(editor, "addMembers")));
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = item(root, "memberList")); }));
+    screen.shot(QStringLiteral("changeover-3b-member-sheet.png"));
+    const QVariantList offered = sheet->property("items").toList();
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_NE(offered[0].toMap().value("iconColor"), offered[1].toMap().value("iconColor"));
+    EXPECT_TRUE(item(sheet, "multiRow0")->property("ticked").toBool());
+    EXPECT_FALSE(item(sheet, "multiRow2")->property("ticked").toBool());
+    ASSERT_TRUE(tap(window, item(root, "sheetClose")));
+    ASSERT_TRUE(waitUntil([&] { return !item(root, "memberList"); }));
     from = fixture.fake.receivedFrames().size();
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("ChangeoverPage"));
@@ -157,7 +169,6 @@ TEST(AutomationScreens, ChangeoverListAndEditor)
     ASSERT_TRUE(tap(window, item(editor, "nameInput")->property("input").value<QQuickItem*>()));
     typeText(window, QStringLiteral("Guest changeover"));
     ASSERT_TRUE(tap(window, item(editor, "addMembers")));
-    QQuickItem* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(sheet = item(root, "memberList")); }));
     screen.shot(QStringLiteral("changeover-4-member-sheet.png"));
     EXPECT_EQ(sheet->property("items").toList().size(), 1); // p025: the others are taken or hidden
