@@ -273,4 +273,86 @@ QHash<int, QByteArray> SceneListModel::roleNames() const
     return {{SceneIdRole, "sceneId"}, {NameRole, "name"}, {IconRole, "icon"}, {OwnerRole, "owner"}};
 }
 
+// ---- Programs
+
+ProgramListModel::ProgramListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ProgramListModel::setRecords(const Json& records, const std::string& enableField)
+{
+    const int before = count();
+    beginResetModel();
+    _rows.clear();
+    if (records.is_object())
+        for (const auto& [id, record] : records.items()) {
+            Row row{QString::fromStdString(id), {}, false};
+            if (record.is_object()) {
+                const Json name = record.value("name", Json());
+                const Json on = record.value(enableField, Json());
+                row.name =
+                    name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
+                row.enabled = on.is_boolean() && on.get<bool>();
+            }
+            _rows.push_back(std::move(row));
+        }
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+void ProgramListModel::setEnabled(int row, bool enabled)
+{
+    if (row < 0 || row >= count() || _rows[size_t(row)].enabled == enabled)
+        return;
+    _rows[size_t(row)].enabled = enabled;
+    const QModelIndex at = index(row);
+    Q_EMIT dataChanged(at, at, {EnabledRole});
+}
+
+QString ProgramListModel::idAt(int row) const
+{
+    return row >= 0 && row < count() ? _rows[size_t(row)].id : QString();
+}
+
+bool ProgramListModel::enabledAt(int row) const
+{
+    return row >= 0 && row < count() && _rows[size_t(row)].enabled;
+}
+
+int ProgramListModel::rowOf(const QString& id) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (_rows[size_t(row)].id == id)
+            return row;
+    return -1;
+}
+
+int ProgramListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ProgramListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = _rows[size_t(index.row())];
+    switch (role) {
+    case ProgramIdRole:
+        return row.id;
+    case NameRole:
+    case Qt::DisplayRole:
+        return row.name;
+    case EnabledRole:
+        return row.enabled;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ProgramListModel::roleNames() const
+{
+    return {
+        {ProgramIdRole, "programId"}, {NameRole, "programName"}, {EnabledRole, "programEnabled"}};
+}
+
 } // namespace kestil

@@ -139,4 +139,49 @@ private:
     void reload();
 };
 
+// The programs of an automation list (schedules, interlocks, changeover groups) from the record
+// map the list holds, in the map's order: each row's id, name and enable flag, read from the
+// field that kind of program keeps it in ("exec" or "enable"). Every new answer resets the rows;
+// a confirmed switch changes its one row.
+class ProgramListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role
+    {
+        ProgramIdRole = Qt::UserRole + 1,
+        NameRole,
+        EnabledRole,
+    };
+    Q_ENUM(Role)
+
+    explicit ProgramListModel(QObject* parent = nullptr);
+
+    // records: {id: record}; anything else empties the list. A record that is no map shows
+    // without name, disabled.
+    void setRecords(const Json& records, const std::string& enableField);
+    void setEnabled(int row, bool enabled);
+    QString idAt(int row) const;
+    bool enabledAt(int row) const;
+    Q_INVOKABLE int rowOf(const QString& id) const;
+
+    int count() const { return static_cast<int>(_rows.size()); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    struct Row
+    {
+        QString id;
+        QString name;
+        bool enabled = false;
+    };
+    std::vector<Row> _rows;
+};
+
 } // namespace kestil

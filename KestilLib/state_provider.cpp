@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -180,6 +181,11 @@ std::optional<QVariant> RangeProvider::convert(const QVariant& value) const
         !std::isfinite(b.toDouble()))
         return std::nullopt;
     return rangeValue(a.toDouble(), b.toDouble());
+}
+
+void bumpReloadTick(IntProvider& tick)
+{
+    tick.set(std::max(clock::now().toMSecsSinceEpoch(), tick.get() + 1));
 }
 
 FutureProvider::FutureProvider(QObject* parent)

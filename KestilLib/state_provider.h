@@ -144,6 +144,10 @@ protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
+// Tells the list that handed out this tick to load again after a save or a deletion: the time in
+// ms, or one more than the tick when that is not larger, so two saves in one ms still reload.
+void bumpReloadTick(IntProvider& tick);
+
 // The result of an operation that waits. `run` starts it (again); while it runs `loading` is
 // true, then `value` holds its result or `error` the failure. A result of an earlier run that
 // finishes after a later run started is dropped. `watch` reruns it whenever a provider changes.

@@ -1,8 +1,9 @@
 #pragma once
 // The app core as QML sees it: the one global access object as the singleton `Ksys`, and the
-// provider types it hands out.
+// provider types it hands out, and the item models pages show.
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/list_models.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -48,6 +49,7 @@ KESTIL_QML_UNCREATABLE(FutureProvider)
 KESTIL_QML_UNCREATABLE(LogoutReason)
 KESTIL_QML_UNCREATABLE(DateTimeInfo)
 KESTIL_QML_UNCREATABLE(ControllerApi)
+KESTIL_QML_UNCREATABLE(ProgramListModel)
 
 #undef KESTIL_QML_UNCREATABLE
 

@@ -1,4 +1,9 @@
 import Kestil.Automation
 
-// The changeover groups: its contents come later.
-ChangeoverPageModel {}
+// The changeover groups, each with its enable switch.
+ChangeoverPageModel {
+    id: changeover
+    ProgramList {
+        page: changeover
+    }
+}

@@ -1,18 +1,16 @@
 #pragma once
-// The changeover groups: the page exists with its reload counter; its list comes later.
+// The changeover groups with their enable switches; a row or "+" opens the changeover editor.
 
-#include "KestilWidget/automation/reloading_page.h"
+#include "KestilWidget/automation/program_list_page.h"
 
 namespace kestil {
 
-class ChangeoverPageModel : public kestil::ReloadingPage
+class ChangeoverPageModel : public kestil::ProgramListPage
 {
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit ChangeoverPageModel(QQuickItem* parent = nullptr)
-        : ReloadingPage(QStringLiteral("change_over"), parent)
-    {}
+    explicit ChangeoverPageModel(QQuickItem* parent = nullptr);
 };
 
 } // namespace kestil

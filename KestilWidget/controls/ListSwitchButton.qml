@@ -5,7 +5,8 @@ import Kestil.Controls
 // A card row of the schedule, interlock and changeover lists: the name (plain text, shown as
 // given) and a switch on the row's own bool provider, which starts at `initialValue`. A tap on
 // the row emits `clicked`; every change of the switch emits `switched` with the new value, never
-// the start value.
+// the start value. `putBack` moves the switch without emitting `switched` (a change the
+// controller refused).
 Item {
     id: row
     property string name
@@ -30,6 +31,11 @@ Item {
     }
     Component.onCompleted: {
         own.value = row.initialValue
+        watch.enabled = true
+    }
+    function putBack(value) {
+        watch.enabled = false
+        own.value = value
         watch.enabled = true
     }
 
@@ -72,6 +78,7 @@ Item {
             }
             StdSwitch {
                 id: toggle
+                objectName: "switch"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter

@@ -7,7 +7,7 @@ import Kestil.Controls
 // components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
 // marked line by line.
 // Any number of items out of a list: one row per item with a 16 x 16 tick box, in a vertical
-// scroll view. The selection provider (a list of ints, by `providerKey`) holds the positions of
+// scroll view. An item's "iconColor", when given, tints its icon asset. The selection provider (a list of ints, by `providerKey`) holds the positions of
 // the ticked rows; every tick writes them anew in ascending order. Without a provider the rows
 // can still be ticked and nothing is stored.
 Flickable {
@@ -98,6 +98,7 @@ Flickable {
                         id: assetIcon
                         KestilIcon {
                             asset: rowItem.item.icon // qmllint disable unqualified
+                            color: rowItem.item.iconColor // qmllint disable unqualified
                             iconHeight: 20
                         }
                     }

@@ -47,6 +47,16 @@ inline const QString filterOperatorSelected = QStringLiteral("filterOperatorSele
 // DeviceSettingPage: bumped to reload the device list.
 inline const QString updateDeviceList = QStringLiteral("updateDeviceList");
 
+// EditChangeoverPage: the group's name, mode ("vote" or "fix"), heat override, target (a
+// position in the member list), members (ascending positions in the offered points) and stored
+// weights; in "vote" each member's weight also sits under its own point id.
+inline const QString name_provider = QStringLiteral("name_provider");
+inline const QString mode_provider = QStringLiteral("mode_provider");
+inline const QString hor_provider = QStringLiteral("hor_provider");
+inline const QString target_provider = QStringLiteral("target_provider");
+inline const QString selected_dev_provider = QStringLiteral("selected_dev_provider");
+inline const QString weight_provider = QStringLiteral("weight_provider");
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it

@@ -28,6 +28,15 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo)
              {QStringLiteral("userInfo"), userInfo}}};
 }
 
+Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId)
+{
+    QVariantMap args{{QStringLiteral("groups"), QVariant::fromValue(groups)},
+                     {QStringLiteral("reloadTick"), QVariant::fromValue(reloadTick)}};
+    if (!groupId.isEmpty())
+        args.insert(QStringLiteral("groupId"), groupId);
+    return {editChangeoverPage, args};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -54,7 +63,8 @@ const QStringList& all()
                                    passwordPage,
                                    qrCodePage,
                                    versionInfoPage,
-                                   editUserPage};
+                                   editUserPage,
+                                   editChangeoverPage};
     return names;
 }
 
@@ -72,7 +82,6 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),
-                                   QStringLiteral("EditChangeoverPage"),
                                    QStringLiteral("EditDevicePage"),
                                    QStringLiteral("EditIrDevicePage"),
                                    QStringLiteral("SelectBrandPage"),

@@ -51,6 +51,8 @@ inline const QString passwordPage = QStringLiteral("PasswordPage");
 inline const QString qrCodePage = QStringLiteral("QrCodePage");
 inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
+// The automation editors.
+inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
 
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
@@ -61,6 +63,9 @@ Route qrScan(bool pictureMode, QObject* found);
 // account list's provider that it marks after a save.
 Route newUser(StateProvider* refresh);
 Route editUser(StateProvider* refresh, const QVariant& userInfo);
+// The changeover editor over the list's groups map (the very object the list holds) and its
+// reload tick, for the group of that id, or for a new group when the id is empty.
+Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();

@@ -53,6 +53,22 @@ bool tap(QQuickWindow& window, QQuickItem* item)
     return true;
 }
 
+bool drag(QQuickWindow& window, QQuickItem* item, QPointF by)
+{
+    if (!shownIn(window, item))
+        return false;
+    const QPointF from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    const int steps = 10;
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(&window, (from + by * step / steps).toPoint(), 10);
+        waitUntil([] { return false; }, 10ms);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+    waitUntil([] { return false; }, 50ms);
+    return true;
+}
+
 bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target)
 {
     if (!area || !target)

@@ -296,7 +296,12 @@ FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& a
                                     : std::string();
         const Json subArg = arg.is_array() && arg.size() > 1 ? arg[1] : Json();
         Json data;
-        if (command == "group")
+        // The controller keeps programs to administrators, reads included.
+        const bool program =
+            command == "schedule" || command == "interlock" || command == "changeover";
+        if (program && account.accountClass != "Admin")
+            data = kNg;
+        else if (command == "group")
             data = handleGroup(sub, subArg, account);
         else if (command == "scene")
             data = handleScene(sub, subArg, account, out.pushes);

@@ -287,3 +287,31 @@ TEST(FakeBackend, NgReplyShapesAndScale)
         for (const Json& member : group["mp"])
             EXPECT_TRUE(backend.points().contains(member.get<std::string>()));
 }
+
+// Programs are the administrators': every schedule, interlock and changeover request of another
+// class is refused, reads included, and changes nothing.
+TEST(FakeBackend, ProgramsAnswerOnlyAdministrators)
+{
+    const Json ng = {{"result", "NG"}};
+    const std::vector<Json> requests = {
+        {"schedule", {"get_program"}},
+        {"schedule", {"enable", {{"prog001", {{"enable", false}}}}}},
+        {"interlock", {"get_program"}},
+        {"interlock", {"delete", "ilk001"}},
+        {"changeover", {"get_groups"}},
+        {"changeover", {"enable", {{"cog001", {{"enable", false}}}}}},
+        {"changeover", {"delete", "cog001"}},
+    };
+    for (const FakeAccount& account :
+         {kUser, FakeAccount{"svc", "u0003", "Service"}, FakeAccount{"x", "u0009", ""}}) {
+        FakeBackend backend;
+        const Json before = backend.changeover();
+        for (const Json& request : requests) {
+            SCOPED_TRACE(account.accountClass + " " + request.dump());
+            EXPECT_EQ(reply(backend, request, account)[1][1], ng);
+        }
+        EXPECT_EQ(backend.changeover(), before);
+    }
+    FakeBackend backend;
+    EXPECT_NE(reply(backend, {"changeover", {"get_groups"}})[1][1], ng);
+}

@@ -192,6 +192,13 @@ Item {
             compare(switched, [false])
             mouseClick(row, row.width - 30, row.height / 2)
             compare(switched, [false, true])
+            // Put back (a refused change): the switch moves, nothing is reported, and the next
+            // tap reports again.
+            row.putBack(false)
+            compare(row.switchProvider.value, false)
+            compare(switched, [false, true])
+            mouseClick(row, row.width - 30, row.height / 2)
+            compare(switched, [false, true, true])
             // A row made anew starts from its initial value.
             compare(make(listSwitchButton, {initialValue: false}).switchProvider.value, false)
         }

@@ -324,3 +324,66 @@ TEST(LiveListModel, NextListsInsertRemoveChangeOrReset)
         }
     }
 }
+
+// The program lists: rows in the map's order from the kind's enable field, through answers of
+// every shape, and a confirmed switch changing its one row.
+TEST(ProgramListModel, RowsFollowTheAnswersAndTheConfirmedSwitches)
+{
+    ProgramListModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    struct Row
+    {
+        const char* id;
+        const char* name;
+        bool enabled;
+    };
+    struct Case
+    {
+        const char* what;
+        const char* records;
+        const char* field;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"the map's order, not sorted",
+         R"({"z9": {"name": "Late", "enable": true}, "a1": {"name": "Early", "enable": false}})",
+         "enable",
+         {{"z9", "Late", true}, {"a1", "Early", false}}},
+        {"the kind's own field",
+         R"({"p1": {"name": "Night", "exec": true, "enable": false}})",
+         "exec",
+         {{"p1", "Night", true}}},
+        {"a record that is no map, a flag that is no bool",
+         R"({"x": 3, "y": {"name": 7, "exec": "yes"}})",
+         "exec",
+         {{"x", "", false}, {"y", "", false}}},
+        {"an answer that is no map", R"([{"name": "x"}])", "exec", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setRecords(Json::parse(c.records), c.field);
+        EXPECT_EQ(resets.count(), 1);
+        ASSERT_EQ(model.count(), int(c.rows.size()));
+        for (int row = 0; row < model.count(); ++row) {
+            const QModelIndex at = model.index(row);
+            EXPECT_EQ(at.data(ProgramListModel::ProgramIdRole), q(c.rows[row].id));
+            EXPECT_EQ(at.data(ProgramListModel::NameRole), q(c.rows[row].name));
+            EXPECT_EQ(at.data(ProgramListModel::EnabledRole), c.rows[row].enabled);
+            EXPECT_EQ(model.rowOf(q(c.rows[row].id)), row);
+        }
+    }
+
+    model.setRecords(Json::parse(R"({"a": {"name": "A", "exec": false},
+                                     "b": {"name": "B", "exec": false}})"),
+                     "exec");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setEnabled(1, true);
+    model.setEnabled(1, true); // no change
+    model.setEnabled(5, true); // no such row
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_TRUE(model.enabledAt(1));
+    EXPECT_FALSE(model.enabledAt(0));
+}

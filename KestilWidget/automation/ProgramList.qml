@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
+import Kestil.Automation
+
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
+// The view of a program list page: the title bar with back and "+", then by the state of the
+// page's request a spinner, the timeout word, or one switch row per program in the
+// controller's order. A row opens the editor; a refused switch is put back by the page.
+Item {
+    id: view
+    required property ProgramListPage page
+
+    anchors.fill: parent
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: view.page.title
+        onBackClicked: Navigator.pop()
+        trailing: Component {
+            StdIconButton {
+                objectName: "addButton"
+                asset: "assets/icons/add.svg"
+                iconColor: KestilColors.fontBlack
+                iconSize: 24
+                size: 56
+                onClicked: view.page.add() // qmllint disable unqualified
+            }
+        }
+    }
+    BusyIndicator {
+        objectName: "loading"
+        anchors.centerIn: parent
+        visible: view.page.listState === "loading"
+        running: visible
+    }
+    Text {
+        objectName: "timeout"
+        anchors.centerIn: parent
+        visible: view.page.listState === "failed"
+        text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        font.family: KestilStyle.fontFamily
+        font.pixelSize: 24
+        color: KestilColors.fontBlack
+    }
+    Flickable {
+        objectName: "programList"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: view.page.listState === "loaded"
+        contentHeight: list.implicitHeight
+        clip: true
+        Column {
+            id: list
+            width: parent.width
+            Repeater {
+                model: view.page.rows
+                delegate: ListSwitchButton {
+                    id: row
+                    required property string programId
+                    required property string programName
+                    required property bool programEnabled
+                    required property int index
+                    objectName: "program_" + programId
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                    margin: 5
+                    name: programName
+                    initialValue: programEnabled
+                    onClicked: view.page.edit(index) // qmllint disable unqualified
+                    onSwitched: value => view.page.setEnabled(index, value) // qmllint disable unqualified
+                    Connections {
+                        target: view.page // qmllint disable unqualified
+                        function onSwitchBack(programId, enabled) {
+                            if (programId === row.programId)
+                                row.putBack(enabled)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,336 @@
+#include "KestilWidget/automation/edit_changeover_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/json_variant.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/shared_json.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+
+namespace kestil {
+
+namespace {
+
+const QString kVote = QStringLiteral("vote");
+
+QString text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+Json field(const Json& record, const char* key)
+{
+    return record.is_object() ? record.value(key, Json()) : Json();
+}
+
+} // namespace
+
+EditChangeoverPageModel::EditChangeoverPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+void EditChangeoverPageModel::setGroups(QObject* groups)
+{
+    _groupsHolder = groups;
+    // The map itself, kept even if the list takes a newer answer while this page is open.
+    auto* held = qobject_cast<SharedJson*>(groups);
+    _groups = held ? held->json() : nullptr;
+    Q_EMIT setupChanged();
+}
+
+void EditChangeoverPageModel::setReloadTick(StateProvider* tick)
+{
+    _tick = tick;
+    Q_EMIT setupChanged();
+}
+
+void EditChangeoverPageModel::setGroupId(const QString& id)
+{
+    _groupId = id;
+    Q_EMIT setupChanged();
+}
+
+void EditChangeoverPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+const Json& EditChangeoverPageModel::groupsMap() const
+{
+    static const Json none = Json::object();
+    return _groups && _groups->is_object() ? *_groups : none;
+}
+
+Json EditChangeoverPageModel::pointRecord(const QString& id) const
+{
+    KestilController* controller = currentController();
+    const auto record = controller ? controller->pointData(id) : nullptr;
+    return record && record->is_object() ? *record : Json::object();
+}
+
+QSet<QString> EditChangeoverPageModel::_registeredPoints() const
+{
+    QSet<QString> registered;
+    for (const auto& [id, group] : groupsMap().items()) {
+        if (QString::fromStdString(id) == _groupId)
+            continue;
+        const Json points = field(group, "points");
+        if (points.is_array())
+            for (const Json& point : points)
+                if (point.is_string())
+                    registered.insert(text(point));
+    }
+    return registered;
+}
+
+Json EditChangeoverPageModel::_removeUnnecessaryPoints(const Json& items) const
+{
+    Json kept = Json::array();
+    for (const Json& item : items) {
+        const QString id = text(field(item, "id"));
+        if (id.isEmpty())
+            continue;
+        const Json record = pointRecord(id);
+        if (field(record, "hide_mode") == Json(true))
+            continue;
+        Json shown = item;
+        shown["master"] = field(record, "ch_master") == Json(true);
+        kept.push_back(std::move(shown));
+    }
+    return kept;
+}
+
+QVariantList EditChangeoverPageModel::_createSelectedDeviceIndex(const Json& points) const
+{
+    QVariantList positions;
+    if (!points.is_array())
+        return positions;
+    for (size_t at = 0; at < _offered.size(); ++at)
+        for (const Json& point : points)
+            if (point == _offered[at]["id"]) {
+                positions << int(at);
+                break;
+            }
+    return positions;
+}
+
+void EditChangeoverPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(editing() ? QStringLiteral("edit_group") : QStringLiteral("add_group"));
+    _offered =
+        _removeUnnecessaryPoints(createDeviceList({QStringLiteral("Ac")}, _registeredPoints()));
+
+    const Json& groups = groupsMap();
+    const auto found = groups.find(_groupId.toStdString());
+    const Json record =
+        editing() && found != groups.end() && found->is_object() ? *found : Json::object();
+    _initialName = text(field(record, "name"));
+    QVariantMap weights;
+    const Json stored = field(record, "weight");
+    if (stored.is_object())
+        for (const auto& [id, weight] : stored.items())
+            if (weight.is_number_integer())
+                weights.insert(QString::fromStdString(id), weight.get<qint64>());
+    const QVariantList members = _createSelectedDeviceIndex(field(record, "points"));
+
+    _name = providers().add(keys::name_provider, new TextProvider(_initialName));
+    _mode = providers().add(keys::mode_provider,
+                            new TextProvider(editing() ? text(field(record, "mode")) : kVote));
+    _hor = providers().add(keys::hor_provider,
+                           new BoolProvider(field(record, "heat_override") == Json(true)));
+    _selected = providers().add(keys::selected_dev_provider, new ListProvider(members));
+    _weights = providers().add(keys::weight_provider, new MapProvider(weights));
+    int target = 0;
+    if (editing()) {
+        const Json members = memberList();
+        target = -1;
+        for (size_t at = 0; at < members.size(); ++at)
+            if (members[at]["id"] == field(record, "target"))
+                target = int(at);
+    }
+    _target = providers().add(keys::target_provider, new IntProvider(target));
+    registerWeights();
+
+    connect(_mode, &StateProvider::valueChanged, this, [this] {
+        registerWeights();
+        Q_EMIT modeChanged();
+    });
+    connect(_selected, &StateProvider::valueChanged, this, [this] {
+        registerWeights();
+        Q_EMIT membersChanged();
+    });
+    Q_EMIT setupChanged();
+    Q_EMIT modeChanged();
+    Q_EMIT membersChanged();
+}
+
+QString EditChangeoverPageModel::mode() const
+{
+    return _mode ? _mode->get() : QString();
+}
+
+Json EditChangeoverPageModel::memberList() const
+{
+    Json members = Json::array();
+    if (!_selected)
+        return members;
+    for (const QVariant& position : _selected->get()) {
+        const int at = position.toInt();
+        if (at >= 0 && size_t(at) < _offered.size())
+            members.push_back(_offered[size_t(at)]);
+    }
+    return members;
+}
+
+void EditChangeoverPageModel::registerWeights()
+{
+    if (mode() == QLatin1String("fix"))
+        return;
+    const QVariantMap stored = _weights ? _weights->get() : QVariantMap();
+    for (const Json& member : memberList()) {
+        const QString id = text(member["id"]);
+        if (_weightOf.contains(id))
+            continue;
+        const QString start = QString::number(stored.value(id, 1).toLongLong());
+        _weightOf.insert(id, providers().add(id, new TextProvider(start)));
+    }
+}
+
+QVariantList EditChangeoverPageModel::offeredItems() const
+{
+    return jsonToVariant(_offered).toList();
+}
+
+QVariantList EditChangeoverPageModel::memberRows() const
+{
+    QVariantList rows;
+    for (const Json& member : memberList())
+        if (!pointRecord(text(member["id"])).empty())
+            rows << jsonToVariant(member);
+    return rows;
+}
+
+void EditChangeoverPageModel::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> EditChangeoverPageModel::saveTask()
+{
+    if (_busy)
+        co_return;
+    if (!_setUp)
+        setup();
+    QPointer<EditChangeoverPageModel> self(this);
+    _busy = true;
+    const QString name = _name->get();
+    if (name.isEmpty()) {
+        co_await ConfDialog::error(QStringLiteral("no_name"));
+        if (self)
+            _busy = false;
+        co_return;
+    }
+    const QString mode = _mode->get();
+    const bool vote = mode == kVote;
+    Json points = Json::array();
+    Json weight = Json::object();
+    for (const Json& member : memberList()) {
+        const Json& id = member["id"];
+        points.push_back(id);
+        if (!vote)
+            continue;
+        const TextProvider* typed = _weightOf.value(text(id));
+        const QVariant stored = _weights->get().value(text(id), 1);
+        weight[id.get<std::string>()] = typed ? typed->get().toLongLong() : stored.toLongLong();
+    }
+    const qint64 at = _target->get();
+    const Json target = at >= 0 && size_t(at) < points.size() ? points[size_t(at)] : Json("");
+    const bool heatOverride = _hor->get();
+
+    KestilController* controller = currentController();
+    // Named tasks: a task made inside the awaited expression does not outlive it with g++ 12.
+    if (!editing()) {
+        QCoro::Task<Json> request =
+            controller
+                ? controller->addChangeoverProgram(name, mode, points, target, heatOverride, weight)
+                : ready(Json::object());
+        co_await run(std::move(request),
+                     [this](std::optional<Json> added) {
+                         return finish(
+                             added ? std::optional<bool>(added->is_object() && !added->empty())
+                                   : std::nullopt,
+                             QStringLiteral("set_fail"));
+                     },
+                     {.waiting = true});
+    } else {
+        const auto found = groupsMap().find(_groupId.toStdString());
+        const bool enable = found != groupsMap().end() && field(*found, "enable") == Json(true);
+        QCoro::Task<bool> request =
+            controller ? controller->modifyChangeoverProgram(_groupId, name, enable, mode, points,
+                                                             target, heatOverride, weight)
+                       : ready(false);
+        co_await run(std::move(request),
+                     [this](std::optional<bool> stored) {
+                         return finish(stored, QStringLiteral("set_fail"));
+                     },
+                     {.waiting = true});
+    }
+    if (self)
+        _busy = false;
+}
+
+void EditChangeoverPageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> EditChangeoverPageModel::removeTask()
+{
+    if (!editing() || _busy)
+        co_return;
+    QPointer<EditChangeoverPageModel> self(this);
+    _busy = true;
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (self && sure.value_or(false)) {
+        KestilController* controller = currentController();
+        QCoro::Task<bool> request =
+            controller ? controller->deleteChangeoverProgram(_groupId) : ready(false);
+        co_await run(std::move(request), [this](std::optional<bool> deleted) {
+            return finish(deleted, QStringLiteral("del_fail"));
+        });
+    }
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<void> EditChangeoverPageModel::finish(std::optional<bool> changed, QString refusalWord)
+{
+    if (changed.value_or(false)) {
+        if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+            bumpReloadTick(*tick);
+        _removeProvider();
+        Navigator::instance().pop();
+        co_return;
+    }
+    co_await ConfDialog::error(changed ? refusalWord : QStringLiteral("connection_timeout"));
+}
+
+void EditChangeoverPageModel::back()
+{
+    // A save or a deletion under way ends the page itself.
+    if (_busy)
+        return;
+    _removeProvider();
+    Navigator::instance().pop();
+}
+
+void EditChangeoverPageModel::_removeProvider()
+{
+    _weightOf.clear();
+    providers().clear();
+}
+
+} // namespace kestil

@@ -1,0 +1,106 @@
+#pragma once
+// The changeover editor: one heat/cool changeover group's name, mode ("vote" or "fix"), members
+// (air conditioners of no other group), their weights, heat override and target; saved whole
+// or deleted on the controller.
+
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+namespace kestil {
+
+class EditChangeoverPageModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The list's groups map (a SharedJson: the very map the list holds) and its reload tick.
+    Q_PROPERTY(QObject* groups READ groups WRITE setGroups NOTIFY setupChanged)
+    Q_PROPERTY(
+        kestil::StateProvider* reloadTick READ reloadTick WRITE setReloadTick NOTIFY setupChanged)
+    // The group to edit; empty: a new group.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY setupChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
+    Q_PROPERTY(QString initialName READ initialName NOTIFY setupChanged)
+    Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
+    // The points a group may hold, {"id", "wordkey", "icon", "master"}; members are positions
+    // in it.
+    Q_PROPERTY(QVariantList offeredItems READ offeredItems NOTIFY setupChanged)
+    // The members in member-list order, items of the same form.
+    Q_PROPERTY(QVariantList memberRows READ memberRows NOTIFY membersChanged)
+
+public:
+    explicit EditChangeoverPageModel(QQuickItem* parent = nullptr);
+
+    QObject* groups() const { return _groupsHolder; }
+    void setGroups(QObject* groups);
+    StateProvider* reloadTick() const { return _tick; }
+    void setReloadTick(StateProvider* tick);
+    QString groupId() const { return _groupId; }
+    void setGroupId(const QString& id);
+    bool editing() const { return !_groupId.isEmpty(); }
+    QString initialName() const { return _initialName; }
+    QString mode() const;
+    QVariantList offeredItems() const;
+    QVariantList memberRows() const;
+
+    // Registers the providers from the group (or the new group's values); called once the
+    // page's arguments are set.
+    void setup();
+    const Json& offered() const { return _offered; }
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void remove();
+    // The back arrow and the back keys: the keys go, nothing is sent.
+    Q_INVOKABLE void back();
+    QCoro::Task<void> saveTask();
+    QCoro::Task<void> removeTask();
+
+Q_SIGNALS:
+    void setupChanged();
+    void modeChanged();
+    void membersChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    const Json& groupsMap() const;
+    Json pointRecord(const QString& id) const;
+    QSet<QString> _registeredPoints() const;
+    Json _removeUnnecessaryPoints(const Json& items) const;
+    QVariantList _createSelectedDeviceIndex(const Json& points) const;
+    // The offered items at the member positions, in the order of the positions.
+    Json memberList() const;
+    // In "vote" every member shown gets its weight provider once; it keeps what was typed.
+    void registerWeights();
+    void _removeProvider();
+    // The answer of a save or a deletion: a change closes the page and reloads the list, a
+    // refusal or no answer shows its word and keeps the edits.
+    QCoro::Task<void> finish(std::optional<bool> changed, QString refusalWord);
+
+    QPointer<QObject> _groupsHolder;
+    std::shared_ptr<Json> _groups;
+    QPointer<StateProvider> _tick;
+    QString _groupId;
+    bool _setUp = false;
+    bool _busy = false;
+    QString _initialName;
+    Json _offered = Json::array();
+    QPointer<TextProvider> _name;
+    QPointer<TextProvider> _mode;
+    QPointer<BoolProvider> _hor;
+    QPointer<IntProvider> _target;
+    QPointer<ListProvider> _selected;
+    QPointer<MapProvider> _weights;
+    QHash<QString, QPointer<TextProvider>> _weightOf;
+};
+
+} // namespace kestil
