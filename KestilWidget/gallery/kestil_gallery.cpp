@@ -2,13 +2,12 @@
 //   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlComponent>
@@ -22,23 +21,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestilGalleryPlugin)
-
-namespace {
-
-void loadFonts()
-{
-    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
-    QFont::insertSubstitutions(QStringLiteral("Poppins"),
-                               {QStringLiteral("DejaVu Sans"),
-                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Loma")});
-    QFont font(QStringLiteral("Poppins"));
-    font.setPixelSize(14);
-    QGuiApplication::setFont(font);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -66,7 +48,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    loadFonts();
+    kestil::loadFonts(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/data/assets/fonts"));
     kestil::GlobalAccess& access = kestil::ksys();
     access.stringTable().loadStringTable(
         QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));

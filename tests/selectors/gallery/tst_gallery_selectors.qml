@@ -10,7 +10,7 @@ Pane {
     width: 480
     height: 1000
     padding: 0
-    font.family: KestilStyle.fontFamily
+    font: KestilStyle.sized(14, 400, Ksys.wordRevision)
     background: Rectangle { color: KestilColors.background }
 
     SheetHost { id: sheets; z: 10 }
