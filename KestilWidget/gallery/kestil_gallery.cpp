@@ -1,12 +1,14 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
-//   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
+//   kestil-gallery [--tab basic|selectors] [--lang CODE] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
+#include "KestilLib/secure_store.h"
 #include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 
 #include <QCommandLineParser>
+#include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -16,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -38,7 +41,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption shotOption(QStringLiteral("screenshot"),
                                         QStringLiteral("save the window as FILE and quit"),
                                         QStringLiteral("file"));
-    parser.addOptions({tabOption, sizeOption, shotOption});
+    const QCommandLineOption langOption(QStringLiteral("lang"),
+                                        QStringLiteral("the words and selectors of language CODE"),
+                                        QStringLiteral("code"), QStringLiteral("EN"));
+    parser.addOptions({tabOption, langOption, sizeOption, shotOption});
     parser.process(app);
 
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -53,6 +59,10 @@ int main(int argc, char* argv[])
     kestil::GlobalAccess& access = kestil::ksys();
     access.stringTable().loadStringTable(
         QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
+    // The language is saved in a scratch folder, never in a user's settings.
+    QTemporaryDir settings;
+    access.setStorage(settings.path(), std::make_shared<kestil::MemorySecureStore>());
+    QCoro::waitFor(access.setLang(parser.value(langOption)));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -56,6 +56,20 @@ Pane {
             verify(sheets.current !== null)
             shot(root, "selectors_calendar_sheet.png")
             sheets.dismiss()
+
+            // The languages that compose the month-year text otherwise, with their month wheels.
+            const monthYears = [["CH", "2024年 3月"], ["JP", "2024年 3月"], ["VN", "Thg 3 Năm 2024"]]
+            for (const [code, expected] of monthYears) {
+                CppSide.setLang(code)
+                const face = findChild(page, "monthYearSelector")
+                tryCompare(findChild(face, "monthYearText"), "text", expected)
+                shot(root, "selectors_gallery_" + code + ".png")
+                mouseClick(face)
+                verify(sheets.current !== null)
+                shot(root, "selectors_month_sheet_" + code + ".png")
+                sheets.dismiss()
+            }
+            CppSide.setLang("EN")
         }
     }
 
