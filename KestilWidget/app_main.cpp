@@ -3,13 +3,12 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_log.h"
 #include "KestilWidget/app_api.h"
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -35,20 +34,6 @@ AppState& state()
 {
     static AppState s;
     return s;
-}
-
-void loadFonts()
-{
-    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
-    // Glyphs Poppins lacks (CJK, Thai, the rest) come from these system fonts.
-    QFont::insertSubstitutions(QStringLiteral("Poppins"),
-                               {QStringLiteral("DejaVu Sans"),
-                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Loma")});
-    QFont font(QStringLiteral("Poppins"));
-    font.setPixelSize(14);
-    QGuiApplication::setFont(font);
 }
 
 } // namespace
@@ -79,7 +64,8 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     // The shell's own texts are American English; the app's words come from the word table.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    loadFonts();
+    kestil::loadFonts(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/data/assets/fonts"));
     s.engine = std::make_unique<QQmlEngine>();
     s.engine->addImportPath(QStringLiteral("qrc:/"));
     kestil::installControllerFactory();

@@ -48,8 +48,7 @@ Item {
         anchors.centerIn: parent
         visible: view.page.listState === "failed"
         text: Ksys.word("connection_timeout", Ksys.wordRevision)
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 24
+        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }
     Flickable {

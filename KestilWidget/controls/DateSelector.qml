@@ -55,8 +55,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: control.text
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 14
+            font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }
         MouseArea {

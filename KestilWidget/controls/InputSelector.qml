@@ -51,8 +51,7 @@ Item {
             elide: Text.ElideRight
             textFormat: Text.PlainText
             text: control.value === "" ? "" : Ksys.word(control.value, Ksys.wordRevision)
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 14
+            font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }
         MouseArea {

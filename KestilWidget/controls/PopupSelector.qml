@@ -73,8 +73,7 @@ Item {
             anchors.centerIn: parent
             text: selector.currentIndex >= 0 ? Ksys.word(selector.entries[selector.currentIndex].label, Ksys.wordRevision) : ""
             textFormat: Text.PlainText
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 14
+            font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }
         MouseArea {

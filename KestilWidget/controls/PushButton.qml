@@ -31,10 +31,7 @@ Item {
         rightPadding: 14
         topPadding: 17
         bottomPadding: 17
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 15
-        font.weight: 600
-        font.capitalization: Font.MixedCase
+        font: KestilStyle.sized(15, 600, Ksys.wordRevision) // mixed case, unlike Material's
         text: Ksys.word(push.label, Ksys.wordRevision)
         background: Rectangle {
             implicitHeight: 48

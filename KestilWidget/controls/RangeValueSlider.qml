@@ -168,8 +168,7 @@ Item {
         anchors.fill: parent
         z: 1
         text: SelectorLogic.tooltipNumber(node.value)
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 13
+        font: KestilStyle.sized(13, 400, Ksys.wordRevision)
         color: KestilColors.active
         textColor: KestilColors.white
         thumbX: row.x + slider.x + node.handle.x + node.handle.width / 2

@@ -87,9 +87,7 @@ Tumbler {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         textFormat: Text.PlainText
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 22
-        font.weight: Font.Medium
+        font: KestilStyle.sized(22, 500, Ksys.wordRevision)
         color: KestilColors.fontBlack
         opacity: 1.0 - Math.min(0.75, Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2))
     }

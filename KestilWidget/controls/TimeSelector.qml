@@ -41,8 +41,7 @@ Item {
             anchors.centerIn: parent
             textFormat: Text.PlainText
             text: control.value
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 14
+            font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }
         MouseArea {

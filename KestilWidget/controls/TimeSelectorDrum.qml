@@ -82,9 +82,7 @@ Item {
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
                 text: ":"
-                font.family: KestilStyle.fontFamily
-                font.pixelSize: 22
-                font.weight: Font.Medium
+                font: KestilStyle.sized(22, 500, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
             SelectorWheel {

@@ -40,8 +40,7 @@ Item {
         verticalAlignment: TextInput.AlignVCenter
         horizontalAlignment: TextInput.AlignRight
         clip: true
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 14
+        font: KestilStyle.sized(14, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
         selectionColor: KestilColors.active
         selectedTextColor: KestilColors.white

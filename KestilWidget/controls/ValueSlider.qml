@@ -211,8 +211,7 @@ Item {
         z: 1
         readonly property real trackStart: row.x + slider.x + slider.leftPadding + slider.handle.width / 2
         text: SelectorLogic.tooltipNumber(slider.value)
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 13
+        font: KestilStyle.sized(13, 400, Ksys.wordRevision)
         color: KestilColors.active
         textColor: KestilColors.white
         thumbX: row.x + slider.x + slider.handle.x + slider.handle.width / 2

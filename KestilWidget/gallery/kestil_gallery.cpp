@@ -1,14 +1,15 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
-//   kestil-gallery [--tab basic|selectors|operation] [--size WxH] [--screenshot FILE]
+//   kestil-gallery [--tab basic|selectors|operation] [--lang CODE] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
+#include "KestilLib/secure_store.h"
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 
 #include <QCommandLineParser>
+#include <QCoroTask>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlComponent>
@@ -17,29 +18,13 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestilGalleryPlugin)
-
-namespace {
-
-void loadFonts()
-{
-    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
-    QFont::insertSubstitutions(QStringLiteral("Poppins"),
-                               {QStringLiteral("DejaVu Sans"),
-                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Loma")});
-    QFont font(QStringLiteral("Poppins"));
-    font.setPixelSize(14);
-    QGuiApplication::setFont(font);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -58,7 +43,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption shotOption(QStringLiteral("screenshot"),
                                         QStringLiteral("save the window as FILE and quit"),
                                         QStringLiteral("file"));
-    parser.addOptions({tabOption, sizeOption, shotOption});
+    const QCommandLineOption langOption(QStringLiteral("lang"),
+                                        QStringLiteral("the words and selectors of language CODE"),
+                                        QStringLiteral("code"), QStringLiteral("EN"));
+    parser.addOptions({tabOption, langOption, sizeOption, shotOption});
     parser.process(app);
 
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -68,10 +56,15 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    loadFonts();
+    kestil::loadFonts(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/data/assets/fonts"));
     kestil::GlobalAccess& access = kestil::ksys();
     access.stringTable().loadStringTable(
         QDir(access.assetFolder()).filePath(QStringLiteral("StringTable.json")));
+    // The language is saved in a scratch folder, never in a user's settings.
+    QTemporaryDir settings;
+    access.setStorage(settings.path(), std::make_shared<kestil::MemorySecureStore>());
+    QCoro::waitFor(access.setLang(parser.value(langOption)));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -55,8 +55,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: Ksys.word("sel_color", Ksys.wordRevision)
             textFormat: Text.PlainText
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 24
+            font: KestilStyle.sized(24, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }
         Row {

@@ -35,8 +35,7 @@ SetpointDialItem {
         Text {
             anchors.centerIn: parent
             text: pill.sign
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 30
+            font: KestilStyle.sized(30, 400, Ksys.wordRevision)
             color: KestilColors.hint
         }
         MouseArea {
@@ -69,8 +68,7 @@ SetpointDialItem {
                 id: big
                 objectName: "dialFigures"
                 text: dial.figures
-                font.family: KestilStyle.fontFamily
-                font.pixelSize: 65
+                font: KestilStyle.sized(65, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
             Text {
@@ -78,8 +76,7 @@ SetpointDialItem {
                 visible: text !== ""
                 anchors.baseline: big.baseline
                 text: dial.decimal
-                font.family: KestilStyle.fontFamily
-                font.pixelSize: 32
+                font: KestilStyle.sized(32, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
             Text {
@@ -87,8 +84,7 @@ SetpointDialItem {
                 anchors.baseline: big.baseline
                 anchors.baselineOffset: -24
                 text: dial.unit
-                font.family: KestilStyle.fontFamily
-                font.pixelSize: 30
+                font: KestilStyle.sized(30, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
         }
@@ -107,8 +103,7 @@ SetpointDialItem {
             Text {
                 objectName: "dialRoom"
                 text: dial.roomText
-                font.family: KestilStyle.fontFamily
-                font.pixelSize: 16
+                font: KestilStyle.sized(16, 400, Ksys.wordRevision)
                 color: KestilColors.hint
             }
         }
@@ -117,8 +112,7 @@ SetpointDialItem {
             x: 100 - 85 - width / 2
             y: 100 + 90 - height / 2
             text: dial.minimumText
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 12
+            font: KestilStyle.sized(12, 400, Ksys.wordRevision)
             color: KestilColors.hint
         }
         Text {
@@ -126,8 +120,7 @@ SetpointDialItem {
             x: 100 + 85 - width / 2
             y: 100 + 90 - height / 2
             text: dial.maximumText
-            font.family: KestilStyle.fontFamily
-            font.pixelSize: 12
+            font: KestilStyle.sized(12, 400, Ksys.wordRevision)
             color: KestilColors.hint
         }
         KestilShadow {

@@ -17,7 +17,7 @@ Pane {
     padding: 0
     // The linter of Qt 6.4 has no type information for QLocale.
     locale: Qt.locale("en_US") // qmllint disable type
-    font.family: KestilStyle.fontFamily
+    font: KestilStyle.sized(14, 400, Ksys.wordRevision)
     Material.theme: Material.Light
     Material.accent: KestilColors.active
     Material.primary: KestilColors.active

@@ -60,8 +60,7 @@ MainPageModel {
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: Ksys.word(item.modelData.name, Ksys.wordRevision)
-                            font.family: KestilStyle.fontFamily
-                            font.pixelSize: bar.labelSize
+                            font: KestilStyle.sized(bar.labelSize, 400, Ksys.wordRevision)
                             color: item.itemColor
                         }
                     }
@@ -106,8 +105,7 @@ MainPageModel {
                     anchors.centerIn: parent
                     visible: !slot.tabPage
                     text: Ksys.word("fatal_error", Ksys.wordRevision)
-                    font.family: KestilStyle.fontFamily
-                    font.pixelSize: 32
+                    font: KestilStyle.sized(32, 400, Ksys.wordRevision)
                     color: KestilColors.alert
                 }
                 // Tab pages that have no contents yet say so.

@@ -1,15 +1,24 @@
 #include "KestilWidget/shell/kestil_style.h"
 
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/kestil_colors.h"
 
 namespace kestil {
 
+KestilStyle::KestilStyle(QObject* parent) : QObject(parent)
+{
+    connect(&ksys(), &GlobalAccess::wordsChanged, this, &KestilStyle::fontsChanged);
+}
+
 QFont KestilStyle::make(int pixelSize, int weight)
 {
-    QFont font(fontFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
+    return styleFont(pixelSize, weight);
+}
+
+QFont KestilStyle::sized(int pixelSize, int weight, int) const
+{
+    return make(pixelSize, weight);
 }
 
 QColor KestilStyle::unitColor()

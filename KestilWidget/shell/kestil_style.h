@@ -1,6 +1,7 @@
 #pragma once
 // The app's twelve text styles and the conversions between the controller's RGBW light value
-// and a colour. QML reads the singleton `KestilStyle` (`font: KestilStyle.std`).
+// and a colour. QML reads the singleton `KestilStyle` (`font: KestilStyle.std`). The fonts carry
+// the current language's fallback families (app_fonts.h) and change with the language.
 
 #include <QColor>
 #include <QFont>
@@ -17,25 +18,25 @@ class KestilStyle : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QFont std READ std CONSTANT)
-    Q_PROPERTY(QFont title READ title CONSTANT)
-    Q_PROPERTY(QFont tileTitle READ tileTitle CONSTANT)
-    Q_PROPERTY(QFont titleS READ titleS CONSTANT)
-    Q_PROPERTY(QFont message READ message CONSTANT)
-    Q_PROPERTY(QFont header READ header CONSTANT)
-    Q_PROPERTY(QFont pageTitle READ pageTitle CONSTANT)
-    Q_PROPERTY(QFont pageTitleL READ pageTitleL CONSTANT)
-    Q_PROPERTY(QFont largeValue READ largeValue CONSTANT)
-    Q_PROPERTY(QFont value READ value CONSTANT)
-    Q_PROPERTY(QFont unit READ unit CONSTANT)
-    Q_PROPERTY(QFont iconLabel READ iconLabel CONSTANT)
+    Q_PROPERTY(QFont std READ std NOTIFY fontsChanged)
+    Q_PROPERTY(QFont title READ title NOTIFY fontsChanged)
+    Q_PROPERTY(QFont tileTitle READ tileTitle NOTIFY fontsChanged)
+    Q_PROPERTY(QFont titleS READ titleS NOTIFY fontsChanged)
+    Q_PROPERTY(QFont message READ message NOTIFY fontsChanged)
+    Q_PROPERTY(QFont header READ header NOTIFY fontsChanged)
+    Q_PROPERTY(QFont pageTitle READ pageTitle NOTIFY fontsChanged)
+    Q_PROPERTY(QFont pageTitleL READ pageTitleL NOTIFY fontsChanged)
+    Q_PROPERTY(QFont largeValue READ largeValue NOTIFY fontsChanged)
+    Q_PROPERTY(QFont value READ value NOTIFY fontsChanged)
+    Q_PROPERTY(QFont unit READ unit NOTIFY fontsChanged)
+    Q_PROPERTY(QFont iconLabel READ iconLabel NOTIFY fontsChanged)
     // The two styles with a colour of their own.
     Q_PROPERTY(QColor unitColor READ unitColor CONSTANT)
     Q_PROPERTY(QColor iconLabelColor READ iconLabelColor CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit KestilStyle(QObject* parent = nullptr);
 
     static QString fontFamily() { return QStringLiteral("Poppins"); }
     static QFont std() { return make(14, 400); }
@@ -58,9 +59,16 @@ public:
     static QColor convRgbw(std::optional<quint32> rgbw);
     static quint32 reverseRgbw(const QColor& colour);
 
+    // A text style of its own size and weight; `revision` (Ksys.wordRevision) keeps a binding
+    // following the language: `font: KestilStyle.sized(22, 500, Ksys.wordRevision)`.
+    Q_INVOKABLE QFont sized(int pixelSize, int weight, int revision) const;
+
     // QML forms: a missing or non-numeric value counts as none; the result is a plain number.
     Q_INVOKABLE QColor convRgbw(const QVariant& rgbw) const;
     Q_INVOKABLE double reverseRgbwValue(const QColor& colour) const { return reverseRgbw(colour); }
+
+Q_SIGNALS:
+    void fontsChanged();
 
 private:
     static QFont make(int pixelSize, int weight);

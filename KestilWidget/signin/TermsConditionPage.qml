@@ -42,14 +42,15 @@ TermsConditionPageModel {
                     color: KestilColors.fontBlack
                     horizontalAlignment: modelData.kind === "title" ? Text.AlignHCenter : Text.AlignLeft
                     textFormat: modelData.kind === "definition" ? Text.StyledText : Text.PlainText
-                    font.family: KestilStyle.fontFamily
-                    font.pixelSize: modelData.kind === "title" ? KestilStyle.largeValue.pixelSize
-                                  : modelData.kind === "heading" ? KestilStyle.title.pixelSize
-                                  : modelData.kind === "definition" ? KestilStyle.std.pixelSize * 1.1
-                                  : KestilStyle.std.pixelSize
-                    font.weight: modelData.kind === "title" ? Math.min(900, KestilStyle.largeValue.weight + 300)
-                               : modelData.kind === "heading" ? Math.min(900, KestilStyle.title.weight + 300)
-                               : Font.Normal
+                    font: KestilStyle.sized(
+                              modelData.kind === "title" ? KestilStyle.largeValue.pixelSize
+                              : modelData.kind === "heading" ? KestilStyle.title.pixelSize
+                              : modelData.kind === "definition" ? KestilStyle.std.pixelSize * 1.1
+                              : KestilStyle.std.pixelSize,
+                              modelData.kind === "title" ? Math.min(900, KestilStyle.largeValue.weight + 300)
+                              : modelData.kind === "heading" ? Math.min(900, KestilStyle.title.weight + 300)
+                              : Font.Normal,
+                              Ksys.wordRevision)
                     text: modelData.kind === "definition"
                           ? "<b>" + page.escape(modelData.term) + "</b> " + page.escape(modelData.text)
                           : modelData.text

@@ -27,8 +27,7 @@ UserAdminPageModel {
         anchors.centerIn: parent
         visible: page.listState === "failed"
         text: Ksys.word("connection_timeout", Ksys.wordRevision)
-        font.family: KestilStyle.fontFamily
-        font.pixelSize: 24
+        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }
     Item {

@@ -1,6 +1,7 @@
 #include "tests/e2e/app_screen.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/kestil_screen.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/shell_setup.h"
@@ -8,7 +9,6 @@
 #include "tests/support/run_task.h"
 
 #include <QDir>
-#include <QFontDatabase>
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <gtest/gtest.h>
@@ -24,9 +24,7 @@ void prepareLook()
         return;
     done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    loadFonts(QStringLiteral(KESTIL_FONT_DIR));
 }
 
 void serveAppFrom(ControllerFixture& fixture)

@@ -3,6 +3,7 @@
 // taps on the drawn items, the wheel, key presses and typed text. Each page is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it must show.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_json.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "KestilWidget/system/qr_code_image.h"
@@ -14,6 +15,7 @@
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QPointer>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -56,6 +58,34 @@ QList<QPointer<QQuickItem>> textsDrawing(QQuickItem* from, const QString& text)
     for (QQuickItem* child : from->childItems())
         found << textsDrawing(child, text);
     return found;
+}
+
+// The texts of the shown Text items under `from`.
+QStringList visibleTexts(QQuickItem* from)
+{
+    QStringList texts;
+    if (!from || !from->isVisible())
+        return texts;
+    if (from->inherits("QQuickText") && !textOf(from).isEmpty())
+        texts << textOf(from);
+    for (QQuickItem* child : from->childItems())
+        texts << visibleTexts(child);
+    return texts;
+}
+
+// Each word of language `from` -> the word of the same key in `to`, from the app's table.
+QHash<QString, QString> wordsBetween(const char* from, const char* to)
+{
+    QFile file(QStringLiteral(":/assets/StringTable.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const Json table = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    QHash<QString, QString> words;
+    for (const auto& [key, word] : table[from].items())
+        words.insert(QString::fromStdString(word.get<std::string>()),
+                     QString::fromStdString(table[to].value(key, word.get<std::string>())));
+    return words;
 }
 
 // The language row of that code in the open language sheet.
@@ -120,13 +150,19 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         return scrollTo(window, menu, row) && tap(window, row) &&
                waitUntil([&] { return screen.onPage(type); });
     };
-    // Picks a language in the language page's sheet and closes the sheet by its close button.
-    auto chooseLanguage = [&](const QString& code) {
+    // Picks a language in the language page's sheet and closes the sheet by its close button;
+    // with a name, the open sheet's ten names are saved first, its top and its end.
+    auto chooseLanguage = [&](const QString& code, const QString& shotName = QString()) {
         QQuickItem* page = screen.currentPage();
         EXPECT_TRUE(tap(window, item(page, "langSelection")));
         QQuickItem* list = nullptr;
         EXPECT_TRUE(
             waitUntil([&] { return shown(window, list = item(screen.root.get(), "listArea")); }));
+        if (!shotName.isEmpty())
+            for (const char* end : {"EN", "JP"}) {
+                EXPECT_TRUE(scrollTo(window, list, languageRow(list, QString::fromLatin1(end))));
+                screen.shot(shotName.arg(QString::fromLatin1(end)));
+            }
         QQuickItem* row = languageRow(list, code);
         EXPECT_TRUE(scrollTo(window, list, row)) << code.toStdString();
         EXPECT_TRUE(tap(window, row)) << code.toStdString();
@@ -167,7 +203,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     chooseLanguage(QStringLiteral("JP"));
     ASSERT_TRUE(waitUntil([&] { return ksys().wordRevision() > revision; }));
     ASSERT_EQ(ksys().localSettings().lang().value_or(QString()), "JP");
-    ASSERT_EQ(ksys().getWord("sys"), "sys");
+    ASSERT_NE(ksys().getWord("sys"), drawn[1].first);
     screen.shot(QStringLiteral("system-2b-language-changed.png"));
     for (size_t i = 0; i < drawn.size(); ++i)
         for (const QPointer<QQuickItem>& text : drawn[i].second) {
@@ -182,6 +218,26 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_TRUE(textsDrawing(main, drawn[i].first).isEmpty()) << cases[i].what;
         EXPECT_FALSE(textsDrawing(main, ksys().getWord(cases[i].key)).isEmpty()) << cases[i].what;
+    }
+    // No text of the main page and its whole menu is still an English word whose Japanese
+    // word differs (controller and user names pass unchanged, and some words are the same).
+    const QHash<QString, QString> japaneseOf = wordsBetween("EN", "JP");
+    ASSERT_FALSE(japaneseOf.isEmpty());
+    for (const QString& text : visibleTexts(main))
+        EXPECT_EQ(japaneseOf.value(text, text), text) << "still English: " << text.toStdString();
+
+    // Every language: its page with the sheet of the ten names open, and the System tab with the
+    // controller's date in that language.
+    for (const auto& [code, name] : GlobalAccess::supportedLanguages()) {
+        ASSERT_TRUE(open("entry_lang", "LanguagePage")) << code.toStdString();
+        // The sheet is drawn in the language in force when it opens.
+        chooseLanguage(code, QStringLiteral("language-sheet-%1-%2.png")
+                                 .arg(ksys().stringTable().lang(), QStringLiteral("%1")));
+        ASSERT_EQ(ksys().stringTable().lang(), code);
+        ASSERT_TRUE(tap(window, item(screen.currentPage(), "backButton")));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+        ASSERT_TRUE(scrollTo(window, menu, item(main, "entry_schedule")));
+        screen.shot(QStringLiteral("main-system-%1.png").arg(code));
     }
     // And back to English the same way, leaving by Escape.
     ASSERT_TRUE(open("entry_lang", "LanguagePage"));

@@ -1,5 +1,6 @@
 // Qt Quick Test runner for the selector controls: the app core on scratch storage, a local time
 // zone with daylight saving, and the helper that registers providers.
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 #include "tests/selectors/selector_test_helper.h"
@@ -29,6 +30,8 @@ public Q_SLOTS:
         QQuickStyle::setStyle(QStringLiteral("Material"));
         kestil::ksys().setStorage(_dir.path(), std::make_shared<kestil::MemorySecureStore>());
         QCoro::waitFor(kestil::ksys().load());
+        // The app's fonts: the month-year texts are drawn in every script.
+        kestil::loadFonts(QStringLiteral(KESTIL_FONT_DIR));
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {

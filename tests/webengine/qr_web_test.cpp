@@ -2,6 +2,7 @@
 // activation page's downloads land in Downloads under free plain ".qrc" names, anything else is
 // refused; permissions only for the activation page; screenshots of the page.
 #include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/signin/controller_registration_page_model.h"
 #include "KestilWidget/signin/qr_scan_page_model.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -125,9 +125,7 @@ protected:
     {
         test::loadShellCore();
         previousHandler = qInstallMessageHandler(collectPrints);
-        const QDir fonts(QStringLiteral(KESTIL_FONT_DIR));
-        for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
-            QFontDatabase::addApplicationFont(fonts.filePath(file));
+        loadFonts(QStringLiteral(KESTIL_FONT_DIR));
     }
     static void TearDownTestSuite() { qInstallMessageHandler(previousHandler); }
 

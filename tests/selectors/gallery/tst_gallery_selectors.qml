@@ -9,7 +9,7 @@ Pane {
     width: 480
     height: 1000
     padding: 0
-    font.family: KestilStyle.fontFamily
+    font: KestilStyle.sized(14, 400, Ksys.wordRevision)
     background: Rectangle { color: KestilColors.background }
 
     // The program's own host, as the gallery program has it.
@@ -72,6 +72,20 @@ Pane {
             sheet = openedSheet()
             shot(root, "selectors_calendar_sheet.png")
             dismiss(sheet)
+
+            // The languages that compose the month-year text otherwise, with their month wheels.
+            const monthYears = [["CH", "2024年 3月"], ["JP", "2024年 3月"], ["VN", "Thg 3 Năm 2024"]]
+            for (const [code, expected] of monthYears) {
+                CppSide.setLang(code)
+                const face = findChild(page, "monthYearSelector")
+                tryCompare(findChild(face, "monthYearText"), "text", expected)
+                shot(root, "selectors_gallery_" + code + ".png")
+                mouseClick(face)
+                sheet = openedSheet()
+                shot(root, "selectors_month_sheet_" + code + ".png")
+                dismiss(sheet)
+            }
+            CppSide.setLang("EN")
         }
     }
 

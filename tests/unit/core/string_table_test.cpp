@@ -2,6 +2,7 @@
 #include "KestilLib/string_table.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -92,7 +93,23 @@ TEST(StringTable, FailedLoadKeepsTheTableAndReportsFalse)
     EXPECT_EQ(table.get("DEG"), "°C");
 }
 
-TEST(StringTableAsset, HasTheTenSectionsAndNoKeyOutsideEnglish)
+namespace {
+
+// The placeholders a word fills in (%1-%9, %n, {name}), sorted: a translation keeps EN's.
+std::multiset<std::string> placeholders(const std::string& word)
+{
+    static const QRegularExpression pattern(QStringLiteral("%[1-9n]|\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
+    std::multiset<std::string> found;
+    for (auto it = pattern.globalMatch(QString::fromStdString(word)); it.hasNext();)
+        found.insert(it.next().captured().toStdString());
+    return found;
+}
+
+} // namespace
+
+// Every section holds exactly EN's keys, so a change that adds a word to some languages only
+// fails here.
+TEST(StringTableAsset, EveryLanguageHoldsEveryEnglishKey)
 {
     QFile file(":/assets/StringTable.json");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -116,22 +133,41 @@ TEST(StringTableAsset, HasTheTenSectionsAndNoKeyOutsideEnglish)
                                   << (repeated.empty() ? "" : repeated.front());
     ASSERT_TRUE(json.is_object());
     ASSERT_TRUE(json.contains("EN"));
-    std::set<std::string> english;
-    for (const auto& [key, word] : json["EN"].items()) {
-        EXPECT_TRUE(word.is_string()) << key;
-        english.insert(key);
-    }
-    EXPECT_TRUE(english.count("secure_store_unavailable"));
+    const Json& english = json["EN"];
+    EXPECT_TRUE(english.contains("secure_store_unavailable"));
+    EXPECT_EQ(json.size(), StringTable::languages().size());
+    // The special characters of the password rule, which its text lists.
+    const QString specials = QStringLiteral("!\"#$%&()*,.:<>?@^{}|");
     for (const auto& [code, name] : StringTable::languages()) {
         const std::string c = code.toStdString();
         ASSERT_TRUE(json.contains(c)) << c;
-        ASSERT_TRUE(json[c].is_object()) << c;
-        for (const auto& [key, word] : json[c].items()) {
-            EXPECT_TRUE(english.count(key)) << c << " has " << key << " which EN lacks";
-            EXPECT_TRUE(word.is_string()) << c << " " << key;
+        const Json& section = json[c];
+        ASSERT_TRUE(section.is_object()) << c;
+        for (const auto& [key, word] : english.items())
+            EXPECT_TRUE(section.contains(key)) << c << " lacks " << key;
+        for (const auto& [key, word] : section.items()) {
+            EXPECT_TRUE(english.contains(key)) << c << " has " << key << " which EN lacks";
+            ASSERT_TRUE(word.is_string()) << c << " " << key;
+            const std::string text = word.get<std::string>();
+            EXPECT_FALSE(QString::fromStdString(text).trimmed().isEmpty()) << c << " " << key;
+            if (english.contains(key) && english[key].is_string()) {
+                EXPECT_EQ(placeholders(text), placeholders(english[key].get<std::string>()))
+                    << c << " " << key << ": " << text;
+            }
         }
+        const QString rule = QString::fromStdString(section.value("pass_req", ""));
+        for (const QChar special : specials)
+            EXPECT_TRUE(rule.contains(special))
+                << c << " pass_req lacks " << QString(special).toStdString();
+        // A user who picked a language they cannot read finds theirs by its own name.
+        std::set<std::string> names;
+        for (const auto& [other, ignored] : StringTable::languages()) {
+            const std::string o = other.toStdString();
+            EXPECT_EQ(section.value(o, ""), english.value(o, "")) << c << " names " << o;
+            names.insert(section.value(o, ""));
+        }
+        EXPECT_EQ(names.size(), StringTable::languages().size()) << c;
     }
-    EXPECT_EQ(json.size(), StringTable::languages().size());
 
     StringTable table;
     ASSERT_TRUE(table.loadStringTable(":/assets/StringTable.json"));
