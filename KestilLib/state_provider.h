@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -139,6 +140,34 @@ public:
     double start() const { return value().toMap().value(QStringLiteral("start")).toDouble(); }
     double end() const { return value().toMap().value(QStringLiteral("end")).toDouble(); }
     void set(double start, double end);
+
+protected:
+    std::optional<QVariant> convert(const QVariant& value) const override;
+};
+
+// An optional point (a touch on a chart); null is absent.
+class PointProvider : public kestil::StateProvider
+{
+    Q_OBJECT
+public:
+    explicit PointProvider(std::optional<QPointF> initial = std::nullopt,
+                           QObject* parent = nullptr);
+    std::optional<QPointF> get() const;
+    void set(std::optional<QPointF> v);
+
+protected:
+    std::optional<QVariant> convert(const QVariant& value) const override;
+};
+
+// An optional whole number (a selected entry); null is absent.
+class OptionalIntProvider : public kestil::StateProvider
+{
+    Q_OBJECT
+public:
+    explicit OptionalIntProvider(std::optional<qint64> initial = std::nullopt,
+                                 QObject* parent = nullptr);
+    std::optional<qint64> get() const;
+    void set(std::optional<qint64> v);
 
 protected:
     std::optional<QVariant> convert(const QVariant& value) const override;

@@ -6,14 +6,15 @@ import Kestil.Gallery
 // Every common control on one page, each bound to a provider, so a person can see and try them:
 // the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the
 // "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
-// selectors), which is loaded when first shown. Sheets and dialogs open over it through the
-// app's own UI host view.
+// selectors) and the "Charts" tab (line charts with their legends), each loaded when first shown.
+// Sheets and dialogs open over it through the app's own UI host view.
 Rectangle {
     id: gallery
     property int startTab: 0
     readonly property alias tabProvider: tab
     readonly property alias basic: basic
     readonly property alias selectors: selectors
+    readonly property alias charts: charts
 
     color: KestilColors.background
     implicitWidth: 1280
@@ -37,7 +38,7 @@ Rectangle {
         width: Math.min(parent.width - 20, 600)
         sourceComponent: TabSelection {
             providerKey: "gallery.tab"
-            labels: ["gallery_basic", "gallery_selectors"]
+            labels: ["gallery_basic", "gallery_selectors", "gallery_charts"]
         }
     }
     Item {
@@ -59,6 +60,14 @@ Rectangle {
             active: false
             onVisibleChanged: if (visible) active = true
             source: Qt.resolvedUrl("GallerySelectors.qml")
+        }
+        Loader {
+            id: charts
+            anchors.fill: parent
+            visible: Number(tab.value) === 2
+            active: false
+            onVisibleChanged: if (visible) active = true
+            source: Qt.resolvedUrl("GalleryCharts.qml")
         }
     }
     UiHostView {

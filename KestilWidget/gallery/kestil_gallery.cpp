@@ -1,5 +1,5 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
-//   kestil-gallery [--tab basic|selectors] [--size WxH] [--screenshot FILE]
+//   kestil-gallery [--tab basic|selectors|charts] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/shell_setup.h"
@@ -18,6 +18,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -49,7 +50,8 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption tabOption(QStringLiteral("tab"), QStringLiteral("basic or selectors"),
+    const QCommandLineOption tabOption(QStringLiteral("tab"),
+                                       QStringLiteral("basic, selectors or charts"),
                                        QStringLiteral("tab"), QStringLiteral("basic"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("window size WxH"),
                                         QStringLiteral("size"), QStringLiteral("1600x1000"));
@@ -88,7 +90,9 @@ int main(int argc, char* argv[])
         delete object;
         return 1;
     }
-    root->setProperty("startTab", parser.value(tabOption) == QLatin1String("selectors") ? 1 : 0);
+    const QStringList tabs{QStringLiteral("basic"), QStringLiteral("selectors"),
+                           QStringLiteral("charts")};
+    root->setProperty("startTab", std::max<qsizetype>(0, tabs.indexOf(parser.value(tabOption))));
     root->setParentItem(window.contentItem());
     root->setSize(window.size());
     QObject::connect(&window, &QQuickWindow::widthChanged, root,
