@@ -1,10 +1,13 @@
 #include "KestilWidget/charts/chart_line_painter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QTimeZone>
+#include <QVarLengthArray>
 #include <cmath>
+#include <map>
 
 namespace kestil {
 
@@ -138,6 +141,39 @@ bool present(const std::optional<double>& v)
     return v && std::isfinite(*v);
 }
 
+// Opaque series lines, 2 wide with round ends. QPainter's stroker spends most of a chart's
+// paint on the joins of a polyline; the lines go as separate segments with square caps instead,
+// which cover the joins, and a disc at each end of a stretch.
+void drawStretches(QPainter* painter, const std::vector<QPolygonF>& stretches, QColor color)
+{
+    constexpr double width = 2;
+    QVarLengthArray<QLineF, 512> segments;
+    for (const QPolygonF& stretch : stretches) {
+        for (qsizetype k = 1; k < stretch.size(); ++k)
+            segments.append(QLineF(stretch[k - 1], stretch[k]));
+    }
+    // The square caps of the stretch ends are drawn back by half the width, so that the end
+    // discs make them round.
+    std::size_t at = 0;
+    for (const QPolygonF& stretch : stretches) {
+        QLineF& first = segments[qsizetype(at)];
+        QLineF& last = segments[qsizetype(at + std::size_t(stretch.size()) - 2)];
+        if (first.length() > width / 2)
+            first.setP1(first.pointAt(width / 2 / first.length()));
+        if (last.length() > width / 2)
+            last.setP2(last.pointAt(1 - width / 2 / last.length()));
+        at += std::size_t(stretch.size()) - 1;
+    }
+    painter->setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap));
+    painter->drawLines(segments.constData(), int(segments.size()));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    for (const QPolygonF& stretch : stretches) {
+        painter->drawEllipse(stretch.front(), width / 2, width / 2);
+        painter->drawEllipse(stretch.back(), width / 2, width / 2);
+    }
+}
+
 } // namespace
 
 ChartLinePainter::ChartLinePainter(ChartSeries& series, int hours, QDateTime start)
@@ -154,6 +190,7 @@ QFont ChartLinePainter::font(int pixelSize)
 ChartLineLayout ChartLinePainter::layout(QSizeF size) const
 {
     ChartLineLayout l;
+    l.size = size;
     initValue(l);
     initBorder(l, size);
     initPath(l);
@@ -210,7 +247,7 @@ void ChartLinePainter::initPath(ChartLineLayout& l) const
     const double unit = l._fixedHeight / l.yNum;
     std::vector<int> slotOf, order, firstOfSlot;
     for (const ChartProperty& series : _series) {
-        QPainterPath path;
+        std::vector<QPolygonF> stretches;
         const std::size_t count = series.points.size();
         // Samples in slot order, then list order: a counting sort over the slots.
         slotOf.assign(count, -1);
@@ -240,13 +277,14 @@ void ChartLinePainter::initPath(ChartLineLayout& l) const
             l.drawnPoints.push_back({at, point.value, series.color, std::nullopt, point.label});
             const bool joined =
                 started && j != 0 && k > 0 && present(series.points[std::size_t(k) - 1].value);
-            if (joined)
-                path.lineTo(at);
-            else
-                path.moveTo(at);
+            if (!joined)
+                stretches.emplace_back();
+            stretches.back().append(at);
             started = true;
         }
-        l.paths.push_back(path);
+        // A point that nothing joins shows no line.
+        std::erase_if(stretches, [](const QPolygonF& stretch) { return stretch.size() < 2; });
+        l.paths.push_back(std::move(stretches));
     }
 }
 
@@ -465,11 +503,33 @@ void ChartLinePainter::paintLayout(QPainter* painter, const ChartLineLayout& l)
     }
     for (const ChartLineText& t : l.texts)
         drawText(t);
-    painter->setBrush(Qt::NoBrush);
-    for (std::size_t i = 0; i < l.paths.size(); ++i) {
-        painter->setPen(QPen(l.pathColors[i], 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPath(l.paths[i]);
+    // Translucent lines (faded by the legend) would show the overlapping segment ends darker:
+    // they are drawn opaque into a layer that goes over the chart at their alpha, under the
+    // opaque lines.
+    std::map<int, std::vector<std::size_t>> translucent;
+    for (std::size_t i = 0; i < l.paths.size(); ++i)
+        if (l.pathColors[i].alpha() != 255)
+            translucent[l.pathColors[i].alpha()].push_back(i);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    for (const auto& [alpha, indices] : translucent) {
+        QImage layer((l.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        layer.fill(Qt::transparent);
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t i : indices) {
+            QColor opaque = l.pathColors[i];
+            opaque.setAlpha(255);
+            drawStretches(&layerPainter, l.paths[i], opaque);
+        }
+        layerPainter.end();
+        painter->setOpacity(alpha / 255.0);
+        painter->drawImage(QRectF(QPointF(0, 0), l.size), layer);
+        painter->setOpacity(1);
     }
+    for (std::size_t i = 0; i < l.paths.size(); ++i)
+        if (l.pathColors[i].alpha() == 255)
+            drawStretches(painter, l.paths[i], l.pathColors[i]);
     for (const ChartLineReadOut& r : l.readOuts) {
         painter->fillRect(r.panel, r.color);
         if (r.title)

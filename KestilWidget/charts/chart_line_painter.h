@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QLineF>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QSizeF>
 #include <optional>
 #include <vector>
@@ -53,6 +53,7 @@ struct ChartLineReadOut
 
 struct ChartLineLayout
 {
+    QSizeF size;
     double startX = 0, endX = 0, startY = 0, endY = 0;
     double _fixedWidth = 0, _fixedHeight = 0;
     int slotMinutes = 5;
@@ -67,8 +68,9 @@ struct ChartLineLayout
     std::optional<int> secondIndex;
     // Divisions of the right axis.
     int rightYNum = 0;
-    // One path per series, in series order, with the colour it is stroked in.
-    std::vector<QPainterPath> paths;
+    // Per series, in series order, its stretches of joined points (a point that nothing joins
+    // makes none), and the colour they are stroked in.
+    std::vector<std::vector<QPolygonF>> paths;
     std::vector<QColor> pathColors;
     std::vector<ChartPointProperty> drawnPoints;
     // Frame, grid, ticks, thresholds and the right axis, in drawing order, and their texts.

@@ -104,18 +104,14 @@ TEST(ChartLineLayout, OnlySlotStartsAreDrawnAndGapsBreakTheLine)
     EXPECT_EQ(l.drawnPoints[0].offset->x(), 40 + 800.0 / 72);
     EXPECT_EQ(l.drawnPoints[0].label, labelAt(ten.addSecs(300)));
 
-    // 20, absent, 22, 23: the lone 20 starts a stretch nothing joins (a path keeps only the
-    // last of two moves), yet all three are drawn points.
+    // 20, absent, 22, 23: the lone 20 starts a stretch nothing joins, yet all three are drawn
+    // points.
     ChartSeries gaps{timed(ten, 5, {20, std::nullopt, 22, 23})};
     ChartLinePainter gapPainter(gaps, 6, ten);
     const ChartLineLayout g = gapPainter.layout(kSize);
     EXPECT_EQ(g.drawnPoints.size(), 3u);
-    const QPainterPath& path = g.paths.at(0);
-    ASSERT_EQ(path.elementCount(), 2);
-    EXPECT_TRUE(path.elementAt(0).isMoveTo());
-    EXPECT_EQ(QPointF(path.elementAt(0)), *g.drawnPoints[1].offset);
-    EXPECT_TRUE(path.elementAt(1).isLineTo());
-    EXPECT_EQ(QPointF(path.elementAt(1)), *g.drawnPoints[2].offset);
+    ASSERT_EQ(g.paths.at(0).size(), 1u);
+    EXPECT_EQ(g.paths[0][0], (QPolygonF{*g.drawnPoints[1].offset, *g.drawnPoints[2].offset}));
 
     // Labels that are no date and time, or too short, are skipped.
     ChartSeries bad{timed(ten, 5, {20})};
