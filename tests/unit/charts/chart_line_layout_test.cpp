@@ -3,6 +3,7 @@
 #include "KestilWidget/charts/chart_line_painter.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 using namespace kestil;
 
@@ -440,4 +441,39 @@ TEST(ChartLineLayout, AirQualityReadOut)
     EXPECT_EQ(painter.layout(size).readOuts.size(), 2u);
     painter.pressedOffset = QPointF(39, 100);
     EXPECT_TRUE(painter.layout(size).readOuts.empty());
+}
+
+TEST(ChartLineLayout, SlotsAcrossAClockChange)
+{
+    // Local time with daylight saving: 31 March 2024 skips 02:00-03:00.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QDateTime start(QDate(2024, 3, 31), QTime(0, 0));
+    ChartSeries series{at(start, {}, Qt::blue)};
+    for (const char* label : {"202403310000", "202403310100", "202403310300", "202403310400"})
+        series[0].points.push_back({QString::fromLatin1(label), 20.0});
+    ChartLinePainter painter(series, 24, start);
+    const ChartLineLayout l = painter.layout(kSize);
+    std::vector<double> slotIndex;
+    for (const ChartPointProperty& p : l.drawnPoints)
+        slotIndex.push_back((p.offset->x() - 40) / (800.0 / 144));
+    // 03:00 is two hours after midnight that day, 04:00 three.
+    ASSERT_EQ(slotIndex.size(), 4u);
+    EXPECT_NEAR(slotIndex[0], 0, 1e-9);
+    EXPECT_NEAR(slotIndex[1], 6, 1e-9);
+    EXPECT_NEAR(slotIndex[2], 12, 1e-9);
+    EXPECT_NEAR(slotIndex[3], 18, 1e-9);
+
+    // Without a change inside the chart a label an hour outside it stays outside.
+    const QDateTime before(QDate(2024, 3, 30), QTime(0, 0));
+    ChartSeries day{at(before, {{0, 20.0}}, Qt::blue)};
+    day[0].points.push_back({QStringLiteral("202403310000"), 21.0}); // 24 h: past the end
+    ChartLinePainter dayPainter(day, 24, before);
+    EXPECT_EQ(dayPainter.layout(kSize).drawnPoints.size(), 1u);
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
