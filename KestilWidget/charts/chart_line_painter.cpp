@@ -189,6 +189,21 @@ QFont ChartLinePainter::font(int pixelSize)
 
 ChartLineLayout ChartLinePainter::layout(QSizeF size) const
 {
+    // A limit or touch that is not finite would carry NaN into every position: it is left out.
+    const bool badUpper = upperLimit && !std::isfinite(*upperLimit);
+    const bool badLower = lowerLimit && !std::isfinite(*lowerLimit);
+    const bool badTouch =
+        pressedOffset && !(std::isfinite(pressedOffset->x()) && std::isfinite(pressedOffset->y()));
+    if (badUpper || badLower || badTouch) {
+        ChartLinePainter sound = *this;
+        if (badUpper)
+            sound.upperLimit.reset();
+        if (badLower)
+            sound.lowerLimit.reset();
+        if (badTouch)
+            sound.pressedOffset.reset();
+        return sound.layout(size);
+    }
     ChartLineLayout l;
     l.size = size;
     initValue(l);
@@ -513,6 +528,8 @@ void ChartLinePainter::paintLayout(QPainter* painter, const ChartLineLayout& l)
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     for (const auto& [alpha, indices] : translucent) {
         QImage layer((l.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            break;
         layer.setDevicePixelRatio(ratio);
         layer.fill(Qt::transparent);
         QPainter layerPainter(&layer);

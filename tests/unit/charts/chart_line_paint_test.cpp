@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kestil;
 
@@ -82,4 +83,18 @@ TEST(ChartLinePaint, FadedLineAndEmptyRangeStayOnCanvas)
     const QColor faded = paint(painter).pixelColor(mid);
     EXPECT_GT(faded.red(), full.pixelColor(mid).red() + 100);
     EXPECT_GT(faded.blue(), faded.red());
+}
+
+TEST(ChartLinePaint, NonFiniteLimitsAndTouchAreLeftOut)
+{
+    ChartSeries series{hourly({20, 22}, Qt::blue)};
+    ChartLinePainter painter(series, 24, kJan15);
+    painter.upperLimit = std::numeric_limits<double>::infinity();
+    painter.lowerLimit = std::numeric_limits<double>::quiet_NaN();
+    painter.pressedOffset = QPointF(std::numeric_limits<double>::quiet_NaN(), 100);
+    const ChartLineLayout l = painter.layout({888, 396});
+    EXPECT_EQ(l.maxMin, (ChartRange{22, 20}));
+    EXPECT_TRUE(l.readOuts.empty());
+    for (const ChartLineStroke& s : l.lines)
+        EXPECT_TRUE(std::isfinite(s.line.y1()) && std::isfinite(s.line.y2()));
 }
