@@ -32,6 +32,23 @@ bool isNumber(const QVariant& v)
     }
 }
 
+std::optional<QVariant> wholeNumber(const QVariant& value)
+{
+    if (!isNumber(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        // QML hands every number over as a double; only whole ones are ints.
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.007199254740992e15)
+            return std::nullopt;
+        return QVariant::fromValue(static_cast<qint64>(d));
+    }
+    if (value.typeId() == QMetaType::ULongLong &&
+        value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return QVariant::fromValue(value.toLongLong());
+}
+
 } // namespace
 
 StateProvider::StateProvider(QString kind, QVariant initial, QObject* parent)
@@ -63,19 +80,7 @@ IntProvider::IntProvider(qint64 initial, QObject* parent)
 
 std::optional<QVariant> IntProvider::convert(const QVariant& value) const
 {
-    if (!isNumber(value))
-        return std::nullopt;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        // QML hands every number over as a double; only whole ones are ints.
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.007199254740992e15)
-            return std::nullopt;
-        return QVariant::fromValue(static_cast<qint64>(d));
-    }
-    if (value.typeId() == QMetaType::ULongLong &&
-        value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    return QVariant::fromValue(value.toLongLong());
+    return wholeNumber(value);
 }
 
 RealProvider::RealProvider(double initial, QObject* parent)
@@ -186,6 +191,73 @@ std::optional<QVariant> RangeProvider::convert(const QVariant& value) const
 void bumpReloadTick(IntProvider& tick)
 {
     tick.set(std::max(clock::now().toMSecsSinceEpoch(), tick.get() + 1));
+}
+
+namespace {
+
+QVariant nullValue()
+{
+    return QVariant::fromValue(nullptr);
+}
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.typeId() == QMetaType::Nullptr;
+}
+
+} // namespace
+
+PointProvider::PointProvider(std::optional<QPointF> initial, QObject* parent)
+    : StateProvider(QStringLiteral("point"), initial ? QVariant(*initial) : nullValue(), parent)
+{}
+
+std::optional<QPointF> PointProvider::get() const
+{
+    if (isNull(value()))
+        return std::nullopt;
+    return value().toPointF();
+}
+
+void PointProvider::set(std::optional<QPointF> v)
+{
+    setValue(v ? QVariant(*v) : nullValue());
+}
+
+std::optional<QVariant> PointProvider::convert(const QVariant& value) const
+{
+    if (isNull(value))
+        return nullValue();
+    if (value.typeId() != QMetaType::QPointF && value.typeId() != QMetaType::QPoint)
+        return std::nullopt;
+    const QPointF p = value.toPointF();
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+        return std::nullopt;
+    return QVariant(p);
+}
+
+OptionalIntProvider::OptionalIntProvider(std::optional<qint64> initial, QObject* parent)
+    : StateProvider(QStringLiteral("optional int"),
+                    initial ? QVariant::fromValue(*initial) : nullValue(), parent)
+{}
+
+std::optional<qint64> OptionalIntProvider::get() const
+{
+    if (isNull(value()))
+        return std::nullopt;
+    return value().toLongLong();
+}
+
+void OptionalIntProvider::set(std::optional<qint64> v)
+{
+    setValue(v ? QVariant::fromValue(*v) : nullValue());
+}
+
+std::optional<QVariant> OptionalIntProvider::convert(const QVariant& value) const
+{
+    if (isNull(value))
+        return nullValue();
+    // The same whole numbers an int provider takes.
+    return wholeNumber(value);
 }
 
 FutureProvider::FutureProvider(QObject* parent)

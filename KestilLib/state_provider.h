@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -147,6 +148,34 @@ protected:
 // Tells the list that handed out this tick to load again after a save or a deletion: the time in
 // ms, or one more than the tick when that is not larger, so two saves in one ms still reload.
 void bumpReloadTick(IntProvider& tick);
+
+// An optional point (a touch on a chart); null is absent.
+class PointProvider : public kestil::StateProvider
+{
+    Q_OBJECT
+public:
+    explicit PointProvider(std::optional<QPointF> initial = std::nullopt,
+                           QObject* parent = nullptr);
+    std::optional<QPointF> get() const;
+    void set(std::optional<QPointF> v);
+
+protected:
+    std::optional<QVariant> convert(const QVariant& value) const override;
+};
+
+// An optional whole number (a selected entry); null is absent.
+class OptionalIntProvider : public kestil::StateProvider
+{
+    Q_OBJECT
+public:
+    explicit OptionalIntProvider(std::optional<qint64> initial = std::nullopt,
+                                 QObject* parent = nullptr);
+    std::optional<qint64> get() const;
+    void set(std::optional<qint64> v);
+
+protected:
+    std::optional<QVariant> convert(const QVariant& value) const override;
+};
 
 // The result of an operation that waits. `run` starts it (again); while it runs `loading` is
 // true, then `value` holds its result or `error` the failure. A result of an earlier run that

@@ -6,9 +6,9 @@ import Kestil.Gallery
 // Every common control on one page, each bound to a provider, so a person can see and try them:
 // the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the
 // "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
-// selectors) and the "Operation" tab (set-point dials, operation buttons, prohibitions, colour
-// button), each loaded when first shown. Sheets and dialogs open over it through the
-// app's own UI host view.
+// selectors), the "Operation" tab (set-point dials, operation buttons, prohibitions, colour
+// button) and the "Charts" tab (line charts with their legends), each loaded when first shown.
+// Sheets and dialogs open over it through the app's own UI host view.
 Rectangle {
     id: gallery
     property int startTab: 0
@@ -16,6 +16,7 @@ Rectangle {
     readonly property alias basic: basic
     readonly property alias selectors: selectors
     readonly property alias operation: operation
+    readonly property alias charts: charts
 
     color: KestilColors.background
     implicitWidth: 1280
@@ -39,7 +40,7 @@ Rectangle {
         width: Math.min(parent.width - 20, 600)
         sourceComponent: TabSelection {
             providerKey: "gallery.tab"
-            labels: ["gallery_basic", "gallery_selectors", "gallery_operation"]
+            labels: ["gallery_basic", "gallery_selectors", "gallery_operation", "gallery_charts"]
         }
     }
     Item {
@@ -69,6 +70,14 @@ Rectangle {
             active: false
             onVisibleChanged: if (visible) active = true
             source: Qt.resolvedUrl("GalleryOperation.qml")
+        }
+        Loader {
+            id: charts
+            anchors.fill: parent
+            visible: Number(tab.value) === 3
+            active: false
+            onVisibleChanged: if (visible) active = true
+            source: Qt.resolvedUrl("GalleryCharts.qml")
         }
     }
     UiHostView {

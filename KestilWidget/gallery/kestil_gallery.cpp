@@ -1,5 +1,5 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
-//   kestil-gallery [--tab basic|selectors|operation] [--lang CODE] [--size WxH] [--screenshot FILE]
+//   kestil-gallery [--tab basic|selectors|operation|charts] [--lang CODE] [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
 #include "KestilLib/secure_store.h"
@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption tabOption(QStringLiteral("tab"),
-                                       QStringLiteral("basic, selectors or operation"),
+                                       QStringLiteral("basic, selectors, operation or charts"),
                                        QStringLiteral("tab"), QStringLiteral("basic"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("window size WxH"),
                                         QStringLiteral("size"), QStringLiteral("1600x1000"));
@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QStringList tabs{QStringLiteral("basic"), QStringLiteral("selectors"),
-                           QStringLiteral("operation")};
+                           QStringLiteral("operation"), QStringLiteral("charts")};
     root->setProperty("startTab", std::max<qsizetype>(0, tabs.indexOf(parser.value(tabOption))));
     root->setParentItem(window.contentItem());
     root->setSize(window.size());

@@ -41,6 +41,33 @@ TEST(StateProvider, EachKindKeepsItsTypeAndIgnoresOtherValues)
     EXPECT_EQ(d.get(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
 }
 
+TEST(StateProvider, OptionalKindsTakeNullAsAbsent)
+{
+    PointProvider p(QPointF(0, 0));
+    QSignalSpy pointSpy(&p, &StateProvider::valueChanged);
+    p.setValue(QPoint(3, 4));
+    EXPECT_EQ(p.get(), QPointF(3, 4));
+    p.setValue(QVariant::fromValue(nullptr)); // null from QML
+    EXPECT_FALSE(p.get().has_value());
+    EXPECT_TRUE(p.value().isNull());
+    p.set(std::nullopt);
+    p.setValue(QStringLiteral("3,4"));
+    p.setValue(QPointF(qQNaN(), 1));
+    EXPECT_FALSE(p.get().has_value());
+    EXPECT_EQ(pointSpy.count(), 2);
+
+    OptionalIntProvider i;
+    EXPECT_FALSE(i.get().has_value());
+    i.setValue(2.0);
+    EXPECT_EQ(i.get(), 2);
+    i.setValue(2.5);
+    EXPECT_EQ(i.get(), 2);
+    i.setValue(QVariant());
+    EXPECT_FALSE(i.get().has_value());
+    i.set(0);
+    EXPECT_EQ(i.get(), 0);
+}
+
 TEST(StateProvider, NotifiesOnlyWhenTheValueChanges)
 {
     IntProvider i(1);

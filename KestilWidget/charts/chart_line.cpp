@@ -1,0 +1,274 @@
+#include "KestilWidget/charts/chart_line.h"
+
+#include "KestilWidget/charts/chart_state.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyleHints>
+#include <cmath>
+
+namespace kestil {
+
+namespace {
+
+std::optional<double> optionalNumber(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid() || !v.canConvert<double>())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+template <typename T> QVariant orNull(const std::optional<T>& v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant::fromValue(nullptr);
+}
+
+QVariantMap rectMap(const QRectF& r)
+{
+    return {{QStringLiteral("x"), r.x()},
+            {QStringLiteral("y"), r.y()},
+            {QStringLiteral("width"), r.width()},
+            {QStringLiteral("height"), r.height()}};
+}
+
+} // namespace
+
+ChartLine::ChartLine(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAntialiasing(true);
+    _hold.setSingleShot(true);
+    _hold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(&_hold, &QTimer::timeout, this, [this] {
+        // Long press start.
+        _held = true;
+        lineTimeChartoffsetProvider()->set(_pointerAt);
+    });
+
+    // Every tap publishes its chart's id; this view keeps the last one it heard since it was made.
+    connect(updateChartIdProvider(), &StateProvider::valueChanged, this, [this] {
+        const QString id = updateChartIdProvider()->get();
+        if (id == _tappedChartId)
+            return;
+        _tappedChartId = id;
+        Q_EMIT tappedChartIdChanged();
+        update();
+    });
+    connect(timeChartLegendClickProvider(), &StateProvider::valueChanged, this,
+            [this] { update(); });
+    connect(&ChartState::instance(), &ChartState::lineOffsetReplaced, this, &ChartLine::watchTouch);
+    watchTouch();
+}
+
+void ChartLine::watchTouch()
+{
+    disconnect(_touchWatch);
+    _touch = lineTimeChartoffsetProvider();
+    _touchWatch = connect(_touch, &StateProvider::valueChanged, this, [this] { update(); });
+    update();
+}
+
+void ChartLine::changed()
+{
+    Q_EMIT valuesChanged();
+    update();
+}
+
+void ChartLine::setSeries(ChartSeriesList* series)
+{
+    if (_series == series)
+        return;
+    if (_series)
+        disconnect(_series, nullptr, this, nullptr);
+    _series = series;
+    if (_series)
+        connect(_series, &ChartSeriesList::changed, this, [this] { update(); });
+    Q_EMIT seriesChanged();
+    update();
+}
+
+void ChartLine::setHours(int hours)
+{
+    if (_hours == hours)
+        return;
+    _hours = hours;
+    changed();
+}
+
+void ChartLine::setPreferredSize(QSizeF size)
+{
+    if (_size == size)
+        return;
+    _size = size;
+    setImplicitSize(size.width(), size.height());
+    changed();
+}
+
+void ChartLine::setStart(const QDateTime& start)
+{
+    if (_start == start)
+        return;
+    _start = start;
+    changed();
+}
+
+void ChartLine::setChartId(const QString& id)
+{
+    if (_chartId == id)
+        return;
+    _chartId = id;
+    changed();
+}
+
+void ChartLine::setIaq(bool iaq)
+{
+    if (_isIaq == iaq)
+        return;
+    _isIaq = iaq;
+    changed();
+}
+
+QVariant ChartLine::leftLabel() const
+{
+    return orNull(_leftLabel);
+}
+
+void ChartLine::setLeftLabel(const QVariant& label)
+{
+    _leftLabel = label.isNull() || !label.isValid() ? std::nullopt
+                                                    : std::optional<QString>(label.toString());
+    changed();
+}
+
+QVariant ChartLine::lowerLimit() const
+{
+    return orNull(_lowerLimit);
+}
+
+void ChartLine::setLowerLimit(const QVariant& limit)
+{
+    _lowerLimit = optionalNumber(limit);
+    changed();
+}
+
+QVariant ChartLine::upperLimit() const
+{
+    return orNull(_upperLimit);
+}
+
+void ChartLine::setUpperLimit(const QVariant& limit)
+{
+    _upperLimit = optionalNumber(limit);
+    changed();
+}
+
+QVariant ChartLine::thresholdColor() const
+{
+    return orNull(_thresholdColor);
+}
+
+void ChartLine::setThresholdColor(const QVariant& color)
+{
+    _thresholdColor =
+        color.isNull() || !color.isValid() ? std::nullopt : std::optional<bool>(color.toBool());
+    changed();
+}
+
+ChartLinePainter ChartLine::painter(ChartSeries& series) const
+{
+    ChartLinePainter p(series, _hours, _start);
+    p.chartId = _chartId;
+    p.pressedOffset = _touch ? _touch->get() : std::nullopt;
+    p.isIaq = _isIaq;
+    p.leftLabel = _leftLabel;
+    if (const std::optional<qint64> index = timeChartLegendClickProvider()->get())
+        p.legendIndex = int(*index);
+    p.lowerLimit = _lowerLimit;
+    p.upperLimit = _upperLimit;
+    p.thresholdColor = _thresholdColor;
+    p.tappedChartId = _tappedChartId;
+    return p;
+}
+
+ChartLineLayout ChartLine::currentLayout() const
+{
+    ChartSeries none;
+    ChartSeries& series = _series ? _series->series() : none;
+    return painter(series).layout(size());
+}
+
+QVariantList ChartLine::readOut() const
+{
+    QVariantList out;
+    for (const ChartLineReadOut& r : currentLayout().readOuts) {
+        QStringList rows;
+        for (const ChartLineText& t : r.rows)
+            rows.append(t.text);
+        out.append(QVariantMap{{QStringLiteral("panel"), rectMap(r.panel)},
+                               {QStringLiteral("title"), r.title ? r.title->text : QString()},
+                               {QStringLiteral("rows"), rows}});
+    }
+    return out;
+}
+
+void ChartLine::paint(QPainter* painter)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    ChartSeries none;
+    ChartSeries& series = _series ? _series->series() : none;
+    this->painter(series).paint(painter, size());
+}
+
+void ChartLine::mousePressEvent(QMouseEvent* event)
+{
+    // Tap down. The id goes out twice, empty first, so a second tap on the same chart is heard.
+    const QPointF at = event->position();
+    _pressAt = _pointerAt = at;
+    _held = false;
+    updateChartIdProvider()->set(QString());
+    updateChartIdProvider()->set(_chartId);
+    lineTimeChartoffsetProvider()->set(at);
+    _hold.start();
+    event->accept();
+}
+
+void ChartLine::mouseMoveEvent(QMouseEvent* event)
+{
+    _pointerAt = event->position();
+    if (_held) {
+        // Long press move.
+        lineTimeChartoffsetProvider()->set(_pointerAt);
+    } else if (_hold.isActive() && (_pointerAt - _pressAt).manhattanLength() >
+                                       QGuiApplication::styleHints()->startDragDistance()) {
+        // A drag is no long press.
+        _hold.stop();
+    }
+    event->accept();
+}
+
+void ChartLine::mouseReleaseEvent(QMouseEvent* event)
+{
+    _hold.stop();
+    _held = false;
+    event->accept();
+}
+
+void ChartLine::mouseUngrabEvent()
+{
+    _hold.stop();
+    _held = false;
+}
+
+void ChartLine::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+} // namespace kestil

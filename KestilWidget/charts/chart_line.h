@@ -1,0 +1,108 @@
+#pragma once
+// ChartLine: series drawn as lines over a time period. Every paint makes a new painter from the
+// view's values and the shared chart state; taps and long presses write that state, so the
+// charts of a page share one touch point and only the chart tapped last shows the read-out.
+
+#include "KestilWidget/charts/chart_line_painter.h"
+#include "KestilWidget/charts/chart_series_list.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace kestil {
+
+class PointProvider;
+
+class ChartLine : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kestil::ChartSeriesList* series READ series WRITE setSeries NOTIFY seriesChanged)
+    Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY valuesChanged)
+    // The preferred size of the drawing area; the chart paints the size it is given.
+    Q_PROPERTY(QSizeF size READ preferredSize WRITE setPreferredSize NOTIFY valuesChanged)
+    Q_PROPERTY(QDateTime start READ start WRITE setStart NOTIFY valuesChanged)
+    Q_PROPERTY(QString chartId READ chartId WRITE setChartId NOTIFY valuesChanged)
+    Q_PROPERTY(bool isIaq READ isIaq WRITE setIaq NOTIFY valuesChanged)
+    // Absent as null.
+    Q_PROPERTY(QVariant leftLabel READ leftLabel WRITE setLeftLabel NOTIFY valuesChanged)
+    Q_PROPERTY(QVariant lowerLimit READ lowerLimit WRITE setLowerLimit NOTIFY valuesChanged)
+    Q_PROPERTY(QVariant upperLimit READ upperLimit WRITE setUpperLimit NOTIFY valuesChanged)
+    Q_PROPERTY(
+        QVariant thresholdColor READ thresholdColor WRITE setThresholdColor NOTIFY valuesChanged)
+    Q_PROPERTY(QString tappedChartId READ tappedChartId NOTIFY tappedChartIdChanged)
+
+public:
+    explicit ChartLine(QQuickItem* parent = nullptr);
+
+    ChartSeriesList* series() const { return _series; }
+    void setSeries(ChartSeriesList* series);
+    int hours() const { return _hours; }
+    void setHours(int hours);
+    QSizeF preferredSize() const { return _size; }
+    void setPreferredSize(QSizeF size);
+    QDateTime start() const { return _start; }
+    void setStart(const QDateTime& start);
+    QString chartId() const { return _chartId; }
+    void setChartId(const QString& id);
+    bool isIaq() const { return _isIaq; }
+    void setIaq(bool iaq);
+    QVariant leftLabel() const;
+    void setLeftLabel(const QVariant& label);
+    QVariant lowerLimit() const;
+    void setLowerLimit(const QVariant& limit);
+    QVariant upperLimit() const;
+    void setUpperLimit(const QVariant& limit);
+    QVariant thresholdColor() const;
+    void setThresholdColor(const QVariant& color);
+    QString tappedChartId() const { return _tappedChartId; }
+
+    // The painter this view would paint with now.
+    ChartLinePainter painter(ChartSeries& series) const;
+    ChartLineLayout currentLayout() const;
+    // What the read-out shows now, for tests: [{panel, title, rows: [text]}].
+    Q_INVOKABLE QVariantList readOut() const;
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void seriesChanged();
+    void valuesChanged();
+    void tappedChartIdChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void watchTouch();
+    void changed();
+
+    QPointer<ChartSeriesList> _series;
+    int _hours = 0;
+    QSizeF _size;
+    QDateTime _start;
+    QString _chartId;
+    bool _isIaq = false;
+    std::optional<QString> _leftLabel;
+    std::optional<double> _lowerLimit;
+    std::optional<double> _upperLimit;
+    std::optional<bool> _thresholdColor;
+    QString _tappedChartId;
+
+    QPointer<PointProvider> _touch;
+    QMetaObject::Connection _touchWatch;
+    // Press and hold: the long press starts when the timer fires and follows the pointer.
+    QTimer _hold;
+    QPointF _pressAt;
+    QPointF _pointerAt;
+    bool _held = false;
+};
+
+} // namespace kestil
