@@ -27,7 +27,7 @@ inline const QString ctrl_sel = QStringLiteral("ctrl_sel");
 // DashboardPage: the index of the favourites tab.
 inline const QString favorite = QStringLiteral("favorite");
 
-// EditUserPage: the account's fields (and passwd, lang above).
+// EditUserPage: the account's fields (and passwd, lang above). EditDevicePage: the point's name.
 inline const QString name = QStringLiteral("name");
 inline const QString userClass = QStringLiteral("userClass");
 inline const QString email = QStringLiteral("email");
@@ -46,6 +46,14 @@ inline const QString filterOperatorSelected = QStringLiteral("filterOperatorSele
 
 // DeviceSettingPage: bumped to reload the device list.
 inline const QString updateDeviceList = QStringLiteral("updateDeviceList");
+
+// EditDevicePage: the point's attributes as texts ("name" above); "icon" also the icon sheet's.
+inline const QString icon = QStringLiteral("icon");
+inline const QString unit = QStringLiteral("unit");
+inline const QString limit_l = QStringLiteral("limit_l");
+inline const QString limit_u = QStringLiteral("limit_u");
+inline const QString temp_limit_l = QStringLiteral("temp_limit_l");
+inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 

@@ -28,6 +28,19 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo)
              {QStringLiteral("userInfo"), userInfo}}};
 }
 
+Route editDevice(const QString& pointId)
+{
+    return {editDevicePage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route editIrDevice(const QString& blasters, const QString& deviceId)
+{
+    QVariantMap args{{QStringLiteral("blasters"), blasters}};
+    if (!deviceId.isEmpty())
+        args.insert(QStringLiteral("deviceId"), deviceId);
+    return {editIrDevicePage, args};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -54,7 +67,8 @@ const QStringList& all()
                                    passwordPage,
                                    qrCodePage,
                                    versionInfoPage,
-                                   editUserPage};
+                                   editUserPage,
+                                   editDevicePage};
     return names;
 }
 
@@ -73,8 +87,7 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),
                                    QStringLiteral("EditChangeoverPage"),
-                                   QStringLiteral("EditDevicePage"),
-                                   QStringLiteral("EditIrDevicePage"),
+                                   editIrDevicePage,
                                    QStringLiteral("SelectBrandPage"),
                                    QStringLiteral("SelectModelPage"),
                                    QStringLiteral("RoomIaqPage"),

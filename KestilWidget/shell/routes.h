@@ -51,6 +51,9 @@ inline const QString passwordPage = QStringLiteral("PasswordPage");
 inline const QString qrCodePage = QStringLiteral("QrCodePage");
 inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
+// The device settings' editors.
+inline const QString editDevicePage = QStringLiteral("EditDevicePage");
+inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
 
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
@@ -61,6 +64,11 @@ Route qrScan(bool pictureMode, QObject* found);
 // account list's provider that it marks after a save.
 Route newUser(StateProvider* refresh);
 Route editUser(StateProvider* refresh, const QVariant& userInfo);
+// The attribute editor of one point.
+Route editDevice(const QString& pointId);
+// The IR device editor over the blaster map ("irblaster.json" as JSON text, its order kept), for
+// the IR point of that id, or for a new IR device when the id is empty.
+Route editIrDevice(const QString& blasters, const QString& deviceId = {});
 
 // Every route above: each names a page type of the module.
 const QStringList& all();
