@@ -50,7 +50,7 @@ DeviceSettingPageModel {
             bottomMargin: 5
             Repeater {
                 model: page.rows
-                delegate: ListButton {
+                delegate: Item {
                     id: row
                     required property string pointId
                     required property string name
@@ -58,12 +58,17 @@ DeviceSettingPageModel {
                     required property int index
                     objectName: "device_" + pointId
                     width: frame.cardWidth // qmllint disable unqualified
-                    // The word table shows a point's name as it is when it holds no such key.
-                    name: row.name
-                    icon: KestilIcons.pointIconMap[row.icon] ?? ""
-                    iconColor: KestilColors.fontBlack
-                    textColor: KestilColors.fontBlack
-                    onClicked: page.open(row.index) // qmllint disable unqualified
+                    height: button.height
+                    ListButton {
+                        id: button
+                        width: row.width
+                        // The word table gives a point's own name back when it holds no such key.
+                        name: row.name
+                        icon: KestilIcons.pointIconMap[row.icon] ?? ""
+                        iconColor: KestilColors.fontBlack
+                        textColor: KestilColors.fontBlack
+                        onClicked: page.open(row.index) // qmllint disable unqualified
+                    }
                 }
             }
         }

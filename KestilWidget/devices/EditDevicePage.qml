@@ -38,7 +38,7 @@ EditDevicePageModel {
     component SettingRow: PartsFrame {
         id: rowFrame
         property string title
-        default property alias control: item.data
+        default property alias control: item.control
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
         topMargin: 5
         bottomMargin: 5
@@ -65,6 +65,15 @@ EditDevicePageModel {
             Item {
                 width: parent.width
                 height: 140
+                KestilShadow {
+                    anchors.fill: tile
+                    anchors.margins: -padding
+                    radius: 10
+                    offsetX: 0
+                    offsetY: 3
+                    blur: 8
+                    color: Qt.rgba(0, 0, 0, 0.3)
+                }
                 Rectangle {
                     id: tile
                     objectName: "iconTile"
@@ -73,19 +82,6 @@ EditDevicePageModel {
                     height: 100
                     radius: 10
                     color: KestilColors.background
-                    KestilShadow {
-                        anchors.fill: parent
-                        z: -1
-                        radius: 10
-                        offsetX: 0
-                        offsetY: 3
-                        blur: 8
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 10
-                        color: KestilColors.background
-                    }
                     KestilIcon {
                         objectName: "tileIcon"
                         anchors.centerIn: parent
