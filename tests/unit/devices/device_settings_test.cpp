@@ -269,15 +269,22 @@ TEST(EditDevicePage, ChecksInOrderAndBackSendsNothing)
     EXPECT_EQ((*live.controller->pointData("p004"))["icon"], "Light1.png");
 }
 
-TEST(DeviceSettingPage, RowsAndWhereATapLeads)
+// The list's tests: the admin logged in, dialogs answered, the fake's blaster file at hand.
+class DeviceSettingPage : public ::testing::Test
 {
+protected:
+    void SetUp() override { ui.answer = true; }
+
     LiveSystem live;
-    ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    ui.answer = true;
-    auto& fake = live.fixture.fake;
+    fake::FakeEndpoint& fake = live.fixture.fake;
     Json& file = live.fixture.backend.files()["irblaster.json"];
     const Json blasters = file;
+};
+
+TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
+{
+    ASSERT_TRUE(live.loggedIn);
 
     enum class Answer
     {
@@ -356,15 +363,9 @@ TEST(DeviceSettingPage, RowsAndWhereATapLeads)
     }
 }
 
-TEST(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
+TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
 {
-    LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    ScriptedUiHost ui;
-    ui.answer = true;
-    auto& fake = live.fixture.fake;
-    Json& file = live.fixture.backend.files()["irblaster.json"];
-    const Json blasters = file;
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push(Routes::deviceSettingPage);
     const size_t from = fake.receivedFrames().size();
