@@ -41,6 +41,25 @@ Item {
         spacing: 10
         clip: true
         model: KestilIcons.pointIconNames
+        // Every icon exists, so Tab reaches each one; the row follows the keyboard focus and the
+        // mouse wheel.
+        cacheBuffer: 100 * count
+        readonly property Item focused: Window.activeFocusItem
+        onFocusedChanged: {
+            for (let at = focused; at; at = at.parent) {
+                if (at.parent === contentItem) {
+                    positionViewAtIndex(indexAt(at.x + 1, at.y + 1), ListView.Contain)
+                    return
+                }
+            }
+        }
+        WheelHandler {
+            onWheel: event => {
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                const last = icons.originX + icons.contentWidth - icons.width
+                icons.contentX = Math.max(icons.originX, Math.min(last, icons.contentX - delta))
+            }
+        }
         delegate: StdIconButton {
             id: choice
             required property string modelData

@@ -121,9 +121,12 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     screen.shot(QStringLiteral("devices-3-icon-sheet.png"));
     // It opens at the point's icon.
     EXPECT_TRUE(shown(findItem(icons, "iconChoice_Temp.png")));
-    ASSERT_TRUE(tap(window, findItem(icons, "iconChoice_TV.png")));
+    // The wheel turns the row to the start.
+    QQuickItem* humid = findItem(icons, "iconChoice_Humid.png");
+    ASSERT_TRUE(scrollTo(window, icons, humid));
+    ASSERT_TRUE(tap(window, humid));
     ASSERT_TRUE(waitUntil([&] { return !findItem(screen.root.get(), "iconList"); }));
-    EXPECT_EQ(findItem(page, "tileIcon")->property("asset"), "assets/icons/tv.svg");
+    EXPECT_EQ(findItem(page, "tileIcon")->property("asset"), "assets/icons/humid.svg");
     const size_t beforeBack = fixture.fake.receivedFrames().size();
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
