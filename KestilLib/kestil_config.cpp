@@ -28,9 +28,10 @@ KestilConfig& kestilConfig()
 std::optional<QUrl> parseIrCloudOrigin(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() ||
-        !url.userInfo().isEmpty() || (!url.path().isEmpty() && url.path() != QLatin1String("/")) ||
-        url.hasQuery() || url.hasFragment())
+    if (text != text.trimmed() || !url.isValid() || url.scheme() != QLatin1String("https") ||
+        url.host().isEmpty() || url.port() == 0 || !url.userInfo().isEmpty() ||
+        (!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() ||
+        url.hasFragment())
         return std::nullopt;
     QUrl origin;
     origin.setScheme(url.scheme());
