@@ -237,7 +237,10 @@ QCoro::Task<std::pair<QByteArray, QByteArray>> IrCloud::post(QString url, QByteA
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(int(kestilConfig().irCloudTimeout.count()));
-    std::unique_ptr<QNetworkReply> reply(network().post(request, body));
+    // The coroutine resumes inside the reply's finished signal: the reply goes later, never
+    // from within its own signal.
+    const auto later = [](QNetworkReply* done) { done->deleteLater(); };
+    std::unique_ptr<QNetworkReply, decltype(later)> reply(network().post(request, body), later);
     co_await reply.get();
     // A reply of the server with any status counts; only no reply at all (refused, closed,
     // a certificate that fails verification, the time-out) fails.

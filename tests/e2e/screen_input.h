@@ -18,7 +18,8 @@ QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& ma
 bool shownIn(QQuickWindow& window, QQuickItem* item);
 // A mouse click in the middle of `item`; false (and nothing sent) when it is not shown.
 bool tap(QQuickWindow& window, QQuickItem* item);
-// Turns the wheel over `area` (a scrolling view) until `target` is shown; false when it never is.
+// Turns the wheel over `area` (a scrolling view, down or sideways) until `target` is shown;
+// false when it never is.
 bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target);
 // Makes the window the one that takes the keys (other tests' windows share the display).
 bool activate(QQuickWindow& window);
