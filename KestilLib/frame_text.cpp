@@ -7,9 +7,9 @@ namespace kestil {
 
 bool isSecretKey(const std::string& key)
 {
-    static const std::string secrets[] = {"passwd", "password", "cookie",  "common_key",
-                                          "key",    "apikey",   "api_key", "secret",
-                                          "token",  "code",     "pin",     "private_key"};
+    static const std::string secrets[] = {
+        "passwd", "password", "cookie", "common_key",  "key",    "apikey",   "api_key", "secret",
+        "token",  "code",     "pin",    "private_key", "ircode", "ircodeid", "pairkey"};
     for (const std::string& secret : secrets) {
         if (key.size() == secret.size() &&
             std::equal(key.begin(), key.end(), secret.begin(),

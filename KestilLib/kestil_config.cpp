@@ -10,15 +10,34 @@ namespace kestil {
 #ifndef KESTIL_ACTIVATION_ORIGIN
 #define KESTIL_ACTIVATION_ORIGIN ""
 #endif
+#ifndef KESTIL_IR_CLOUD_ORIGIN
+#define KESTIL_IR_CLOUD_ORIGIN ""
+#endif
 
 KestilConfig& kestilConfig()
 {
     static KestilConfig config = [] {
         KestilConfig built;
         built.activationOrigin = QStringLiteral(KESTIL_ACTIVATION_ORIGIN);
+        built.irCloudOrigin = QStringLiteral(KESTIL_IR_CLOUD_ORIGIN);
         return built;
     }();
     return config;
+}
+
+std::optional<QUrl> parseIrCloudOrigin(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (text != text.trimmed() || !url.isValid() || url.scheme() != QLatin1String("https") ||
+        url.host().isEmpty() || url.port() == 0 || !url.userInfo().isEmpty() ||
+        (!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() ||
+        url.hasFragment())
+        return std::nullopt;
+    QUrl origin;
+    origin.setScheme(url.scheme());
+    origin.setHost(url.host());
+    origin.setPort(url.port());
+    return origin;
 }
 
 namespace {
@@ -77,6 +96,16 @@ void applyDeveloperOverrides(KestilConfig& config)
                 "ignoring KESTIL_DEV_ACTIVATION_ORIGIN: not an https origin "
                 "(or http on loopback)");
     }
+    if (qEnvironmentVariableIsSet("KESTIL_DEV_IR_CLOUD_ORIGIN")) {
+        const QString origin = qEnvironmentVariable("KESTIL_DEV_IR_CLOUD_ORIGIN");
+        if (parseIrCloudOrigin(origin))
+            config.irCloudOrigin = origin;
+        else
+            qWarning().noquote() << QStringLiteral(
+                "ignoring KESTIL_DEV_IR_CLOUD_ORIGIN: not an https origin");
+    }
+    if (qEnvironmentVariableIsSet("KESTIL_DEV_IR_CLOUD_CA"))
+        config.extraIrCloudCaFile = qEnvironmentVariable("KESTIL_DEV_IR_CLOUD_CA");
 }
 
 } // namespace kestil

@@ -5,7 +5,9 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <QUrl>
 #include <chrono>
+#include <optional>
 
 namespace kestil {
 
@@ -44,7 +46,19 @@ struct KestilConfig
     // scheme://host[:port] of the activation page that scans QR codes (the build setting
     // KESTIL_ACTIVATION_ORIGIN); empty or unusable: the QR pages say it is not set up.
     QString activationOrigin;
+
+    // https://host[:port] of the cloud IR service (the build setting KESTIL_IR_CLOUD_ORIGIN);
+    // empty or unusable: every IR service operation fails at once without a request.
+    QString irCloudOrigin;
+    // An extra CA certificate (PEM file) trusted for the IR service besides the system roots.
+    QString extraIrCloudCaFile;
+    // A request to the IR service that has not finished in this time fails.
+    Millis irCloudTimeout{30000};
 };
+
+// The IR service's origin without a path: https, a host, an optional port and nothing else
+// (an optional "/" after it); nullopt for anything else.
+std::optional<QUrl> parseIrCloudOrigin(const QString& text);
 
 // The process-wide configuration.
 KestilConfig& kestilConfig();

@@ -1,4 +1,76 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 import Kestil.Devices
 
-// The administrator's list of all points: its contents come later.
-DeviceSettingPageModel {}
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
+// Every point of the controller, each opening its editor; the add button adds an IR device.
+DeviceSettingPageModel {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: "dev_settings"
+        onBackClicked: Navigator.pop()
+        trailing: Component {
+            StdIconButton {
+                objectName: "addButton"
+                visible: page.hasBlasters // qmllint disable unqualified
+                asset: "assets/icons/add.svg"
+                iconColor: KestilColors.fontBlack
+                iconSize: 24
+                size: 40
+                onClicked: page.add() // qmllint disable unqualified
+            }
+        }
+    }
+    Flickable {
+        id: body
+        objectName: "deviceList"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: frame.height
+        clip: true
+        PartsFrame {
+            id: frame
+            frameWidth: -1
+            leftMargin: 10
+            rightMargin: 10
+            topMargin: 5
+            bottomMargin: 5
+            Repeater {
+                model: page.rows
+                delegate: Item {
+                    id: row
+                    required property string pointId
+                    required property string name
+                    required property string icon
+                    required property int index
+                    objectName: "device_" + pointId
+                    width: frame.cardWidth // qmllint disable unqualified
+                    height: button.height
+                    ListButton {
+                        id: button
+                        width: row.width
+                        // The word table gives a point's own name back when it holds no such key.
+                        name: row.name
+                        icon: KestilIcons.pointIconMap[row.icon] ?? ""
+                        iconColor: KestilColors.fontBlack
+                        textColor: KestilColors.fontBlack
+                        onClicked: page.open(row.index) // qmllint disable unqualified
+                    }
+                }
+            }
+        }
+    }
+}

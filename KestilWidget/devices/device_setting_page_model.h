@@ -1,18 +1,70 @@
 #pragma once
-// The administrator's list of all points: the page exists with its provider; the list comes
-// later.
+// The administrator's list of every point: each row opens the attribute editor, or for an IR
+// device the IR device editor over the blasters of "irblaster.json"; the add button adds an IR
+// device.
 
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/list_models.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
+
+#include <QCoroTask>
+#include <QPointer>
 
 namespace kestil {
 
-// Registers "updateDeviceList", whose change reloads the list.
+namespace qml {
+// The core's list model, known to QML as the type of `rows`.
+struct DeviceListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(kestil::DeviceListModel)
+    QML_ANONYMOUS
+};
+} // namespace qml
+
 class DeviceSettingPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT
+    // The points, in the controller's order, as at the last change of "updateDeviceList".
+    Q_PROPERTY(kestil::DeviceListModel* rows READ rows CONSTANT)
+    // The blaster map holds a member: the add button shows.
+    Q_PROPERTY(bool hasBlasters READ hasBlasters NOTIFY blastersChanged)
+
 public:
     explicit DeviceSettingPageModel(QQuickItem* parent = nullptr);
+
+    DeviceListModel* rows() const { return _rows; }
+    bool hasBlasters() const { return !_blasters.empty(); }
+    // The last "irblaster.json" object delivered; {} while the request waits or when it failed.
+    const Json& blasters() const { return _blasters; }
+    FutureProvider* blasterRequest() const { return _blasterRequest; }
+
+    // A tap on a row, judged by the blaster map at this moment.
+    Q_INVOKABLE void open(int row);
+    // A tap on the add button: reads the blasters again and opens the IR device editor.
+    Q_INVOKABLE void add();
+    QCoro::Task<void> openTask(int row);
+    QCoro::Task<void> addTask();
+
+    // "irblaster.json" as the page takes it: an object, else a failure.
+    static QCoro::Task<QVariant> readBlasters();
+    // A map the IR device editor can open with: one usable blaster at least.
+    static bool hasUsableBlaster(const Json& blasters);
+
+Q_SIGNALS:
+    void blastersChanged();
+
+private:
+    void reloadRows();
+    void takeRequestState();
+
+    DeviceListModel* _rows;
+    IntProvider* _refresh;
+    FutureProvider* _blasterRequest;
+    Json _blasters = Json::object();
+    bool _adding = false;
 };
 
 } // namespace kestil

@@ -27,7 +27,7 @@ inline const QString ctrl_sel = QStringLiteral("ctrl_sel");
 // DashboardPage: the index of the favourites tab.
 inline const QString favorite = QStringLiteral("favorite");
 
-// EditUserPage: the account's fields (and passwd, lang above).
+// EditUserPage: the account's fields (and passwd, lang above). EditDevicePage: the point's name.
 inline const QString name = QStringLiteral("name");
 inline const QString userClass = QStringLiteral("userClass");
 inline const QString email = QStringLiteral("email");
@@ -56,6 +56,13 @@ inline const QString hor_provider = QStringLiteral("hor_provider");
 inline const QString target_provider = QStringLiteral("target_provider");
 inline const QString selected_dev_provider = QStringLiteral("selected_dev_provider");
 inline const QString weight_provider = QStringLiteral("weight_provider");
+// EditDevicePage: the point's attributes as texts ("name" above); "icon" also the icon sheet's.
+inline const QString icon = QStringLiteral("icon");
+inline const QString unit = QStringLiteral("unit");
+inline const QString limit_l = QStringLiteral("limit_l");
+inline const QString limit_u = QStringLiteral("limit_u");
+inline const QString temp_limit_l = QStringLiteral("temp_limit_l");
+inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 

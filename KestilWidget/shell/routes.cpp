@@ -37,6 +37,19 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route editDevice(const QString& pointId)
+{
+    return {editDevicePage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route editIrDevice(const QString& blasters, const QString& deviceId)
+{
+    QVariantMap args{{QStringLiteral("blasters"), blasters}};
+    if (!deviceId.isEmpty())
+        args.insert(QStringLiteral("deviceId"), deviceId);
+    return {editIrDevicePage, args};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -64,7 +77,8 @@ const QStringList& all()
                                    qrCodePage,
                                    versionInfoPage,
                                    editUserPage,
-                                   editChangeoverPage};
+                                   editChangeoverPage,
+                                   editDevicePage};
     return names;
 }
 
@@ -82,8 +96,7 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),
-                                   QStringLiteral("EditDevicePage"),
-                                   QStringLiteral("EditIrDevicePage"),
+                                   editIrDevicePage,
                                    QStringLiteral("SelectBrandPage"),
                                    QStringLiteral("SelectModelPage"),
                                    QStringLiteral("RoomIaqPage"),

@@ -54,6 +54,10 @@ inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
 
+// The device settings' editors.
+inline const QString editDevicePage = QStringLiteral("EditDevicePage");
+inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
+
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
 // The QR scanning page over the registration page's found controllers, which it replaces by
@@ -66,6 +70,12 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+
+// The attribute editor of one point.
+Route editDevice(const QString& pointId);
+// The IR device editor over the blaster map ("irblaster.json" as JSON text, its order kept), for
+// the IR point of that id, or for a new IR device when the id is empty.
+Route editIrDevice(const QString& blasters, const QString& deviceId = {});
 
 // Every route above: each names a page type of the module.
 const QStringList& all();

@@ -28,6 +28,10 @@ done
 port=$(sed -n 's|.*listening on ws://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$log" | head -n1)
 [ -n "$port" ] || fail "the fake controller's address was not printed"
 grep -q 'demo login: user "admin"' "$log" || fail "the demo login was not printed"
+# The fake cloud IR service, and the app took its overrides.
+grep -q 'IR service on https://127\.0\.0\.1:[0-9]*, CA certificate ' "$log" \
+  || fail "the fake IR service was not started"
+if grep -q 'ignoring KESTIL_DEV_IR_CLOUD' "$log"; then fail "the app refused the IR overrides"; fi
 port_open "$port" || fail "the fake controller is not listening on $port"
 
 # The window we checked, by id: a busy machine may show other windows of the same title.

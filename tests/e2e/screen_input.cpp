@@ -78,7 +78,9 @@ bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target)
         const QRectF t = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
         if (shownIn(window, target) && box.contains(t))
             return true;
-        const int notches = t.top() < box.top() ? 1 : -1;
+        // A row that scrolls sideways turns towards its start with the wheel turned up too.
+        const bool sideways = t.top() >= box.top() && t.bottom() <= box.bottom();
+        const int notches = (sideways ? t.left() < box.left() : t.top() < box.top()) ? 1 : -1;
         const QPointF at = box.center();
         QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

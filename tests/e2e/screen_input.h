@@ -21,7 +21,8 @@ bool tap(QQuickWindow& window, QQuickItem* item);
 // Presses in the middle of `item`, drags the pointer by `by` in small steps and lets go (a
 // picker wheel turns by the rows dragged over); false (and nothing sent) when it is not shown.
 bool drag(QQuickWindow& window, QQuickItem* item, QPointF by);
-// Turns the wheel over `area` (a scrolling view) until `target` is shown; false when it never is.
+// Turns the wheel over `area` (a scrolling view, down or sideways) until `target` is shown;
+// false when it never is.
 bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target);
 // Makes the window the one that takes the keys (other tests' windows share the display).
 bool activate(QQuickWindow& window);

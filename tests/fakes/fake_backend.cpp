@@ -373,13 +373,39 @@ FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& a
     return out;
 }
 
+namespace {
+
+// The attributes the device settings save, in the form the controller takes them.
+bool attributesWellFormed(const Json& changes)
+{
+    for (const auto& [key, value] : changes.items()) {
+        if (key == "name" && (!value.is_string() || value.get<std::string>().empty()))
+            return false;
+        if ((key == "icon" || key == "unit") && !value.is_string())
+            return false;
+        if ((key == "notify" || key == "limit_valid" || key == "temp_limit_valid") &&
+            !value.is_boolean())
+            return false;
+        if (key == "limit" || key == "temp_limit") {
+            if (!value.is_array() || value.size() != 2)
+                return false;
+            for (const Json& bound : value)
+                if (!bound.is_null() && !bound.is_number_float())
+                    return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
 {
     if (!arg.is_object() || arg.empty())
         return kNg;
     Json& points = _fixture["points"];
     for (const auto& [id, changes] : arg.items())
-        if (!knownPoint(points, id) || !changes.is_object())
+        if (!knownPoint(points, id) || !changes.is_object() || !attributesWellFormed(changes))
             return kNg;
     for (const auto& [id, changes] : arg.items())
         points[id].update(changes);

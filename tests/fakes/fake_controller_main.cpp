@@ -4,6 +4,7 @@
 // loopback senders.
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_controller.h"
+#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/fakes/fake_relay.h"
 #include "tests/fakes/test_pki.h"
 
@@ -24,11 +25,20 @@ using namespace kestil::fake;
 namespace {
 
 // A copy of the frame with every "passwd" value hidden, for printing.
+// Passwords and the IR service's credentials and code sets.
+bool isHidden(const std::string& key)
+{
+    for (const char* hidden : {"passwd", "cookie", "code", "ircode", "ircodeid", "pairkey"})
+        if (key == hidden)
+            return true;
+    return false;
+}
+
 Json redacted(Json value)
 {
     if (value.is_object()) {
         for (auto& [key, member] : value.items())
-            member = key == "passwd" ? Json("***") : redacted(member);
+            member = isHidden(key) ? Json("***") : redacted(member);
     } else if (value.is_array()) {
         for (Json& member : value)
             member = redacted(member);
@@ -142,6 +152,9 @@ int main(int argc, char** argv)
         {QStringLiteral("scenes"), QStringLiteral("Generated scenes."), QStringLiteral("n")},
         {QStringLiteral("relay"), QStringLiteral("Also serve the cloud relay on ws:// and wss:// "
                                                  "(a test CA is written to a temporary file).")},
+        {QStringLiteral("ir-cloud"),
+         QStringLiteral("Also serve the cloud IR service on https:// (its own test CA is written "
+                        "to a temporary file).")},
         {QStringLiteral("time-push"),
          QStringLiteral("Seconds between \"time\" pushes (default 60, 0: none)."),
          QStringLiteral("s")},
@@ -216,6 +229,16 @@ int main(int argc, char** argv)
         backend.identity()["url"] = relay->wssUrl().toStdString();
     }
 
+    std::unique_ptr<FakeIrCloud> irCloud;
+    if (parser.isSet(QStringLiteral("ir-cloud"))) {
+        irCloud = std::make_unique<FakeIrCloud>();
+        irCloud->fixture()["blasters"] = backend.files()["irblaster.json"];
+        if (!irCloud->start()) {
+            std::fprintf(stderr, "ir cloud: %s\n", qPrintable(irCloud->errorString()));
+            return 1;
+        }
+    }
+
     FakeController controller(backend, options);
     if (!controller.start()) {
         std::fprintf(stderr, "kestil-fake-controller: %s\n", qPrintable(controller.errorString()));
@@ -262,6 +285,12 @@ int main(int argc, char** argv)
     if (relay) {
         print(QStringLiteral("kestil-fake-controller: relay on %1 and %2, CA certificate %3")
                   .arg(relay->wsUrl(), relay->wssUrl(), pki->caFile()));
+    }
+    if (irCloud) {
+        print(QStringLiteral("kestil-fake-controller: IR service on %1, CA certificate %2")
+                  .arg(irCloud->origin(), irCloud->caFile()));
+        print(QStringLiteral("KESTIL_FAKE_IR_CLOUD origin=%1 ca=%2")
+                  .arg(irCloud->origin(), irCloud->caFile()));
     }
     print(QStringLiteral("kestil-fake-controller: demo login: user \"%1\", password \"%2\"")
               .arg(QString::fromStdString(backend.demoUser()),

@@ -175,8 +175,8 @@ TEST_F(FakeSession, ReplyHooks)
     // A withheld reply never comes; later requests are still answered.
     fake.withholdReplies("check_update");
     client.sendEnc({"check_update"});
-    EXPECT_EQ(request(client, {"read_json", {{"name", "irblaster.json"}}}),
-              Json({"read_json", {{"data", Json::object()}}}));
+    EXPECT_EQ(request(client, {"read_json", {{"name", "applink.json"}}}),
+              Json({"read_json", {{"data", false}}}));
     EXPECT_EQ(client.pending(), 0u);
     ASSERT_TRUE(fake.waitForFrame(FakeEndpoint::command("check_update")));
 

@@ -133,6 +133,11 @@ TEST(FrameText, RequestPrintsHideSecretsEscapeControlsAndStopEarly)
                                              "cookie": {}}, "apikey": 12345}])"),
          QStringLiteral("[ir, {endpoint: {devicePairedInfo: {did: d1, cookie: ***}, cookie: ***}, "
                         "apikey: ***}]")},
+        // The IR service's code sets and pairing keys, as an IR point or a cookie carries them.
+        {Json::parse(R"(["add_ir_point", {"name": "TV", "code": "1234", "IrCode": {"ircodeid": "1"},
+                                          "ircodeid": "1", "pairkey": "k1"}])"),
+         QStringLiteral("[add_ir_point, {name: TV, code: ***, IrCode: ***, ircodeid: ***, "
+                        "pairkey: ***}]")},
         // A name with a line break cannot start a forged print line.
         {Json::array({"rename", "Hall\nERR: forged\x1b[2J"}),
          QStringLiteral("[rename, Hall\\nERR: forged\\u001b[2J]")},

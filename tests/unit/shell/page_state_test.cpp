@@ -4,6 +4,7 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
+#include "KestilWidget/devices/edit_device_page_model.h"
 #include "KestilWidget/home/dashboard_page_model.h"
 #include "KestilWidget/reports/history_page_model.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -37,6 +38,18 @@ QSet<QString> registryKeys()
 KestilScreen* editUserPage()
 {
     auto* page = new EditUserPageModel;
+    page->setup();
+    return page;
+}
+
+KestilScreen* editDevicePage()
+{
+    test::makeCurrentController(
+        QStringLiteral("Admin"), Json::object(),
+        Json::parse(R"({"p1": {"type": "Value", "name": "T", "icon": "Temp.png",
+                              "unit": "°C", "limit": [1, 2], "temp_limit": [null, 3]}})"));
+    auto* page = new EditDevicePageModel;
+    page->setPointId(QStringLiteral("p1"));
     page->setup();
     return page;
 }
@@ -89,6 +102,11 @@ TEST_F(PageState, APageThatGoesLeavesNoneOfItsKeysAndNoSecretBehind)
         {"device settings",
          [] { return new DeviceSettingPageModel; },
          {keys::updateDeviceList},
+         {}},
+        {"device editor",
+         editDevicePage,
+         {keys::name, keys::icon, keys::unit, keys::limit_l, keys::limit_u, keys::temp_limit_l,
+          keys::temp_limit_u},
          {}},
         {"language", [] { return new LanguagePageModel; }, {keys::lang}, {}},
         {"user editor",

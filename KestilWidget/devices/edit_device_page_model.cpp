@@ -1,0 +1,252 @@
+#include "KestilWidget/devices/edit_device_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace kestil {
+
+namespace {
+
+const QSet<QString> kNotificationTypes{"Status", "Switch", "LevelSw", "Ac",         "Apu",
+                                       "Hrv",    "Rgbw",   "Lock",    "SensorStat", "Occupied",
+                                       "Dehumi", "Cu",     "Refrige"};
+const QSet<QString> kLimitTypes{"Value"};
+const QSet<QString> kUnitTypes{"Value", "Level", "LevelSw", "Meter", "SMeter", "Dehumi"};
+const QSet<QString> kTempLimitTypes{"Ac", "Refrige"};
+
+QString str(const Json& record, const char* key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                 : QString();
+}
+
+// The bool a switch starts from; none for a missing or null value (the switch then does not
+// exist, and its key is left out of the save).
+std::optional<bool> flag(const Json& record, const char* key)
+{
+    const auto it = record.find(key);
+    if (it == record.end() || it->is_null())
+        return std::nullopt;
+    return it->is_boolean() && it->get<bool>();
+}
+
+// Element i of a limit pair, null when there is none.
+Json element(const Json& pair, size_t i)
+{
+    return pair.is_array() && pair.size() > i ? pair[i] : Json();
+}
+
+} // namespace
+
+EditDevicePageModel::EditDevicePageModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    setTitle(QStringLiteral("edit_device"));
+}
+
+void EditDevicePageModel::setPointId(const QString& id)
+{
+    if (_setUp || _pointId == id)
+        return;
+    _pointId = id;
+    Q_EMIT setupChanged();
+}
+
+void EditDevicePageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+QString EditDevicePageModel::limitText(const Json& value, bool temperature)
+{
+    if (!value.is_number())
+        return {};
+    if (temperature)
+        return QString::fromStdString(Json(ksys().tempConvert(value.get<double>())).dump());
+    // An integer shows as one, a real in its shortest exact form ("25.0", "25.5").
+    return QString::fromStdString(value.dump());
+}
+
+std::optional<Json> EditDevicePageModel::parseLimit(const QString& text, bool temperature)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return Json();
+    // At least one digit, the point the only separator: no exponent, no "inf" or "nan".
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    if (!number.match(trimmed).hasMatch())
+        return std::nullopt;
+    const double value = trimmed.toDouble();
+    return Json(temperature ? ksys().tempRevConvert(value) : value);
+}
+
+void EditDevicePageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    KestilController* controller = currentController();
+    const auto held = controller && !_pointId.isEmpty() ? controller->pointData(_pointId) : nullptr;
+    // A snapshot: the save judges by the record as the page opened with it.
+    _record = held && held->is_object() ? *held : Json::object();
+    const Json& r = _record;
+
+    _initialName = str(r, "name");
+    _name = providers().add(keys::name, new TextProvider(_initialName));
+    _icon = providers().add(keys::icon, new TextProvider(str(r, "icon")));
+    connect(_name, &StateProvider::valueChanged, this, &EditDevicePageModel::nameChanged);
+    connect(_icon, &StateProvider::valueChanged, this, &EditDevicePageModel::iconChanged);
+    if (r.contains("unit"))
+        _unit = providers().add(keys::unit, new TextProvider(str(r, "unit")));
+    auto limitField = [this](const QString& key, const Json& value, bool temperature) {
+        const QString text = limitText(value, temperature);
+        _initialTexts.insert(key, text);
+        return providers().add(key, new TextProvider(text));
+    };
+    const bool temperature = str(r, "usage") == QLatin1String("temp");
+    if (r.contains("limit")) {
+        _limitL = limitField(keys::limit_l, element(r["limit"], 0), temperature);
+        _limitU = limitField(keys::limit_u, element(r["limit"], 1), temperature);
+    }
+    if (r.contains("temp_limit")) {
+        _tempLimitL = limitField(keys::temp_limit_l, element(r["temp_limit"], 0), true);
+        _tempLimitU = limitField(keys::temp_limit_u, element(r["temp_limit"], 1), true);
+    }
+    if (const auto on = flag(r, "notify"))
+        _notify = new BoolProvider(*on, this);
+    if (const auto on = flag(r, "limit_valid"))
+        _limitValid = new BoolProvider(*on, this);
+    if (const auto on = flag(r, "temp_limit_valid"))
+        _tempLimitValid = new BoolProvider(*on, this);
+    Q_EMIT setupChanged();
+    Q_EMIT nameChanged();
+    Q_EMIT iconChanged();
+}
+
+bool EditDevicePageModel::showNotify() const
+{
+    return kNotificationTypes.contains(str(_record, "type")) &&
+           _record.value("hide_mode", Json()) != true;
+}
+
+bool EditDevicePageModel::showUnit() const
+{
+    return kUnitTypes.contains(str(_record, "type"));
+}
+
+bool EditDevicePageModel::showLimits() const
+{
+    return kLimitTypes.contains(str(_record, "type"));
+}
+
+bool EditDevicePageModel::showTempLimits() const
+{
+    return kTempLimitTypes.contains(str(_record, "type")) &&
+           _record.value("hide_mode", Json()) != true;
+}
+
+std::optional<Json> EditDevicePageModel::limitPair(const char* key, const QString& lowerKey,
+                                                   const QString& upperKey, bool temperature) const
+{
+    Json pair = Json::array();
+    const std::pair<const QString*, const TextProvider*> fields[] = {
+        {&lowerKey, key == std::string("limit") ? _limitL.data() : _tempLimitL.data()},
+        {&upperKey, key == std::string("limit") ? _limitU.data() : _tempLimitU.data()}};
+    for (size_t i = 0; i < 2; ++i) {
+        const QString text = fields[i].second ? fields[i].second->get() : QString();
+        if (text == _initialTexts.value(*fields[i].first)) {
+            // Untouched: the record's own value goes back as a real, without a round trip
+            // through the display unit.
+            const Json own = element(_record[key], i);
+            pair.push_back(own.is_number() ? Json(own.get<double>()) : Json());
+            continue;
+        }
+        const auto parsed = parseLimit(text, temperature);
+        if (!parsed)
+            return std::nullopt;
+        pair.push_back(*parsed);
+    }
+    return pair;
+}
+
+void EditDevicePageModel::_saveSettings()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> EditDevicePageModel::saveTask()
+{
+    if (_closing || !_setUp)
+        co_return;
+    QPointer<EditDevicePageModel> self(this);
+    Json command = Json::object();
+    command["name"] = nameText().toStdString();
+    command["icon"] = iconName().toStdString();
+    if (_notify)
+        command["notify"] = _notify->get();
+    if (nameText().isEmpty()) {
+        co_await ConfDialog::error(QStringLiteral("no_name"));
+        co_return;
+    }
+    if (_record.contains("unit"))
+        command["unit"] = (_unit ? _unit->get() : QString()).toStdString();
+    if (_record.contains("limit_valid") && _limitValid)
+        command["limit_valid"] = _limitValid->get();
+    if (_record.contains("limit")) {
+        const auto pair = limitPair("limit", keys::limit_l, keys::limit_u,
+                                    str(_record, "usage") == QLatin1String("temp"));
+        if (!pair) {
+            co_await ConfDialog::error(QStringLiteral("invalid_input"));
+            co_return;
+        }
+        command["limit"] = *pair;
+    }
+    if (_record.contains("temp_limit_valid") && _tempLimitValid)
+        command["temp_limit_valid"] = _tempLimitValid->get();
+    if (_record.contains("temp_limit")) {
+        const auto pair = limitPair("temp_limit", keys::temp_limit_l, keys::temp_limit_u, true);
+        if (!pair) {
+            co_await ConfDialog::error(QStringLiteral("invalid_input"));
+            co_return;
+        }
+        command["temp_limit"] = *pair;
+    }
+    if (!self)
+        co_return;
+    _closing = true;
+    // Not awaited: the page closes at once, and the list learns of it through its counter.
+    if (KestilController* controller = currentController())
+        run(controller->operate(_pointId, std::move(command)));
+    if (StateProvider* list = ksys().getProvider(keys::updateDeviceList))
+        list->setValue(QVariant::fromValue(clock::now().toMSecsSinceEpoch()));
+    closePage();
+}
+
+void EditDevicePageModel::back()
+{
+    if (_closing)
+        return;
+    _closing = true;
+    closePage();
+}
+
+void EditDevicePageModel::removeProviders()
+{
+    providers().clear();
+}
+
+void EditDevicePageModel::closePage()
+{
+    removeProviders();
+    Navigator::instance().pop();
+}
+
+} // namespace kestil

@@ -1,0 +1,197 @@
+// The device settings in the app's root view on a real display (Xvfb), with the fixture's admin
+// logged in to the fake controller, used as a person does: the list from the System menu, the
+// editor of a temperature point in Fahrenheit with its icon sheet, a rename of an air
+// conditioner saved with Enter, and the IR rows and the add button. Each page is saved to
+// KESTIL_SCREENSHOT_DIR.
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/ui_host.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+namespace {
+
+QString textOf(QQuickItem* it)
+{
+    return it ? it->property("text").toString() : QString();
+}
+
+// The frames of `command` the fake received from index `from`.
+std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command, size_t from)
+{
+    std::vector<Json> found;
+    for (const Json& f : fixture.innerFramesReceived(from))
+        if (f.is_array() && !f.empty() && f[0] == command)
+            found.push_back(f);
+    return found;
+}
+
+} // namespace
+
+TEST(DeviceScreens, TheListAndTheAttributeEditor)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::pressKey;
+    using test::scrollTo;
+    using test::shownIn;
+    using test::tap;
+    using test::typeText;
+    auto shown = [&](QQuickItem* it) { return shownIn(window, it); };
+    ASSERT_TRUE(test::activate(window));
+
+    // From the System menu's entry.
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(tap(window, findItem(main, "navItem_sys")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = findItem(main, "entry_dev_settings")); }));
+    ASSERT_TRUE(scrollTo(window, findItem(main, "menu"), entry));
+    const size_t start = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, entry));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    QQuickItem* list = screen.currentPage();
+
+    // Every point in the controller's order, the add button once the blasters are in.
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(list, "addButton")); }));
+    screen.shot(QStringLiteral("devices-1-list.png"));
+    EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 1u);
+    QQuickItem* body = findItem(list, "deviceList");
+    const QStringList ids = controller->pointIdList();
+    for (const char* id : {"p001", "p005", "p014", "p028"})
+        ASSERT_TRUE(findItem(list, QStringLiteral("device_") + id)) << id;
+    EXPECT_EQ(textOf(findItem(findItem(list, "device_p001"), "label")), "Living AC");
+    // A point whose icon has no drawing is listed without one.
+    EXPECT_FALSE(findItem(findItem(list, "device_p028"), "icon")->isVisible());
+    EXPECT_TRUE(findItem(findItem(list, "device_p001"), "icon")->isVisible());
+    ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_" + ids.last())));
+    screen.shot(QStringLiteral("devices-1b-list-end.png"));
+
+    // The temperature point in Fahrenheit: its limits in the display unit.
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
+    ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_p005")));
+    ASSERT_TRUE(tap(window, findItem(list, "device_p005")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditDevicePage"); }));
+    QQuickItem* page = screen.currentPage();
+    screen.shot(QStringLiteral("devices-2-edit-temperature-F.png"));
+    EXPECT_EQ(textOf(findItem(page, "nameInput")), "Living Temperature");
+    EXPECT_EQ(textOf(findItem(page, "upperLimit")), "86.0");
+    EXPECT_EQ(textOf(findItem(page, "lowerLimit")), "68.0");
+    EXPECT_EQ(textOf(findItem(page, "unitInput")), QString::fromUtf8("°C"));
+    for (const char* row : {"row_unit", "row_limit_mon", "row_up_lim", "row_low_lim"})
+        EXPECT_TRUE(shown(findItem(page, row))) << row;
+    for (const char* row : {"row_notify", "row_temp_limit"})
+        EXPECT_FALSE(shown(findItem(page, row))) << row;
+
+    // The icon sheet from the tile's pen: a tap chooses, the tile follows; then Escape leaves
+    // without sending anything.
+    ASSERT_TRUE(tap(window, findItem(page, "iconEdit")));
+    QQuickItem* icons = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        icons = findItem(screen.root.get(), "iconList");
+        return shown(icons) && !UiHost::instance().waitingVisible();
+    }));
+    QTest::qWait(300);
+    screen.shot(QStringLiteral("devices-3-icon-sheet.png"));
+    // It opens at the point's icon.
+    EXPECT_TRUE(shown(findItem(icons, "iconChoice_Temp.png")));
+    // The wheel turns the row to the start.
+    QQuickItem* humid = findItem(icons, "iconChoice_Humid.png");
+    ASSERT_TRUE(scrollTo(window, icons, humid));
+    ASSERT_TRUE(tap(window, humid));
+    ASSERT_TRUE(waitUntil([&] { return !findItem(screen.root.get(), "iconList"); }));
+    EXPECT_EQ(findItem(page, "tileIcon")->property("asset"), "assets/icons/humid.svg");
+    const size_t beforeBack = fixture.fake.receivedFrames().size();
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    QTest::qWait(50);
+    EXPECT_TRUE(framesOf(fixture, "op", beforeBack).empty());
+    EXPECT_EQ((*controller->pointData("p005"))["icon"], "Temp.png");
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
+
+    // An air conditioner: its switches and room limits; a rename saved with Enter shows in the
+    // list at once, without another read of the blasters.
+    ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_p001")));
+    ASSERT_TRUE(tap(window, findItem(list, "device_p001")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditDevicePage"); }));
+    page = screen.currentPage();
+    screen.shot(QStringLiteral("devices-4-edit-ac.png"));
+    for (const char* row : {"row_notify", "row_temp_limit", "row_rt_ulim", "row_rt_llim"})
+        EXPECT_TRUE(shown(findItem(page, row))) << row;
+    EXPECT_EQ(textOf(findItem(page, "upperTempLimit")), "30.0");
+    QQuickItem* name = findItem(page, "nameInput");
+    ASSERT_TRUE(tap(window, name->property("input").value<QQuickItem*>()));
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, QStringLiteral("Lounge AC"));
+    const size_t beforeSave = fixture.fake.receivedFrames().size();
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    ASSERT_TRUE(waitUntil([&] { return !framesOf(fixture, "op", beforeSave).empty(); }));
+    EXPECT_EQ(
+        framesOf(fixture, "op", beforeSave)[0][1]["p001"].dump(),
+        R"({"name":"Lounge AC","icon":"AC1.png","notify":true,"temp_limit_valid":true,"temp_limit":[18.0,30.0]})");
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(findItem(findItem(list, "device_p001"), "label")) == "Lounge AC"; }));
+    EXPECT_EQ(fixture.backend.points()["p001"]["name"], "Lounge AC");
+    screen.shot(QStringLiteral("devices-5-list-renamed.png"));
+    EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 1u);
+
+    // An IR device opens its editor with the blasters; so does the add button, for a new one.
+    ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_p014")));
+    ASSERT_TRUE(tap(window, findItem(list, "device_p014")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    EXPECT_EQ(Navigator::instance().currentArgs().value("deviceId"), "p014");
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    ASSERT_TRUE(tap(window, findItem(list, "addButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    EXPECT_FALSE(Navigator::instance().currentArgs().contains("deviceId"));
+    EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 2u);
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+
+    // Keyboard: Tab walks to a row, Enter opens it, Escape comes back, Escape leaves the list.
+    QQuickItem* target = findItem(list, "device_p004");
+    auto focusIn = [&](QQuickItem* it) {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at == it)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_p001")));
+    for (int presses = 0; presses < 20 && !focusIn(target); ++presses)
+        pressKey(window, Qt::Key_Tab);
+    ASSERT_TRUE(focusIn(target));
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditDevicePage"); }));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+}
