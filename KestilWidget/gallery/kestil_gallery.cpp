@@ -1,5 +1,6 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
-//   kestil-gallery [--tab basic|selectors|operation|charts] [--lang CODE] [--size WxH] [--screenshot FILE]
+//   kestil-gallery [--tab basic|selectors|operation|charts] [--lang CODE] [--size WxH]
+//   [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
 #include "KestilLib/secure_store.h"
