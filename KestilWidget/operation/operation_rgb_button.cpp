@@ -59,7 +59,9 @@ QPointF positionOf(HueSaturation hs, double radius)
 HueSaturation pickAt(QPointF point, double radius)
 {
     const double dx = point.x() - radius, dy = radius - point.y();
-    double hue = std::atan2(dy, dx) * 180 / std::numbers::pi;
+    // Whole degrees: the wheel paints no finer, and a pointer half a pixel off the red axis
+    // still picks pure red.
+    double hue = std::round(std::atan2(dy, dx) * 180 / std::numbers::pi);
     if (hue < 0)
         hue += 360;
     const double saturation = radius > 0 ? std::min(1.0, std::hypot(dx, dy) / radius) : 0;

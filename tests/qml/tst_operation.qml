@@ -64,8 +64,10 @@ Item {
         function cleanup() {
             // A dialog left open by a failed check would swallow the next test's clicks.
             const dialog = findChild(uiHost, "contentDialog")
-            if (dialog)
+            if (dialog) {
                 dialog.close()
+                tryVerify(() => findChild(uiHost, "contentDialog") === null)
+            }
             for (const key of ["op.mode", "op.stat", "rc_proh", "av", "op.csp", "sp", "op.rgb"])
                 Ksys.removeProvider(key)
         }
