@@ -37,6 +37,11 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route historyFilter(const QVariantList& entries)
+{
+    return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -59,6 +64,7 @@ const QStringList& all()
                                    userAdminPage,
                                    iaqSettingsPage,
                                    historyPage,
+                                   historyFilterPage,
                                    languagePage,
                                    passwordPage,
                                    qrCodePage,
@@ -89,7 +95,6 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("RoomIaqPage"),
                                    QStringLiteral("EditIaqRoomPage"),
                                    QStringLiteral("EditIaqValuePage"),
-                                   QStringLiteral("HistoryFilterPage"),
                                    QStringLiteral("ErrorReportPage"),
                                    QStringLiteral("OperationReportPage"),
                                    QStringLiteral("TrendGraphPage"),

@@ -46,6 +46,7 @@ inline const QString deviceSettingPage = QStringLiteral("DeviceSettingPage");
 inline const QString userAdminPage = QStringLiteral("UserAdminPage");
 inline const QString iaqSettingsPage = QStringLiteral("IaqSettingsPage");
 inline const QString historyPage = QStringLiteral("HistoryPage");
+inline const QString historyFilterPage = QStringLiteral("HistoryFilterPage");
 inline const QString languagePage = QStringLiteral("LanguagePage");
 inline const QString passwordPage = QStringLiteral("PasswordPage");
 inline const QString qrCodePage = QStringLiteral("QrCodePage");
@@ -66,6 +67,9 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+
+// The history filter over the day's entries (as the history page holds them, unfiltered).
+Route historyFilter(const QVariantList& entries);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();
