@@ -162,7 +162,9 @@ TEST(ReportsScreens, HistoryFromTheSystemMenu)
     ASSERT_TRUE(waitUntil([&] { return !item(root, "multiRow2"); }));
     EXPECT_EQ(item(types, "summaryText")->property("text"), w("cos"));
     screen.shot(QStringLiteral("history-3-filter.png"));
-    ASSERT_TRUE(tap(window, item(filter, "saveButton")));
+    // "done" by its keys.
+    ASSERT_TRUE(tabTo(item(filter, "saveButton")));
+    pressKey(window, Qt::Key_Enter);
 
     // Back on the day: only the status changes, newest first, without a new request.
     ASSERT_TRUE(onPage("HistoryPage"));
