@@ -428,4 +428,49 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const
     return {{PointIdRole, "pointId"}, {NameRole, "name"}, {TypeRole, "type"}, {IconRole, "icon"}};
 }
 
+HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void HistoryListModel::setRows(std::vector<HistoryRow> rows)
+{
+    const int before = count();
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const HistoryRow& row = _rows[size_t(index.row())];
+    switch (role) {
+    case TimeRole:
+        return row.time;
+    case TitleRole:
+    case Qt::DisplayRole:
+        return row.title;
+    case DescriptionRole:
+        return row.description;
+    case ChipRole:
+        return row.chip;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HistoryListModel::roleNames() const
+{
+    return {{TimeRole, "time"},
+            {TitleRole, "title"},
+            {DescriptionRole, "description"},
+            {ChipRole, "chip"}};
+}
+
 } // namespace kestil

@@ -230,4 +230,46 @@ private:
     std::vector<Row> _rows;
 };
 
+// One row of the event history: its four texts, made by the page (words, names, units).
+struct HistoryRow
+{
+    QString time;
+    QString title;
+    QString description;
+    QString chip;
+    bool operator==(const HistoryRow&) const = default;
+};
+
+// The rows of the event history, in the order the page shows them; each new list resets it.
+class HistoryListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role
+    {
+        TimeRole = Qt::UserRole + 1,
+        TitleRole,
+        DescriptionRole,
+        ChipRole,
+    };
+    Q_ENUM(Role)
+
+    explicit HistoryListModel(QObject* parent = nullptr);
+
+    void setRows(std::vector<HistoryRow> rows);
+    const std::vector<HistoryRow>& rows() const { return _rows; }
+
+    int count() const { return static_cast<int>(_rows.size()); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    std::vector<HistoryRow> _rows;
+};
+
 } // namespace kestil

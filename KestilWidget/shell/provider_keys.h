@@ -44,6 +44,12 @@ inline const QString filterActionSelected = QStringLiteral("filterActionSelected
 inline const QString filterTargetSelected = QStringLiteral("filterTargetSelected");
 inline const QString filterOperatorSelected = QStringLiteral("filterOperatorSelected");
 
+// HistoryFilterPage: the chosen rows (positions) of each category while the page is open.
+inline const QString typeSelectedinFilter = QStringLiteral("typeSelectedinFilter");
+inline const QString actionSelectedinFilter = QStringLiteral("actionSelectedinFilter");
+inline const QString targetSelectedinFilter = QStringLiteral("targetSelectedinFilter");
+inline const QString operatorSelectedinFilter = QStringLiteral("operatorSelectedinFilter");
+
 // DeviceSettingPage: bumped to reload the device list.
 inline const QString updateDeviceList = QStringLiteral("updateDeviceList");
 

@@ -50,6 +50,11 @@ Route editIrDevice(const QString& blasters, const QString& deviceId)
     return {editIrDevicePage, args};
 }
 
+Route historyFilter(const QVariantList& entries)
+{
+    return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -72,6 +77,7 @@ const QStringList& all()
                                    userAdminPage,
                                    iaqSettingsPage,
                                    historyPage,
+                                   historyFilterPage,
                                    languagePage,
                                    passwordPage,
                                    qrCodePage,
@@ -102,7 +108,6 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("RoomIaqPage"),
                                    QStringLiteral("EditIaqRoomPage"),
                                    QStringLiteral("EditIaqValuePage"),
-                                   QStringLiteral("HistoryFilterPage"),
                                    QStringLiteral("ErrorReportPage"),
                                    QStringLiteral("OperationReportPage"),
                                    QStringLiteral("TrendGraphPage"),

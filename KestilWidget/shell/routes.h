@@ -46,6 +46,7 @@ inline const QString deviceSettingPage = QStringLiteral("DeviceSettingPage");
 inline const QString userAdminPage = QStringLiteral("UserAdminPage");
 inline const QString iaqSettingsPage = QStringLiteral("IaqSettingsPage");
 inline const QString historyPage = QStringLiteral("HistoryPage");
+inline const QString historyFilterPage = QStringLiteral("HistoryFilterPage");
 inline const QString languagePage = QStringLiteral("LanguagePage");
 inline const QString passwordPage = QStringLiteral("PasswordPage");
 inline const QString qrCodePage = QStringLiteral("QrCodePage");
@@ -76,6 +77,9 @@ Route editDevice(const QString& pointId);
 // The IR device editor over the blaster map ("irblaster.json" as JSON text, its order kept), for
 // the IR point of that id, or for a new IR device when the id is empty.
 Route editIrDevice(const QString& blasters, const QString& deviceId = {});
+
+// The history filter over the day's entries (as the history page holds them, unfiltered).
+Route historyFilter(const QVariantList& entries);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();

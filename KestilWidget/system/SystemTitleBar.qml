@@ -2,11 +2,12 @@ import QtQuick
 import Kestil.Shell
 
 // The title bar of the System menu's pages: the back arrow, the centred title word and an
-// optional "save" text button at the right.
+// optional text button at the right ("save" unless `saveWord` names another word).
 Rectangle {
     id: bar
     property string title
     property bool showSave: false
+    property string saveWord: "save"
     property Component trailing: null
     signal backClicked
     signal saveClicked
@@ -51,7 +52,7 @@ Rectangle {
             id: saveText
             objectName: "label"
             anchors.centerIn: parent
-            text: Ksys.word("save", Ksys.wordRevision)
+            text: Ksys.word(bar.saveWord, Ksys.wordRevision)
             font: KestilStyle.std
             color: KestilColors.active
         }

@@ -555,8 +555,10 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
     if (sub == "trend_point_list")
         return data.value("trend_point_list", Json::array());
     if (sub == "get_history") {
-        // The fixture's entries, dated on the asked day.
+        // The fixture's entries, dated on the asked day; a day still to come has none.
         const QDate day = dateOf(arg, "year", "month", "day");
+        if (day > QDate::currentDate())
+            return Json::array();
         const std::string prefix = day.toString(QStringLiteral("yyyyMMdd")).toStdString();
         Json list = Json::array();
         for (Json entry : data.value("history", Json::array())) {

@@ -1,6 +1,7 @@
 // The fake's command semantics: the reply shapes the client relies on, without a network.
 #include "tests/fakes/fake_backend.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -195,8 +196,16 @@ TEST(FakeBackend, ReplyShapes)
          {"data", {"get_history", {{"year", 2024}, {"month", 6}, {"day", 2}}}},
          {"data", "get_history"},
          [](const Json& p) {
-             return p.size() == 3 && p[0].size() == 6 && p[0][0] == "202406020830";
+             // A whole day of the fixture, every entry of six items dated on the asked day.
+             return p.is_array() && p.size() >= 20 && std::all_of(p.begin(), p.end(), [](auto& e) {
+                        return e.size() == 6 &&
+                               e[0].template get<std::string>().substr(0, 8) == "20240602";
+                    });
          }},
+        {"get_history of a day to come",
+         {"data", {"get_history", {{"year", 2999}, {"month", 1}, {"day", 1}}}},
+         {"data", "get_history"},
+         [](const Json& p) { return p == Json::array(); }},
         {"unknown sub", {"data", {"no_such"}}, {"data", "no_such"}, ng},
         {"get_account_list",
          {"get_account_list"},

@@ -545,8 +545,14 @@ TEST_F(Operations, ReportFramesAndShapes)
     const Json history = run(c().readHistory(2024, 6, 2));
     EXPECT_EQ(sent(mark() - 1)[0],
               parse(R"(["data", ["get_history", {"year": 2024, "month": 6, "day": 2}]])"));
-    ASSERT_EQ(history.size(), 3u);
-    EXPECT_EQ(history[0][0], "202406020830");
+    // The fixture's day, every entry dated on the asked day.
+    const Json& day = f.backend.data()["history"];
+    ASSERT_EQ(history.size(), day.size());
+    ASSERT_GE(history.size(), 3u);
+    for (size_t i = 0; i < history.size(); ++i) {
+        EXPECT_EQ(history[i][0], "20240602" + day[i][0].get<std::string>().substr(8)) << i;
+        EXPECT_EQ(history[i][1], day[i][1]) << i;
+    }
 
     // A refusal: the maps give {} except the hourly energy, which keeps its zeros.
     f.fake.setNg("data");

@@ -387,3 +387,28 @@ TEST(ProgramListModel, RowsFollowTheAnswersAndTheConfirmedSwitches)
     EXPECT_TRUE(model.enabledAt(1));
     EXPECT_FALSE(model.enabledAt(0));
 }
+
+TEST(HistoryListModel, EachListReplacesTheRows)
+{
+    HistoryListModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    QSignalSpy counts(&model, &HistoryListModel::countChanged);
+    const std::vector<HistoryRow> day{{"18:00", "Backup", "Backup finished", "Notice"},
+                                      {"17:00", "Disconnected", "IR blaster: TV", "System"}};
+    for (const auto& rows : {day, std::vector<HistoryRow>{day[1]}, day, day, {}}) {
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setRows(rows);
+        EXPECT_EQ(resets.count(), 1);
+        ASSERT_EQ(model.count(), int(rows.size()));
+        for (int row = 0; row < model.count(); ++row) {
+            const QModelIndex at = model.index(row);
+            EXPECT_EQ(at.data(HistoryListModel::TimeRole), rows[row].time);
+            EXPECT_EQ(at.data(HistoryListModel::TitleRole), rows[row].title);
+            EXPECT_EQ(at.data(HistoryListModel::DescriptionRole), rows[row].description);
+            EXPECT_EQ(at.data(HistoryListModel::ChipRole), rows[row].chip);
+        }
+    }
+    // The same number of rows again is no change of count.
+    EXPECT_EQ(counts.count(), 4);
+    EXPECT_EQ(model.roleNames().value(HistoryListModel::DescriptionRole), "description");
+}

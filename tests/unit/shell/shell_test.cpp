@@ -652,7 +652,7 @@ TEST(LeastPages, RegisterTheirProviders)
         EXPECT_EQ(ksys().getProvider("historyDateSelection")->value().toDateTime().date(),
                   QDate(2026, 3, 31));
         EXPECT_TRUE(ksys().getProvider("filterTypeSelected")->value().toList().isEmpty());
-        EXPECT_TRUE(history.newestFirst());
+        EXPECT_TRUE(history.reverseOrder());
         EXPECT_EQ(history.title(), "history");
     }
     // Gone with their page.

@@ -1,0 +1,261 @@
+#include "KestilWidget/reports/history_record.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/reports/point_name.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestil {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(",  ");
+
+QString word(const QString& key)
+{
+    return ksys().getWord(key);
+}
+
+QString textOf(const Json& value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+// A field of a map detail; "" when the detail is no map or lacks it.
+QString field(const Json& detail, const char* key)
+{
+    return detail.is_object() ? textOf(detail.value(key, Json())) : QString();
+}
+
+// A converted value keeps at least one digit after the point (24.0, 77.9).
+QString realText(double x)
+{
+    return QString::fromStdString(Json(x).dump());
+}
+
+double toFahrenheit(double x)
+{
+    return std::round((x * 1.8 + 32) * 10) / 10;
+}
+
+bool isOn(const Json& state)
+{
+    return (state.is_boolean() && state.get<bool>()) || (state.is_string() && state == "true");
+}
+
+// One attribute of a "cos" or "op" entry: "word: value unit", or nothing when it is hidden.
+QString attributePart(const QString& attr, const Json& value, const Json& point,
+                      const HistoryRowContext& context)
+{
+    if (value.is_null() || hiddenAttributes().contains(attr))
+        return {};
+    const bool fahrenheit = context.tempUnit == QLatin1String("F");
+    QString shown = textOf(value);
+    QString unit;
+    if (tempAttributes().contains(attr) && value.is_number()) {
+        const double x = value.get<double>();
+        shown = realText(fahrenheit ? toFahrenheit(x) : x);
+        unit = QStringLiteral("DEG");
+    } else if (setpointAttributes().contains(attr) && value.is_number()) {
+        const double x = value.get<double>();
+        shown = realText(context.spConvert ? context.spConvert(x) : x);
+        unit = QStringLiteral("DEG");
+    } else if (analogAttributes().contains(attr)) {
+        // Only a temperature point's value is a temperature, shown in the unit setting's unit;
+        // any other stays as sent, with the point's own unit.
+        if (value.is_number() && field(point, "usage") == QLatin1String("temp")) {
+            const double x = value.get<double>();
+            shown = realText(fahrenheit ? toFahrenheit(x) : x);
+            unit = QStringLiteral("DEG");
+        } else {
+            unit = field(point, "unit");
+        }
+    }
+    return word(attr) + QStringLiteral(": ") + word(shown) +
+           (unit.isEmpty() ? QString() : word(unit));
+}
+
+} // namespace
+
+QString historyItem(const Json& entry, int index)
+{
+    if (!entry.is_array() || index < 0 || size_t(index) >= entry.size())
+        return {};
+    return textOf(entry[size_t(index)]);
+}
+
+const QSet<QString>& tempAttributes()
+{
+    static const QSet<QString> set{QStringLiteral("temp"), QStringLiteral("otemp")};
+    return set;
+}
+
+const QSet<QString>& setpointAttributes()
+{
+    static const QSet<QString> set{QStringLiteral("sb_csp"), QStringLiteral("sb_hsp"),
+                                   QStringLiteral("csp"),    QStringLiteral("hsp"),
+                                   QStringLiteral("sp"),     QStringLiteral("sp_r")};
+    return set;
+}
+
+const QSet<QString>& analogAttributes()
+{
+    static const QSet<QString> set{QStringLiteral("av"), QStringLiteral("av_r")};
+    return set;
+}
+
+const QSet<QString>& hiddenAttributes()
+{
+    static const QSet<QString> set{QStringLiteral("temp_limit"),
+                                   QStringLiteral("limit"),
+                                   QStringLiteral("range"),
+                                   QStringLiteral("wtemp_limit"),
+                                   QStringLiteral("csp_range"),
+                                   QStringLiteral("hsp_range"),
+                                   QStringLiteral("cwsp_range"),
+                                   QStringLiteral("hwsp_range"),
+                                   QStringLiteral("csp_limit"),
+                                   QStringLiteral("hsp_limit"),
+                                   QStringLiteral("off_dely"),
+                                   QStringLiteral("name"),
+                                   QStringLiteral("icon"),
+                                   QStringLiteral("enotify"),
+                                   QStringLiteral("notify"),
+                                   QStringLiteral("off_duration"),
+                                   QStringLiteral("limit_valid"),
+                                   QStringLiteral("unit"),
+                                   QStringLiteral("sub_unit"),
+                                   QStringLiteral("csp_limit_valid"),
+                                   QStringLiteral("hsp_limit_valid"),
+                                   QStringLiteral("temp_limit_valid"),
+                                   QStringLiteral("wtemp_limit_valid")};
+    return set;
+}
+
+HistoryRowContext HistoryRowContext::current()
+{
+    HistoryRowContext context;
+    context.point = [](const QString& id) {
+        const KestilController* controller = KestilScreen::currentController();
+        const std::shared_ptr<Json> record = controller ? controller->pointData(id) : nullptr;
+        return record ? *record : Json::object();
+    };
+    context.tempUnit = ksys().tempUnit();
+    context.spConvert = [](double x) { return ksys().spConvert(x); };
+    return context;
+}
+
+HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
+{
+    HistoryRow row;
+    const QString stamp = historyItem(entry, 0);
+    if (stamp.size() >= 12)
+        row.time = stamp.mid(8, 2) + QLatin1Char(':') + stamp.mid(10, 2);
+    const QString kind = historyItem(entry, 1);
+    const QString action = historyItem(entry, 2);
+    const QString target = historyItem(entry, 3);
+    const QString op = historyItem(entry, 5);
+    const Json detail = entry.is_array() && entry.size() > 4 ? entry[4] : Json();
+    const auto record = [&] { return context.point ? context.point(target) : Json::object(); };
+    const auto targetName = [&] { return pointNameIn(record(), target); };
+
+    row.title = word(action);
+    row.chip = word(kind);
+    if (kind == QLatin1String("system")) {
+        if (action == QLatin1String("login_fail") || action == QLatin1String("login") ||
+            action == QLatin1String("logout")) {
+            if (!op.isEmpty())
+                row.title = word(action) + QStringLiteral(": ") + op;
+            if (action == QLatin1String("login_fail"))
+                row.description = word(field(detail, "result"));
+        } else if (action == QLatin1String("find")) {
+            row.description = word(field(detail, "dev")) + QStringLiteral(" (") + targetName() +
+                              kSeparator + word(field(detail, "key")) + QLatin1Char(')');
+        } else if (action == QLatin1String("connect") || action == QLatin1String("disconnect")) {
+            row.description = word(field(detail, "dev")) + QStringLiteral(": ") + targetName();
+        } else if (action == QLatin1String("sys_start")) {
+            row.description =
+                word(field(detail, "model")) + QLatin1Char(' ') + field(detail, "ver");
+        } else if (action == QLatin1String("not_registered")) {
+            row.description = QStringList{field(detail, "pro_name"), field(detail, "manu_id"),
+                                          field(detail, "pro_id"), field(detail, "pro_type")}
+                                  .join(kSeparator);
+        } else {
+            row.description = word(textOf(detail));
+        }
+    } else if (kind == QLatin1String("func")) {
+        static const QSet<QString> programs{QStringLiteral("changeover"),
+                                            QStringLiteral("interlock"), QStringLiteral("scene"),
+                                            QStringLiteral("schedule")};
+        if (programs.contains(action))
+            row.description =
+                word(QStringLiteral("exec")) + QLatin1Char(' ') + field(detail, "exec");
+        else if (action != QLatin1String("ppd_calc"))
+            row.description = word(textOf(detail));
+    } else if (kind == QLatin1String("error") || kind == QLatin1String("alert")) {
+        row.title = targetName();
+        const std::string inner = kind.toStdString();
+        const Json codes = detail.is_object() ? detail.value(inner, Json()) : Json();
+        if (codes.is_object())
+            for (const auto& [code, state] : codes.items()) {
+                const QString c = QString::fromStdString(code);
+                if (!isOn(state))
+                    row.description =
+                        word(QStringLiteral("clear")) + QStringLiteral(": ") + word(c);
+                else if (c == kind)
+                    row.description = word(c);
+                else
+                    row.description = word(kind) + QStringLiteral(": ") + word(c);
+            }
+    } else if (kind == QLatin1String("cos") || kind == QLatin1String("op")) {
+        row.title = targetName();
+        QStringList parts;
+        if (detail.is_object()) {
+            const Json point = record();
+            for (const auto& [attr, value] : detail.items()) {
+                const QString part =
+                    attributePart(QString::fromStdString(attr), value, point, context);
+                if (!part.isEmpty())
+                    parts << part;
+            }
+        }
+        const bool operation = kind == QLatin1String("op");
+        row.description = parts.isEmpty() ? word(operation ? QStringLiteral("attr_change")
+                                                           : QStringLiteral("attr_changed"))
+                                          : parts.join(kSeparator);
+        if (operation && !op.isEmpty())
+            row.description += QStringLiteral(" - ") + op;
+    } else {
+        row.description = word(textOf(detail));
+    }
+    return row;
+}
+
+bool HistoryFilter::passes(const Json& entry) const
+{
+    const auto allows = [&](const QStringList& list, int index) {
+        return list.isEmpty() || list.contains(historyItem(entry, index));
+    };
+    return allows(types, 1) && allows(actions, 2) && allows(targets, 3) && allows(operators, 5);
+}
+
+Json shownEntries(const Json& entries, const HistoryFilter& filter, bool reverse)
+{
+    Json kept = Json::array();
+    if (entries.is_array())
+        for (const Json& entry : entries)
+            if (filter.passes(entry))
+                kept.push_back(entry);
+    if (reverse)
+        std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+} // namespace kestil
