@@ -165,10 +165,9 @@ QQmlComponent* Navigator::pageComponent(const QString& type)
     // The page's own file, compiled ahead of time with its module; text made here would be
     // compiled at run time and import every page module.
     for (const char* module : kPageModules) {
-        const QString path = QStringLiteral(":/%1/%2.qml")
-                                 .arg(QString::fromLatin1(module).replace(QLatin1Char('.'),
-                                                                          QLatin1Char('/')),
-                                      type);
+        const QString path =
+            QStringLiteral(":/%1/%2.qml")
+                .arg(QString::fromLatin1(module).replace(QLatin1Char('.'), QLatin1Char('/')), type);
         if (QFile::exists(path))
             return new QQmlComponent(_engine, QUrl(QStringLiteral("qrc") + path),
                                      QQmlComponent::PreferSynchronous, this);
