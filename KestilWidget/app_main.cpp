@@ -40,8 +40,12 @@ AppState& state()
 void loadFonts()
 {
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts"));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
+    // Only the upright weights the styles use (400-800): each file registered costs start-up
+    // time, and text never asks for the others.
+    const QStringList used = {QStringLiteral("Poppins_[45678]00*.ttf")};
+    for (const QString& name : fonts.entryList(used, QDir::Files, QDir::Name))
+        if (!name.contains(QLatin1String("Italic")))
+            QFontDatabase::addApplicationFont(fonts.filePath(name));
     // Glyphs Poppins lacks (CJK, Thai, the rest) come from these system fonts.
     QFont::insertSubstitutions(QStringLiteral("Poppins"),
                                {QStringLiteral("DejaVu Sans"),
