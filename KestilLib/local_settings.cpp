@@ -146,7 +146,10 @@ QCoro::Task<void> LocalSettings::init()
     if (_lang && !StringTable::isLanguageCode(*_lang))
         _lang.reset();
 
-    const SecureRead pem = co_await _secure->read(kPem);
+    // Both reads are under way at once: each is a round trip to the keyring.
+    QCoro::Task<SecureRead> pemRead = _secure->read(kPem);
+    QCoro::Task<SecureRead> ctrlRead = _secure->read(kCtrl);
+    const SecureRead pem = co_await std::move(pemRead);
     if (!self)
         co_return;
     if (pem.failed()) {
@@ -159,7 +162,7 @@ QCoro::Task<void> LocalSettings::init()
         makeClientKey(); // started, awaited by clientKeyReady()
     }
 
-    const SecureRead ctrl = co_await _secure->read(kCtrl);
+    const SecureRead ctrl = co_await std::move(ctrlRead);
     if (!self)
         co_return;
     if (ctrl.failed()) {
