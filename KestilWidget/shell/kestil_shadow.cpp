@@ -17,11 +17,13 @@ void boxBlur(QImage& image, int radius, bool horizontal)
     const int lines = horizontal ? h : w, length = horizontal ? w : h;
     std::vector<QRgb> line(length);
     const int window = 2 * radius + 1;
+    // The pixels through one pointer: scanLine() checks for a shared copy on every call.
+    auto* const bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> QRgb& {
-            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                              : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
-        };
+        QRgb* const first = horizontal ? bits + l * stride : bits + l;
+        const qsizetype step = horizontal ? 1 : stride;
+        auto pixel = [&](int i) -> QRgb& { return first[i * step]; };
         for (int i = 0; i < length; ++i)
             line[i] = pixel(i);
         int sum[4] = {0, 0, 0, 0};
