@@ -1,5 +1,7 @@
 #pragma once
 // What the process benchmarks share: clocks, medians, the fake controller as a program.
+#include "tests/fakes/fake_backend.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -73,6 +75,20 @@ inline int runsOption(int argc, char** argv, int fallback)
 inline QString buildProgram(const QString& relative)
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + relative;
+}
+
+// The controller record of the fake program (the built-in fixture's identity) on loopback.
+inline Json fakeControllerRecord()
+{
+    fake::FakeBackend backend;
+    const Json& id = backend.identity();
+    return {{"macaddr", id["macaddr"]},
+            {"ipaddr", "127.0.0.1"},
+            {"model", id["model"]},
+            {"version", id["ver"]},
+            {"name", id["name"]},
+            {"cloud", false},
+            {"url", ""}};
 }
 
 // kestil-fake-controller in a process of its own, on ports the system picks.

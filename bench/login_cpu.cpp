@@ -135,16 +135,7 @@ int main(int argc, char** argv)
 
     test::TestControllerHost host;
     const std::string pem = host.privateKeyPem();
-    // The fake program serves the built-in fixture's identity.
-    fake::FakeBackend backend;
-    const Json& id = backend.identity();
-    const Json record = {{"macaddr", id["macaddr"]},
-                         {"ipaddr", "127.0.0.1"},
-                         {"model", id["model"]},
-                         {"version", id["ver"]},
-                         {"name", id["name"]},
-                         {"cloud", false},
-                         {"url", ""}};
+    const Json record = fakeControllerRecord();
 
     std::vector<double> client, floor, window, windowWall;
     for (int i = 0; i < runs; ++i) {

@@ -44,23 +44,34 @@ int hexNibble(char c)
     return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// The floor, written out with nothing of the app in it.
-Json bareDecryptAndParse(const std::string& utf8, const std::vector<unsigned char>& key)
+// Hex digits to bytes, AES-128-CBC in place (key and IV the same): plain OpenSSL.
+void hexToBytes(const char* hex, std::vector<unsigned char>& bytes)
 {
-    Json frame = Json::parse(utf8);
-    const std::string& hex = frame[2][1].get_ref<const std::string&>();
-    std::vector<unsigned char> bytes(hex.size() / 2);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] =
             static_cast<unsigned char>(hexNibble(hex[2 * i]) * 16 + hexNibble(hex[2 * i + 1]));
+}
+
+int decryptInPlace(std::vector<unsigned char>& bytes, const std::vector<unsigned char>& key)
+{
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int len = 0;
     EVP_DecryptInit_ex2(ctx, EVP_aes_128_cbc(), key.data(), key.data(), nullptr);
     EVP_DecryptUpdate(ctx, bytes.data(), &len, bytes.data(), static_cast<int>(bytes.size()));
     int total = len;
     EVP_DecryptFinal_ex(ctx, bytes.data() + total, &len);
-    total += len;
     EVP_CIPHER_CTX_free(ctx);
+    return total + len;
+}
+
+// The floor, written out with nothing of the app in it.
+Json bareDecryptAndParse(const std::string& utf8, const std::vector<unsigned char>& key)
+{
+    Json frame = Json::parse(utf8);
+    const std::string& hex = frame[2][1].get_ref<const std::string&>();
+    std::vector<unsigned char> bytes(hex.size() / 2);
+    hexToBytes(hex.data(), bytes);
+    const int total = decryptInPlace(bytes, key);
     frame[2][1] = Json::parse(bytes.data(), bytes.data() + total);
     return frame;
 }
@@ -74,17 +85,8 @@ Json tightDecryptAndParse(const std::string& utf8, const std::vector<unsigned ch
     const size_t open = utf8.rfind('"', close - 1) + 1;
     bytes.resize((close - open) / 2);
     const char* hex = utf8.data() + open;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] =
-            static_cast<unsigned char>(hexNibble(hex[2 * i]) * 16 + hexNibble(hex[2 * i + 1]));
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    EVP_DecryptInit_ex2(ctx, EVP_aes_128_cbc(), key.data(), key.data(), nullptr);
-    EVP_DecryptUpdate(ctx, bytes.data(), &len, bytes.data(), static_cast<int>(bytes.size()));
-    int total = len;
-    EVP_DecryptFinal_ex(ctx, bytes.data() + total, &len);
-    total += len;
-    EVP_CIPHER_CTX_free(ctx);
+    hexToBytes(hex, bytes);
+    const int total = decryptInPlace(bytes, key);
     return Json::parse(bytes.data(), bytes.data() + total);
 }
 

@@ -8,7 +8,6 @@
 // Needs a display (DISPLAY, for xcb and xdotool) and a secret service: scripts/bench runs it in
 // a private keyring session under xvfb-run.
 #include "bench/bench_support.h"
-#include "tests/fakes/fake_backend.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,17 +289,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(fake.error()));
         return 1;
     }
-    fake::FakeBackend backend;
-    const Json& id = backend.identity();
-    const Json record = {{"macaddr", id["macaddr"]},
-                         {"ipaddr", "127.0.0.1"},
-                         {"model", id["model"]},
-                         {"version", id["ver"]},
-                         {"name", id["name"]},
-                         {"cloud", false},
-                         {"url", ""},
-                         {"user", "admin"},
-                         {"passwd", "kestil-admin"}};
+    Json record = fakeControllerRecord();
+    record["user"] = "admin";
+    record["passwd"] = "kestil-admin";
     keepAKey(app);
     std::vector<double> emptyRss, appRss;
     const int memoryRuns = std::max(3, runs / 2);
