@@ -18,6 +18,11 @@ std::string AppControllerHost::privateKeyPem() const
     return ksys().localSettings().pem().toStdString();
 }
 
+QCoro::Task<void> AppControllerHost::clientKeyReady()
+{
+    co_await ksys().localSettings().clientKeyReady();
+}
+
 QStringList AppControllerHost::targetModels() const
 {
     return KestilAppInfo::getTargetModels();

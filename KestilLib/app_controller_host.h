@@ -10,6 +10,7 @@ class AppControllerHost : public ControllerHost
 public:
     std::optional<QString> uuid() const override;
     std::string privateKeyPem() const override;
+    QCoro::Task<void> clientKeyReady() override;
     QStringList targetModels() const override;
     QCoro::Task<Json> discover(Millis window) override;
     void updateControllerInfo(const Json& record) override;

@@ -21,6 +21,8 @@ public:
     virtual std::optional<QString> uuid() const = 0;
     // The client's private key as PEM text; empty when none could be read.
     virtual std::string privateKeyPem() const = 0;
+    // Completes once privateKeyPem() holds the key the app makes on its first start.
+    virtual QCoro::Task<void> clientKeyReady() { co_return; }
     virtual QStringList targetModels() const = 0;
     // Controllers that answer discovery within the window: {macaddr: ControllerRecord}.
     virtual QCoro::Task<Json> discover(Millis window) = 0;

@@ -4,6 +4,7 @@
 #include "KestilLib/global_access.h"
 
 #include <QPointer>
+#include <QThreadPool>
 
 namespace kestil {
 
@@ -35,7 +36,8 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
     QStringList localeNames;
     for (const auto& [code, name] : GlobalAccess::locales())
         localeNames << name;
-    prepareDateFormats(localeNames);
+    // A check that only prints, and ICU's data loads slowly: off the way of the first page.
+    QThreadPool::globalInstance()->start([localeNames] { prepareDateFormats(localeNames); });
 
     // Started, not awaited: the unit and the language are in effect at once.
     access.setTempUnit(QStringLiteral("C"));

@@ -32,7 +32,8 @@ Json pseudoFrame(Json inner)
 // A received message as a frame [tag, via, [command, ...]], or nullopt.
 std::optional<Json> parseFrame(const QString& text)
 {
-    Json frame = Json::parse(text.toStdString(), nullptr, false);
+    const QByteArray utf8 = text.toUtf8();
+    Json frame = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
     if (frame.is_discarded() || !frame.is_array() || frame.size() < 3 || !frame[2].is_array() ||
         frame[2].empty() || !frame[2][0].is_string())
         return std::nullopt;
@@ -221,10 +222,18 @@ void WsLocal::setAddress(const QString& ipaddr)
 
 QCoro::Task<bool> WsLocal::_updateIpAddr()
 {
+    const auto keepAlive = shared_from_this();
+    // The key request is the client key's first use: on a first start it may still be in the
+    // making.
+    if (!_secure.isValid()) {
+        co_await _host->clientKeyReady();
+        if (_disposed)
+            co_return false;
+        _secure = SecureData(_host->privateKeyPem());
+    }
     const Millis window = kestilConfig().preConnectDiscoveryWindow;
     if (window.count() <= 0)
         co_return hasUsableAddress();
-    const auto keepAlive = shared_from_this();
     Json found;
     try {
         found = co_await _host->discover(window);
@@ -292,14 +301,14 @@ void WsLocal::_packetHandler(const QString& text)
 {
     if (!isAttached() || _disposed)
         return;
-    auto frame = parseFrame(text);
+    auto frame = _reader.read(text, _secure);
     if (!frame) {
         KLOG_LINK() << "ERR: unreadable frame from the controller";
         return;
     }
     const Json& inner = (*frame)[2];
     if (inner[0] != "sys_info") {
-        push(_secure.decryptPacket(std::move(*frame)));
+        push(std::move(*frame));
         return;
     }
     // The key reply is not authenticated: the controller's protocol has no way to, so the MAC

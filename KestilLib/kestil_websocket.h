@@ -5,6 +5,7 @@
 // pseudo-frames, onto the controller's frame stream.
 #include "KestilLib/frame_stream.h"
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/local_frame_reader.h"
 #include "KestilLib/secure_data.h"
 
 #include <QCoroTask>
@@ -108,6 +109,7 @@ private:
     QString _macaddr;
     QString _ipaddr;
     SecureData _secure;
+    LocalFrameReader _reader;
     QStringList _targetModels;
     bool _keyReady = false;
     bool _priority = true;

@@ -4,12 +4,17 @@
 #include "KestilLib/secure_data.h"
 #include "KestilLib/string_table.h"
 
+#include <QCoroFuture>
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace kestil {
@@ -141,7 +146,10 @@ QCoro::Task<void> LocalSettings::init()
     if (_lang && !StringTable::isLanguageCode(*_lang))
         _lang.reset();
 
-    const SecureRead pem = co_await _secure->read(kPem);
+    // Both reads are under way at once: each is a round trip to the keyring.
+    QCoro::Task<SecureRead> pemRead = _secure->read(kPem);
+    QCoro::Task<SecureRead> ctrlRead = _secure->read(kCtrl);
+    const SecureRead pem = co_await std::move(pemRead);
     if (!self)
         co_return;
     if (pem.failed()) {
@@ -151,19 +159,10 @@ QCoro::Task<void> LocalSettings::init()
     } else if (pem.found() && !pem.value.isEmpty()) {
         _pem = pem.value;
     } else {
-        const std::string generated = SecureData::generatePrivateKeyPEM();
-        if (generated.empty()) {
-            err(QStringLiteral("cannot make a client key pair"));
-        } else if (!co_await setPrivateKey(QString::fromStdString(generated))) {
-            if (!self)
-                co_return;
-            _secureStoreAvailable = false;
-        }
-        if (!self)
-            co_return;
+        makeClientKey(); // started, awaited by clientKeyReady()
     }
 
-    const SecureRead ctrl = co_await _secure->read(kCtrl);
+    const SecureRead ctrl = co_await std::move(ctrlRead);
     if (!self)
         co_return;
     if (ctrl.failed()) {
@@ -194,6 +193,40 @@ QCoro::Task<void> LocalSettings::init()
             co_return;
     }
     _initialized = true;
+}
+
+QCoro::Task<void> LocalSettings::makeClientKey()
+{
+    QPointer<LocalSettings> self(this);
+    _clientKeyPending = true;
+    // RSA-2048 takes a few hundred milliseconds: on a worker it does not hold up the first page.
+    auto promise = std::make_shared<QPromise<std::string>>();
+    QFuture<std::string> made = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise] {
+        promise->addResult(SecureData::generatePrivateKeyPEM());
+        promise->finish();
+    });
+    const std::string generated = co_await made;
+    if (!self)
+        co_return;
+    if (generated.empty()) {
+        err(QStringLiteral("cannot make a client key pair"));
+    } else if (!co_await setPrivateKey(QString::fromStdString(generated))) {
+        if (!self)
+            co_return;
+        _secureStoreAvailable = false;
+    }
+    if (!self)
+        co_return;
+    _clientKeyPending = false;
+    Q_EMIT clientKeyMade();
+}
+
+QCoro::Task<void> LocalSettings::clientKeyReady()
+{
+    if (_clientKeyPending)
+        co_await qCoro(this, &LocalSettings::clientKeyMade);
 }
 
 QCoro::Task<bool> LocalSettings::setPrivateKey(QString pem)

@@ -28,7 +28,11 @@ public:
 
     QString settingsFilePath() const;
 
+    // Reads what was stored. With no client key stored, one is made on a worker thread and
+    // stored; init does not wait for it, clientKeyReady() does.
     QCoro::Task<void> init();
+    // Completes once the key made at init is in place (at once when none is being made).
+    QCoro::Task<void> clientKeyReady();
     QCoro::Task<bool> setPrivateKey(QString pem);
 
     // macaddr -> display name (localname, else name), in stored order.
@@ -71,7 +75,11 @@ public:
     // controller list are then unknown, and neither is written.
     bool secureStoreAvailable() const { return _secureStoreAvailable; }
 
+Q_SIGNALS:
+    void clientKeyMade();
+
 private:
+    QCoro::Task<void> makeClientKey();
     std::optional<Json> prefValue(const QString& key) const;
     std::optional<QString> prefText(const QString& key) const;
     bool savePref(const QString& key, const Json& value);
@@ -98,6 +106,7 @@ private:
     std::optional<Json> _secureSettings;
     bool _secureSettingsReadFailed = false;
     bool _secureStoreAvailable = true;
+    bool _clientKeyPending = false;
 };
 
 } // namespace kestil

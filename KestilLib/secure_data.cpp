@@ -78,23 +78,33 @@ int hexValue(char c)
     return kHexValues[static_cast<unsigned char>(c)];
 }
 
-// AES-128-CBC with PKCS#7 padding; key and IV are the same 16 bytes.
-std::optional<std::vector<unsigned char>> aesCbc(bool encrypting,
-                                                 const std::vector<unsigned char>& key,
-                                                 const unsigned char* data, size_t size)
+// One AES-128-CBC pass with PKCS#7 padding from `in` to `out`, which may be the same buffer;
+// key and IV are the same 16 bytes. Returns the bytes written.
+std::optional<size_t> aesCbcInto(bool encrypting, const std::vector<unsigned char>& key,
+                                 const unsigned char* in, size_t size, unsigned char* out)
 {
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex2(ctx.get(), EVP_aes_128_cbc(), key.data(), key.data(),
                                    encrypting ? 1 : 0, nullptr) != 1)
         return std::nullopt;
-    std::vector<unsigned char> out(size + 16);
     int len = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &len, data, static_cast<int>(size)) != 1)
+    if (EVP_CipherUpdate(ctx.get(), out, &len, in, static_cast<int>(size)) != 1)
         return std::nullopt;
     int total = len;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &len) != 1)
+    if (EVP_CipherFinal_ex(ctx.get(), out + total, &len) != 1)
         return std::nullopt;
-    out.resize(static_cast<size_t>(total + len));
+    return static_cast<size_t>(total + len);
+}
+
+std::optional<std::vector<unsigned char>> aesCbc(bool encrypting,
+                                                 const std::vector<unsigned char>& key,
+                                                 const unsigned char* data, size_t size)
+{
+    std::vector<unsigned char> out(size + 16);
+    const auto written = aesCbcInto(encrypting, key, data, size, out.data());
+    if (!written)
+        return std::nullopt;
+    out.resize(*written);
     return out;
 }
 
@@ -221,13 +231,20 @@ std::optional<std::string> SecureData::decrypt(const std::string& hexText) const
 {
     if (!hasCommonKey())
         return hexText;
-    const auto bytes = fromHex(hexText);
-    if (!bytes || bytes->empty() || bytes->size() % 16 != 0)
+    auto bytes = fromHex(hexText);
+    if (!bytes)
         return std::nullopt;
-    const auto out = aesCbc(false, _commonKey, bytes->data(), bytes->size());
-    if (!out)
+    const auto size = decryptInPlace(bytes->data(), bytes->size());
+    if (!size)
         return std::nullopt;
-    return std::string(out->begin(), out->end());
+    return std::string(bytes->begin(), bytes->begin() + static_cast<long>(*size));
+}
+
+std::optional<size_t> SecureData::decryptInPlace(unsigned char* data, size_t size) const
+{
+    if (!hasCommonKey() || size == 0 || size % 16 != 0)
+        return std::nullopt;
+    return aesCbcInto(false, _commonKey, data, size, data);
 }
 
 bool SecureData::encryptPacket(Json& frame) const
@@ -249,11 +266,20 @@ Json SecureData::decryptPacket(Json frame) const
         return frame;
     if (frame.size() < 3 || !frame[2].is_array() || frame[2].size() < 2 || !frame[2][1].is_string())
         return frame;
-    const auto text = decrypt(frame[2][1].get<std::string>());
-    if (!text)
+    if (!hasCommonKey()) {
+        // Without a key the payload text is read as it stands.
+        Json payload = Json::parse(frame[2][1].get_ref<const std::string&>(), nullptr, false);
+        if (payload.is_discarded())
+            return frame;
+        frame[2][1] = std::move(payload);
+        return frame;
+    }
+    auto bytes = fromHex(frame[2][1].get_ref<const std::string&>());
+    const auto size = bytes ? decryptInPlace(bytes->data(), bytes->size()) : std::nullopt;
+    if (!size)
         return frame;
     // The parser rejects ill-formed UTF-8 as well as text that is not JSON.
-    Json payload = Json::parse(*text, nullptr, false);
+    Json payload = Json::parse(bytes->data(), bytes->data() + *size, nullptr, false);
     if (payload.is_discarded())
         return frame;
     frame[2][1] = std::move(payload);
@@ -282,6 +308,11 @@ std::optional<std::vector<unsigned char>> SecureData::fromHex(const std::string&
         ++index;
     }
     return out;
+}
+
+int SecureData::hexDigit(char32_t c)
+{
+    return c < 256 ? kHexValues[c] : -1;
 }
 
 std::string SecureData::toHex(const std::vector<unsigned char>& bytes)

@@ -44,6 +44,10 @@ public:
     std::optional<std::string> encrypt(const std::string& text) const;
     // Without a common key the text is returned unchanged; nullopt on bad hex or bad padding.
     std::optional<std::string> decrypt(const std::string& hexText) const;
+    // Decrypts `size` bytes of cipher text where they are; the length of the plain text, or
+    // nullopt without a common key, for a size that is no whole number of blocks, or on bad
+    // padding.
+    std::optional<size_t> decryptInPlace(unsigned char* data, size_t size) const;
 
     // Encrypts the payload of an "enc" frame in place. False (frame untouched) when the
     // payload cannot be encrypted; the link then sends nothing.
@@ -53,6 +57,8 @@ public:
 
     // Hex text to bytes: either case, spaces ignored, odd length gets a leading "0".
     static std::optional<std::vector<unsigned char>> fromHex(const std::string& hex);
+    // The value of a hexadecimal digit of either case, -1 for anything else.
+    static int hexDigit(char32_t c);
     static std::string toHex(const std::vector<unsigned char>& bytes);
 
 private:

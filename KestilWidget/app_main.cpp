@@ -19,6 +19,9 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -34,6 +37,45 @@ AppState& state()
 {
     static AppState s;
     return s;
+}
+
+// For the start-up benchmark (KESTIL_DEV_EXIT_AT_FIRST_PAGE): prints the monotonic clock when
+// the first frame showing the first page after the splash has been swapped, then quits.
+void exitAtFirstPage(QQuickWindow* window, QQuickItem* root)
+{
+    auto* stack = root->property("stack").value<QObject*>();
+    if (!stack)
+        return;
+    struct Watch
+    {
+        const QObject* splash = nullptr; // compared only: the splash is gone once replaced
+        std::atomic_bool armed = false;
+        std::atomic_bool done = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    QObject::connect(window, &QQuickWindow::afterAnimating, window, [stack, watch] {
+        QObject* page = stack->property("currentItem").value<QObject*>();
+        if (!page)
+            return;
+        if (!watch->splash)
+            watch->splash = page;
+        else if (page != watch->splash)
+            watch->armed = true;
+    });
+    // Swapped on the render thread.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [watch] {
+            if (!watch->armed || watch->done.exchange(true))
+                return;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("KESTIL_FIRST_PAGE %lld\n",
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace
@@ -83,6 +125,8 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     item->setParentItem(window->contentItem());
     component.completeCreate();
     s.root.reset(item);
+    if (qEnvironmentVariableIsSet("KESTIL_DEV_EXIT_AT_FIRST_PAGE"))
+        exitAtFirstPage(window, item);
     return 0;
 }
 

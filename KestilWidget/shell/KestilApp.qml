@@ -37,6 +37,8 @@ Pane {
     // The navigator's changes, carried out one after another from the event loop, so a page
     // that navigates while it is being made (the start page) does not cut into its own push.
     property var navigationQueue: []
+    // The first replace swaps the splash for the first page: shown at once, without a slide.
+    property bool replacedOnce: false
     function enqueue(operation) {
         navigationQueue.push(operation)
         navigationRunner.start()
@@ -58,8 +60,11 @@ Pane {
             root.enqueue(() => {
                 if (stack.depth === 0)
                     stack.push(Navigator.component(route), args, StackView.Immediate)
+                else if (!root.replacedOnce)
+                    stack.replace(Navigator.component(route), args, StackView.Immediate)
                 else
                     stack.replace(Navigator.component(route), args)
+                root.replacedOnce = true
             })
         }
         function onReplaceAllRequested(route, args) {

@@ -39,8 +39,13 @@ void loadFonts(const QString& folder)
     static QString lastFile;
     if (lastFont < 0) {
         const QDir fonts(folder);
-        for (const QString& name :
-             fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
+        // Only the upright weights the styles use (400-800): each file registered costs
+        // start-up time, and text never asks for the others.
+        const QStringList used{QStringLiteral("BeVietnamPro_*.ttf"),
+                               QStringLiteral("Poppins_[45678]00*.ttf")};
+        for (const QString& name : fonts.entryList(used, QDir::Files, QDir::Name)) {
+            if (name.contains(QLatin1String("Italic")))
+                continue;
             lastFile = fonts.filePath(name);
             lastFont = QFontDatabase::addApplicationFont(lastFile);
         }

@@ -2,44 +2,39 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 #include <cmath>
 
 namespace kestil {
 
 namespace {
 
-// One box-blur pass over premultiplied ARGB along rows (horizontal) or columns.
+// One box-blur pass over an 8-bit alpha image along rows (horizontal) or columns.
 void boxBlur(QImage& image, int radius, bool horizontal)
 {
     if (radius <= 0)
         return;
     const int w = image.width(), h = image.height();
     const int lines = horizontal ? h : w, length = horizontal ? w : h;
-    std::vector<QRgb> line(length);
+    std::vector<uchar> line(length);
     const int window = 2 * radius + 1;
+    // The pixels through one pointer: scanLine() checks for a shared copy on every call.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> QRgb& {
-            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                              : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
-        };
+        uchar* const first = horizontal ? bits + l * stride : bits + l;
+        const qsizetype step = horizontal ? 1 : stride;
         for (int i = 0; i < length; ++i)
-            line[i] = pixel(i);
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
-            const QRgb p = line[i];
-            sum[0] += sign * qAlpha(p);
-            sum[1] += sign * qRed(p);
-            sum[2] += sign * qGreen(p);
-            sum[3] += sign * qBlue(p);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            add(i, 1);
+            line[i] = first[i * step];
+        int sum = 0;
+        for (int i = 0; i <= radius && i < length; ++i)
+            sum += line[i];
         for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            add(i - radius, -1);
-            add(i + radius + 1, 1);
+            first[i * step] = uchar(sum / window);
+            if (i - radius >= 0)
+                sum -= line[i - radius];
+            if (i + radius + 1 < length)
+                sum += line[i + radius + 1];
         }
     }
 }
@@ -60,22 +55,36 @@ qreal KestilShadow::padding() const
 QImage KestilShadow::renderShadow(const QSize& boxSize) const
 {
     const int pad = int(padding());
-    QImage image(boxSize + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    // Only the coverage is blurred, one channel instead of four: the colour is the same
+    // everywhere and is laid over it afterwards.
+    QImage coverage(boxSize + QSize(2 * pad, 2 * pad), QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF box(pad, pad, boxSize.width(), boxSize.height());
     box = box.adjusted(-_spread, -_spread, _spread, _spread).translated(_offsetX, _offsetY);
     QPainterPath path;
     const qreal r = qMin(_radius + qMax(0.0, _spread), qMin(box.width(), box.height()) / 2);
     path.addRoundedRect(box, r, r);
-    painter.fillPath(path, _color);
+    painter.fillPath(path, Qt::black);
     painter.end();
     // Three box passes approximate a gaussian whose blur radius is `blur`.
     const int passRadius = qMax(0, int(std::lround(_blur / 2.0)));
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(image, passRadius, true);
-        boxBlur(image, passRadius, false);
+        boxBlur(coverage, passRadius, true);
+        boxBlur(coverage, passRadius, false);
+    }
+    std::array<QRgb, 256> shade{};
+    const QRgb color = _color.rgba();
+    for (int a = 0; a < 256; ++a)
+        shade[a] = qPremultiply(
+            qRgba(qRed(color), qGreen(color), qBlue(color), (qAlpha(color) * a + 127) / 255));
+    QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* in = coverage.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = shade[in[x]];
     }
     return image;
 }

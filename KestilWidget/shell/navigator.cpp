@@ -4,6 +4,7 @@
 #include "kestil_page_modules.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -159,6 +160,21 @@ QQmlComponent* Navigator::makeComponent(const QByteArray& text)
     return component;
 }
 
+QQmlComponent* Navigator::pageComponent(const QString& type)
+{
+    // The page's own file, compiled ahead of time with its module; text made here would be
+    // compiled at run time and import every page module.
+    for (const char* module : kPageModules) {
+        const QString path =
+            QStringLiteral(":/%1/%2.qml")
+                .arg(QString::fromLatin1(module).replace(QLatin1Char('.'), QLatin1Char('/')), type);
+        if (QFile::exists(path))
+            return new QQmlComponent(_engine, QUrl(QStringLiteral("qrc") + path),
+                                     QQmlComponent::PreferSynchronous, this);
+    }
+    return makeComponent(pageQml(type));
+}
+
 QByteArray Navigator::pageQml(const QString& type, const QString& body)
 {
     // Page types are unique across the page modules, so importing them all names one type.
@@ -176,7 +192,7 @@ QQmlComponent* Navigator::component(const QString& route)
         return cached;
     QQmlComponent* component = nullptr;
     if (Routes::all().contains(route)) {
-        component = makeComponent(pageQml(route));
+        component = pageComponent(route);
         if (component->isError()) {
             qCCritical(lcUi).noquote() << "ERR: page" << route << component->errorString();
             delete component;

@@ -87,6 +87,7 @@ private:
     // False (with a warning) for a name that cannot be a route; a critical for an unknown one.
     static bool checkRoute(const QString& route);
     QQmlComponent* makeComponent(const QByteArray& text);
+    QQmlComponent* pageComponent(const QString& type);
 
     struct Entry
     {

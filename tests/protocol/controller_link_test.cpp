@@ -73,6 +73,16 @@ TEST_F(ControllerLink, LanLoginReachesReadyWithTheFramesInOrder)
         EXPECT_FALSE(line.contains(QStringLiteral("kestil-admin"))) << line.toStdString();
 }
 
+TEST_F(ControllerLink, TheKeyRequestWaitsForAKeyStillInTheMaking)
+{
+    f.host.keyMadeLate = true;
+    ASSERT_EQ(f.login(), true);
+    const auto& log = f.fake.receivedFrames();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].frame[2][0], "sys_info");
+    EXPECT_EQ(log[0].frame[2][1], SecureData(f.host.privateKeyPem()).publicKeyPEM());
+}
+
 TEST_F(ControllerLink, SendSyncBeforeLoginFailsAndSendsNothing)
 {
     KestilController& c = f.makeController(f.record());

@@ -5,6 +5,9 @@
 #include "KestilLib/secure_data.h"
 #include "tests/support/run_task.h"
 
+#include <QCoroTimer>
+#include <QTimer>
+
 using namespace std::chrono_literals;
 
 namespace kestil::test {
@@ -29,9 +32,22 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 std::string TestControllerHost::privateKeyPem() const
 {
+    if (keyMadeLate && !keyMade)
+        return {};
     // Key generation is slow; one key serves every test of the process.
     static const std::string pem = SecureData::generatePrivateKeyPEM();
     return pem;
+}
+
+QCoro::Task<void> TestControllerHost::clientKeyReady()
+{
+    if (keyMadeLate && !keyMade) {
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(30ms);
+        co_await later;
+        keyMade = true;
+    }
 }
 
 QStringList TestControllerHost::targetModels() const

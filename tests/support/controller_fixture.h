@@ -19,6 +19,9 @@ class TestControllerHost : public ControllerHost
 public:
     std::optional<QString> uuid() const override { return uuidValue; }
     std::string privateKeyPem() const override;
+    // With keyMadeLate the key is missing until clientKeyReady() has waited a moment, as on the
+    // app's first start.
+    QCoro::Task<void> clientKeyReady() override;
     QStringList targetModels() const override;
     QCoro::Task<Json> discover(Millis window) override;
     void updateControllerInfo(const Json& record) override { records.push_back(record); }
@@ -31,6 +34,8 @@ public:
     }
 
     std::optional<QString> uuidValue;
+    bool keyMadeLate = false;
+    bool keyMade = false;
     std::vector<Json> records;
     QString tempUnit;
     QString logoutReason;

@@ -1,8 +1,10 @@
 #include "KestilLib/local_settings.h"
 #include "tests/support/run_task.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -46,6 +48,8 @@ TEST(LocalSettings, FirstStartMakesAndSavesAKeyPairAndLeavesTheRestUnset)
     f.store->values.clear();
     auto s = f.start();
     EXPECT_TRUE(s->initialized());
+    // The key is made on a worker; its first user waits for it.
+    EXPECT_TRUE(runTask(s->clientKeyReady()));
     EXPECT_TRUE(s->secureStoreAvailable());
     EXPECT_TRUE(s->pem().startsWith("-----BEGIN"));
     EXPECT_EQ(f.store->values.value("PEM"), s->pem());
@@ -184,8 +188,13 @@ TEST(LocalSettings, AFailedSecureReadNeitherReplacesTheKeyNorOverwritesTheContro
 
     auto s = f.start();
     EXPECT_FALSE(s->secureStoreAvailable());
-    EXPECT_TRUE(s->pem().isEmpty());
     EXPECT_TRUE(s->initialized());
+    // No key is being made in the background either: waiting for it ends at once, with none.
+    EXPECT_TRUE(runTask(s->clientKeyReady()));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s->pem().isEmpty());
+    EXPECT_EQ(f.store->writeCount, 0);
 
     EXPECT_FALSE(runTask(s->updateControllerInfo(record("bb:02", "B"))).value_or(true));
     EXPECT_FALSE(runTask(s->setPrivateKey("new key")).value_or(true));

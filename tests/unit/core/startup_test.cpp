@@ -80,6 +80,8 @@ struct StartupFixture : ::testing::Test
         lang = access.stringTable().lang();
         unitLetter = access.stringTable().unit();
         savedUnit = access.localSettings().unit();
+        // The routine does not wait for the key of a first start; the link's key request does.
+        ASSERT_TRUE(runTask(access.localSettings().clientKeyReady()));
         pem = access.localSettings().pem();
     }
     QString lang, unitLetter, pem;

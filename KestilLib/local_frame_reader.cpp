@@ -1,0 +1,104 @@
+#include "KestilLib/local_frame_reader.h"
+
+#include "KestilLib/secure_data.h"
+
+#include <QByteArray>
+
+namespace kestil {
+
+namespace {
+
+bool isFrame(const Json& frame)
+{
+    return frame.is_array() && frame.size() >= 3 && frame[2].is_array() && !frame[2].empty() &&
+           frame[2][0].is_string();
+}
+
+bool isJsonSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Steps back from `end` over JSON white space and then over `expected`; -1 when that is not
+// what stands there.
+qsizetype stepBack(QStringView text, qsizetype end, char16_t expected)
+{
+    while (end > 0 && isJsonSpace(text[end - 1]))
+        --end;
+    if (end <= 0 || text[end - 1] != expected)
+        return -1;
+    return end - 1;
+}
+
+} // namespace
+
+LocalFrameReader::LocalFrameReader() = default;
+LocalFrameReader::~LocalFrameReader() = default;
+
+std::optional<Json> LocalFrameReader::read(QStringView text, const SecureData& secure)
+{
+    if (auto frame = readEncrypted(text, secure))
+        return frame;
+    const QByteArray utf8 = text.toUtf8();
+    Json frame = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    if (frame.is_discarded() || !isFrame(frame))
+        return std::nullopt;
+    if (frame[2][0] == "sys_info")
+        return frame;
+    return secure.decryptPacket(std::move(frame));
+}
+
+// The frame of a message shaped ["enc", via, [command, "hex"]] whose payload decrypts and
+// parses; nullopt for anything else, which the plain way then reads.
+std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const SecureData& secure)
+{
+    if (!secure.hasCommonKey())
+        return std::nullopt;
+    // From the end: the closing quote of the last text, then back over its hex digits.
+    qsizetype close = stepBack(text, text.size(), u']');
+    if (close >= 0)
+        close = stepBack(text, close, u']');
+    if (close >= 0)
+        close = stepBack(text, close, u'"');
+    if (close < 0)
+        return std::nullopt;
+    qsizetype open = close;
+    while (open > 0 && SecureData::hexDigit(text[open - 1].unicode()) >= 0)
+        --open;
+    const qsizetype digits = close - open;
+    // Not a plain text opening there (an escaped quote), or no whole number of blocks.
+    if (open < 2 || text[open - 1] != u'"' || text[open - 2] == u'\\' || digits == 0 ||
+        digits % 32 != 0)
+        return std::nullopt;
+
+    // The frame around the payload, read with an empty text in its place: it proves that the
+    // hex text is the command's one argument and the frame's last element.
+    QByteArray envelope = text.first(open).toUtf8();
+    envelope += "\"]]";
+    Json frame = Json::parse(envelope.begin(), envelope.end(), nullptr, false);
+    if (frame.is_discarded() || !isFrame(frame) || frame.size() != 3 || frame[0] != "enc" ||
+        frame[2].size() != 2 || frame[2][0] == "sys_info" || frame[2][1] != "")
+        return std::nullopt;
+
+    const size_t size = static_cast<size_t>(digits / 2);
+    if (_capacity < size) {
+        _cipher.reset(new unsigned char[size]);
+        _capacity = size;
+    }
+    unsigned char* out = _cipher.get();
+    const char16_t* in = text.utf16() + open;
+    for (size_t i = 0; i < size; ++i, in += 2)
+        out[i] = static_cast<unsigned char>(SecureData::hexDigit(in[0]) << 4 |
+                                            SecureData::hexDigit(in[1]));
+    const auto plain = secure.decryptInPlace(out, size);
+    if (!plain)
+        return std::nullopt;
+    // The parser rejects ill-formed UTF-8 as well as text that is not JSON.
+    Json payload = Json::parse(out, out + *plain, nullptr, false);
+    if (payload.is_discarded())
+        return std::nullopt;
+    frame[2][1] = std::move(payload);
+    return frame;
+}
+
+} // namespace kestil

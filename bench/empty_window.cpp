@@ -1,0 +1,62 @@
+// The baseline of the start-up and memory benchmarks: an empty Qt Quick Material window of the
+// size KestilHub opens, made the way KestilHub makes its own (a C++ window, a QML root item).
+// Prints "KESTIL_FIRST_PAGE <monotonic ns>" when its first frame is swapped and quits, unless
+// --stay is given. Built a second time with Qt WebEngine set up before the application, to show
+// what that set-up costs the toolkit itself.
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#ifdef KESTIL_EMPTY_WITH_WEBENGINE
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
+
+int main(int argc, char** argv)
+{
+    bool stay = false;
+    for (int i = 1; i < argc; ++i)
+        stay = stay || std::strcmp(argv[i], "--stay") == 0;
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+#ifdef KESTIL_EMPTY_WITH_WEBENGINE
+    QtWebEngineQuick::initialize();
+#endif
+    QGuiApplication app(argc, argv);
+    QQuickWindow window;
+    window.setGeometry(10, 10, 1280, 720);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls.Material\n"
+                      "Pane { anchors.fill: parent; Material.theme: Material.Light }\n",
+                      QUrl());
+    auto* root = qobject_cast<QQuickItem*>(component.create());
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    root->setParentItem(window.contentItem());
+    std::atomic_bool done = false;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&done, stay] {
+            if (done.exchange(true))
+                return;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("KESTIL_FIRST_PAGE %lld\n",
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            if (!stay)
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    window.show();
+    const int code = app.exec();
+    delete root;
+    return code;
+}

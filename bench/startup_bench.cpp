@@ -1,0 +1,310 @@
+// P1 and P5: KestilHub's start-up and memory against an empty Qt Quick Material window
+// (empty_window, built here), each a process of its own.
+// P1: from just before the process is started to the first frame that shows the first page
+// after the splash (with empty settings: the language page), under Xvfb (xcb) and offscreen,
+// with an empty keyring (the key is made) and with a kept key. Interleaved runs, medians.
+// P5: resident memory after logging in to the fake controller with 500 points, 100 groups and
+// 100 scenes (the main page shown, then 3 s), against the empty window's after its first frame.
+// Needs a display (DISPLAY, for xcb and xdotool) and a secret service: scripts/bench runs it in
+// a private keyring session under xvfb-run.
+#include "bench/bench_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+#include <unistd.h>
+
+using namespace kestil;
+using namespace kestil::bench;
+
+namespace {
+
+struct Program
+{
+    QString name;
+    QString path;
+};
+
+QTemporaryDir& cacheDir()
+{
+    // One cache for every run, as for a user's later starts.
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QProcessEnvironment environmentFor(const QString& platform, const QString& dataDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (platform == QLatin1String("offscreen"))
+        env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataDir + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dataDir + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheDir().path());
+    if (geteuid() == 0) // Chromium refuses root with its sandbox, as scripts/run knows
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    return env;
+}
+
+QString secretTool(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    if (!input.isEmpty()) {
+        tool.write(input);
+        tool.closeWriteChannel();
+    }
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QStringList keyringItem(const char* user)
+{
+    return {QStringLiteral("server"), QStringLiteral("KestilHub"), QStringLiteral("user"),
+            QString::fromLatin1(user)};
+}
+
+bool keyStored()
+{
+    return !secretTool(QStringList{QStringLiteral("lookup")} + keyringItem("PEM")).isEmpty();
+}
+
+void clearKeyring()
+{
+    secretTool(QStringList{QStringLiteral("clear")} + keyringItem("PEM"));
+    secretTool(QStringList{QStringLiteral("clear")} + keyringItem("CTRL"));
+}
+
+// One start: milliseconds from just before the process starts to its first page's first
+// frame; negative when it gave none.
+double firstPageMs(const Program& program, const QString& platform)
+{
+    QTemporaryDir data;
+    QProcess process;
+    QProcessEnvironment env = environmentFor(platform, data.path());
+    env.insert(QStringLiteral("KESTIL_DEV_EXIT_AT_FIRST_PAGE"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const long long start = monotonicNs();
+    process.start(program.path, {});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const QByteArray out = process.readAllStandardOutput();
+    const qsizetype at = out.indexOf("KESTIL_FIRST_PAGE ");
+    if (at < 0) {
+        std::fprintf(stderr, "%s (%s) showed no first page: %s\n", qPrintable(program.name),
+                     qPrintable(platform), process.readAllStandardError().right(2000).data());
+        return -1;
+    }
+    const long long shown = out.mid(at + 18).split('\n').first().toLongLong();
+    return (shown - start) / 1e6;
+}
+
+// Runs KestilHub until the client key it makes is in the keyring.
+bool keepAKey(const QString& app)
+{
+    if (keyStored())
+        return true;
+    QTemporaryDir data;
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(QStringLiteral("offscreen"), data.path()));
+    process.start(app, {});
+    bool stored = false;
+    for (int i = 0; i < 200 && !stored; ++i) {
+        QThread::msleep(50);
+        stored = keyStored();
+    }
+    process.kill();
+    process.waitForFinished();
+    return stored;
+}
+
+double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Waits until the process printed a line holding `text`.
+bool waitForOutput(QProcess& process, QByteArray& out, const QByteArray& text, int ms = 30000)
+{
+    const WallClock clock;
+    while (!out.contains(text) && clock.elapsedMs() < ms) {
+        process.waitForReadyRead(200);
+        out += process.readAllStandardOutput();
+        out += process.readAllStandardError();
+    }
+    return out.contains(text);
+}
+
+double emptyWindowMiB(const QString& path)
+{
+    QTemporaryDir data;
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(QStringLiteral("xcb"), data.path()));
+    process.start(path, {QStringLiteral("--stay")});
+    QByteArray out;
+    double rss = -1;
+    if (waitForOutput(process, out, "KESTIL_FIRST_PAGE")) {
+        QThread::msleep(3000);
+        rss = residentMiB(process.processId());
+    }
+    process.kill();
+    process.waitForFinished();
+    return rss;
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+// KestilHub with a registered controller (the fake) and its saved login: the login page,
+// Return in the password field, the main page; then 3 s for the lists to settle.
+double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& controllerRecord)
+{
+    QTemporaryDir data;
+    const QString settingsDir = data.path() + QStringLiteral("/data/Kestil/KestilHub");
+    QDir().mkpath(settingsDir);
+    QFile settings(settingsDir + QStringLiteral("/settings.json"));
+    if (!settings.open(QIODevice::WriteOnly))
+        return -1;
+    settings.write(Json{{"kestil.LANG", "EN"},
+                        {"kestil.SELECTED", controllerRecord["macaddr"]},
+                        {"kestil.TERMANDCOND", true}}
+                       .dump()
+                       .c_str());
+    settings.close();
+    const Json controllers = {{controllerRecord["macaddr"].get<std::string>(), controllerRecord}};
+    // Stored as the app's secure store keeps it.
+    secretTool(QStringList{QStringLiteral("store"), QStringLiteral("--label=KestilHub"),
+                           QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain"),
+                           QStringLiteral("type"), QStringLiteral("plaintext")} +
+                   keyringItem("CTRL"),
+               QByteArray::fromStdString(controllers.dump()));
+
+    QProcess process;
+    QProcessEnvironment env = environmentFor(QStringLiteral("xcb"), data.path());
+    env.insert(QStringLiteral("KESTIL_DEV_BROADCAST"), QStringLiteral("127.255.255.255"));
+    env.insert(QStringLiteral("KESTIL_DEV_DISCOVERY_PORT"), QString::number(fake.discoveryPort()));
+    env.insert(QStringLiteral("KESTIL_DEV_ANSWER_PORT"), QString::number(fake.answerPort()));
+    env.insert(QStringLiteral("KESTIL_DEV_WS_PORT"), QString::number(fake.wsPort()));
+    process.setProcessEnvironment(env);
+    process.start(app, {});
+    QByteArray out;
+    double rss = -1;
+    if (waitForOutput(process, out, "route: replace LoginPage")) {
+        QThread::msleep(1500);
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"),
+                      QString::number(process.processId())});
+        search.waitForFinished(10000);
+        const QString window =
+            QString::fromUtf8(search.readAllStandardOutput()).split('\n').first().trimmed();
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                 QStringLiteral("600"), QStringLiteral("532"), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        if (waitForOutput(process, out, "route: replace MainPage")) {
+            QThread::msleep(3000);
+            rss = residentMiB(process.processId());
+        } else {
+            std::fprintf(stderr, "KestilHub did not reach the main page: %s\n",
+                         out.right(2000).data());
+        }
+    } else {
+        std::fprintf(stderr, "KestilHub did not open the login page: %s\n", out.right(2000).data());
+    }
+    process.kill();
+    process.waitForFinished();
+    return rss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const int runs = runsOption(argc, argv, 7);
+    const QString app = buildProgram(QStringLiteral("KestilHub"));
+    const Program empty{QStringLiteral("empty window"),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window")};
+    const Program emptyWeb{QStringLiteral("empty window + WebEngine set-up"),
+                           QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/empty_window_webengine")};
+    const Program appKept{QStringLiteral("KestilHub, kept key"), app};
+    const Program appFresh{QStringLiteral("KestilHub, empty keyring"), app};
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        std::fprintf(stderr, "startup_bench needs a display and a secret service: run it "
+                             "through scripts/bench\n");
+        return 1;
+    }
+
+    const QStringList platforms = {QStringLiteral("xcb"), QStringLiteral("offscreen")};
+    std::map<QString, std::map<QString, std::vector<double>>> times; // platform -> program
+    for (int r = 0; r < runs; ++r) {
+        if (!keepAKey(app)) {
+            std::fprintf(stderr, "KestilHub stored no client key in the keyring\n");
+            return 1;
+        }
+        for (const QString& platform : platforms)
+            for (const Program* p : {&empty, &appKept, &emptyWeb})
+                times[platform][p->name].push_back(firstPageMs(*p, platform));
+        for (const QString& platform : platforms) {
+            clearKeyring();
+            times[platform][appFresh.name].push_back(firstPageMs(appFresh, platform));
+        }
+    }
+    std::printf("P1 launch to the first frame of the first page; medians of %d interleaved "
+                "runs\n",
+                runs);
+    for (const QString& platform : platforms) {
+        auto& t = times[platform];
+        const double base = median(t[empty.name]);
+        std::printf(" %s\n", qPrintable(platform));
+        for (const Program* p : {&empty, &appFresh, &appKept, &emptyWeb})
+            std::printf("  %-58s %9.1f ms  %5.2fx\n", qPrintable(p->name), median(t[p->name]),
+                        median(t[p->name]) / base);
+    }
+    std::printf("  (goal: KestilHub <= 1.3x the empty window)\n");
+
+    // P5
+    FakeProcess fake;
+    if (!fake.start({QStringLiteral("--points"), QStringLiteral("500"), QStringLiteral("--groups"),
+                     QStringLiteral("100"), QStringLiteral("--scenes"), QStringLiteral("100")})) {
+        std::fprintf(stderr, "%s\n", qPrintable(fake.error()));
+        return 1;
+    }
+    Json record = fakeControllerRecord();
+    record["user"] = "admin";
+    record["passwd"] = "kestil-admin";
+    keepAKey(app);
+    std::vector<double> emptyRss, appRss;
+    const int memoryRuns = std::max(3, runs / 2);
+    for (int r = 0; r < memoryRuns; ++r) {
+        emptyRss.push_back(emptyWindowMiB(empty.path));
+        appRss.push_back(loggedInMiB(app, fake, record));
+    }
+    std::printf("P5 resident memory (VmRSS) under xcb; medians of %d interleaved runs\n",
+                memoryRuns);
+    std::printf("  %-58s %9.1f MiB\n", "empty window after its first frame", median(emptyRss));
+    std::printf("  %-58s %9.1f MiB\n", "KestilHub logged in, 500 points, 100 groups, 100 scenes",
+                median(appRss));
+    std::printf("  P5 difference: %+.1f MiB (goal <= +60 MiB)\n",
+                median(appRss) - median(emptyRss));
+    return 0;
+}
