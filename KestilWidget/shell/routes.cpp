@@ -37,6 +37,20 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route devOperation(const QString& pointId)
+{
+    return {devOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi)
+{
+    return {groupOperationPage,
+            {{QStringLiteral("groupId"), groupId},
+             {QStringLiteral("hasAc"), hasAc},
+             {QStringLiteral("hasApu"), hasApu},
+             {QStringLiteral("hasDehumi"), hasDehumi}}};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -64,7 +78,9 @@ const QStringList& all()
                                    qrCodePage,
                                    versionInfoPage,
                                    editUserPage,
-                                   editChangeoverPage};
+                                   editChangeoverPage,
+                                   devOperationPage,
+                                   groupOperationPage};
     return names;
 }
 
@@ -72,8 +88,6 @@ const QStringList& notBuiltYet()
 {
     static const QStringList names{QStringLiteral("GroupContentsPage"),
                                    QStringLiteral("GroupEditPage"),
-                                   QStringLiteral("GroupOperationPage"),
-                                   QStringLiteral("DevOperationPage"),
                                    QStringLiteral("IrDevOperationPage"),
                                    QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),
