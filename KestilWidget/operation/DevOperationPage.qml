@@ -266,19 +266,24 @@ DevOperationPageModel {
             anchors.top: parent.top
             anchors.bottom: band.top
             width: parent.width
-            readonly property bool dial: page.centre.kind === "dial"
-            SetpointPanel {
-                objectName: "dial"
-                visible: centre.dial
-                anchors.centerIn: parent
-                pointId: page.pointId
-                providerKey: centre.dial ? page.centre.key : ""
+            readonly property bool dial: page.dialKey !== ""
+            // Made again whenever the centre names another key, so the dial finds that provider.
+            readonly property string dialKey: page.dialKey
+            Repeater {
+                model: centre.dialKey !== "" ? [centre.dialKey] : []
+                delegate: SetpointPanel {
+                    required property string modelData
+                    objectName: "dial"
+                    anchors.centerIn: parent
+                    pointId: page.pointId // qmllint disable unqualified
+                    providerKey: modelData
+                }
             }
             KestilIcon {
                 objectName: "centreIcon"
-                visible: !centre.dial && page.centre.kind === "icon"
+                visible: !centre.dial && page.centreIcon !== ""
                 anchors.centerIn: parent
-                asset: page.centre.icon !== undefined ? page.centre.icon : ""
+                asset: page.centreIcon
                 iconHeight: Math.min(0.3 * page.width, centre.height - 10)
                 color: page.centreOn ? KestilColors.active : KestilColors.fontGray
             }

@@ -72,7 +72,7 @@ GroupOperationPageModel {
                         model: ["on", "off"]
                         delegate: TextOpButton {
                             required property string modelData
-                            objectName: card.spec.key + "_" + modelData
+                            objectName: card.spec.key + "_" + modelData // qmllint disable unqualified
                             label: modelData
                             onClicked: page.send(card.spec.key, modelData) // qmllint disable unqualified
                         }
@@ -96,7 +96,7 @@ GroupOperationPageModel {
                     model: [["enable", true], ["disable", false]]
                     delegate: TextOpButton {
                         required property var modelData
-                        objectName: card.spec.key + "_" + modelData[0]
+                        objectName: card.spec.key + "_" + modelData[0] // qmllint disable unqualified
                         label: modelData[0]
                         onClicked: page.send(card.spec.key, modelData[1]) // qmllint disable unqualified
                     }
@@ -168,10 +168,10 @@ GroupOperationPageModel {
                         model: card.spec.values
                         delegate: OpIconButton {
                             required property var modelData
-                            objectName: card.spec.key + "_" + modelData.value
+                            objectName: card.spec.key + "_" + modelData.value // qmllint disable unqualified
                             margin: 3
                             asset: modelData.icon
-                            iconSize: card.spec.iconWidth > 0 ? card.spec.iconWidth : 24
+                            iconSize: card.spec.iconWidth > 0 ? card.spec.iconWidth : 24 // qmllint disable unqualified
                             iconColor: KestilColors.fontBlack
                             onClicked: page.send(card.spec.key, modelData.value) // qmllint disable unqualified
                         }

@@ -28,6 +28,9 @@ class DevOperationPageModel : public kestil::KestilScreen, protected DevOperatio
     Q_PROPERTY(bool admin READ admin NOTIFY setupChanged)
     // {"kind": "dial", "key": "csp" or "hsp"} or {"kind": "icon", "icon": asset}.
     Q_PROPERTY(QVariantMap centre READ centre NOTIFY centreChanged)
+    // The same for the view: the dial's key ("" for the icon) and the icon asset.
+    Q_PROPERTY(QString dialKey READ dialKey NOTIFY centreChanged)
+    Q_PROPERTY(QString centreIcon READ centreIcon NOTIFY centreChanged)
     // The centre in the active colour (the point is on), else grey.
     Q_PROPERTY(bool centreOn READ centreOn NOTIFY centreChanged)
     // Descriptors, each a map with "kind" (see Panel).
@@ -77,6 +80,13 @@ public:
     bool admin() const { return _account.admin; }
     QVariantMap centre() const { return _panel.centre; }
     bool centreOn() const { return _panel.centreOn; }
+    QString dialKey() const
+    {
+        return _panel.centre.value(QStringLiteral("kind")) == QLatin1String("dial")
+                   ? _panel.centre.value(QStringLiteral("key")).toString()
+                   : QString();
+    }
+    QString centreIcon() const { return _panel.centre.value(QStringLiteral("icon")).toString(); }
     QVariantList buttons() const { return _panel.buttons; }
     QVariantList mainRows() const { return _panel.main; }
     QVariantList advancedRows() const { return _panel.advanced; }

@@ -61,6 +61,8 @@ QVariantMap iconRow(const char* key, const char* iconKey, std::initializer_list<
                          {QStringLiteral("iconWidth"), iconWidth}});
 }
 
+// The limit rows are titled with "cool" and "heat": the words of the bare letters would relabel
+// every mode value shown through the word table.
 QVariantMap sideRow(const char* kind, const char* side, const char* key, const char* title)
 {
     return row(kind, {{QStringLiteral("side"), QLatin1String(side)},
@@ -189,9 +191,9 @@ QVariantList GroupOperationPageModel::rowsOf(const QString& tab) const
         if (has(advanced, "sb_hsp"))
             out << sideRow("setback", "H", "sb_hsp", "sb_hsp");
         if (has(advanced, "csp_limit"))
-            out << sideRow("limit", "C", "csp_limit", "C");
+            out << sideRow("limit", "C", "csp_limit", "cool");
         if (has(advanced, "hsp_limit"))
-            out << sideRow("limit", "H", "hsp_limit", "H");
+            out << sideRow("limit", "H", "hsp_limit", "heat");
         for (const char* key : {"rop_proh", "rsp_proh", "rmode_proh", "rfan_proh"})
             if (has(advanced, key))
                 out << row("enable", {{kKey, QLatin1String(key)}});
