@@ -204,21 +204,6 @@ DevOperationPageModel {
         }
         return null
     }
-    // A descriptor's control, made with its descriptor so it finds its provider when it is
-    // complete; made again only when its descriptor changes.
-    component Part: Item {
-        id: part
-        required property var modelData
-        property Item control: null
-        width: control ? control.width : 0
-        height: control ? control.height : 0
-        Component.onCompleted: {
-            const kind = page.componentOf(part.modelData.kind) // qmllint disable unqualified
-            if (kind)
-                part.control = kind.createObject(part, { "spec": part.modelData,
-                    "objectName": "op_" + (part.modelData.key || part.modelData.value || part.modelData.kind) })
-        }
-    }
 
     Component {
         id: advancedSheet
@@ -245,7 +230,7 @@ DevOperationPageModel {
                     bottomPadding: 15
                     Repeater {
                         model: page.advancedRows // qmllint disable unqualified
-                        delegate: Part {}
+                        delegate: OperationPart { componentOf: page.componentOf } // qmllint disable unqualified
                     }
                 }
             }
@@ -322,14 +307,15 @@ DevOperationPageModel {
                             id: buttonRow
                             Repeater {
                                 model: page.buttons
-                                delegate: Part {}
+                                delegate: OperationPart { componentOf: page.componentOf } // qmllint disable unqualified
                             }
                         }
                     }
                     Repeater {
                         model: page.mainRows
-                        delegate: Part {
+                        delegate: OperationPart {
                             anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                            componentOf: page.componentOf // qmllint disable unqualified
                         }
                     }
                 }

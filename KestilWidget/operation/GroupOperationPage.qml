@@ -269,20 +269,6 @@ GroupOperationPageModel {
         }
         return null
     }
-    component Part: Item {
-        id: part
-        required property var modelData
-        property Item control: null
-        width: control ? control.width : 0
-        height: control ? control.height : 0
-        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-        Component.onCompleted: {
-            const kind = page.componentOf(part.modelData.kind) // qmllint disable unqualified
-            if (kind)
-                part.control = kind.createObject(part, { "spec": part.modelData,
-                    "objectName": "op_" + (part.modelData.key || part.modelData.value || part.modelData.kind) })
-        }
-    }
 
     Flickable {
         id: body
@@ -333,7 +319,10 @@ GroupOperationPageModel {
             }
             Repeater {
                 model: page.rows
-                delegate: Part {}
+                delegate: OperationPart {
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                    componentOf: page.componentOf // qmllint disable unqualified
+                }
             }
         }
     }

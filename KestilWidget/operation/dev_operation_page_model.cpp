@@ -7,6 +7,7 @@
 #include "KestilLib/point_status.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/operation/operation_rgb_button.h"
+#include "KestilWidget/operation/operation_rows.h"
 #include "KestilWidget/operation/operation_values.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/kestil_style.h"
@@ -17,12 +18,13 @@
 namespace kestil {
 
 using attributes::field;
+using operation::kKey;
+using operation::kKind;
+using operation::row;
+using operation::text;
 namespace devop = keys::devop;
 
 namespace {
-
-const QString kKind = QStringLiteral("kind");
-const QString kKey = QStringLiteral("key");
 
 bool isTrue(const Json& value)
 {
@@ -32,17 +34,6 @@ bool isTrue(const Json& value)
 bool holds(const Json& record, const char* map, const char* entry)
 {
     return isTrue(field(field(record, map), entry));
-}
-
-QString text(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
-    if (value.is_number())
-        return QString::number(value.get<double>());
-    return {};
 }
 
 double number(const Json& value, double otherwise)
@@ -70,13 +61,6 @@ QVariantMap stateButton(const QString& key, const char* icon, const char* on, co
 QVariantMap power()
 {
     return stateButton(devop::stat, "assets/icons/power.svg", "on", "off");
-}
-
-QVariantMap row(const char* kind, const QVariantMap& more = {})
-{
-    QVariantMap out = more;
-    out.insert(kKind, QLatin1String(kind));
-    return out;
 }
 
 QVariantMap slider(const QString& key, const QString& unit, double min, double max, double interval,

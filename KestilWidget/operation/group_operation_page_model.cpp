@@ -5,6 +5,7 @@
 #include "KestilLib/paced_sender.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/operation/operable_attributes.h"
+#include "KestilWidget/operation/operation_rows.h"
 #include "KestilWidget/operation/operation_values.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
@@ -13,17 +14,12 @@
 namespace kestil {
 
 using attributes::field;
+using operation::kKey;
+using operation::row;
+using operation::text;
 namespace grpop = keys::grpop;
 
 namespace {
-
-const QString kKind = QStringLiteral("kind");
-const QString kKey = QStringLiteral("key");
-
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
 
 bool has(const Json& set, const char* key)
 {
@@ -38,13 +34,6 @@ bool has(const Json& set, const char* key)
 bool empty(const Json& set)
 {
     return !set.is_array() || set.empty();
-}
-
-QVariantMap row(const char* kind, const QVariantMap& more = {})
-{
-    QVariantMap out = more;
-    out.insert(kKind, QLatin1String(kind));
-    return out;
 }
 
 // Buttons of `values` with the icons of the icon-table set `iconKey`.
