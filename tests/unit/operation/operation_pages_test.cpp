@@ -151,6 +151,49 @@ TEST(PacedSender, GathersMovesPerKeyAndOutlivesThePage)
         for (const Json& f : live.framesOf("op", from))
             EXPECT_NE(f, op(R"({"p012": {"av": 70.0}})"));
     }
+    {
+        SCOPED_TRACE("no controller at all: nothing goes, nothing breaks");
+        PacedSender::instance().delaySend(PacedSender::Target::Group, QStringLiteral("g001"),
+                                          QStringLiteral("sp"), {{"sp", 20.0}});
+        delete live.controller;
+        live.controller = nullptr;
+        ASSERT_EQ(ksys().currentController(), nullptr);
+        PacedSender::sendNow(PacedSender::Target::Point, QStringLiteral("p004"), {{"stat", "on"}});
+        EXPECT_TRUE(waitUntil([] {
+            return !PacedSender::instance().isPending(PacedSender::Target::Group,
+                                                      QStringLiteral("g001"), QStringLiteral("sp"));
+        }));
+    }
+}
+
+TEST(DevOperationPage, StatusPushesChangeOnlyWhatTheyTouch)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    auto page = openDevice(QStringLiteral("p001"));
+    const QVariantList buttons = page->buttons();
+    int mainChanges = 0;
+    int buttonChanges = 0;
+    QObject::connect(page.get(), &DevOperationPageModel::mainRowsChanged, [&] { ++mainChanges; });
+    QObject::connect(page.get(), &DevOperationPageModel::buttonsChanged, [&] { ++buttonChanges; });
+    auto hasFilterRow = [&] {
+        for (const QVariant& row : page->mainRows())
+            if (row.toMap().value("kind") == QStringLiteral("filter"))
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(hasFilterRow());
+    live.fixture.backend.push(Json::parse(R"(["cos", {"p001": {"filter": "on"}}])"));
+    EXPECT_TRUE(waitUntil(hasFilterRow));
+    EXPECT_EQ(mainChanges, 1);
+    // A power push turns the centre grey and leaves the rows and buttons as they are.
+    live.fixture.backend.push(Json::parse(R"(["cos", {"p001": {"stat": "off"}}])"));
+    EXPECT_TRUE(waitUntil([&] { return !page->centreOn(); }));
+    EXPECT_EQ(mainChanges, 1);
+    EXPECT_EQ(buttonChanges, 0);
+    EXPECT_EQ(page->buttons(), buttons);
+    live.fixture.backend.push(Json::parse(R"(["cos", {"p001": {"filter": "off"}}])"));
+    EXPECT_TRUE(waitUntil([&] { return !hasFilterRow(); }));
 }
 
 TEST(DevOperationPage, EachChangeSendsItsCommand)
