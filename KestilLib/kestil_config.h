@@ -37,6 +37,9 @@ struct KestilConfig
         5000}; // a link connected and closed, and the first try after a loss
     Millis readyLossRetryDelay{10000}; // every further try after a loss while ready
 
+    // The operation pages gather slider and dial moves this long before they send the last one.
+    Millis operationPause{500};
+
     // An extra CA certificate (PEM file) trusted for the cloud relay besides the system roots.
     QString extraRelayCaFile;
 

@@ -70,6 +70,21 @@ inline const QString limit_u = QStringLiteral("limit_u");
 inline const QString temp_limit_l = QStringLiteral("temp_limit_l");
 inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 
+// GroupOperationPage: the tab, and the values of its sliders and duration picker (°C for the
+// set points and ranges); removed by its back handler.
+namespace grpop {
+inline const QString tabs = QStringLiteral("tabs");
+inline const QString sp = QStringLiteral("sp");
+inline const QString hum_sp = QStringLiteral("hum_sp");
+inline const QString duration = QStringLiteral("duration");
+inline const QString setback_c = QStringLiteral("setback_c");
+inline const QString setback_h = QStringLiteral("setback_h");
+inline const QString sp_range_c = QStringLiteral("sp_range_c");
+inline const QString sp_range_h = QStringLiteral("sp_range_h");
+inline const QStringList all{tabs,      sp,        hum_sp,     duration,
+                             setback_c, setback_h, sp_range_c, sp_range_h};
+} // namespace grpop
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it
@@ -77,7 +92,83 @@ inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 // session, so it must survive both pages.
 inline const QString language_change = QStringLiteral("language_change");
 
+// DevOperationPage: one provider per operable attribute, under the attribute key itself (setback
+// switches under the key and "_enable"). The page leaves them registered when it closes: a later
+// page registering a key replaces the provider.
+namespace devop {
+inline const QString stat = QStringLiteral("stat");
+inline const QString lock = QStringLiteral("lock");
+inline const QString off_timer = QStringLiteral("off_timer");
+inline const QString off_duration = QStringLiteral("off_duration");
+inline const QString csp = QStringLiteral("csp");
+inline const QString hsp = QStringLiteral("hsp");
+inline const QString mode = QStringLiteral("mode");
+inline const QString mode2 = QStringLiteral("mode2");
+inline const QString apu_mode = QStringLiteral("apu_mode");
+inline const QString fanstep = QStringLiteral("fanstep");
+inline const QString flap = QStringLiteral("flap");
+inline const QString flap2 = QStringLiteral("flap2");
+inline const QString vent = QStringLiteral("vent");
+inline const QString bvent = QStringLiteral("bvent");
+inline const QString hum = QStringLiteral("hum");
+inline const QString pwfl = QStringLiteral("pwfl");
+inline const QString eco = QStringLiteral("eco");
+inline const QString stream = QStringLiteral("stream");
+inline const QString vmode = QStringLiteral("vmode");
+inline const QString vamount = QStringLiteral("vamount");
+inline const QString av = QStringLiteral("av");
+inline const QString rgb = QStringLiteral("rgb");
+inline const QString hum_sp = QStringLiteral("hum_sp");
+inline const QString rop_proh = QStringLiteral("rop_proh");
+inline const QString rsp_proh = QStringLiteral("rsp_proh");
+inline const QString rmode_proh = QStringLiteral("rmode_proh");
+inline const QString rfan_proh = QStringLiteral("rfan_proh");
+inline const QString csp_limit_valid = QStringLiteral("csp_limit_valid");
+inline const QString hsp_limit_valid = QStringLiteral("hsp_limit_valid");
+inline const QString csp_limit = QStringLiteral("csp_limit");
+inline const QString hsp_limit = QStringLiteral("hsp_limit");
+inline const QString sb_csp_enable = QStringLiteral("sb_csp_enable");
+inline const QString sb_csp = QStringLiteral("sb_csp");
+inline const QString sb_hsp_enable = QStringLiteral("sb_hsp_enable");
+inline const QString sb_hsp = QStringLiteral("sb_hsp");
+inline const QStringList all{stat,
+                             lock,
+                             off_timer,
+                             off_duration,
+                             csp,
+                             hsp,
+                             mode,
+                             mode2,
+                             apu_mode,
+                             fanstep,
+                             flap,
+                             flap2,
+                             vent,
+                             bvent,
+                             hum,
+                             pwfl,
+                             eco,
+                             stream,
+                             vmode,
+                             vamount,
+                             av,
+                             rgb,
+                             hum_sp,
+                             rop_proh,
+                             rsp_proh,
+                             rmode_proh,
+                             rfan_proh,
+                             csp_limit_valid,
+                             hsp_limit_valid,
+                             csp_limit,
+                             hsp_limit,
+                             sb_csp_enable,
+                             sb_csp,
+                             sb_hsp_enable,
+                             sb_hsp};
+} // namespace devop
+
 // The kept-alive keys above, for checks that a page left nothing else behind.
-inline const QStringList keptAlive{language_change};
+inline const QStringList keptAlive = QStringList{language_change} + devop::all;
 
 } // namespace kestil::keys

@@ -55,6 +55,20 @@ Route historyFilter(const QVariantList& entries)
     return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
 }
 
+Route devOperation(const QString& pointId)
+{
+    return {devOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi)
+{
+    return {groupOperationPage,
+            {{QStringLiteral("groupId"), groupId},
+             {QStringLiteral("hasAc"), hasAc},
+             {QStringLiteral("hasApu"), hasApu},
+             {QStringLiteral("hasDehumi"), hasDehumi}}};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -84,7 +98,9 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
-                                   editDevicePage};
+                                   editDevicePage,
+                                   devOperationPage,
+                                   groupOperationPage};
     return names;
 }
 
@@ -92,8 +108,6 @@ const QStringList& notBuiltYet()
 {
     static const QStringList names{QStringLiteral("GroupContentsPage"),
                                    QStringLiteral("GroupEditPage"),
-                                   QStringLiteral("GroupOperationPage"),
-                                   QStringLiteral("DevOperationPage"),
                                    QStringLiteral("IrDevOperationPage"),
                                    QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),

@@ -54,6 +54,9 @@ inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
+// The operation pages.
+inline const QString devOperationPage = QStringLiteral("DevOperationPage");
+inline const QString groupOperationPage = QStringLiteral("GroupOperationPage");
 
 // The device settings' editors.
 inline const QString editDevicePage = QStringLiteral("EditDevicePage");
@@ -71,6 +74,10 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+// The device operation page of a point; the group operation page of a group, told whether the
+// group holds an "Ac", an "Apu" and a "Dehumi" point.
+Route devOperation(const QString& pointId);
+Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi);
 
 // The attribute editor of one point.
 Route editDevice(const QString& pointId);

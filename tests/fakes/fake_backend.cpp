@@ -65,10 +65,91 @@ std::vector<std::string> pointIds(const Json& arg)
     return ids;
 }
 
-// Attribute keys whose changes the controller reports as status ("cos").
 bool knownPoint(const Json& points, const std::string& id)
 {
     return points.contains(id);
+}
+
+// The controller's own idea of each command key's value form; keys it does not list pass.
+bool validOpValue(const std::string& key, const Json& v)
+{
+    auto oneOf = [&](std::initializer_list<const char*> words) {
+        if (!v.is_string())
+            return false;
+        for (const char* w : words)
+            if (v == w)
+                return true;
+        return false;
+    };
+    auto code = [&] { return v.is_string() && !v.get<std::string>().empty(); };
+    auto pairOf = [&](bool nulls) {
+        if (!v.is_array() || v.size() != 2)
+            return false;
+        for (const Json& e : v)
+            if (!e.is_number() && !(nulls && e.is_null()))
+                return false;
+        return true;
+    };
+    if (key == "stat" || key == "off_timer" || key == "pwfl" || key == "eco" || key == "stream")
+        return oneOf({"on", "off"});
+    if (key == "cl_filter")
+        return oneOf({"on"});
+    if (key == "lock" || key == "shutter")
+        return oneOf({"open", "close"});
+    if (key == "mode")
+        return oneOf({"C", "H", "F", "D", "A", "T"});
+    if (key == "mode2" || key == "apu_mode" || key == "fanstep" || key == "vent" ||
+        key == "bvent" || key == "hum" || key == "vmode" || key == "vamount")
+        return code();
+    if (key == "csp" || key == "hsp" || key == "sp" || key == "hum_sp" || key == "av")
+        return v.is_number();
+    if (key == "flap" || key == "flap2")
+        return (v.is_number_integer() && v.get<qint64>() >= 0 && v.get<qint64>() <= 4) ||
+               oneOf({"N", "S", "A"});
+    if (key == "off_duration")
+        return v.is_number_integer() && v.get<qint64>() >= 0;
+    if (key == "rgbw")
+        return v.is_number_integer() && v.get<qint64>() >= 0 && v.get<qint64>() <= 0xFFFFFFFFLL;
+    if (key == "sb_csp" || key == "sb_hsp")
+        return v.is_number() || v == "--";
+    if (key == "rop_proh" || key == "rsp_proh" || key == "rmode_proh" || key == "rfan_proh" ||
+        key == "csp_limit_valid" || key == "hsp_limit_valid" || key == "notify" ||
+        key == "limit_valid" || key == "temp_limit_valid")
+        return v.is_boolean();
+    if (key == "csp_limit" || key == "hsp_limit")
+        return pairOf(false);
+    if (key == "limit" || key == "temp_limit")
+        return pairOf(true);
+    if (key == "name")
+        return code();
+    return true;
+}
+
+// What follows from a command on the controller: the room temperature picks cooling or
+// heating under "A"; a single set point lands on the side the unit works on; a cleaning
+// request clears the filter sign.
+Json derivedChanges(const Json& point, const Json& changes)
+{
+    Json out = changes;
+    if (changes.contains("mode") && changes["mode"].is_string()) {
+        const std::string mode = changes["mode"];
+        if (mode == "A") {
+            const double temp = point.value("temp", 24.0);
+            const double middle = (point.value("csp", 26.0) + point.value("hsp", 20.0)) / 2;
+            out["actual_mode"] = temp >= middle ? "C" : "H";
+        } else if (mode != "T") {
+            out["actual_mode"] = mode;
+        }
+    }
+    if (changes.contains("sp")) {
+        const std::string actual = out.value("actual_mode", point.value("actual_mode", "C"));
+        out[actual == "C" ? "csp" : "hsp"] = changes["sp"];
+    }
+    if (changes.contains("cl_filter")) {
+        out.erase("cl_filter");
+        out["filter"] = "off";
+    }
+    return out;
 }
 
 } // namespace
@@ -404,12 +485,29 @@ Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
     if (!arg.is_object() || arg.empty())
         return kNg;
     Json& points = _fixture["points"];
-    for (const auto& [id, changes] : arg.items())
+    for (const auto& [id, changes] : arg.items()) {
         if (!knownPoint(points, id) || !changes.is_object() || !attributesWellFormed(changes))
             return kNg;
-    for (const auto& [id, changes] : arg.items())
-        points[id].update(changes);
-    pushes.push_back(Json::array({"cos", arg}));
+        for (const auto& [key, value] : changes.items())
+            if (!validOpValue(key, value))
+                return kNg;
+    }
+    // One push of what changed, with what follows from it.
+    Json cos = Json::object();
+    for (const auto& [id, changes] : arg.items()) {
+        Json& point = points[id];
+        Json changed = Json::object();
+        const Json applied = derivedChanges(point, changes);
+        for (const auto& [key, value] : applied.items())
+            if (!point.contains(key) || point[key] != value) {
+                point[key] = value;
+                changed[key] = value;
+            }
+        if (!changed.empty())
+            cos[id] = changed;
+    }
+    if (!cos.empty())
+        pushes.push_back(Json::array({"cos", cos}));
     return kOk;
 }
 

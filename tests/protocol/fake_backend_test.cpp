@@ -324,3 +324,55 @@ TEST(FakeBackend, ProgramsAnswerOnlyAdministrators)
     FakeBackend backend;
     EXPECT_NE(reply(backend, {"changeover", {"get_groups"}})[1][1], ng);
 }
+
+TEST(FakeBackend, OperationsAreCheckedForFormAndPushWhatFollows)
+{
+    struct Case
+    {
+        const char* label;
+        const char* op;
+        const char* push; // null: "NG" and no push
+    };
+    const Case cases[] = {
+        {"stat in words", R"({"p004": {"stat": "on"}})", R"({"p004": {"stat": "on"}})"},
+        {"stat as a flag", R"({"p004": {"stat": true}})", nullptr},
+        {"a set point as text", R"({"p001": {"csp": "25"}})", nullptr},
+        {"flap 5 is no position", R"({"p001": {"flap": 5}})", nullptr},
+        {"flap as a letter", R"({"p001": {"flap": "S"}})", R"({"p001": {"flap": "S"}})"},
+        {"off_duration as a real", R"({"p001": {"off_duration": 1.5}})", nullptr},
+        {"rgbw as a list", R"({"p016": {"rgbw": [1, 2, 3, 4]}})", nullptr},
+        {"a setback off", R"({"p001": {"sb_hsp": "--"}})", R"({"p001": {"sb_hsp": "--"}})"},
+        {"a setback as a word", R"({"p001": {"sb_csp": "off"}})", nullptr},
+        {"one bad point refuses the whole frame",
+         R"({"p004": {"stat": "on"}, "p001": {"mode": "X"}})", nullptr},
+        {"mode sets actual_mode", R"({"p001": {"mode": "H"}})",
+         R"({"p001": {"mode": "H", "actual_mode": "H"}})"},
+        {"auto picks by room temperature", R"({"p001": {"mode": "A"}})",
+         R"({"p001": {"mode": "A"}})"}, // 27.5 above the middle: cooling, as it was
+        {"sp lands on the working side", R"({"p025": {"sp": 23.0}})",
+         R"({"p025": {"sp": 23.0, "hsp": 23.0}})"},
+        {"a cleaning request clears the filter", R"({"p013": {"cl_filter": "on"}})",
+         R"({"p013": {"filter": "off"}})"},
+        {"nothing changed: no push", R"({"p004": {"stat": "off"}})", R"({})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeBackend backend;
+        const Json before = backend.points();
+        const auto outcome = backend.handle({"op", Json::parse(c.op)}, kAdmin);
+        if (!c.push) {
+            EXPECT_EQ(outcome.reply, Json({"op", {{"result", "NG"}}}));
+            EXPECT_TRUE(outcome.pushes.empty());
+            EXPECT_EQ(backend.points(), before);
+            continue;
+        }
+        EXPECT_EQ(outcome.reply, Json({"op", {{"result", "OK"}}}));
+        const Json push = Json::parse(c.push);
+        if (push.empty()) {
+            EXPECT_TRUE(outcome.pushes.empty());
+        } else {
+            ASSERT_EQ(outcome.pushes.size(), 1u);
+            EXPECT_EQ(outcome.pushes[0], Json({"cos", push}));
+        }
+    }
+}

@@ -144,9 +144,10 @@ TEST_F(LiveData, GroupOperateStartsOneOpPerMemberWithoutWaiting)
     auto task = c().groupOperate(q("g001"), Json{{"stat", "off"}});
     EXPECT_TRUE(task.isReady());
     EXPECT_EQ(runTask(std::move(task)), true);
-    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("op"), from + 1, 2s));
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("op"), from + 2, 2s));
     const auto frames = f.innerFramesReceived(from);
     EXPECT_EQ(frames, (std::vector<Json>{Json::parse(R"(["op", {"p001": {"stat": "off"}}])"),
+                                         Json::parse(R"(["op", {"p003": {"stat": "off"}}])"),
                                          Json::parse(R"(["op", {"p007": {"stat": "off"}}])")}));
 
     EXPECT_EQ(runTask(c().groupOperate(q("g999"), Json{{"stat", "off"}})), false);
@@ -171,7 +172,8 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     QObject::connect(before.data(), &GroupStatus::published, [&] { ++oldPublications; });
 
     EXPECT_EQ(runTask(c().updateGroup()), true);
-    EXPECT_EQ(c().groupIdList(), (QStringList{q("g001"), q("g002"), q("g003")}));
+    EXPECT_EQ(c().groupIdList(),
+              (QStringList{q("g001"), q("g002"), q("g003"), q("g004"), q("g005")}));
     EXPECT_EQ(p001->subscriberCount(), memberFollowers);
 
     // A reconnection delivers the group list again.

@@ -1,0 +1,118 @@
+#include "KestilLib/paced_sender.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
+
+#include <QTimer>
+
+namespace kestil {
+
+struct PacedSender::Slot
+{
+    QTimer timer;
+    Target target = Target::Point;
+    QString id;
+    Json command;
+    QPointer<KestilController> controller;
+};
+
+namespace {
+
+KestilController* current()
+{
+    return qobject_cast<KestilController*>(ksys().currentController());
+}
+
+// Nobody awaits these sends: the only failure that reaches here, the reply timeout, is printed.
+QCoro::Task<void> unheard(QCoro::Task<bool> send, QString what)
+{
+    try {
+        co_await std::move(send);
+    } catch (const ReplyTimeoutError&) {
+        qCWarning(lcUi).noquote() << "no reply to" << what;
+    }
+}
+
+} // namespace
+
+PacedSender::PacedSender(QObject* parent) : QObject(parent) {}
+PacedSender::~PacedSender() = default;
+
+PacedSender& PacedSender::instance()
+{
+    // Made on first use and kept for the process, like ksys.
+    static PacedSender* sender = new PacedSender;
+    return *sender;
+}
+
+QString PacedSender::slotKey(Target target, const QString& id, const QString& slot)
+{
+    return (target == Target::Point ? QStringLiteral("p/") : QStringLiteral("g/")) + id +
+           QLatin1Char('/') + slot;
+}
+
+void PacedSender::delaySend(Target target, const QString& id, const QString& slot, Json command)
+{
+    const QString key = slotKey(target, id, slot);
+    auto& entry = _slots[key];
+    if (!entry) {
+        entry = std::make_unique<Slot>();
+        entry->timer.setSingleShot(true);
+        connect(&entry->timer, &QTimer::timeout, this, [this, key] { fire(key); });
+    }
+    entry->target = target;
+    entry->id = id;
+    entry->command = std::move(command);
+    entry->controller = current();
+    entry->timer.start(kestilConfig().operationPause);
+}
+
+void PacedSender::cancel(Target target, const QString& id, const QString& slot)
+{
+    const auto it = _slots.find(slotKey(target, id, slot));
+    if (it != _slots.end())
+        it->second->timer.stop();
+}
+
+bool PacedSender::isPending(Target target, const QString& id, const QString& slot) const
+{
+    const auto it = _slots.find(slotKey(target, id, slot));
+    return it != _slots.end() && it->second->timer.isActive();
+}
+
+void PacedSender::fire(const QString& key)
+{
+    const auto it = _slots.find(key);
+    if (it == _slots.end())
+        return;
+    Slot& entry = *it->second;
+    KestilController* controller = current();
+    // Logged out or another controller since the value was chosen: it was meant for that one.
+    if (!controller || controller != entry.controller.data()) {
+        qCInfo(lcUi).noquote() << "dropped a waiting send of" << key;
+        return;
+    }
+    send(controller, entry.target, entry.id, entry.command);
+}
+
+void PacedSender::sendNow(Target target, const QString& id, Json command)
+{
+    if (KestilController* controller = current())
+        send(controller, target, id, std::move(command));
+}
+
+void PacedSender::send(KestilController* controller, Target target, const QString& id, Json command)
+{
+    const QString what =
+        QStringLiteral("%1 %2 %3")
+            .arg(target == Target::Point ? QStringLiteral("op") : QStringLiteral("group op"), id,
+                 QString::fromStdString(command.dump()));
+    QCoro::Task<bool> task = target == Target::Point
+                                 ? controller->operate(id, std::move(command))
+                                 : controller->groupOperate(id, std::move(command));
+    unheard(std::move(task), what);
+}
+
+} // namespace kestil

@@ -1,0 +1,59 @@
+#pragma once
+// The app's one sender of operations that wait for a pause: a slider or dial moved again within
+// the pause restarts it, and only the last value goes. It belongs to the app, not to a page, so a
+// value chosen just before its page closes is still sent, and a newer value for the same slot
+// from a page opened again replaces the one still waiting.
+
+#include "KestilLib/kestil_json.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+namespace kestil {
+
+class KestilController;
+
+class PacedSender : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Target
+    {
+        Point, // KestilController::operate
+        Group  // KestilController::groupOperate
+    };
+
+    // The sender of the app.
+    static PacedSender& instance();
+
+    // Sends `command` to the target after the pause (KestilConfig::operationPause) unless a newer
+    // send for the same target and slot comes first. The controller current now is the one it
+    // goes to: when another one (or none) is current by then, the send is dropped.
+    void delaySend(Target target, const QString& id, const QString& slot, Json command);
+    // A value still waiting in that slot is dropped.
+    void cancel(Target target, const QString& id, const QString& slot);
+    bool isPending(Target target, const QString& id, const QString& slot) const;
+
+    // Sends at once to the current controller (nothing without one); nobody awaits the answer,
+    // a reply timeout is printed.
+    static void sendNow(Target target, const QString& id, Json command);
+
+private:
+    struct Slot;
+    explicit PacedSender(QObject* parent = nullptr);
+    ~PacedSender() override;
+    static QString slotKey(Target target, const QString& id, const QString& slot);
+    void fire(const QString& key);
+    static void send(KestilController* controller, Target target, const QString& id, Json command);
+
+    std::map<QString, std::unique_ptr<Slot>> _slots;
+};
+
+} // namespace kestil

@@ -1,0 +1,337 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Operation
+
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
+// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
+// marked line by line.
+// Operates one point: the centre (its icon, or the set-point dial of an air conditioner), the
+// band of controls for its type and, for administrators, the advanced sheet. The controls write
+// the page's providers; the page model sends.
+DevOperationPageModel {
+    id: page
+    readonly property real cardWidth: Math.min(0.9 * (page.width > 0 ? page.width : 400), 520)
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    OperationAppBar {
+        id: bar
+        text: page.name
+        onBackClicked: Navigator.back(page)
+    }
+
+    // One control of the button row, by its descriptor.
+    Component {
+        id: stateButton
+        OperationStateButton {
+            property var spec
+            margin: 5
+            providerKey: spec.key
+            iconAsset: spec.icon
+            wordKeyOn: spec.on
+            wordKeyOff: spec.off
+        }
+    }
+    Component {
+        id: valueButton
+        OperationButton {
+            property var spec
+            margin: 5
+            buttonWidth: 55
+            providerKey: spec.key
+            wordKey: spec.key
+            icons: spec.icons
+        }
+    }
+    Component {
+        id: rgbButton
+        OperationRgbButton {
+            property var spec
+            margin: 5
+            providerKey: spec.key
+        }
+    }
+    Component {
+        id: shutterButton
+        OpIconButton {
+            property var spec
+            margin: 5
+            asset: spec.icon
+            iconSize: 32
+            iconColor: KestilColors.fontBlack
+            onClicked: page.sendShutter(spec.value) // qmllint disable unqualified
+        }
+    }
+    // Rows of the main column and of the advanced sheet.
+    Component {
+        id: sliderRow
+        ValueSlider {
+            property var spec
+            width: page.cardWidth // qmllint disable unqualified
+            providerKey: spec.key
+            unit: spec.unit
+            min: spec.min
+            max: spec.max
+            interval: spec.interval
+            usage: spec.usage
+        }
+    }
+    Component {
+        id: timerRow
+        PartsFrame {
+            property var spec
+            frameWidth: page.cardWidth // qmllint disable unqualified
+            margin: 5
+            OperatableListItem {
+                width: page.cardWidth // qmllint disable unqualified
+                icon: "assets/icons/timer.svg"
+                iconColor: KestilColors.fontBlack
+                title: "off_timer"
+                StdSwitch {
+                    objectName: "offTimerSwitch"
+                    providerKey: "off_timer"
+                }
+            }
+        }
+    }
+    Component {
+        id: filterRow
+        PartsFrame {
+            property var spec
+            frameWidth: page.cardWidth // qmllint disable unqualified
+            margin: 5
+            OperatableListItem {
+                width: page.cardWidth // qmllint disable unqualified
+                icon: "assets/icons/clean_filter.svg"
+                iconColor: KestilColors.fontBlack
+                TextOpButton {
+                    objectName: "cleanFilter"
+                    label: "cl_filter"
+                    labelColor: KestilColors.active
+                    onClicked: page.cleanFilter() // qmllint disable unqualified
+                }
+            }
+        }
+    }
+    Component {
+        id: durationRow
+        PartsFrame {
+            property var spec
+            frameWidth: page.cardWidth // qmllint disable unqualified
+            margin: 5
+            OperatableListItem {
+                width: page.cardWidth // qmllint disable unqualified
+                title: "off_timer_duration"
+                TimeSelector {
+                    objectName: "durationSelector"
+                    providerKey: "off_duration"
+                    interval: 5
+                }
+            }
+        }
+    }
+    Component {
+        id: prohRow
+        PartsFrame {
+            id: proh
+            property var spec
+            frameWidth: page.cardWidth // qmllint disable unqualified
+            margin: 5
+            OperatableListItem {
+                width: page.cardWidth // qmllint disable unqualified
+                title: proh.spec.key
+                StdSwitch {
+                    objectName: "prohSwitch_" + proh.spec.key
+                    providerKey: proh.spec.key
+                }
+            }
+        }
+    }
+    Component {
+        id: limitRow
+        ExpandSwitchTile {
+            id: limit
+            property var spec
+            frameWidth: page.cardWidth // qmllint disable unqualified
+            margin: 5
+            title: Ksys.word("op_limit", Ksys.wordRevision) + ": " + Ksys.word(spec.title, Ksys.wordRevision)
+            providerKey: spec.valid
+            RangeValueSlider {
+                width: limit.frameWidth - 20
+                providerKey: limit.spec.key
+                min: limit.spec.min
+                max: limit.spec.max
+            }
+        }
+    }
+    Component {
+        id: setbackRow
+        ExpandSwitchTile {
+            id: setback
+            property var spec
+            frameWidth: page.cardWidth // qmllint disable unqualified
+            margin: 5
+            title: spec.key
+            providerKey: spec.enable
+            ValueSlider {
+                width: setback.frameWidth - 20
+                providerKey: setback.spec.key
+                unit: "DEG"
+                min: setback.spec.min
+                max: setback.spec.max
+                interval: 0.5
+                usage: "sp"
+            }
+        }
+    }
+    function componentOf(kind) {
+        switch (kind) {
+        case "state": return stateButton
+        case "value": return valueButton
+        case "rgb": return rgbButton
+        case "shutter": return shutterButton
+        case "slider": return sliderRow
+        case "timer": return timerRow
+        case "filter": return filterRow
+        case "duration": return durationRow
+        case "proh": return prohRow
+        case "limit": return limitRow
+        case "setback": return setbackRow
+        }
+        return null
+    }
+
+    Component {
+        id: advancedSheet
+        Item {
+            id: sheetContent
+            property var sheet
+            BottomSheetTitle {
+                id: sheetTitle
+                width: parent.width
+                title: "advanced"
+                sheet: sheetContent.sheet
+            }
+            Flickable {
+                objectName: "advancedList"
+                anchors.top: sheetTitle.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                contentHeight: advancedColumn.implicitHeight
+                clip: true
+                Column {
+                    id: advancedColumn
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 5
+                    bottomPadding: 15
+                    Repeater {
+                        model: page.advancedRows // qmllint disable unqualified
+                        delegate: OperationPart { componentOf: page.componentOf } // qmllint disable unqualified
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        readonly property real advancedHeight: advancedButton.visible ? advancedButton.height + 10 : 0
+
+        Item {
+            id: centre
+            objectName: "centre"
+            anchors.top: parent.top
+            anchors.bottom: band.top
+            width: parent.width
+            readonly property bool dial: page.dialKey !== ""
+            // Made again whenever the centre names another key, so the dial finds that provider.
+            readonly property string dialKey: page.dialKey
+            Repeater {
+                model: centre.dialKey !== "" ? [centre.dialKey] : []
+                delegate: SetpointPanel {
+                    required property string modelData
+                    objectName: "dial"
+                    anchors.centerIn: parent
+                    pointId: page.pointId // qmllint disable unqualified
+                    providerKey: modelData
+                }
+            }
+            KestilIcon {
+                objectName: "centreIcon"
+                visible: !centre.dial && page.centreIcon !== ""
+                anchors.centerIn: parent
+                asset: page.centreIcon
+                iconHeight: Math.min(0.3 * page.width, centre.height - 10)
+                color: page.centreOn ? KestilColors.active : KestilColors.fontGray
+            }
+        }
+        Item {
+            id: band
+            objectName: "band"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: body.advancedHeight
+            width: parent.width
+            height: 200
+            Flickable {
+                id: controls
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: mainColumn.implicitHeight
+                flickableDirection: Flickable.VerticalFlick
+                clip: true
+                Column {
+                    id: mainColumn
+                    width: controls.width
+                    anchors.verticalCenter: mainColumn.implicitHeight < controls.height ? parent.verticalCenter : undefined
+                    spacing: 5
+                    Flickable {
+                        id: buttonStrip
+                        objectName: "buttonRow"
+                        visible: page.buttons.length > 0
+                        width: Math.min(buttonRow.implicitWidth, parent.width)
+                        height: buttonRow.implicitHeight
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        contentWidth: buttonRow.implicitWidth
+                        flickableDirection: Flickable.HorizontalFlick
+                        interactive: page.scrollingRow && contentWidth > width
+                        clip: true
+                        Row {
+                            id: buttonRow
+                            Repeater {
+                                model: page.buttons
+                                delegate: OperationPart { componentOf: page.componentOf } // qmllint disable unqualified
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: page.mainRows
+                        delegate: OperationPart {
+                            anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                            componentOf: page.componentOf // qmllint disable unqualified
+                        }
+                    }
+                }
+            }
+        }
+        TextOpButton {
+            id: advancedButton
+            objectName: "advanced"
+            visible: page.admin && page.advancedRows.length > 0
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 5
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "advanced"
+            labelColor: KestilColors.active
+            onClicked: UiHost.showSafeModalBottomSheet(advancedSheet,
+                { "backgroundColor": KestilColors.background, "isDefaultHeight": true })
+        }
+    }
+}

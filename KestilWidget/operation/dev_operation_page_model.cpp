@@ -1,0 +1,472 @@
+#include "KestilWidget/operation/dev_operation_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilLib/paced_sender.h"
+#include "KestilLib/point_status.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/operation/operation_rgb_button.h"
+#include "KestilWidget/operation/operation_rows.h"
+#include "KestilWidget/operation/operation_values.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/kestil_style.h"
+#include "KestilWidget/shell/provider_keys.h"
+
+#include <QSet>
+
+namespace kestil {
+
+using attributes::field;
+using operation::kKey;
+using operation::kKind;
+using operation::row;
+using operation::text;
+namespace devop = keys::devop;
+
+namespace {
+
+bool isTrue(const Json& value)
+{
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool holds(const Json& record, const char* map, const char* entry)
+{
+    return isTrue(field(field(record, map), entry));
+}
+
+double number(const Json& value, double otherwise)
+{
+    return value.is_number() ? value.get<double>() : otherwise;
+}
+
+// A [lower, upper] pair of numbers, or none.
+std::optional<std::pair<double, double>> pair(const Json& value)
+{
+    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
+        return std::make_pair(value[0].get<double>(), value[1].get<double>());
+    return std::nullopt;
+}
+
+QVariantMap stateButton(const QString& key, const char* icon, const char* on, const char* off)
+{
+    return {{kKind, QStringLiteral("state")},
+            {kKey, key},
+            {QStringLiteral("icon"), QLatin1String(icon)},
+            {QStringLiteral("on"), QLatin1String(on)},
+            {QStringLiteral("off"), QLatin1String(off)}};
+}
+
+QVariantMap power()
+{
+    return stateButton(devop::stat, "assets/icons/power.svg", "on", "off");
+}
+
+QVariantMap slider(const QString& key, const QString& unit, double min, double max, double interval,
+                   const QString& usage)
+{
+    return row("slider", {{kKey, key},
+                          {QStringLiteral("unit"), unit},
+                          {QStringLiteral("min"), min},
+                          {QStringLiteral("max"), max},
+                          {QStringLiteral("interval"), interval},
+                          {QStringLiteral("usage"), usage}});
+}
+
+// The fan step set offers only 2, 3 or 5 steps.
+bool fanSteps(const Json& record)
+{
+    const Json& s = field(field(record, "fanstep_cap"), "S");
+    return s.is_number_integer() && QSet<qint64>{2, 3, 5}.contains(s.get<qint64>());
+}
+
+QString statusText(const Json& state, const Json& record, const char* key)
+{
+    const Json& live = field(state, key);
+    return text(live.is_null() ? field(record, key) : live);
+}
+
+} // namespace
+
+DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const Json& record,
+                                                                          const Json& state,
+                                                                          const Account& account)
+{
+    Panel panel;
+    const QString type = text(field(record, "type"));
+    const bool admin = account.admin;
+    const bool hideMode = isTrue(field(record, "hide_mode"));
+    auto valueButton = [&](const QString& key, const ValueIcons& set) {
+        if (!set.empty())
+            panel.buttons.append(QVariantMap{{kKind, QStringLiteral("value")},
+                                             {kKey, key},
+                                             {QStringLiteral("icons"), operation::entries(set)}});
+    };
+    auto timerRows = [&] {
+        if (!admin)
+            return;
+        panel.main.append(row("timer"));
+        panel.advanced.append(row("duration"));
+    };
+    auto filterRow = [&] {
+        if (admin && statusText(state, record, "filter") == QLatin1String("on"))
+            panel.main.append(row("filter"));
+    };
+    auto levelSlider = [&] {
+        auto bounds = pair(field(record, "limit"));
+        if (!bounds)
+            bounds = pair(field(record, "range"));
+        if (bounds)
+            panel.main.append(slider(devop::av, text(field(record, "unit")), bounds->first,
+                                     bounds->second, attributes::levelStep(field(record, "ndp")),
+                                     text(field(record, "usage"))));
+    };
+
+    if (type == QLatin1String("Switch")) {
+        panel.buttons.append(power());
+        timerRows();
+    } else if (type == QLatin1String("Level")) {
+        levelSlider();
+    } else if (type == QLatin1String("LevelSw")) {
+        panel.buttons.append(power());
+        levelSlider();
+        timerRows();
+    } else if (type == QLatin1String("Ac")) {
+        panel.scrollingRow = true;
+        panel.buttons.append(power());
+        if (account.allowModeOp && !hideMode)
+            valueButton(devop::mode, _modeIcons(record));
+        valueButton(devop::mode2, _mode2Icons(record));
+        if (fanSteps(record))
+            valueButton(devop::fanstep, _fanstepIcons(record));
+        valueButton(devop::flap, _flapIcons(record));
+        valueButton(devop::flap2, _flap2Icons(record));
+        if (holds(record, "vent_cap", "AV"))
+            valueButton(devop::vent, _valueIcons(devop::vent, record));
+        if (isTrue(field(record, "bvent_cap")))
+            valueButton(devop::bvent, _valueIcons(devop::bvent, record));
+        if (isTrue(field(record, "hum_cap")))
+            valueButton(devop::hum, _valueIcons(devop::hum, record));
+        if (holds(record, "opt_cap", "P"))
+            panel.buttons.append(
+                stateButton(devop::pwfl, "assets/icons/power_mode.svg", "on", "off"));
+        if (holds(record, "opt_cap", "E"))
+            panel.buttons.append(
+                stateButton(devop::eco, "assets/icons/econo_mode.svg", "on", "off"));
+        if (holds(record, "opt_cap", "S"))
+            panel.buttons.append(stateButton(
+                devop::stream, "assets/icons/quellan_discharge_air_purifying.svg", "on", "off"));
+        filterRow();
+        timerRows();
+        if (admin) {
+            if (account.rcProh && isTrue(field(record, "rc_proh_cap")))
+                for (const QString& key :
+                     {devop::rop_proh, devop::rsp_proh, devop::rmode_proh, devop::rfan_proh})
+                    panel.advanced.append(row("proh", {{kKey, key}}));
+            const bool spCap = isTrue(field(record, "sp_cap")) && !hideMode;
+            struct Side
+            {
+                const char* mode;
+                QString limit, valid, title, setback, enable;
+                const char* range;
+                double sbMin, sbMax;
+            };
+            const Side sides[] = {
+                {"C", devop::csp_limit, devop::csp_limit_valid, QStringLiteral("cool"),
+                 devop::sb_csp, devop::sb_csp_enable, "csp_range", 24, 35},
+                {"H", devop::hsp_limit, devop::hsp_limit_valid, QStringLiteral("heat"),
+                 devop::sb_hsp, devop::sb_hsp_enable, "hsp_range", 12, 20}};
+            if (spCap && account.spRange)
+                for (const Side& side : sides)
+                    if (holds(record, "mode_cap", side.mode)) {
+                        const auto range =
+                            pair(field(record, side.range)).value_or(std::make_pair(16.0, 32.0));
+                        panel.advanced.append(
+                            row("limit", {{kKey, side.limit},
+                                          {QStringLiteral("valid"), side.valid},
+                                          {QStringLiteral("title"), side.title},
+                                          {QStringLiteral("min"), range.first},
+                                          {QStringLiteral("max"), range.second}}));
+                    }
+            if (spCap && account.setback)
+                for (const Side& side : sides)
+                    if (holds(record, "mode_cap", side.mode))
+                        panel.advanced.append(
+                            row("setback", {{kKey, side.setback},
+                                            {QStringLiteral("enable"), side.enable},
+                                            {QStringLiteral("min"), side.sbMin},
+                                            {QStringLiteral("max"), side.sbMax}}));
+        }
+    } else if (type == QLatin1String("Apu")) {
+        panel.scrollingRow = true;
+        qCInfo(lcUi).noquote() << "Apu" << QString::fromStdString(record.dump());
+        panel.buttons.append(power());
+        if (account.allowModeOp)
+            valueButton(devop::apu_mode, _apuModeIcons(record));
+        if (text(field(record, "apu_mode")) == QLatin1String("MA") && fanSteps(record))
+            valueButton(devop::fanstep, _fanstepIcons(record));
+        filterRow();
+        timerRows();
+    } else if (type == QLatin1String("Hrv")) {
+        panel.buttons.append(power());
+        valueButton(devop::vmode, _valueIcons(devop::vmode, record));
+        valueButton(devop::vamount, _valueIcons(devop::vamount, record));
+        timerRows();
+        if (admin && account.rcProh && isTrue(field(record, "rc_proh_cap")))
+            panel.advanced.append(row("proh", {{kKey, devop::rop_proh}}));
+    } else if (type == QLatin1String("Rgbw")) {
+        panel.buttons.append(power());
+        panel.buttons.append(QVariantMap{{kKind, QStringLiteral("rgb")}, {kKey, devop::rgb}});
+        timerRows();
+    } else if (type == QLatin1String("Shutter")) {
+        for (const auto& [value, icon] : {std::pair{"open", "assets/icons/shutter_up.svg"},
+                                          std::pair{"close", "assets/icons/shutter_down.svg"}})
+            panel.buttons.append(QVariantMap{{kKind, QStringLiteral("shutter")},
+                                             {QStringLiteral("value"), QLatin1String(value)},
+                                             {QStringLiteral("icon"), QLatin1String(icon)}});
+    } else if (type == QLatin1String("Lock")) {
+        // The provider is true while open: the open lock shows the word for closing it.
+        panel.buttons.append(stateButton(devop::lock, "assets/icons/lock_1.svg", "close", "open"));
+    } else if (type == QLatin1String("Dehumi")) {
+        panel.buttons.append(power());
+        valueButton(devop::fanstep, _fanstepIcons(record));
+        panel.main.append(slider(devop::hum_sp, QStringLiteral("%"), 30, 80, 1, QString()));
+        timerRows();
+    }
+
+    // The centre.
+    if (type == QLatin1String("Level"))
+        panel.centreOn = number(field(state, "av"), number(field(record, "av"), 0)) > 0;
+    else if (type == QLatin1String("Lock"))
+        panel.centreOn = statusText(state, record, "lock") == QLatin1String("open");
+    else if (QSet<QString>{QStringLiteral("Switch"), QStringLiteral("LevelSw"),
+                           QStringLiteral("Ac"), QStringLiteral("Apu"), QStringLiteral("Hrv"),
+                           QStringLiteral("Rgbw"), QStringLiteral("Dehumi")}
+                 .contains(type))
+        panel.centreOn = statusText(state, record, "stat") == QLatin1String("on");
+    const QString mode = text(field(record, "mode"));
+    const QString actual = text(field(record, "actual_mode"));
+    QString dial;
+    if (type == QLatin1String("Ac") && account.allowSpOp && isTrue(field(record, "sp_cap")) &&
+        (mode == QLatin1String("C") || mode == QLatin1String("H") || mode == QLatin1String("A"))) {
+        if (actual == QLatin1String("C"))
+            dial = devop::csp;
+        else if (actual == QLatin1String("H") || actual == QLatin1String("F"))
+            dial = devop::hsp;
+    }
+    panel.centre = dial.isEmpty()
+                       ? QVariantMap{{kKind, QStringLiteral("icon")},
+                                     {QStringLiteral("icon"),
+                                      KestilIcons::pointIcon(text(field(record, "icon")))}}
+                       : QVariantMap{{kKind, QStringLiteral("dial")}, {kKey, dial}};
+    return panel;
+}
+
+DevOperationPageModel::DevOperationPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+DevOperationPageModel::~DevOperationPageModel() = default;
+
+void DevOperationPageModel::setPointId(const QString& id)
+{
+    _pointId = id;
+    Q_EMIT setupChanged();
+}
+
+void DevOperationPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+template <typename P> P* DevOperationPageModel::provider(const QString& key) const
+{
+    return ksys().getProviderAs<P>(key);
+}
+
+void DevOperationPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    KestilController* controller = currentController();
+    if (controller) {
+        _record = controller->pointData(_pointId);
+        _account.admin = controller->accountClass() == QLatin1String("Admin");
+        _account.allowModeOp = controller->allowModeOp();
+        _account.allowSpOp = controller->allowSpOp();
+        _account.rcProh = controller->isAvailable(QStringLiteral("rc_proh"));
+        _account.spRange = controller->isAvailable(QStringLiteral("sp_range"));
+        _account.setback = controller->isAvailable(QStringLiteral("setback"));
+        if (_record && _record->is_object() && !_record->empty()) {
+            _status = controller->getPointStatusProvider(_pointId);
+            if (_status)
+                connect(_status, &PointStatus::changed, this, [this] { _rebuild(); });
+        }
+    }
+    if (!_record || !_record->is_object())
+        _record = std::make_shared<Json>(Json::object());
+    _name = text(field(*_record, "name"));
+    _registerProviders();
+    _listen();
+    _rebuild();
+    Q_EMIT setupChanged();
+}
+
+void DevOperationPageModel::_registerProviders()
+{
+    const Json& r = *_record;
+    auto word = [&](const char* key, const char* otherwise) {
+        const QString v = text(field(r, key));
+        return v.isEmpty() ? QLatin1String(otherwise) : v;
+    };
+    auto set = [](const QString& key, StateProvider* p) { ksys().setProvider(key, p); };
+    for (const QString& key :
+         {devop::stat, devop::off_timer, devop::pwfl, devop::eco, devop::stream})
+        set(key,
+            new BoolProvider(text(field(r, key.toLatin1().constData())) == QLatin1String("on")));
+    set(devop::lock, new BoolProvider(text(field(r, "lock")) == QLatin1String("open")));
+    set(devop::off_duration, new TextProvider(_offDuration(field(r, "off_duration"))));
+    set(devop::csp, new RealProvider(number(field(r, "csp"), 24)));
+    set(devop::hsp, new RealProvider(number(field(r, "hsp"), 24)));
+    set(devop::mode, new TextProvider(word("mode", "C")));
+    set(devop::mode2, new TextProvider(word("mode2", "NON")));
+    set(devop::apu_mode, new TextProvider(word("apu_mode", "MA")));
+    set(devop::fanstep, new TextProvider(word("fanstep", "L")));
+    set(devop::flap, new TextProvider(word("flap", "S")));
+    set(devop::flap2, new TextProvider(word("flap2", "S")));
+    set(devop::vent, new TextProvider(word("vent", "NV")));
+    set(devop::bvent, new TextProvider(word("bvent", "S")));
+    set(devop::hum, new TextProvider(word("hum", "L")));
+    set(devop::vmode, new TextProvider(word("vmode", "A")));
+    set(devop::vamount, new TextProvider(word("vamount", "L")));
+    set(devop::av, new RealProvider(number(field(r, "av"), 0)));
+    const Json& rgbw = field(r, "rgbw");
+    set(devop::rgb, new ColorProvider(KestilStyle::convRgbw(
+                        rgbw.is_number_integer() && rgbw.get<qint64>() >= 0 &&
+                                rgbw.get<qint64>() <= 0xFFFFFFFFLL
+                            ? std::optional<quint32>(quint32(rgbw.get<qint64>()))
+                            : std::nullopt)));
+    set(devop::hum_sp, new RealProvider(number(field(r, "hum_sp"), 50)));
+    for (const QString& key : {devop::rop_proh, devop::rsp_proh, devop::rmode_proh,
+                               devop::rfan_proh, devop::csp_limit_valid, devop::hsp_limit_valid})
+        set(key, new BoolProvider(isTrue(field(r, key.toLatin1().constData()))));
+    const auto csp = pair(field(r, "csp_limit")).value_or(std::make_pair(18.0, 32.0));
+    const auto hsp = pair(field(r, "hsp_limit")).value_or(std::make_pair(16.0, 30.0));
+    set(devop::csp_limit, new RangeProvider(csp.first, csp.second));
+    set(devop::hsp_limit, new RangeProvider(hsp.first, hsp.second));
+    const Json& sbCsp = field(r, "sb_csp");
+    const Json& sbHsp = field(r, "sb_hsp");
+    set(devop::sb_csp_enable, new BoolProvider(attributes::setbackOn(sbCsp)));
+    set(devop::sb_csp, new RealProvider(attributes::setbackStart(devop::sb_csp, sbCsp)));
+    set(devop::sb_hsp_enable, new BoolProvider(attributes::setbackOn(sbHsp)));
+    set(devop::sb_hsp, new RealProvider(attributes::setbackStart(devop::sb_hsp, sbHsp)));
+}
+
+void DevOperationPageModel::_listen()
+{
+    // Connected with the page as context: the listeners end with it; waiting sends do not.
+    for (const QString& key : devop::all)
+        if (StateProvider* p = ksys().getProvider(key))
+            connect(p, &StateProvider::valueChanged, this, [this, key] { _changed(key); });
+}
+
+void DevOperationPageModel::_sendNow(Json command)
+{
+    PacedSender::sendNow(PacedSender::Target::Point, _pointId, std::move(command));
+}
+
+void DevOperationPageModel::_delaySend(const QString& key, const QString& pointId, Json value)
+{
+    Json command = Json::object();
+    command[key.toStdString()] = std::move(value);
+    PacedSender::instance().delaySend(PacedSender::Target::Point, pointId, key, std::move(command));
+}
+
+void DevOperationPageModel::_changed(const QString& key)
+{
+    StateProvider* p = ksys().getProvider(key);
+    if (!p)
+        return;
+    const std::string k = key.toStdString();
+    const QVariant v = p->value();
+    auto onOff = [&](const char* on, const char* off) { _sendNow({{k, v.toBool() ? on : off}}); };
+    if (key == devop::stat || key == devop::off_timer || key == devop::pwfl || key == devop::eco ||
+        key == devop::stream) {
+        onOff("on", "off");
+    } else if (key == devop::lock) {
+        onOff("open", "close");
+    } else if (key == devop::off_duration) {
+        if (const auto minutes = attributes::hhmmToMinutes(v.toString()))
+            _sendNow({{"off_duration", *minutes}});
+    } else if (key == devop::rgb) {
+        _sendNow({{"rgbw", KestilStyle::reverseRgbw(v.value<QColor>())}});
+    } else if (key == devop::rop_proh || key == devop::rsp_proh || key == devop::rmode_proh ||
+               key == devop::rfan_proh || key == devop::csp_limit_valid ||
+               key == devop::hsp_limit_valid) {
+        _sendNow({{k, v.toBool()}});
+    } else if (key == devop::sb_csp_enable || key == devop::sb_hsp_enable) {
+        const QString setback = key == devop::sb_csp_enable ? devop::sb_csp : devop::sb_hsp;
+        const auto* value = provider<RealProvider>(setback);
+        // A value still waiting would switch the setback back on behind the user's back.
+        PacedSender::instance().cancel(PacedSender::Target::Point, _pointId, setback);
+        _sendNow({{setback.toStdString(),
+                   attributes::setbackCommand(v.toBool(), value ? value->get() : 0)}});
+    } else if (key == devop::sb_csp || key == devop::sb_hsp) {
+        const auto* enabled = provider<BoolProvider>(key + QStringLiteral("_enable"));
+        if (enabled && enabled->get())
+            _delaySend(key, _pointId, v.toDouble());
+    } else if (key == devop::hsp) {
+        const auto* mode = provider<TextProvider>(devop::mode);
+        const bool asSp = text(field(*_record, "actual_mode")) == QLatin1String("F") && mode &&
+                          mode->get() == QLatin1String("A");
+        _delaySend(asSp ? QStringLiteral("sp") : devop::hsp, _pointId, v.toDouble());
+    } else if (key == devop::apu_mode) {
+        // Written at once so the purifier's fan button comes and goes before the send.
+        (*_record)["apu_mode"] = v.toString().toStdString();
+        _rebuild();
+        _delaySend(key, _pointId, v.toString().toStdString());
+    } else if (key == devop::flap || key == devop::flap2) {
+        _delaySend(key, _pointId, attributes::flapValue(v.toString()));
+    } else if (key == devop::csp_limit || key == devop::hsp_limit) {
+        const auto* range = provider<RangeProvider>(key);
+        if (range)
+            _delaySend(key, _pointId, Json::array({range->start(), range->end()}));
+    } else if (key == devop::csp || key == devop::av || key == devop::hum_sp) {
+        _delaySend(key, _pointId, v.toDouble());
+    } else {
+        // mode, mode2, fanstep, vent, bvent, hum, vmode, vamount
+        _delaySend(key, _pointId, v.toString().toStdString());
+    }
+}
+
+void DevOperationPageModel::_rebuild()
+{
+    static const Json noState = Json::object();
+    Panel next = _createOperationPanel(*_record, _status ? _status->state() : noState, _account);
+    // Only what changed is announced, so a control being dragged is not made again.
+    const bool centre = next.centre != _panel.centre || next.centreOn != _panel.centreOn;
+    const bool buttons = next.buttons != _panel.buttons || next.scrollingRow != _panel.scrollingRow;
+    const bool main = next.main != _panel.main;
+    const bool advanced = next.advanced != _panel.advanced;
+    _panel = std::move(next);
+    if (centre)
+        Q_EMIT centreChanged();
+    if (buttons)
+        Q_EMIT buttonsChanged();
+    if (main)
+        Q_EMIT mainRowsChanged();
+    if (advanced)
+        Q_EMIT advancedRowsChanged();
+}
+
+void DevOperationPageModel::sendShutter(const QString& value)
+{
+    _sendNow({{"shutter", value.toStdString()}});
+}
+
+void DevOperationPageModel::cleanFilter()
+{
+    _sendNow({{"cl_filter", "on"}});
+}
+
+} // namespace kestil

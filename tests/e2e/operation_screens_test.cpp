@@ -1,0 +1,207 @@
+// The device and group operation pages in the app's root view on a real display (Xvfb), with
+// the fixture's admin logged in to the fake controller: opened by route, driven with taps and
+// keys, each panel and tab saved to KESTIL_SCREENSHOT_DIR, and the frames the fake received
+// checked.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::waitUntil;
+
+namespace {
+
+QQuickItem* item(QObject* from, const QString& name)
+{
+    return test::findItem(from, name);
+}
+
+// The drawn text `text` under `from`.
+QQuickItem* textItem(QObject* from, const QString& text)
+{
+    return test::findItemIf(from, [&](QQuickItem* it) {
+        return it->isVisible() && it->property("text").toString() == text;
+    });
+}
+
+std::vector<Json> opFrames(const test::ControllerFixture& fixture, size_t from)
+{
+    std::vector<Json> found;
+    for (const Json& frame : fixture.innerFramesReceived(from))
+        if (frame.is_array() && !frame.empty() && frame[0] == "op")
+            found.push_back(frame);
+    return found;
+}
+
+} // namespace
+
+TEST(OperationScreens, DeviceAndGroupPages)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    kestilConfig().operationPause = 100ms;
+
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    QQuickItem* root = screen.root.get();
+    using test::pressKey;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
+    auto sent = [&](size_t from, const char* frame) {
+        const Json wanted = Json::parse(frame);
+        return waitUntil(
+            [&] {
+                const auto frames = opFrames(fixture, from);
+                return std::find(frames.begin(), frames.end(), wanted) != frames.end();
+            },
+            5s);
+    };
+
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+
+    // The air conditioner that shows every control: the cooling dial, the whole button row.
+    Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));
+    ASSERT_TRUE(onPage("DevOperationPage"));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(item(page, "op_stat")) && shown(item(page, "dial")); }));
+    EXPECT_EQ(item(page, "title")->property("text"), "Living AC");
+    screen.shot(QStringLiteral("operation-ac-cooling.png"));
+
+    // Power off at the tap; the mode button steps C -> H and goes after the pause.
+    size_t from = fixture.innerFramesReceived().size();
+    ASSERT_TRUE(tap(window, item(page, "op_stat")));
+    EXPECT_TRUE(sent(from, R"(["op", {"p001": {"stat": "off"}}])"));
+    ASSERT_TRUE(tap(window, item(page, "op_mode")));
+    EXPECT_TRUE(sent(from, R"(["op", {"p001": {"mode": "H"}}])"));
+    // The push turned the centre grey and kept the dial.
+    EXPECT_TRUE(waitUntil([&] { return fixture.backend.points()["p001"]["stat"] == "off"; }));
+
+    // The keyboard: Tab to the power button, Space turns it on again.
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* power = item(page, "op_stat");
+    for (int i = 0; i < 30 && !power->hasActiveFocus() &&
+                    !(window.activeFocusItem() && power->isAncestorOf(window.activeFocusItem()));
+         ++i)
+        pressKey(window, Qt::Key_Tab);
+    from = fixture.innerFramesReceived().size();
+    pressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(sent(from, R"(["op", {"p001": {"stat": "on"}}])"));
+
+    // The advanced sheet: duration, prohibitions, limits and setbacks.
+    ASSERT_TRUE(tap(window, item(page, "advanced")));
+    QQuickItem* sheetList = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(sheetList = item(root, "advancedList")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(item(sheetList, "op_rop_proh")); }));
+    screen.shot(QStringLiteral("operation-ac-advanced.png"));
+    from = fixture.innerFramesReceived().size();
+    ASSERT_TRUE(tap(window, item(item(sheetList, "op_rop_proh"), "prohSwitch_rop_proh")));
+    EXPECT_TRUE(sent(from, R"(["op", {"p001": {"rop_proh": true}}])"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !item(root, "advancedList"); }));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+
+    // Every other panel type, each saved.
+    struct Panel
+    {
+        const char* point;
+        const char* shot;
+        const char* control;
+    };
+    const Panel panels[] = {
+        {"p025", "operation-ac-heating.png", "dial"},
+        {"p003", "operation-apu.png", "op_apu_mode"},
+        {"p002", "operation-hrv.png", "op_vmode"},
+        {"p016", "operation-rgbw.png", "op_rgb"},
+        {"p017", "operation-dehumi.png", "op_hum_sp"},
+        {"p012", "operation-level.png", "op_av"},
+        {"p015", "operation-levelsw.png", "op_av"},
+        {"p004", "operation-switch.png", "op_stat"},
+        {"p010", "operation-lock.png", "op_lock"},
+        {"p011", "operation-shutter.png", "op_close"},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.point);
+        Navigator::instance().push(Routes::devOperation(QString::fromLatin1(p.point)));
+        ASSERT_TRUE(onPage("DevOperationPage"));
+        page = screen.currentPage();
+        EXPECT_TRUE(waitUntil([&] { return shown(item(page, QString::fromLatin1(p.control))); }));
+        screen.shot(QString::fromLatin1(p.shot));
+        if (QString::fromLatin1(p.point) == QLatin1String("p011")) {
+            from = fixture.innerFramesReceived().size();
+            ASSERT_TRUE(tap(window, item(page, "op_close")));
+            EXPECT_TRUE(sent(from, R"(["op", {"p011": {"shutter": "close"}}])"));
+        }
+        Navigator::instance().pop();
+        ASSERT_TRUE(onPage("MainPage"));
+    }
+
+    // The group page of the two office air conditioners: each tab, a mode tap for both members,
+    // "disable" on the cooling limit, and Escape removes the page's keys.
+    Navigator::instance().push(Routes::groupOperation(QStringLiteral("g005"), true, false, false));
+    ASSERT_TRUE(onPage("GroupOperationPage"));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "op_stat")); }));
+    EXPECT_EQ(item(page, "groupName")->property("text"), "Office");
+    screen.shot(QStringLiteral("operation-group-general.png"));
+    from = fixture.innerFramesReceived().size();
+    ASSERT_TRUE(tap(window, item(item(page, "op_stat"), "stat_on")));
+    EXPECT_TRUE(sent(from, R"(["op", {"p023": {"stat": "on"}}])"));
+    EXPECT_TRUE(sent(from, R"(["op", {"p024": {"stat": "on"}}])"));
+
+    ASSERT_TRUE(tap(window, textItem(item(page, "tabs"), ksys().getWord("ac"))));
+    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "mode_H")); }));
+    screen.shot(QStringLiteral("operation-group-ac.png"));
+    from = fixture.innerFramesReceived().size();
+    ASSERT_TRUE(tap(window, item(page, "mode_H")));
+    EXPECT_TRUE(sent(from, R"(["op", {"p023": {"mode": "H"}}])"));
+    EXPECT_TRUE(sent(from, R"(["op", {"p024": {"mode": "H"}}])"));
+
+    ASSERT_TRUE(tap(window, textItem(item(page, "tabs"), ksys().getWord("advanced"))));
+    QQuickItem* disable = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (disable = item(page, "csp_limit_disable")) != nullptr; }));
+    screen.shot(QStringLiteral("operation-group-advanced.png"));
+    ASSERT_TRUE(test::scrollTo(window, item(page, "body"), disable));
+    from = fixture.innerFramesReceived().size();
+    ASSERT_TRUE(tap(window, disable));
+    EXPECT_TRUE(sent(from, R"(["op", {"p023": {"csp_limit_valid": false}}])"));
+
+    ASSERT_TRUE(test::activate(window));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    for (const char* key :
+         {"tabs", "sp", "hum_sp", "duration", "setback_c", "setback_h", "sp_range_c", "sp_range_h"})
+        EXPECT_EQ(ksys().getProvider(QString::fromLatin1(key)), nullptr) << key;
+
+    // The dehumidifier's group: the "ac" tab with the humidity and fan rows.
+    Navigator::instance().push(Routes::groupOperation(QStringLiteral("g004"), false, false, true));
+    ASSERT_TRUE(onPage("GroupOperationPage"));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "op_stat")); }));
+    ASSERT_TRUE(tap(window, textItem(item(page, "tabs"), ksys().getWord("ac"))));
+    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "humSlider")); }));
+    screen.shot(QStringLiteral("operation-group-dehumi.png"));
+    kestilConfig().operationPause = 500ms;
+}
