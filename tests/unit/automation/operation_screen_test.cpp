@@ -187,6 +187,28 @@ TEST(OperationScreen, PointAfterSceneAndPageGoing)
         EXPECT_FALSE(ksys().providerKeys().contains(key)) << key.toStdString();
 }
 
+TEST(OperationScreen, RowsFollowTheOfferedFunctions)
+{
+    LiveSystem system(admin, QStringLiteral("kestil-admin"), [](ControllerFixture& fixture) {
+        fixture.backend.functions()["setback"] = false;
+        fixture.backend.functions()["rc_proh"] = false;
+    });
+    ASSERT_TRUE(system.loggedIn);
+    KestilScreen page;
+    OperationScreen ac(QStringLiteral("p001"), Json(), page.providers(), &page);
+    QStringList rows;
+    for (const OperationRow& row : ac._createPanels())
+        rows << row.settings.value(QStringLiteral("providerKey")).toString();
+    EXPECT_EQ(rows.join(u',').toStdString(), "stat,off_timer,sp,mode,fanstep");
+    // The hidden rows' attributes still come back as stored.
+    OperationScreen stored(QStringLiteral("p001"),
+                           Json::parse(R"({"sb_csp":"--","rop_proh":true})"), page.providers(),
+                           &page);
+    EXPECT_EQ(stored.getActions(ksys()).dump(),
+              R"({"sb_csp":"--","rop_proh":true,"rsp_proh":false,"rmode_proh":false,)"
+              R"("rfan_proh":false})");
+}
+
 namespace {
 
 struct RowsCase
