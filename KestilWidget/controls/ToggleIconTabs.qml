@@ -5,7 +5,8 @@ import Kestil.Controls
 
 // A row of icon cells of which one is selected: the cell whose value the text provider found
 // under `providerKey` holds (none for the empty text). A press selects that cell alone and
-// writes its value. Its summary is the word of the selected value's label.
+// writes its value. Its summary is the word of the selected value's label. A cell without an
+// icon asset shows its label's word.
 KestilWidget {
     id: tabs
     property string providerKey
@@ -69,10 +70,27 @@ KestilWidget {
             IconStateButton {
                 id: cell
                 required property int index
+                objectName: "tab_" + (tabs.values[index] === undefined ? index : tabs.values[index])
                 asset: tabs.icons[index]
                 iconColor: tabs.iconColor
                 selected: tabs.isSelected[index] === true
                 onClicked: tabs.press(cell.index)
+
+                // A choice without an icon shows its label's word instead.
+                Text {
+                    anchors.fill: parent
+                    visible: cell.asset === ""
+                    text: Ksys.word(tabs.labels[cell.index] === undefined ? "" : tabs.labels[cell.index],
+                                    Ksys.wordRevision)
+                    textFormat: Text.PlainText
+                    font: KestilStyle.iconLabel
+                    color: tabs.iconColor
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 7
+                }
             }
         }
     }

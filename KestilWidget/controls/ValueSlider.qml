@@ -118,6 +118,9 @@ Item {
             anchors.margins: -6
             onClicked: if (tick.target) tick.target.value = !tick.checked
         }
+        FocusFrame {
+            onActivated: if (tick.target) tick.target.value = !tick.checked
+        }
     }
 
     RowLayout {

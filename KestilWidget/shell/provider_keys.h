@@ -85,6 +85,36 @@ inline const QStringList all{tabs,      sp,        hum_sp,     duration,
                              setback_c, setback_h, sp_range_c, sp_range_h};
 } // namespace grpop
 
+// OperationScreen, the command editor of the scene, schedule and interlock action editors: the
+// run flag of a scene target, and the value of each attribute of a point target under the
+// attribute's own key (the setback boxes under the key followed by "_enable"). The editor
+// registers them through the embedding page's handle, so they go with that page.
+inline const QString prog = QStringLiteral("prog");
+inline const QString stat = QStringLiteral("stat");
+inline const QString off_timer = QStringLiteral("off_timer");
+inline const QString av = QStringLiteral("av");
+inline const QString sp = QStringLiteral("sp");
+inline const QString mode = QStringLiteral("mode");
+inline const QString apu_mode = QStringLiteral("apu_mode");
+inline const QString vmode = QStringLiteral("vmode");
+inline const QString fanstep = QStringLiteral("fanstep");
+inline const QString vamount = QStringLiteral("vamount");
+inline const QString sb_csp = QStringLiteral("sb_csp");
+inline const QString sb_csp_enable = QStringLiteral("sb_csp_enable");
+inline const QString sb_hsp = QStringLiteral("sb_hsp");
+inline const QString sb_hsp_enable = QStringLiteral("sb_hsp_enable");
+inline const QString rc_proh = QStringLiteral("rc_proh");
+inline const QString rgbw = QStringLiteral("rgbw");
+inline const QString shutter = QStringLiteral("shutter");
+inline const QString lock = QStringLiteral("lock");
+inline const QString hum_sp = QStringLiteral("hum_sp");
+// Every key an OperationScreen can register.
+inline const QStringList operationScreen{prog,    stat,          off_timer, av,
+                                         sp,      mode,          apu_mode,  vmode,
+                                         fanstep, vamount,       sb_csp,    sb_csp_enable,
+                                         sb_hsp,  sb_hsp_enable, rc_proh,   rgbw,
+                                         shutter, lock,          hum_sp};
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it

@@ -7,6 +7,7 @@
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kestil::test {
@@ -14,11 +15,15 @@ namespace kestil::test {
 class LiveSystem
 {
 public:
+    // `prepare` may change the fake's data before the login.
     explicit LiveSystem(const QString& user = QStringLiteral("admin"),
-                        const QString& passwd = QStringLiteral("kestil-admin"))
+                        const QString& passwd = QStringLiteral("kestil-admin"),
+                        const std::function<void(ControllerFixture&)>& prepare = {})
     {
         loadShellCore();
         started = fixture.start();
+        if (prepare)
+            prepare(fixture);
         ksys().setControllerFactory([this](const Json&, LogoutReason*, DateTimeInfo*) {
             return std::make_unique<KestilController>(&fixture.host, fixture.record());
         });

@@ -1,0 +1,351 @@
+// The command editor against the fixture's points, signed in to the fake controller as the
+// administrator or as a plain user: what it starts from, which rows it offers and what it returns.
+#include "KestilWidget/operation/operation_screen.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "tests/unit/system/live_system.h"
+
+#include <QColor>
+#include <functional>
+
+using namespace kestil;
+using namespace kestil::test;
+
+namespace {
+
+const QString admin = QStringLiteral("admin");
+const QString user1 = QStringLiteral("user1");
+
+LiveSystem signIn(const QString& user)
+{
+    return user == user1 ? LiveSystem(user1, QStringLiteral("kestil-user")) : LiveSystem();
+}
+
+// An editing step of a case: a registered value or an include switch changed after construction.
+using Step = std::function<void(OperationScreen&)>;
+
+Step write(const QString& key, QVariant value)
+{
+    return [key, value](OperationScreen&) { ksys().getProvider(key)->setValue(value); };
+}
+
+Step include(const QString& key)
+{
+    return [key](OperationScreen& editor) {
+        for (const auto& [attribute, on] : editor.enableProviders)
+            if (attribute == key)
+                on->set(true);
+    };
+}
+
+struct ActionsCase
+{
+    const char* name;
+    QString user;
+    QString target;
+    const char* stored; // JSON; "null" for nothing stored
+    std::vector<Step> steps;
+    const char* expected; // compact JSON, in order
+};
+
+} // namespace
+
+TEST(OperationScreen, GetActionsByCase)
+{
+    const std::vector<ActionsCase> cases = {
+        {"scene, nothing stored", admin, "scen001", "null", {}, R"({"exec":true})"},
+        {"scene, not to run", admin, "scen001", R"({"exec":false})", {}, R"({"exec":false})"},
+        {"scene, exec not a bool", admin, "scen001", R"({"exec":"no"})", {}, R"({"exec":true})"},
+        {"ac stored stat and sp",
+         admin,
+         "p001",
+         R"({"stat":"on","sp":22})",
+         {},
+         R"({"stat":"on","sp":22.0})"},
+        {"ac setback off untouched", admin, "p001", R"({"sb_hsp":"--"})", {}, R"({"sb_hsp":"--"})"},
+        {"ac setback box ticked",
+         admin,
+         "p001",
+         R"({"sb_hsp":"--"})",
+         {write(keys::sb_hsp_enable, true)},
+         R"({"sb_hsp":18.0})"},
+        {"ac one prohibition stored",
+         admin,
+         "p001",
+         R"({"rop_proh":true})",
+         {},
+         R"({"rop_proh":true,"rsp_proh":false,"rmode_proh":false,"rfan_proh":false})"},
+        {"hrv prohibition",
+         admin,
+         "p002",
+         R"({"rop_proh":true,"rsp_proh":true})",
+         {},
+         R"({"rop_proh":true})"},
+        {"colour switched on untouched",
+         admin,
+         "p016",
+         "{}",
+         {include(keys::rgbw)},
+         R"({"rgbw":255})"},
+        {"colour picked",
+         admin,
+         "p016",
+         R"({"rgbw":255})",
+         {write(keys::rgbw, QColor(255, 0, 0, 255))},
+         R"({"rgbw":4278190335})"},
+        {"level number",
+         admin,
+         "p012",
+         "{}",
+         {include(keys::av), write(keys::av, "12.5")},
+         R"({"av":12.5})"},
+        {"level not a number",
+         admin,
+         "p012",
+         "{}",
+         {include(keys::av), write(keys::av, "abc")},
+         "{}"},
+        {"level with a comma",
+         admin,
+         "p015",
+         R"({"stat":"off"})",
+         {include(keys::av), write(keys::av, "12,5")},
+         R"({"stat":"off"})"},
+        {"level empty", admin, "p012", R"({"av":""})", {}, "{}"},
+        {"level stored number", admin, "p012", R"({"av":60})", {}, R"({"av":60.0})"},
+        {"user keeps the hidden off timer",
+         user1,
+         "p004",
+         R"({"off_timer":"on"})",
+         {},
+         R"({"off_timer":"on"})"},
+        {"switch turned off",
+         admin,
+         "p004",
+         R"({"stat":"on"})",
+         {write(keys::stat, false)},
+         R"({"stat":"off"})"},
+        {"key order and numeric texts",
+         admin,
+         "p001",
+         R"({"rfan_proh":true,"sb_hsp":"--","sb_csp":26,"fanstep":"H","mode":"X","sp":"23.5",)"
+         R"("off_timer":"off","stat":"on"})",
+         {},
+         R"({"stat":"on","off_timer":"off","sp":23.5,"mode":"X","fanstep":"H","sb_csp":26.0,)"
+         R"("sb_hsp":"--","rop_proh":false,"rsp_proh":false,"rmode_proh":false,"rfan_proh":true})"},
+        {"set point not a number", admin, "p001", R"({"sp":"warm"})", {}, R"({"sp":24.0})"},
+        {"dehumidifier humidity as text",
+         admin,
+         "p017",
+         R"({"hum_sp":"55","fanstep":"Q"})",
+         {},
+         R"({"hum_sp":55.0,"fanstep":"Q"})"},
+        {"switches on with defaults",
+         admin,
+         "p003",
+         "{}",
+         {include(keys::apu_mode), include(keys::fanstep)},
+         R"({"apu_mode":"MA","fanstep":"L"})"},
+        {"lock", admin, "p010", R"({"lock":"close"})", {}, R"({"lock":"close"})"},
+        {"shutter default", admin, "p011", "{}", {include(keys::shutter)}, R"({"shutter":"open"})"},
+        {"point of a type without rows", admin, "p005", R"({"av":3})", {}, "{}"},
+        {"unknown point", admin, "p999", R"({"stat":"on"})", {}, "{}"},
+    };
+    for (const ActionsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveSystem system = signIn(c.user);
+        ASSERT_TRUE(system.loggedIn);
+        KestilScreen page;
+        OperationScreen editor(c.target, Json::parse(c.stored), page.providers(), &page);
+        for (const Step& step : c.steps)
+            step(editor);
+        const Json first = editor.getActions(ksys());
+        EXPECT_EQ(first.dump(), c.expected);
+        // Reading changes nothing.
+        EXPECT_EQ(editor.getActions(ksys()), first);
+    }
+}
+
+TEST(OperationScreen, PointAfterSceneAndPageGoing)
+{
+    LiveSystem system;
+    ASSERT_TRUE(system.loggedIn);
+    {
+        KestilScreen page;
+        OperationScreen scene(QStringLiteral("scen002"), Json(), page.providers(), &page);
+        EXPECT_EQ(scene.getActions(ksys()).dump(), R"({"exec":true})");
+        OperationScreen point(QStringLiteral("p004"), Json::parse(R"({"stat":"on"})"),
+                              page.providers(), &page);
+        EXPECT_EQ(point.getActions(ksys()).dump(), R"({"stat":"on"})");
+        // A second editor starts afresh from its own commands.
+        OperationScreen again(QStringLiteral("p004"), Json::object(), page.providers(), &page);
+        EXPECT_EQ(again.getActions(ksys()).dump(), "{}");
+        EXPECT_EQ(ksys().getProviderAs<BoolProvider>(keys::stat)->get(), false);
+    }
+    // The embedding page's going takes every key an editor registered.
+    for (const QString& key : keys::operationScreen)
+        EXPECT_FALSE(ksys().providerKeys().contains(key)) << key.toStdString();
+}
+
+TEST(OperationScreen, RowsFollowTheOfferedFunctions)
+{
+    LiveSystem system(admin, QStringLiteral("kestil-admin"), [](ControllerFixture& fixture) {
+        fixture.backend.functions()["setback"] = false;
+        fixture.backend.functions()["rc_proh"] = false;
+    });
+    ASSERT_TRUE(system.loggedIn);
+    KestilScreen page;
+    OperationScreen ac(QStringLiteral("p001"), Json(), page.providers(), &page);
+    QStringList rows;
+    for (const OperationRow& row : ac._createPanels())
+        rows << row.settings.value(QStringLiteral("providerKey")).toString();
+    EXPECT_EQ(rows.join(u',').toStdString(), "stat,off_timer,sp,mode,fanstep");
+    // The hidden rows' attributes still come back as stored.
+    OperationScreen stored(QStringLiteral("p001"),
+                           Json::parse(R"({"sb_csp":"--","rop_proh":true})"), page.providers(),
+                           &page);
+    EXPECT_EQ(stored.getActions(ksys()).dump(),
+              R"({"sb_csp":"--","rop_proh":true,"rsp_proh":false,"rmode_proh":false,)"
+              R"("rfan_proh":false})");
+}
+
+namespace {
+
+struct RowsCase
+{
+    const char* name;
+    QString user;
+    QString target;
+    // Changes the live record before the editor is made.
+    std::function<void(Json&)> change;
+    QStringList rows; // the rows' provider keys; "-" for a placeholder
+};
+
+QStringList rowKeys(const OperationScreen& editor)
+{
+    QStringList keys;
+    for (const OperationRow& row : editor._createPanels())
+        keys << (row.kind == QLatin1String("placeholder")
+                     ? QStringLiteral("-")
+                     : row.settings.value(QStringLiteral("providerKey")).toString());
+    return keys;
+}
+
+} // namespace
+
+TEST(OperationScreen, RowsByTypeAccountAndCapability)
+{
+    const std::vector<RowsCase> cases = {
+        {"ac, administrator",
+         admin,
+         "p001",
+         {},
+         {"stat", "off_timer", "sp", "mode", "fanstep", "sb_csp", "sb_hsp", "rc_proh"}},
+        {"ac, user without mode operation", user1, "p001", {}, {"stat", "sp", "fanstep"}},
+        {"ac hiding its mode", admin, "p026", {}, {"stat", "off_timer", "sp", "fanstep"}},
+        {"ac without sp_cap",
+         admin,
+         "p013",
+         [](Json& r) { r.erase("sp_cap"); },
+         {"stat", "off_timer", "mode", "fanstep"}},
+        {"ac with one fan step and no modes",
+         admin,
+         "p023",
+         [](Json& r) {
+             r["fanstep_cap"]["S"] = 1;
+             r["mode_cap"] = Json::object();
+         },
+         {"stat", "off_timer", "sp", "sb_csp", "sb_hsp"}},
+        {"hrv, administrator",
+         admin,
+         "p002",
+         {},
+         {"stat", "off_timer", "vmode", "vamount", "rc_proh"}},
+        {"hrv, user", user1, "p002", {}, {"stat", "vmode", "vamount"}},
+        {"hrv without automatic modes",
+         admin,
+         "p002",
+         [](Json& r) {
+             r["vmode_cap"]["A"] = false;
+             r.erase("vamount_cap");
+         },
+         {"stat", "off_timer", "rc_proh"}},
+        {"purifier", admin, "p003", {}, {"stat", "off_timer", "apu_mode", "fanstep"}},
+        {"dehumidifier", admin, "p017", {}, {"stat", "off_timer", "hum_sp", "fanstep"}},
+        {"dehumidifier without a range",
+         admin,
+         "p017",
+         [](Json& r) { r.erase("hum_range"); },
+         {"stat", "off_timer", "-", "fanstep"}},
+        {"colour light", admin, "p016", {}, {"stat", "off_timer", "rgbw"}},
+        {"switch, user", user1, "p004", {}, {"stat"}},
+        {"level", admin, "p012", {}, {"av"}},
+        {"level switch", admin, "p015", {}, {"stat", "off_timer", "av"}},
+        {"lock", admin, "p010", {}, {"lock"}},
+        {"shutter", admin, "p011", {}, {"shutter"}},
+        {"sensor", admin, "p005", {}, {}},
+        {"scene", admin, "scen001", {}, {"prog"}},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveSystem system = signIn(c.user);
+        ASSERT_TRUE(system.loggedIn);
+        if (c.change)
+            c.change(*system.controller->pointData(c.target));
+        KestilScreen page;
+        OperationScreen editor(c.target, Json(), page.providers(), &page);
+        EXPECT_EQ(rowKeys(editor).join(u',').toStdString(), c.rows.join(u',').toStdString());
+    }
+}
+
+TEST(OperationPanel, FanStepChoicesAndSetPointStep)
+{
+    const QString icons = QStringLiteral("assets/icons/");
+    struct Case
+    {
+        const char* cap;
+        QStringList values;
+        QStringList labels;
+        QStringList icons; // file names, "" for none
+    };
+    const std::vector<Case> cases = {
+        {R"({"S":3,"A":true,"Q":false,"SA":true,"AS":false})",
+         {"L", "M", "H", "A", "AL", "AM", "AH"},
+         {"fL", "fM", "fH", "fA", "AL", "AM", "AH"},
+         {"fan3_1.svg", "fan3_2.svg", "fan3_3.svg", "fan3_auto.svg", "fan3_1auto.svg",
+          "fan3_2auto.svg", "fan3_3auto.svg"}},
+        {R"({"S":2,"A":false})", {"L", "H"}, {"fL", "fH"}, {"fan2_1.svg", "fan2_2.svg"}},
+        {R"({"S":2,"Q":true,"SA":true})",
+         {"L", "H", "Q", "AL", "AH"},
+         {"fL", "fH", "fQ", "AL", "AH"},
+         {"fan2_1.svg", "fan2_2.svg", "", "fan2_1auto.svg", "fan2_2auto.svg"}},
+        {R"({"S":5,"A":true,"Q":"yes","SA":true,"AS":true})",
+         {"L", "LM", "M", "MH", "H", "A", "AS"},
+         {"fL", "fLM", "fM", "fMH", "fH", "fA", "AS"},
+         {"fan5_1.svg", "fan5_2.svg", "fan5_3.svg", "fan5_4.svg", "fan5_5.svg", "fan5_auto.svg",
+          "fan_airside.svg"}},
+        {R"({"S":4,"A":true})", {"A"}, {"fA"}, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cap);
+        Json record;
+        record["fanstep_cap"] = Json::parse(c.cap);
+        QStringList values, labels, files;
+        for (const auto& choice : OperationPanel::fanstepChoices(record)) {
+            values << choice.value;
+            labels << choice.label;
+            files << (choice.icon.isEmpty() ? QString() : choice.icon.mid(icons.size()));
+            EXPECT_TRUE(choice.icon.isEmpty() || choice.icon.startsWith(icons));
+        }
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(files, c.icons);
+    }
+
+    const std::vector<std::pair<const char*, double>> steps = {{R"({"sp_step":1.0})", 1.0},
+                                                               {R"({"sp_step":0.5})", 0.5},
+                                                               {R"({"sp_step":0.1})", 0.5},
+                                                               {"{}", 0.5}};
+    for (const auto& [record, step] : steps)
+        EXPECT_EQ(OperationPanel::spStep(Json::parse(record)), step) << record;
+}
