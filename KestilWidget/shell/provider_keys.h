@@ -64,6 +64,12 @@ inline const QString limit_u = QStringLiteral("limit_u");
 inline const QString temp_limit_l = QStringLiteral("temp_limit_l");
 inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 
+// GroupEditPage: the group's name and icon ("name", "icon" above), its members (ascending
+// positions in the candidates) and the ids of its temperature and value targets ("none").
+inline const QString selection = QStringLiteral("selection");
+inline const QString temp_targ = QStringLiteral("temp_targ");
+inline const QString value_targ = QStringLiteral("value_targ");
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it
@@ -71,7 +77,14 @@ inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 // session, so it must survive both pages.
 inline const QString language_change = QStringLiteral("language_change");
 
+// Each group list registers both when it is made, replacing the earlier ones: its reload tick
+// (set by a deletion or an editor's save) and the tick it sets after each successful reload,
+// which the group contents page watches. The dashboard's favourites tab index stays too.
+inline const QString group_screen_refresh = QStringLiteral("group_screen_refresh");
+inline const QString group_contents_refresh = QStringLiteral("group_contents_refresh");
+
 // The kept-alive keys above, for checks that a page left nothing else behind.
-inline const QStringList keptAlive{language_change};
+inline const QStringList keptAlive{language_change, group_screen_refresh, group_contents_refresh,
+                                   favorite};
 
 } // namespace kestil::keys

@@ -50,6 +50,38 @@ Route editIrDevice(const QString& blasters, const QString& deviceId)
     return {editIrDevicePage, args};
 }
 
+Route groupContents(const QString& groupId)
+{
+    return {groupContentsPage, {{QStringLiteral("groupId"), groupId}}};
+}
+
+Route groupEdit(const QString& groupId, bool popOnce)
+{
+    QVariantMap args{{QStringLiteral("popOnce"), popOnce}};
+    if (!groupId.isEmpty())
+        args.insert(QStringLiteral("groupId"), groupId);
+    return {groupEditPage, args};
+}
+
+Route devOperation(const QString& pointId)
+{
+    return {devOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route irDevOperation(const QString& pointId)
+{
+    return {irDevOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi)
+{
+    return {groupOperationPage,
+            {{QStringLiteral("groupId"), groupId},
+             {QStringLiteral("hasAc"), hasAc},
+             {QStringLiteral("hasApu"), hasApu},
+             {QStringLiteral("hasDehumi"), hasDehumi}}};
+}
+
 const QStringList& all()
 {
     static const QStringList names{startPage,
@@ -78,17 +110,17 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
-                                   editDevicePage};
+                                   editDevicePage,
+                                   groupContentsPage,
+                                   groupEditPage};
     return names;
 }
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("GroupContentsPage"),
-                                   QStringLiteral("GroupEditPage"),
-                                   QStringLiteral("GroupOperationPage"),
-                                   QStringLiteral("DevOperationPage"),
-                                   QStringLiteral("IrDevOperationPage"),
+    static const QStringList names{groupOperationPage,
+                                   devOperationPage,
+                                   irDevOperationPage,
                                    QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),
                                    QStringLiteral("EditSchedulePage"),

@@ -54,6 +54,13 @@ inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
 
+// The home pages and the operation pages their tiles open.
+inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
+inline const QString groupEditPage = QStringLiteral("GroupEditPage");
+inline const QString devOperationPage = QStringLiteral("DevOperationPage");
+inline const QString groupOperationPage = QStringLiteral("GroupOperationPage");
+inline const QString irDevOperationPage = QStringLiteral("IrDevOperationPage");
+
 // The device settings' editors.
 inline const QString editDevicePage = QStringLiteral("EditDevicePage");
 inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
@@ -76,6 +83,15 @@ Route editDevice(const QString& pointId);
 // The IR device editor over the blaster map ("irblaster.json" as JSON text, its order kept), for
 // the IR point of that id, or for a new IR device when the id is empty.
 Route editIrDevice(const QString& blasters, const QString& deviceId = {});
+
+// The contents of one group; its editor (a new group for an empty id), which pops itself only
+// with popOnce, else back to the main page.
+Route groupContents(const QString& groupId);
+Route groupEdit(const QString& groupId, bool popOnce);
+// The operation pages a tile opens.
+Route devOperation(const QString& pointId);
+Route irDevOperation(const QString& pointId);
+Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();
