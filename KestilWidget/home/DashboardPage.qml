@@ -31,6 +31,7 @@ DashboardPageModel {
                 x: 0.05 * parent.width
                 asset: "assets/icons/kestil_logo.svg"
                 iconWidth: 140
+                iconHeight: 56
             }
         }
         Text {

@@ -33,145 +33,137 @@ GroupEditPageModel {
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
-    Column {
-        id: top
-        anchors.top: titleBar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        spacing: 6
-
-        Item {
-            width: parent.width
-            height: 120
-            Rectangle {
-                anchors.centerIn: parent
-                width: 100
-                height: 100
-                radius: 10
-                color: KestilColors.background
-                border.color: KestilColors.lightGray
-                KestilIcon {
-                    objectName: "groupIcon"
-                    anchors.centerIn: parent
-                    asset: KestilIcons.groupIconMap[page.iconName] ?? "assets/icons/default_group.svg"
-                    color: KestilColors.fontBlack
-                    iconHeight: 70
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: page.openIconSheet()
-                }
-                FocusFrame {
-                    onActivated: page.openIconSheet()
-                }
-                StdIconButton {
-                    objectName: "iconEdit"
-                    anchors.horizontalCenter: parent.right
-                    anchors.verticalCenter: parent.bottom
-                    anchors.horizontalCenterOffset: -8
-                    anchors.verticalCenterOffset: -8
-                    size: 40
-                    circle: true
-                    padding: 8
-                    color: KestilColors.active
-                    asset: "assets/icons/edit_1.svg"
-                    iconColor: KestilColors.white
-                    onClicked: page.openIconSheet()
-                }
-            }
-        }
-        TextInputKestil {
-            objectName: "nameInput"
-            anchors.horizontalCenter: parent.horizontalCenter
-            providerKey: "name"
-            initialText: page.initialName
-            hint: "grp_name"
-            counterText: true
-            length: 30
-        }
-        ListTitle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 0.9 * parent.width
-            title: "select_devices"
-            StdIconButton {
-                objectName: "addMembers"
-                asset: "assets/icons/add.svg"
-                iconColor: KestilColors.fontBlack
-                iconSize: 24
-                size: 40
-                onClicked: page.openMemberSheet()
-            }
-        }
-    }
     Flickable {
-        id: memberArea
-        objectName: "memberList"
-        anchors.top: top.bottom
-        anchors.bottom: bottom.top
+        id: body
+        objectName: "editorBody"
+        anchors.top: titleBar.bottom
+        anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        contentHeight: memberFrame.height
+        contentHeight: top.height + 20
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        PartsFrame {
-            id: memberFrame
-            frameWidth: -1
-            leftMargin: 20
-            rightMargin: 20
-            topMargin: 5
-            bottomMargin: 5
-            Repeater {
-                model: page.members
-                ListItem {
-                    required property var modelData
-                    objectName: "member_" + modelData.id
-                    width: memberFrame.cardWidth // qmllint disable unqualified
-                    title: modelData.wordkey
-                    icon: modelData.icon
-                    iconColor: KestilColors.fontBlack
+
+        Column {
+            id: top
+            width: body.width
+            spacing: 6
+
+            Item {
+                width: parent.width
+                height: 120
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 100
+                    height: 100
+                    radius: 10
+                    color: KestilColors.background
+                    border.color: KestilColors.lightGray
+                    KestilIcon {
+                        objectName: "groupIcon"
+                        anchors.centerIn: parent
+                        asset: KestilIcons.groupIconMap[page.iconName] ?? "assets/icons/default_group.svg"
+                        color: KestilColors.fontBlack
+                        iconHeight: 70
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: page.openIconSheet()
+                    }
+                    FocusFrame {
+                        onActivated: page.openIconSheet()
+                    }
+                    StdIconButton {
+                        objectName: "iconEdit"
+                        anchors.horizontalCenter: parent.right
+                        anchors.verticalCenter: parent.bottom
+                        anchors.horizontalCenterOffset: -8
+                        anchors.verticalCenterOffset: -8
+                        size: 40
+                        circle: true
+                        padding: 8
+                        color: KestilColors.active
+                        asset: "assets/icons/edit_1.svg"
+                        iconColor: KestilColors.white
+                        onClicked: page.openIconSheet()
+                    }
                 }
             }
-        }
-    }
-    Column {
-        id: bottom
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10
-        anchors.left: parent.left
-        anchors.right: parent.right
-        spacing: 6
-        Text {
-            x: 0.05 * parent.width
-            width: 0.9 * parent.width
-            text: Ksys.word("group_option", Ksys.wordRevision)
-            textFormat: Text.PlainText
-            font: KestilStyle.message
-            color: KestilColors.fontGray
-            wrapMode: Text.Wrap
-        }
-        SelectionButton2 {
-            objectName: "tempTarget"
-            anchors.horizontalCenter: parent.horizontalCenter
-            providerKey: "temp_targ"
-            items: page.tempChoices
-            order: page.tempOrder
-            title: "select_device"
-            hintText: "temp"
-        }
-        SelectionButton2 {
-            objectName: "valueTarget"
-            anchors.horizontalCenter: parent.horizontalCenter
-            providerKey: "value_targ"
-            items: page.valueChoices
-            order: page.valueOrder
-            title: "select_device"
-            hintText: "value_target"
-        }
-        DeleteButton {
-            objectName: "deleteButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: !page.isNew
-            onClicked: page.remove()
+            TextInputKestil {
+                objectName: "nameInput"
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "name"
+                initialText: page.initialName
+                hint: "grp_name"
+                counterText: true
+                length: 30
+            }
+            ListTitle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 0.9 * parent.width
+                title: "select_devices"
+                StdIconButton {
+                    objectName: "addMembers"
+                    asset: "assets/icons/add.svg"
+                    iconColor: KestilColors.fontBlack
+                    iconSize: 24
+                    size: 40
+                    onClicked: page.openMemberSheet()
+                }
+            }
+            PartsFrame {
+                id: memberFrame
+                objectName: "memberList"
+                frameWidth: -1
+                leftMargin: 20
+                rightMargin: 20
+                topMargin: 5
+                bottomMargin: 5
+                Repeater {
+                    model: page.members
+                    ListItem {
+                        required property var modelData
+                        objectName: "member_" + modelData.id
+                        width: memberFrame.cardWidth // qmllint disable unqualified
+                        title: modelData.wordkey
+                        icon: modelData.icon
+                        iconColor: KestilColors.fontBlack
+                    }
+                }
+            }
+            Text {
+                x: 0.05 * parent.width
+                width: 0.9 * parent.width
+                text: Ksys.word("group_option", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
+            SelectionButton2 {
+                objectName: "tempTarget"
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "temp_targ"
+                items: page.tempChoices
+                order: page.tempOrder
+                title: "select_device"
+                hintText: "temp"
+            }
+            SelectionButton2 {
+                objectName: "valueTarget"
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "value_targ"
+                items: page.valueChoices
+                order: page.valueOrder
+                title: "select_device"
+                hintText: "value_target"
+            }
+            DeleteButton {
+                objectName: "deleteButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: !page.isNew
+                onClicked: page.remove()
+            }
         }
     }
     Component {

@@ -7,7 +7,16 @@ import Kestil.Home
 GroupPageModel {
     id: page
 
-    onVisibleChanged: if (visible) page.rebuild()
+    // Set once the tab has been on show: a tab never shown loads no groups beside the
+    // dashboard's list (two reloads at once would cross).
+    property bool seen: false
+
+    onVisibleChanged: {
+        if (visible && Window.window) {
+            seen = true
+            page.rebuild()
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -65,7 +74,13 @@ GroupPageModel {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: page.groupIds.length > 0
+        // Made anew at each rebuild (shown again, login status): a new list reloads the groups.
+        readonly property int generation: page.generation
+        active: page.seen && page.groupIds.length > 0
+        onGenerationChanged: {
+            active = false
+            active = Qt.binding(() => page.seen && page.groupIds.length > 0)
+        }
         sourceComponent: GroupScreen {
             groupIds: page.groupIds // qmllint disable unqualified
         }

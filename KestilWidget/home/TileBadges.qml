@@ -33,7 +33,7 @@ Flickable {
             model: strip.badges
             ValueIcon {
                 required property var modelData
-                anchors.verticalCenter: parent.verticalCenter
+                y: (row.height - height) / 2
                 icon: modelData.icon
                 value: modelData.value
                 unit: modelData.unit

@@ -12,7 +12,7 @@ class GroupPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList groupIds READ groupIds NOTIFY rebuilt)
+    Q_PROPERTY(QStringList groupIds READ groupIds NOTIFY idsChanged)
     Q_PROPERTY(bool admin READ admin NOTIFY rebuilt)
     Q_PROPERTY(int generation READ generation NOTIFY rebuilt)
 public:
@@ -28,8 +28,11 @@ public:
 
 Q_SIGNALS:
     void rebuilt();
+    void idsChanged();
 
 private:
+    void readIds();
+
     QStringList _groupIds;
     bool _admin = false;
     int _generation = 0;

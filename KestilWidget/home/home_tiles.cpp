@@ -164,8 +164,16 @@ bool TileListModel::lessThan(const QModelIndex& left, const QModelIndex& right) 
 
 void TileListModel::sourceRowsChanged(const QModelIndex& from, const QModelIndex& to)
 {
-    for (int row = from.row(); row <= to.row(); ++row)
-        _cache.remove(sourceModel()->data(sourceModel()->index(row, 0), _idRole).toString());
+    // The source names its own roles only: the tile's are announced here, once worked out anew.
+    static const QList<int> tileRoles{BadgesRole, IconAssetRole, IconColorRole, FavoriteRole,
+                                      BlankRole};
+    for (int row = from.row(); row <= to.row(); ++row) {
+        const QModelIndex source = sourceModel()->index(row, 0);
+        _cache.remove(sourceModel()->data(source, _idRole).toString());
+        const QModelIndex shown = mapFromSource(source);
+        if (shown.isValid())
+            Q_EMIT dataChanged(shown, shown, tileRoles);
+    }
 }
 
 // ---- DeviceTileModel
@@ -199,6 +207,8 @@ GroupTileModel::GroupTileModel(QAbstractItemModel* source, QStringList ids, QObj
     // A reload brings new statuses and targets.
     if (KestilController* controller = KestilScreen::currentController())
         connect(controller, &KestilController::groupsChanged, this, [this] {
+            // The list model has taken the new list by now (it listens first): filter anew.
+            invalidateFilter();
             followTargets();
             for (const QString& id : this->ids())
                 refresh(id);
