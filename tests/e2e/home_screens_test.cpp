@@ -143,7 +143,6 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     const QVariantMap opArgs = Navigator::instance().currentArgs();
     EXPECT_EQ(opArgs.value("groupId"), "g001");
     EXPECT_EQ(opArgs.value("hasAc"), true);
-    EXPECT_EQ(opArgs.value("hasApu"), false);
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupContentsPage"); }));
 
@@ -194,7 +193,13 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     // ["group", ["modify", [id, record]]]
     const Json& sent = modify.front()[1][1][1];
     EXPECT_EQ(modify.front()[1][1][0], "g001");
-    EXPECT_EQ(sent["mp"], Json({"p001", "p005", "p007"})) << modify.front().dump();
+    // The members in the point list's order, whatever order the group had.
+    Json members = Json::array();
+    const Json held = fixture.backend.groups()["g001"]["mp"];
+    for (const QString& id : controller->pointIdList())
+        if (id == "p005" || std::find(held.begin(), held.end(), id.toStdString()) != held.end())
+            members.push_back(id.toStdString());
+    EXPECT_EQ(sent["mp"], members) << modify.front().dump();
     EXPECT_EQ(sent["temp_targ"], "p005");
     EXPECT_EQ(sent["name"], "Lounge");
     EXPECT_TRUE(

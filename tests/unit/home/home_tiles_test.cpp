@@ -329,10 +329,10 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
         const char* password;
         int hook; // 0 none, 1 refuse, 2 withhold
         bool failed;
-        int tiles;
+        int tiles; // -1: every group of the fixture
     };
     const Case cases[] = {
-        {"loads", "admin", "kestil-admin", 0, false, 3},
+        {"loads", "admin", "kestil-admin", 0, false, -1},
         {"refused get_groups: the empty view", "admin", "kestil-admin", 1, false, 0},
         {"withheld: connection_timeout", "admin", "kestil-admin", 2, true, 0},
     };
@@ -354,11 +354,12 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
         ASSERT_TRUE(waitUntil([&] { return !screen.loading(); }));
         kestilConfig().replyTimeout = timeout;
         EXPECT_EQ(screen.failed(), c.failed);
-        EXPECT_EQ(screen.tiles() ? screen.tiles()->count() : 0, c.tiles);
+        const int tiles = c.tiles < 0 ? int(live.fixture.backend.groups().size()) : c.tiles;
+        EXPECT_EQ(screen.tiles() ? screen.tiles()->count() : 0, tiles);
         auto* after = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh);
         ASSERT_NE(after, nullptr);
         // Only a successful reload moves the contents' tick.
-        EXPECT_EQ(after->get() > before && c.tiles > 0, c.tiles > 0);
+        EXPECT_EQ(after->get() > before, tiles > 0);
     }
 }
 
@@ -373,7 +374,8 @@ TEST(GroupScreen, DeleteReloadsRefusalSaysFalse)
         GroupScreenModel screen;
         screen.load();
         ASSERT_TRUE(waitUntil([&] { return !screen.loading() && screen.tiles(); }));
-        ASSERT_EQ(screen.tiles()->count(), 3);
+        const int all = int(live.fixture.backend.groups().size());
+        ASSERT_EQ(screen.tiles()->count(), all);
         if (refuse)
             live.fixture.fake.setNg("group", "delete");
         ui.dialogs.clear();
@@ -387,12 +389,12 @@ TEST(GroupScreen, DeleteReloadsRefusalSaysFalse)
         if (refuse) {
             ASSERT_EQ(ui.dialogs.size(), 2u);
             EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("false").text);
-            EXPECT_EQ(screen.tiles()->count(), 3);
+            EXPECT_EQ(screen.tiles()->count(), all);
         } else {
             ASSERT_EQ(ui.dialogs.size(), 1u);
             // The tick moved: the list reloads without the group.
             ASSERT_TRUE(waitUntil([&] {
-                return !screen.loading() && screen.tiles() && screen.tiles()->count() == 2;
+                return !screen.loading() && screen.tiles() && screen.tiles()->count() == all - 1;
             }));
             EXPECT_EQ(screen.tiles()->rowOfId("g002"), -1);
         }
