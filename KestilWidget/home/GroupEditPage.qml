@@ -222,14 +222,17 @@ GroupEditPageModel {
                     size: 70
                     iconSize: 60
                     asset: KestilIcons.groupIconMap[modelData] ?? "assets/icons/default_group.svg"
-                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack
+                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack // qmllint disable unqualified
                     onClicked: {
-                        if (icons.provider)
-                            icons.provider.value = modelData
-                        icons.sheet.finish(modelData)
+                        if (icons.provider) // qmllint disable unqualified
+                            icons.provider.value = modelData // qmllint disable unqualified
+                        icons.sheet.finish(modelData) // qmllint disable unqualified
                     }
                 }
-                Component.onCompleted: positionViewAtIndex(Math.max(0, KestilIcons.groupIconNames.indexOf(icons.current)), ListView.Beginning)
+                Component.onCompleted: {
+                    const names = Array.from(KestilIcons.groupIconNames)
+                    positionViewAtIndex(Math.max(0, names.indexOf(icons.current)), ListView.Beginning)
+                }
             }
         }
     }

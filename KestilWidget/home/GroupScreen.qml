@@ -50,9 +50,9 @@ GroupScreenModel {
         boundsBehavior: Flickable.StopAtBounds
         delegate: GroupTile {
             required property int index
-            onTapped: screen.tap(index)
-            onLongPressed: screen.openSheet(groupId)
-            onStarTapped: screen.toggleFavorite(index)
+            onTapped: screen.tap(index) // qmllint disable unqualified
+            onLongPressed: screen.openSheet(groupId) // qmllint disable unqualified
+            onStarTapped: screen.toggleFavorite(index) // qmllint disable unqualified
         }
     }
     Component {

@@ -9,6 +9,8 @@
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 
+#include <algorithm>
+
 namespace kestil {
 
 namespace {
@@ -106,6 +108,9 @@ std::vector<int> GroupEditPageModel::selectedPositions() const
         if (i >= 0 && i < int(_candidates.size()))
             positions.push_back(i);
     }
+    // Members go in the point list's order, however the selection was written.
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     return positions;
 }
 

@@ -61,6 +61,23 @@ Json targetRecord(const QString& id)
     return record;
 }
 
+// A star's tap: the other favourite state is stored, then only that tile is worked out anew.
+void toggleStar(KestilScreen& screen, TileListModel* tiles, int row,
+                bool (GlobalAccess::*isFavorite)(const Json&),
+                QCoro::Task<bool> (GlobalAccess::*setFavorite)(Json, bool))
+{
+    if (!tiles)
+        return;
+    const QString id = tiles->idAt(row);
+    const bool on = !(ksys().*isFavorite)(id.toStdString());
+    QPointer<TileListModel> shown(tiles);
+    auto refresh = [shown, id](auto&&) {
+        if (shown)
+            shown->refresh(id);
+    };
+    screen.run((ksys().*setFavorite)(id.toStdString(), on), refresh);
+}
+
 } // namespace
 
 // ---- TileListModel
@@ -303,15 +320,8 @@ void DeviceScreenModel::tap(int row)
 
 void DeviceScreenModel::toggleFavorite(int row)
 {
-    if (!_tiles)
-        return;
-    const QString id = _tiles->idAt(row);
-    const bool on = !ksys().isFavoriteDevice(id.toStdString());
-    QPointer<TileListModel> tiles(_tiles);
-    run(ksys().setFavoriteDevice(id.toStdString(), on), [tiles, id](auto&&) {
-        if (tiles)
-            tiles->refresh(id);
-    });
+    toggleStar(*this, _tiles, row, &GlobalAccess::isFavoriteDevice,
+               &GlobalAccess::setFavoriteDevice);
 }
 
 // ---- GroupScreenModel
@@ -377,15 +387,7 @@ void GroupScreenModel::tap(int row)
 
 void GroupScreenModel::toggleFavorite(int row)
 {
-    if (!_tiles)
-        return;
-    const QString id = _tiles->idAt(row);
-    const bool on = !ksys().isFavoriteGroup(id.toStdString());
-    QPointer<TileListModel> tiles(_tiles);
-    run(ksys().setFavoriteGroup(id.toStdString(), on), [tiles, id](auto&&) {
-        if (tiles)
-            tiles->refresh(id);
-    });
+    toggleStar(*this, _tiles, row, &GlobalAccess::isFavoriteGroup, &GlobalAccess::setFavoriteGroup);
 }
 
 void GroupScreenModel::edit(const QString& groupId)

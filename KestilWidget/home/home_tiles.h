@@ -22,6 +22,7 @@ class PointStatus;
 class TileListModel : public QSortFilterProxyModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     // Shown beside the source's roles.

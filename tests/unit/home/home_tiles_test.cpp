@@ -5,6 +5,8 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/home/dashboard_page_model.h"
 #include "KestilWidget/home/group_contents_page_model.h"
+#include "KestilWidget/home/group_edit_page_model.h"
+#include "KestilWidget/home/group_page_model.h"
 #include "KestilWidget/home/home_tiles.h"
 #include "KestilWidget/home/tile_badges.h"
 #include "KestilWidget/shell/conf_dialog.h"
@@ -399,4 +401,68 @@ TEST(GroupScreen, DeleteReloadsRefusalSaysFalse)
             EXPECT_EQ(screen.tiles()->rowOfId("g002"), -1);
         }
     }
+}
+
+TEST(GroupEditPage, TargetChoicesByKind)
+{
+    const std::vector<Json> records{
+        {{"type", "Ac"}},
+        {{"type", "Ac"}, {"hide_mode", true}},
+        {{"type", "Ac"}, {"hide_mode", true}, {"usage", "temp"}},
+        {{"type", "Value"}, {"usage", "temp"}},
+        {{"type", "Value"}, {"usage", "co2"}},
+        {{"type", "Switch"}},
+    };
+    const QStringList ids{"ac", "hidden", "hiddenTemp", "tempSensor", "co2", "switch"};
+    const auto choices = GroupEditPageModel::targetChoices(records, ids);
+    EXPECT_EQ(choices.temp, (QStringList{"none", "ac", "hiddenTemp", "tempSensor"}));
+    EXPECT_EQ(choices.value, (QStringList{"none", "co2"}));
+}
+
+TEST(GroupEditPage, SendsMembersInListOrderAndDropsTargetsOutside)
+{
+    ScriptedUiHost ui;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    GroupEditPageModel page;
+    page.setGroupId(QStringLiteral("g001"));
+    page.setup();
+    const QStringList ids = live.controller->pointIdList();
+    // Members chosen out of order; the temperature target is not among them.
+    ksys()
+        .getProviderAs<ListProvider>("selection")
+        ->set({ids.indexOf("p007"), ids.indexOf("p001")});
+    ksys().getProviderAs<TextProvider>("temp_targ")->set("p005");
+    ksys().getProviderAs<TextProvider>("value_targ")->set("none");
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "OK");
+    const auto frames = live.framesOf("group", from);
+    ASSERT_EQ(frames.size(), 1u);
+    const Json& record = frames[0][1][1][1];
+    EXPECT_EQ(record["mp"], Json({"p001", "p007"}));
+    EXPECT_EQ(record["temp_targ"], "");
+    EXPECT_EQ(record["value_targ"], "");
+    // An empty name sends nothing.
+    ksys().getProviderAs<TextProvider>("name")->set(QString());
+    const size_t before = live.fixture.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "no_name");
+    EXPECT_TRUE(live.framesOf("group", before).empty());
+}
+
+TEST(GroupPages, UserHasNoAddEditOrSheet)
+{
+    LiveSystem live(QStringLiteral("user1"), QStringLiteral("kestil-user"));
+    ASSERT_TRUE(live.loggedIn);
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    GroupPageModel tab;
+    GroupScreenModel screen;
+    GroupContentsPageModel contents;
+    contents.setGroupId(QStringLiteral("g001"));
+    EXPECT_FALSE(tab.admin());
+    EXPECT_FALSE(screen.admin());
+    EXPECT_FALSE(contents.admin());
+    tab.add();
+    screen.edit(QStringLiteral("g001"));
+    contents.edit();
+    EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
 }
