@@ -8,10 +8,12 @@ import Kestil.Controls
 // marked line by line.
 // The rows of a key-based choice over a map key -> item, in the map's order: one row per item
 // that has a "wordkey", a header row for an item with "title". Each row writes its key. The
-// provider is given as the object or by its key (looked up once, when completed).
+// provider is given as the object or by its key (looked up once, when completed). A map that
+// comes from C++ arrives with its keys sorted: `order` (the keys in the wanted order) restores it.
 Column {
     id: list
     property var items: ({})
+    property var order: []
     property var provider: null
     property StateProvider boundProvider: null
 
@@ -19,7 +21,9 @@ Column {
     readonly property var rows: {
         const out = []
         const source = items || {}
-        const keys = Object.keys(source)
+        const keys = order && order.length > 0
+                   ? order.filter(k => Object.prototype.hasOwnProperty.call(source, k))
+                   : Object.keys(source)
         for (let i = 0; i < keys.length; ++i) {
             const item = source[keys[i]]
             if (!item || item.wordkey === undefined)

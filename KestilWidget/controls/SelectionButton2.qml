@@ -10,10 +10,12 @@ import Kestil.Controls
 // and word of the item whose key the provider holds, or the word of `hintText` while nothing is
 // chosen (null, "", "none" or a key not in the map). A tap (while `enable`) opens a bottom
 // sheet titled `title` with the list; a row tap writes its key and the sheet stays open.
+// `order` lists the keys in the order the sheet shows them (a map from C++ has its keys sorted).
 Item {
     id: control
     property string providerKey
     property var items: ({})
+    property var order: []
     property string title
     property bool enable: true
     property string hintText: ""
@@ -86,6 +88,7 @@ Item {
                     SelectableList2 {
                         width: parent.width
                         items: control.items // qmllint disable unqualified
+                        order: control.order // qmllint disable unqualified
                         provider: sheetColumn.sheetProvider
                     }
                 }

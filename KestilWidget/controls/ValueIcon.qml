@@ -3,7 +3,8 @@ import Kestil.Shell
 
 // A small status badge. Without a value: a circle around the icon (12 high), or an empty rounded
 // box when there is no icon either. With a value: a rounded box holding the icon, the value and
-// the unit's word, in the foreground colour.
+// the unit's word, in the foreground colour. Without a foreground (`tinted` false) the icon keeps
+// its own colours and the text takes its style's colour.
 Item {
     id: badge
     property string icon
@@ -11,6 +12,7 @@ Item {
     property string unit
     property color backgroundColor: KestilColors.disable
     property color foregroundColor: KestilColors.fontBlack
+    property bool tinted: true
     property real margin: 0
     readonly property bool hasValue: value !== ""
 
@@ -30,7 +32,7 @@ Item {
             visible: !badge.hasValue && badge.icon !== ""
             anchors.centerIn: parent
             asset: badge.hasValue ? "" : badge.icon
-            color: badge.foregroundColor
+            color: badge.tinted ? badge.foregroundColor : undefined
             iconHeight: 12
             iconWidth: 12
         }
@@ -43,7 +45,7 @@ Item {
                 visible: badge.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 asset: badge.hasValue ? badge.icon : ""
-                color: badge.foregroundColor
+                color: badge.tinted ? badge.foregroundColor : undefined
                 iconHeight: 12
             }
             Text {
@@ -53,7 +55,7 @@ Item {
                 text: badge.value + (badge.unit === "" ? "" : Ksys.word(badge.unit, Ksys.wordRevision))
                 textFormat: Text.PlainText
                 font: KestilStyle.value
-                color: badge.foregroundColor
+                color: badge.tinted ? badge.foregroundColor : KestilColors.fontBlack
             }
         }
     }

@@ -1,4 +1,104 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
 import Kestil.Home
 
-// The "home" tab: its contents come later.
-DashboardPageModel {}
+// The "home" tab: logo, the banner while disconnected, the favourites' title, the tab bar and
+// the selected tab's list, made anew at each rebuild (a resize only lays it out again).
+DashboardPageModel {
+    id: page
+
+    onVisibleChanged: if (visible) page.rebuild()
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    Column {
+        id: head
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: 10
+        spacing: 6
+
+        Item {
+            width: parent.width
+            height: logo.height
+            KestilIcon {
+                id: logo
+                objectName: "logo"
+                x: 0.05 * parent.width
+                asset: "assets/icons/kestil_logo.svg"
+                iconWidth: 140
+                iconHeight: 56
+            }
+        }
+        Text {
+            objectName: "disconnectedBanner"
+            width: parent.width
+            visible: page.disconnected
+            horizontalAlignment: Text.AlignHCenter
+            text: Ksys.word("disconnected", Ksys.wordRevision)
+            font: KestilStyle.message
+            color: KestilColors.alert
+        }
+        // The air-quality rooms' section takes its place here.
+        Text {
+            objectName: "favoriteTitle"
+            x: 0.05 * parent.width
+            width: 0.9 * parent.width
+            text: Ksys.word("favorite", Ksys.wordRevision)
+            textFormat: Text.PlainText
+            font: KestilStyle.tileTitle
+            color: KestilColors.fontBlack
+            elide: Text.ElideRight
+        }
+        TabSelection {
+            objectName: "favoriteTabs"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 0.9 * parent.width
+            providerKey: "favorite"
+            labels: page.tabs
+        }
+    }
+    Loader {
+        id: content
+        objectName: "favoriteContent"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: head.bottom
+        anchors.topMargin: 6
+        anchors.bottom: parent.bottom
+        // Rebuilt with each generation: a new list reloads and picks its favourites again.
+        readonly property string shownTab: page.currentTab + "#" + page.generation
+        sourceComponent: null
+        onShownTabChanged: {
+            sourceComponent = null
+            sourceComponent = page.currentTab === "group" ? groupTab
+                            : page.currentTab === "scene" ? sceneTab : devTab
+        }
+    }
+    Component {
+        id: groupTab
+        GroupScreen {
+            groupIds: page.groupIds // qmllint disable unqualified
+            favorite: true
+        }
+    }
+    Component {
+        id: devTab
+        DeviceScreen {
+            pointIds: page.pointIds // qmllint disable unqualified
+            favorite: true
+        }
+    }
+    Component {
+        id: sceneTab
+        SceneScreen {
+            sceneIds: page.sceneIds // qmllint disable unqualified
+            reloadTick: OwnIntProvider {}
+            favorite: true
+        }
+    }
+}

@@ -115,6 +115,12 @@ inline const QStringList operationScreen{prog,    stat,          off_timer, av,
                                          sb_hsp,  sb_hsp_enable, rc_proh,   rgbw,
                                          shutter, lock,          hum_sp};
 
+// GroupEditPage: the group's name and icon ("name", "icon" above), its members (ascending
+// positions in the candidates) and the ids of its temperature and value targets ("none").
+inline const QString selection = QStringLiteral("selection");
+inline const QString temp_targ = QStringLiteral("temp_targ");
+inline const QString value_targ = QStringLiteral("value_targ");
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it
@@ -198,7 +204,15 @@ inline const QStringList all{stat,
                              sb_hsp};
 } // namespace devop
 
+// Each group list registers both when it is made, replacing the earlier ones: its reload tick
+// (set by a deletion or an editor's save) and the tick it sets after each successful reload,
+// which the group contents page watches. The dashboard's favourites tab index stays too.
+inline const QString group_screen_refresh = QStringLiteral("group_screen_refresh");
+inline const QString group_contents_refresh = QStringLiteral("group_contents_refresh");
+
 // The kept-alive keys above, for checks that a page left nothing else behind.
-inline const QStringList keptAlive = QStringList{language_change} + devop::all;
+inline const QStringList keptAlive = QStringList{language_change, group_screen_refresh,
+                                                 group_contents_refresh, favorite} +
+                                     devop::all;
 
 } // namespace kestil::keys

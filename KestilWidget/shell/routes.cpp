@@ -55,9 +55,27 @@ Route historyFilter(const QVariantList& entries)
     return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
 }
 
+Route groupContents(const QString& groupId)
+{
+    return {groupContentsPage, {{QStringLiteral("groupId"), groupId}}};
+}
+
+Route groupEdit(const QString& groupId, bool popOnce)
+{
+    QVariantMap args{{QStringLiteral("popOnce"), popOnce}};
+    if (!groupId.isEmpty())
+        args.insert(QStringLiteral("groupId"), groupId);
+    return {groupEditPage, args};
+}
+
 Route devOperation(const QString& pointId)
 {
     return {devOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
+Route irDevOperation(const QString& pointId)
+{
+    return {irDevOperationPage, {{QStringLiteral("pointId"), pointId}}};
 }
 
 Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi)
@@ -100,15 +118,15 @@ const QStringList& all()
                                    editChangeoverPage,
                                    editDevicePage,
                                    devOperationPage,
-                                   groupOperationPage};
+                                   groupOperationPage,
+                                   groupContentsPage,
+                                   groupEditPage};
     return names;
 }
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("GroupContentsPage"),
-                                   QStringLiteral("GroupEditPage"),
-                                   QStringLiteral("IrDevOperationPage"),
+    static const QStringList names{irDevOperationPage,
                                    QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),
                                    QStringLiteral("EditSchedulePage"),

@@ -54,9 +54,12 @@ inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
-// The operation pages.
+// The home pages and the operation pages their tiles open.
+inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
+inline const QString groupEditPage = QStringLiteral("GroupEditPage");
 inline const QString devOperationPage = QStringLiteral("DevOperationPage");
 inline const QString groupOperationPage = QStringLiteral("GroupOperationPage");
+inline const QString irDevOperationPage = QStringLiteral("IrDevOperationPage");
 
 // The device settings' editors.
 inline const QString editDevicePage = QStringLiteral("EditDevicePage");
@@ -87,6 +90,12 @@ Route editIrDevice(const QString& blasters, const QString& deviceId = {});
 
 // The history filter over the day's entries (as the history page holds them, unfiltered).
 Route historyFilter(const QVariantList& entries);
+// The contents of one group; its editor (a new group for an empty id), which pops itself only
+// with popOnce, else back to the main page.
+Route groupContents(const QString& groupId);
+Route groupEdit(const QString& groupId, bool popOnce);
+// The IR device operation page of an IR point (the "Ir" tile).
+Route irDevOperation(const QString& pointId);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();

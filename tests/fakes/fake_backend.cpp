@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -835,6 +836,43 @@ Json FakeBackend::handleAccount(const std::string& command, const Json& arg,
     accounts.erase(current);
     accounts[name] = entry;
     return kOk;
+}
+
+bool FakeBackend::pushPlausibleChange(quint32 pick)
+{
+    // Each value wanders by its own step within its own range.
+    struct Walk
+    {
+        const char* key;
+        double step;
+        double low;
+        double high;
+        bool integer;
+    };
+    static const Walk walks[] = {{"temp", 0.5, 10, 35, false},
+                                 {"av", 0.5, 0, 2000, false},
+                                 {"meter", 0.1, 0, 1e9, false},
+                                 {"bat", 1, 0, 100, true}};
+    std::vector<std::pair<std::string, const Walk*>> candidates;
+    for (const auto& [id, point] : points().items())
+        for (const Walk& walk : walks)
+            if (point.is_object() && point.contains(walk.key) && point[walk.key].is_number() &&
+                point.value("comm_stat", false) == true)
+                candidates.emplace_back(id, &walk);
+    if (candidates.empty())
+        return false;
+    const auto& [id, walk] = candidates[pick % candidates.size()];
+    Json& value = points()[id][walk->key];
+    const bool integer = walk->integer || value.is_number_integer();
+    const double step = integer ? std::max(1.0, walk->step) : walk->step;
+    double next = value.get<double>() + ((pick / candidates.size()) % 2 ? step : -step);
+    next = std::clamp(next, walk->low, walk->high);
+    if (integer)
+        value = static_cast<long long>(std::lround(next));
+    else
+        value = std::round(next * 10) / 10;
+    push(Json::array({"cos", {{id, {{walk->key, value}}}}}));
+    return true;
 }
 
 } // namespace kestil::fake

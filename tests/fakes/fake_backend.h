@@ -82,6 +82,10 @@ public:
     void push(const Json& inner) { emit pushed(inner); }
     // Pushes ["time", clock()].
     void pushTime() { push(Json::array({"time", clock()})); }
+    // Changes one measured value of a point picked by `pick` (a room temperature, a sensor's
+    // value, a meter, a battery level) by a small step, keeps it in the fixture and pushes the
+    // "cos" of it; false when no point has such a value.
+    bool pushPlausibleChange(quint32 pick);
 
 signals:
     void pushed(const Json& inner);

@@ -158,6 +158,9 @@ int main(int argc, char** argv)
         {QStringLiteral("time-push"),
          QStringLiteral("Seconds between \"time\" pushes (default 60, 0: none)."),
          QStringLiteral("s")},
+        {QStringLiteral("push-rate"),
+         QStringLiteral("Plausible \"cos\" pushes a second over the points' values (default 0)."),
+         QStringLiteral("n")},
         {QStringLiteral("verbose"),
          QStringLiteral("Print every frame received (passwords hidden).")},
         {QStringLiteral("log-commands"),
@@ -275,6 +278,20 @@ int main(int argc, char** argv)
     if (timePush > 0) {
         QObject::connect(&clock, &QTimer::timeout, &backend, [&backend] { backend.pushTime(); });
         clock.start(timePush * 1000);
+    }
+
+    // At most one timer tick a millisecond: higher rates send several pushes a tick.
+    QTimer pusher;
+    const int pushRate = parser.value(QStringLiteral("push-rate")).toInt();
+    if (pushRate > 0) {
+        const int perTick = std::max(1, pushRate / 1000);
+        quint32 pick = 0;
+        QObject::connect(&pusher, &QTimer::timeout, &backend, [&backend, perTick, pick]() mutable {
+            for (int i = 0; i < perTick; ++i)
+                backend.pushPlausibleChange(pick = pick * 1664525u + 1013904223u);
+        });
+        pusher.setTimerType(Qt::PreciseTimer);
+        pusher.start(std::max(1, 1000 * perTick / pushRate));
     }
 
     print(QStringLiteral("kestil-fake-controller: listening on %1").arg(controller.wsUrl()));

@@ -139,8 +139,10 @@ TEST_F(PageState, APageThatGoesLeavesNoneOfItsKeysAndNoSecretBehind)
             left.remove(kept);
         EXPECT_TRUE(left.isEmpty())
             << QStringList(left.begin(), left.end()).join(' ').toStdString();
+        // A kept-alive key (the dashboard's "favorite") outlives its page on purpose.
         for (const QString& key : c.keys)
-            EXPECT_EQ(ksys().getProvider(key), nullptr) << key.toStdString();
+            EXPECT_EQ(ksys().getProvider(key) == nullptr, !keys::keptAlive.contains(key))
+                << key.toStdString();
         for (const auto& secret : secrets)
             EXPECT_TRUE(secret.isNull());
     }

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Home
+
+// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
+// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the sheet's
+// component, which the sheet host makes: such uses are marked line by line.
+// The groups, reloaded when the screen is made and at each change of its tick: a spinner while
+// loading, "connection_timeout" when the reload failed, else the tiles or the empty view.
+GroupScreenModel {
+    id: screen
+    property string sheetGroup
+
+    function openSheet(groupId) {
+        if (!screen.admin)
+            return
+        screen.sheetGroup = groupId
+        UiHost.showSafeModalBottomSheet(moreSheet, { "backgroundColor": KestilColors.background })
+    }
+
+    BusyIndicator {
+        objectName: "loading"
+        anchors.centerIn: parent
+        visible: screen.loading
+        running: visible
+    }
+    Text {
+        objectName: "timeout"
+        anchors.centerIn: parent
+        visible: screen.failed
+        text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
+        color: KestilColors.fontBlack
+    }
+    EmptyScreen {
+        anchors.centerIn: parent
+        visible: !screen.loading && !screen.failed && screen.tiles !== null && screen.tiles.count === 0
+        icon: screen.favorite ? "assets/icons/add_to_favorite.svg" : "assets/icons/no_group.svg"
+        title: screen.favorite ? "no_fav_group" : "no_group"
+    }
+    ListView {
+        id: list
+        objectName: "groupList"
+        anchors.fill: parent
+        visible: !screen.loading && !screen.failed
+        model: screen.tiles
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: GroupTile {
+            required property int index
+            onTapped: screen.tap(index) // qmllint disable unqualified
+            onLongPressed: screen.openSheet(groupId) // qmllint disable unqualified
+            onStarTapped: screen.toggleFavorite(index) // qmllint disable unqualified
+        }
+    }
+    Component {
+        id: moreSheet
+        Item {
+            id: more
+            property var sheet
+            implicitHeight: title.height + card.height + 20
+            BottomSheetTitle {
+                id: title
+                width: parent.width
+                title: "more"
+                sheet: more.sheet
+            }
+            PartsFrame {
+                id: card
+                anchors.top: title.bottom
+                frameWidth: -1
+                margin: 10
+                ListButton {
+                    objectName: "editGroup"
+                    width: card.cardWidth
+                    name: "edit_group"
+                    icon: "assets/icons/edit_1.svg"
+                    iconColor: KestilColors.fontBlack
+                    onClicked: {
+                        more.sheet.finish(null)
+                        screen.edit(screen.sheetGroup) // qmllint disable unqualified
+                    }
+                    FocusFrame {
+                        onActivated: parent.clicked()
+                    }
+                }
+                ListButton {
+                    objectName: "deleteGroup"
+                    width: card.cardWidth
+                    name: "delete"
+                    icon: "assets/icons/delete.svg"
+                    iconColor: KestilColors.alert
+                    onClicked: screen.deleteFromSheet(screen.sheetGroup, more.sheet) // qmllint disable unqualified
+                    FocusFrame {
+                        onActivated: parent.clicked()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,300 @@
+#include "KestilWidget/home/group_edit_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
+
+#include <algorithm>
+
+namespace kestil {
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+
+QString textOf(const Json& map, const char* key)
+{
+    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
+        return {};
+    return QString::fromStdString(map[key].get<std::string>());
+}
+
+QVariantMap itemOf(const Json& record)
+{
+    const QString name = textOf(record, "name");
+    return {{QStringLiteral("wordkey"), name},
+            {QStringLiteral("icon"), KestilIcons::pointIcon(textOf(record, "icon"))}};
+}
+
+} // namespace
+
+GroupEditPageModel::GroupEditPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+void GroupEditPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+void GroupEditPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(isNew() ? QStringLiteral("add_group") : QStringLiteral("edit_group"));
+    KestilController* controller = currentController();
+    if (controller)
+        for (const QString& id : controller->pointIdList()) {
+            const auto record = controller->pointData(id);
+            if (record && record->is_object() && !record->empty())
+                _candidates.push_back({id, *record});
+        }
+    const Json group = controller && !isNew() ? controller->groupData(_groupId) : Json::object();
+    _initialName = textOf(group, "name");
+    QVariantList positions;
+    if (!isNew() && group.is_object() && group.contains("mp") && group["mp"].is_array()) {
+        for (int i = 0; i < int(_candidates.size()); ++i)
+            for (const Json& member : group["mp"])
+                if (member.is_string() && QString::fromStdString(member.get<std::string>()) ==
+                                              _candidates[size_t(i)].id) {
+                    positions.append(i);
+                    break;
+                }
+    }
+    const auto target = [&](const char* key) {
+        return isNew() || !group.is_object() || !group.contains(key) || group[key].is_null()
+                   ? kNone
+                   : textOf(group, key);
+    };
+    _name = providers().add(keys::name, new TextProvider(_initialName));
+    _icon = providers().add(keys::icon, new TextProvider(isNew() ? QStringLiteral("DefaultGrp.png")
+                                                                 : textOf(group, "icon")));
+    _selection = providers().add(keys::selection, new ListProvider(positions));
+    _tempTarg = providers().add(keys::temp_targ, new TextProvider(target("temp_targ")));
+    _valueTarg = providers().add(keys::value_targ, new TextProvider(target("value_targ")));
+    for (StateProvider* watched :
+         {static_cast<StateProvider*>(_selection), static_cast<StateProvider*>(_tempTarg),
+          static_cast<StateProvider*>(_valueTarg)})
+        connect(watched, &StateProvider::valueChanged, this, &GroupEditPageModel::choicesChanged);
+    Q_EMIT setUpChanged();
+    Q_EMIT choicesChanged();
+}
+
+QVariantList GroupEditPageModel::candidates() const
+{
+    QVariantList list;
+    for (const Candidate& c : _candidates) {
+        QVariantMap item = itemOf(c.record);
+        if (item.value(QStringLiteral("wordkey")).toString().isEmpty())
+            item.insert(QStringLiteral("wordkey"), QStringLiteral("---"));
+        item.insert(QStringLiteral("id"), c.id);
+        list.append(item);
+    }
+    return list;
+}
+
+std::vector<int> GroupEditPageModel::selectedPositions() const
+{
+    std::vector<int> positions;
+    if (!_selection)
+        return positions;
+    for (const QVariant& at : _selection->get()) {
+        const int i = at.toInt();
+        if (i >= 0 && i < int(_candidates.size()))
+            positions.push_back(i);
+    }
+    // Members go in the point list's order, however the selection was written.
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+QVariantList GroupEditPageModel::members() const
+{
+    const QVariantList all = candidates();
+    QVariantList list;
+    for (int i : selectedPositions())
+        list.append(all.at(i));
+    return list;
+}
+
+GroupEditPageModel::Choices GroupEditPageModel::targetChoices(const std::vector<Json>& records,
+                                                              const QStringList& ids)
+{
+    Choices choices{{kNone}, {kNone}};
+    for (size_t i = 0; i < records.size() && i < size_t(ids.size()); ++i) {
+        const Json& r = records[i];
+        const QString type = textOf(r, "type");
+        const QString usage = textOf(r, "usage");
+        if ((type == u"Ac" && r.value("hide_mode", Json()) != true) || usage == u"temp")
+            choices.temp.append(ids.at(qsizetype(i)));
+        if (type == u"Value" && usage != u"temp")
+            choices.value.append(ids.at(qsizetype(i)));
+    }
+    return choices;
+}
+
+QVariantMap GroupEditPageModel::choiceMap(const QStringList& ids) const
+{
+    QVariantMap map;
+    for (const QString& id : ids) {
+        if (id == kNone) {
+            map.insert(kNone, QVariantMap{{QStringLiteral("wordkey"), kNone}});
+            continue;
+        }
+        for (const Candidate& c : _candidates)
+            if (c.id == id)
+                map.insert(id, itemOf(c.record));
+    }
+    return map;
+}
+
+QVariantMap GroupEditPageModel::tempChoices() const
+{
+    return choiceMap(tempOrder());
+}
+
+QStringList GroupEditPageModel::tempOrder() const
+{
+    return currentChoices().temp;
+}
+
+GroupEditPageModel::Choices GroupEditPageModel::currentChoices() const
+{
+    std::vector<Json> records;
+    QStringList ids;
+    for (int i : selectedPositions()) {
+        records.push_back(_candidates[size_t(i)].record);
+        ids.append(_candidates[size_t(i)].id);
+    }
+    return targetChoices(records, ids);
+}
+
+QVariantMap GroupEditPageModel::valueChoices() const
+{
+    return choiceMap(valueOrder());
+}
+
+QStringList GroupEditPageModel::valueOrder() const
+{
+    return currentChoices().value;
+}
+
+void GroupEditPageModel::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    Q_EMIT busyChanged();
+}
+
+QCoro::Task<QString> GroupEditPageModel::_submitGroup()
+{
+    const QString name = _name ? _name->get() : QString();
+    const QString icon = _icon ? _icon->get() : QString();
+    Json mp = Json::array();
+    QStringList memberIds;
+    for (int i : selectedPositions()) {
+        memberIds.append(_candidates[size_t(i)].id);
+        mp.push_back(_candidates[size_t(i)].id.toStdString());
+    }
+    // A target outside the members, or none, goes as "".
+    const auto targetOf = [&memberIds](TextProvider* provider) {
+        const QString id = provider ? provider->get() : QString();
+        return memberIds.contains(id) ? id : QString();
+    };
+    if (name.isEmpty())
+        co_return QStringLiteral("no_name");
+    KestilController* controller = currentController();
+    QCoro::Task<bool> request =
+        !controller ? ready(false)
+        : isNew() ? controller->addGroup(name, icon, mp, targetOf(_tempTarg), targetOf(_valueTarg))
+                  : controller->modifyGroup(_groupId, name, icon, mp, targetOf(_tempTarg),
+                                            targetOf(_valueTarg));
+    QString result = QStringLiteral("error");
+    auto handler = [&result](std::optional<bool> ok) {
+        result = ok.value_or(false) ? QStringLiteral("OK") : QStringLiteral("error");
+    };
+    co_await run(std::move(request), handler, {.waiting = true});
+    co_return result;
+}
+
+void GroupEditPageModel::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> GroupEditPageModel::saveTask()
+{
+    if (_busy)
+        co_return;
+    setBusy(true);
+    QPointer<GroupEditPageModel> self(this);
+    const QString result = co_await _submitGroup();
+    if (!self)
+        co_return;
+    if (result == u"OK") {
+        if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
+            bumpReloadTick(*tick);
+        setBusy(false);
+        leave(!_popOnce);
+        co_return;
+    }
+    co_await ConfDialog::error(result);
+    if (self)
+        setBusy(false);
+}
+
+void GroupEditPageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> GroupEditPageModel::removeTask()
+{
+    if (isNew() || _busy)
+        co_return;
+    QPointer<GroupEditPageModel> self(this);
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (sure != true || !self)
+        co_return;
+    setBusy(true);
+    KestilController* controller = currentController();
+    QCoro::Task<bool> request = controller ? controller->deleteGroup(_groupId) : ready(false);
+    bool deleted = false;
+    auto handler = [&deleted](std::optional<bool> ok) { deleted = ok.value_or(false); };
+    co_await run(std::move(request), handler, {.waiting = true});
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!deleted) {
+        co_await ConfDialog::error(QStringLiteral("false"));
+        co_return;
+    }
+    if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
+        bumpReloadTick(*tick);
+    leave(true);
+}
+
+void GroupEditPageModel::back()
+{
+    leave(!_popOnce);
+}
+
+void GroupEditPageModel::leave(bool toMain)
+{
+    for (const QString& key :
+         {keys::name, keys::icon, keys::selection, keys::temp_targ, keys::value_targ})
+        providers().remove(key);
+    if (toMain)
+        Navigator::instance().popUntil(Routes::mainPage);
+    else
+        Navigator::instance().pop();
+}
+
+} // namespace kestil

@@ -1,0 +1,105 @@
+#pragma once
+// The group editor: a new group or an existing one, its name, icon, members and the two target
+// points its tile reads a temperature and a value from; an existing group can be deleted.
+
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QCoroTask>
+#include <QVariantList>
+
+namespace kestil {
+
+class ListProvider;
+class TextProvider;
+
+class GroupEditPageModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Empty for a new group.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY setUpChanged)
+    Q_PROPERTY(bool popOnce READ popOnce WRITE setPopOnce NOTIFY setUpChanged)
+    Q_PROPERTY(bool isNew READ isNew NOTIFY setUpChanged)
+    Q_PROPERTY(QString initialName READ initialName NOTIFY setUpChanged)
+    // [{id, wordkey, icon}] in point-list order.
+    Q_PROPERTY(QVariantList candidates READ candidates NOTIFY setUpChanged)
+    // The candidates at the selected positions, and the target choices they give.
+    Q_PROPERTY(QVariantList members READ members NOTIFY choicesChanged)
+    Q_PROPERTY(QVariantMap tempChoices READ tempChoices NOTIFY choicesChanged)
+    Q_PROPERTY(QStringList tempOrder READ tempOrder NOTIFY choicesChanged)
+    Q_PROPERTY(QVariantMap valueChoices READ valueChoices NOTIFY choicesChanged)
+    Q_PROPERTY(QStringList valueOrder READ valueOrder NOTIFY choicesChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit GroupEditPageModel(QQuickItem* parent = nullptr);
+
+    QString groupId() const { return _groupId; }
+    void setGroupId(const QString& id) { _groupId = id; }
+    bool popOnce() const { return _popOnce; }
+    void setPopOnce(bool on) { _popOnce = on; }
+    bool isNew() const { return _groupId.isEmpty(); }
+    QString initialName() const { return _initialName; }
+    QVariantList candidates() const;
+    QVariantList members() const;
+    QVariantMap tempChoices() const;
+    QStringList tempOrder() const;
+    QVariantMap valueChoices() const;
+    QStringList valueOrder() const;
+    bool busy() const { return _busy; }
+
+    // Registers the five providers from the group (done once, when QML has set the arguments).
+    void setup();
+
+    // The choices for the selected members: ids in order, "none" first.
+    struct Choices
+    {
+        QStringList temp;
+        QStringList value;
+    };
+    static Choices targetChoices(const std::vector<Json>& selectedRecords,
+                                 const QStringList& selectedIds);
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void remove();
+    Q_INVOKABLE void back();
+    QCoro::Task<void> saveTask();
+    QCoro::Task<void> removeTask();
+    // Sends the group: "OK", "error" or "no_name".
+    QCoro::Task<QString> _submitGroup();
+
+Q_SIGNALS:
+    void setUpChanged();
+    void choicesChanged();
+    void busyChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    struct Candidate
+    {
+        QString id;
+        Json record;
+    };
+    void setBusy(bool busy);
+    void leave(bool toMain);
+    std::vector<int> selectedPositions() const;
+    Choices currentChoices() const;
+    QVariantMap choiceMap(const QStringList& ids) const;
+
+    QString _groupId;
+    bool _popOnce = false;
+    bool _setUp = false;
+    bool _busy = false;
+    QString _initialName;
+    std::vector<Candidate> _candidates;
+    TextProvider* _name = nullptr;
+    TextProvider* _icon = nullptr;
+    ListProvider* _selection = nullptr;
+    TextProvider* _tempTarg = nullptr;
+    TextProvider* _valueTarg = nullptr;
+};
+
+} // namespace kestil

@@ -1,0 +1,428 @@
+#include "KestilWidget/home/home_tiles.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/group_status.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilLib/list_models.h"
+#include "KestilLib/point_status.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
+
+namespace kestil {
+
+namespace {
+
+Json pointRecord(const QString& id)
+{
+    KestilController* controller = KestilScreen::currentController();
+    const auto record = controller ? controller->pointData(id) : nullptr;
+    return record ? *record : Json::object();
+}
+
+Json pointState(const QString& id)
+{
+    KestilController* controller = KestilScreen::currentController();
+    PointStatus* status = controller ? controller->getPointStatusProvider(id) : nullptr;
+    return status ? status->state() : Json::object();
+}
+
+Json groupRecord(const QString& id)
+{
+    KestilController* controller = KestilScreen::currentController();
+    return controller ? controller->groupData(id) : Json::object();
+}
+
+QString textOf(const Json& map, const char* key)
+{
+    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
+        return {};
+    return QString::fromStdString(map[key].get<std::string>());
+}
+
+bool isEmptyRecord(const Json& record)
+{
+    return !record.is_object() || record.empty();
+}
+
+// The point record a group tile reads its targets from: the live record with its state.
+Json targetRecord(const QString& id)
+{
+    Json record = pointRecord(id);
+    if (isEmptyRecord(record))
+        return record;
+    const Json state = pointState(id);
+    if (state.is_object())
+        for (const auto& [key, value] : state.items())
+            record[key] = value;
+    return record;
+}
+
+// A star's tap: the other favourite state is stored, then only that tile is worked out anew.
+void toggleStar(KestilScreen& screen, TileListModel* tiles, int row,
+                bool (GlobalAccess::*isFavorite)(const Json&),
+                QCoro::Task<bool> (GlobalAccess::*setFavorite)(Json, bool))
+{
+    if (!tiles)
+        return;
+    const QString id = tiles->idAt(row);
+    const bool on = !(ksys().*isFavorite)(id.toStdString());
+    QPointer<TileListModel> shown(tiles);
+    auto refresh = [shown, id](auto&&) {
+        if (shown)
+            shown->refresh(id);
+    };
+    screen.run((ksys().*setFavorite)(id.toStdString(), on), refresh);
+}
+
+} // namespace
+
+// ---- TileListModel
+
+TileListModel::TileListModel(QAbstractItemModel* source, int idRole, QStringList ids,
+                             QObject* parent)
+    : QSortFilterProxyModel(parent), _idRole(idRole), _ids(std::move(ids))
+{
+    for (int i = 0; i < _ids.size(); ++i)
+        _order.insert(_ids.at(i), i);
+    setDynamicSortFilter(false);
+    if (source) {
+        setSourceModel(source);
+        connect(source, &QAbstractItemModel::dataChanged, this, &TileListModel::sourceRowsChanged);
+        // A new list brings new holders and records: everything is worked out again.
+        connect(source, &QAbstractItemModel::modelReset, this, [this] { _cache.clear(); });
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { invalidate(); });
+        sort(0);
+    }
+    connect(this, &QAbstractItemModel::rowsInserted, this, &TileListModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &TileListModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &TileListModel::countChanged);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &TileListModel::countChanged);
+}
+
+QString TileListModel::idAt(int row) const
+{
+    return data(index(row, 0), _idRole).toString();
+}
+
+int TileListModel::rowOfId(const QString& id) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (idAt(row) == id)
+            return row;
+    return -1;
+}
+
+QHash<int, QByteArray> TileListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QSortFilterProxyModel::roleNames();
+    names.insert(BadgesRole, "badges");
+    names.insert(IconAssetRole, "iconAsset");
+    names.insert(IconColorRole, "iconColor");
+    names.insert(FavoriteRole, "favoriteStar");
+    names.insert(BlankRole, "blank");
+    return names;
+}
+
+const TileListModel::Shown& TileListModel::shown(const QString& id) const
+{
+    auto at = _cache.find(id);
+    if (at == _cache.end())
+        at = _cache.insert(id, compute(id));
+    return *at;
+}
+
+QVariant TileListModel::data(const QModelIndex& index, int role) const
+{
+    if (role < BadgesRole)
+        return QSortFilterProxyModel::data(index, role);
+    const QString id = QSortFilterProxyModel::data(index, _idRole).toString();
+    if (id.isEmpty())
+        return {};
+    const Shown& s = shown(id);
+    switch (role) {
+    case BadgesRole:
+        return s.badges;
+    case IconAssetRole:
+        return s.iconAsset;
+    case IconColorRole:
+        return s.iconColor;
+    case FavoriteRole:
+        return s.favorite;
+    case BlankRole:
+        return s.blank;
+    default:
+        return {};
+    }
+}
+
+void TileListModel::refresh(const QString& id)
+{
+    _cache.remove(id);
+    const int row = rowOfId(id);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, 0));
+}
+
+bool TileListModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const QModelIndex at = sourceModel()->index(sourceRow, 0, sourceParent);
+    return _order.contains(sourceModel()->data(at, _idRole).toString());
+}
+
+bool TileListModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    return _order.value(sourceModel()->data(left, _idRole).toString()) <
+           _order.value(sourceModel()->data(right, _idRole).toString());
+}
+
+void TileListModel::sourceRowsChanged(const QModelIndex& from, const QModelIndex& to)
+{
+    // The source names its own roles only: the tile's are announced here, once worked out anew.
+    static const QList<int> tileRoles{BadgesRole, IconAssetRole, IconColorRole, FavoriteRole,
+                                      BlankRole};
+    for (int row = from.row(); row <= to.row(); ++row) {
+        const QModelIndex source = sourceModel()->index(row, 0);
+        _cache.remove(sourceModel()->data(source, _idRole).toString());
+        const QModelIndex shown = mapFromSource(source);
+        if (shown.isValid())
+            Q_EMIT dataChanged(shown, shown, tileRoles);
+    }
+}
+
+// ---- DeviceTileModel
+
+DeviceTileModel::DeviceTileModel(QAbstractItemModel* source, QStringList ids, QObject* parent)
+    : TileListModel(source, PointListModel::PointIdRole, std::move(ids), parent)
+{}
+
+TileListModel::Shown DeviceTileModel::compute(const QString& id) const
+{
+    Shown s;
+    const Json record = pointRecord(id);
+    s.favorite = ksys().isFavoriteDevice(id.toStdString());
+    if (isEmptyRecord(record)) {
+        s.blank = true;
+        return s;
+    }
+    const Json state = DeviceTile::shownState(record, pointState(id));
+    s.iconAsset = KestilIcons::pointIcon(textOf(record, "icon"));
+    s.iconColor = DeviceTile::iconColor(state);
+    s.badges = toVariantList(DeviceTile::getMonitoringItems(record, state));
+    return s;
+}
+
+// ---- GroupTileModel
+
+GroupTileModel::GroupTileModel(QAbstractItemModel* source, QStringList ids, QObject* parent)
+    : TileListModel(source, GroupListModel::GroupIdRole, std::move(ids), parent)
+{
+    followTargets();
+    // A reload brings new statuses and targets.
+    if (KestilController* controller = KestilScreen::currentController())
+        connect(controller, &KestilController::groupsChanged, this, [this] {
+            // The list model has taken the new list by now (it listens first): filter anew.
+            invalidateFilter();
+            followTargets();
+            for (const QString& id : this->ids())
+                refresh(id);
+        });
+}
+
+void GroupTileModel::followTargets()
+{
+    for (const auto& c : _targetWatches)
+        disconnect(c);
+    _targetWatches.clear();
+    KestilController* controller = KestilScreen::currentController();
+    if (!controller)
+        return;
+    for (const QString& group : ids()) {
+        for (const QString& point :
+             GroupTile::watchedTargets(groupRecord(group), &kestil::pointRecord)) {
+            PointStatus* status = controller->getPointStatusProvider(point);
+            if (status)
+                _targetWatches.push_back(connect(status, &PointStatus::stateChanged, this,
+                                                 [this, group] { refresh(group); }));
+        }
+    }
+}
+
+TileListModel::Shown GroupTileModel::compute(const QString& id) const
+{
+    Shown s;
+    const Json data = groupRecord(id);
+    s.favorite = ksys().isFavoriteGroup(id.toStdString());
+    if (isEmptyRecord(data)) {
+        s.blank = true;
+        return s;
+    }
+    KestilController* controller = KestilScreen::currentController();
+    GroupStatus* status = controller ? controller->getGroupStatusProvider(id) : nullptr;
+    const Json state = status ? status->state() : Json::object();
+    s.iconAsset = KestilIcons::groupIcon(textOf(data, "icon"));
+    s.iconColor = data.value("mon", false) == true && state.value("stat", Json()) == "on"
+                      ? QStringLiteral("active")
+                      : QStringLiteral("fontBlack");
+    s.badges = toVariantList(GroupTile::getMonitoringItems(data, state, &targetRecord));
+    return s;
+}
+
+// ---- DeviceScreenModel
+
+DeviceScreenModel::DeviceScreenModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+QStringList DeviceScreenModel::tileIds(const QStringList& ids, bool favorite)
+{
+    QStringList shown;
+    for (const QString& id : ids) {
+        if (isEmptyRecord(pointRecord(id)))
+            continue;
+        if (favorite && !ksys().isFavoriteDevice(id.toStdString()))
+            continue;
+        shown.append(id);
+    }
+    return shown;
+}
+
+void DeviceScreenModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+void DeviceScreenModel::setup()
+{
+    if (_tiles)
+        return;
+    KestilController* controller = currentController();
+    // The tiles are decided once, when the screen is made.
+    _tiles = new DeviceTileModel(controller ? controller->pointListModel() : nullptr,
+                                 tileIds(_pointIds, _favorite), this);
+    Q_EMIT tilesChanged();
+}
+
+void DeviceScreenModel::tap(int row)
+{
+    if (!_tiles)
+        return;
+    const QString id = _tiles->idAt(row);
+    const Json record = pointRecord(id);
+    const QString route = DeviceTile::tapRoute(record, pointState(id));
+    if (route == Routes::irDevOperationPage)
+        Navigator::instance().push(Routes::irDevOperation(id));
+    else if (route == Routes::devOperationPage)
+        Navigator::instance().push(Routes::devOperation(id));
+}
+
+void DeviceScreenModel::toggleFavorite(int row)
+{
+    toggleStar(*this, _tiles, row, &GlobalAccess::isFavoriteDevice,
+               &GlobalAccess::setFavoriteDevice);
+}
+
+// ---- GroupScreenModel
+
+GroupScreenModel::GroupScreenModel(QQuickItem* parent)
+    : KestilScreen(parent), _tick(new IntProvider(0)), _loading(new FutureProvider(this))
+{
+    // Kept alive in ksys: the newest list is the one a deletion or a save reloads.
+    ksys().setProvider(keys::group_screen_refresh, _tick);
+    ksys().setProvider(keys::group_contents_refresh, new IntProvider(0));
+    _loading->setProducer([]() -> QCoro::Task<QVariant> {
+        KestilController* controller = currentController();
+        if (!controller)
+            co_return QVariant(QStringList());
+        const bool loaded = co_await controller->updateGroup();
+        if (!loaded)
+            co_return QVariant(QStringList());
+        if (auto* contents = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh))
+            bumpReloadTick(*contents);
+        co_return QVariant(controller->groupIdList());
+    });
+    _loading->watch(_tick);
+    connect(_loading, &FutureProvider::loadingChanged, this, &GroupScreenModel::takeLoad);
+    connect(_loading, &StateProvider::valueChanged, this, &GroupScreenModel::takeLoad);
+}
+
+bool GroupScreenModel::admin() const
+{
+    KestilController* controller = currentController();
+    return controller && controller->accountClass() == u"Admin";
+}
+
+void GroupScreenModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    load();
+}
+
+void GroupScreenModel::takeLoad()
+{
+    if (_tiles) {
+        _tiles->deleteLater();
+        _tiles = nullptr;
+    }
+    if (!_loading->loading() && _loading->error().isEmpty()) {
+        QStringList ids;
+        for (const QString& id : _loading->value().toStringList())
+            if (!_favorite || ksys().isFavoriteGroup(id.toStdString()))
+                ids.append(id);
+        _groupIds = _loading->value().toStringList();
+        KestilController* controller = currentController();
+        _tiles = new GroupTileModel(controller ? controller->groupListModel() : nullptr, ids, this);
+    }
+    Q_EMIT tilesChanged();
+    Q_EMIT loadingChanged();
+}
+
+void GroupScreenModel::tap(int row)
+{
+    if (_tiles && row >= 0 && row < _tiles->count())
+        Navigator::instance().push(Routes::groupContents(_tiles->idAt(row)));
+}
+
+void GroupScreenModel::toggleFavorite(int row)
+{
+    toggleStar(*this, _tiles, row, &GlobalAccess::isFavoriteGroup, &GlobalAccess::setFavoriteGroup);
+}
+
+void GroupScreenModel::edit(const QString& groupId)
+{
+    if (admin())
+        Navigator::instance().push(Routes::groupEdit(groupId, false));
+}
+
+QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId)
+{
+    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm();
+    if (confirmed != true)
+        co_return false;
+    KestilController* controller = currentController();
+    QCoro::Task<bool> request = controller ? controller->deleteGroup(groupId) : ready(false);
+    bool deleted = false;
+    auto handler = [&deleted](std::optional<bool> answer) { deleted = answer.value_or(false); };
+    co_await run(std::move(request), handler, {.waiting = true});
+    if (!deleted) {
+        co_await ConfDialog::error(QStringLiteral("false"));
+        co_return false;
+    }
+    if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
+        bumpReloadTick(*tick);
+    co_return true;
+}
+
+void GroupScreenModel::deleteFromSheet(const QString& groupId, QObject* sheet)
+{
+    QPointer<QObject> target(sheet);
+    auto close = [target](std::optional<bool> deleted) {
+        if (deleted.value_or(false) && target)
+            QMetaObject::invokeMethod(target, "finish", Q_ARG(QVariant, QVariant(true)));
+    };
+    run(deleteGroup(groupId), close);
+}
+
+} // namespace kestil

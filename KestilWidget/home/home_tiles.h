@@ -1,0 +1,190 @@
+#pragma once
+// The device and group lists of the home pages: the controller's point and group list models,
+// cut to the ids a screen shows, in that order, each row with what its tile draws. A tile's
+// badges are worked out once per publication of its point or group, when a row changes.
+
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/home/tile_badges.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+namespace kestil {
+
+class GroupStatus;
+class PointStatus;
+
+// The rows of a live list whose ids are given, in the given order.
+class TileListModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    // Shown beside the source's roles.
+    enum Role
+    {
+        BadgesRole = Qt::UserRole + 100,
+        IconAssetRole,
+        IconColorRole,
+        FavoriteRole,
+        BlankRole, // the record is gone: an empty box
+    };
+
+    int count() const { return rowCount(); }
+    QString idAt(int row) const;
+    Q_INVOKABLE int rowOfId(const QString& id) const;
+    QStringList ids() const { return _ids; }
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Recomputes the row of that id (a favourite star, a target point's push).
+    void refresh(const QString& id);
+
+Q_SIGNALS:
+    void countChanged();
+
+protected:
+    struct Shown
+    {
+        QVariantList badges;
+        QString iconAsset;
+        QString iconColor;
+        bool favorite = false;
+        bool blank = false;
+    };
+    TileListModel(QAbstractItemModel* source, int idRole, QStringList ids, QObject* parent);
+    virtual Shown compute(const QString& id) const = 0;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    void sourceRowsChanged(const QModelIndex& from, const QModelIndex& to);
+    const Shown& shown(const QString& id) const;
+
+    int _idRole;
+    QStringList _ids;
+    QHash<QString, int> _order;
+    mutable QHash<QString, Shown> _cache;
+};
+
+// Points: "Refrige" shows cooling, a point that does not communicate shows inactive.
+class DeviceTileModel : public TileListModel
+{
+    Q_OBJECT
+public:
+    DeviceTileModel(QAbstractItemModel* source, QStringList ids, QObject* parent = nullptr);
+
+protected:
+    Shown compute(const QString& id) const override;
+};
+
+// Groups: the row also follows its target points.
+class GroupTileModel : public TileListModel
+{
+    Q_OBJECT
+public:
+    GroupTileModel(QAbstractItemModel* source, QStringList ids, QObject* parent = nullptr);
+
+protected:
+    Shown compute(const QString& id) const override;
+
+private:
+    void followTargets();
+    std::vector<QMetaObject::Connection> _targetWatches;
+};
+
+// A device list: every listed point with a record, or only the favourite ones.
+class DeviceScreenModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList pointIds READ pointIds WRITE setPointIds NOTIFY tilesChanged)
+    Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY tilesChanged)
+    Q_PROPERTY(kestil::TileListModel* tiles READ tiles NOTIFY tilesChanged)
+public:
+    explicit DeviceScreenModel(QQuickItem* parent = nullptr);
+
+    QStringList pointIds() const { return _pointIds; }
+    void setPointIds(const QStringList& ids) { _pointIds = ids; }
+    bool favorite() const { return _favorite; }
+    void setFavorite(bool on) { _favorite = on; }
+    TileListModel* tiles() const { return _tiles; }
+
+    // The ids that get a tile: known points, and favourites only when asked.
+    static QStringList tileIds(const QStringList& ids, bool favorite);
+
+    // A tap on the tile of that row: the operation page for an operable, communicating point.
+    Q_INVOKABLE void tap(int row);
+    Q_INVOKABLE void toggleFavorite(int row);
+    // Decides the tiles (done once, when QML has set the arguments).
+    void setup();
+
+Q_SIGNALS:
+    void tilesChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    QStringList _pointIds;
+    bool _favorite = false;
+    DeviceTileModel* _tiles = nullptr;
+};
+
+// A group list: reloads the groups when made and at each change of its refresh tick.
+class GroupScreenModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList groupIds READ groupIds WRITE setGroupIds NOTIFY tilesChanged)
+    Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY tilesChanged)
+    Q_PROPERTY(kestil::TileListModel* tiles READ tiles NOTIFY tilesChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY loadingChanged)
+    Q_PROPERTY(bool admin READ admin CONSTANT)
+public:
+    explicit GroupScreenModel(QQuickItem* parent = nullptr);
+
+    QStringList groupIds() const { return _groupIds; }
+    void setGroupIds(const QStringList& ids) { _groupIds = ids; }
+    bool favorite() const { return _favorite; }
+    void setFavorite(bool on) { _favorite = on; }
+    TileListModel* tiles() const { return _tiles; }
+    bool loading() const { return _loading->loading(); }
+    bool failed() const { return !_loading->loading() && !_loading->error().isEmpty(); }
+    bool admin() const;
+    FutureProvider* loadingProvider() const { return _loading; }
+    // Reloads the groups (done when QML has set the arguments).
+    void load() { _loading->run(); }
+
+    Q_INVOKABLE void tap(int row);
+    Q_INVOKABLE void toggleFavorite(int row);
+    // The long-press sheet's actions.
+    Q_INVOKABLE void edit(const QString& groupId);
+    // Asks, deletes, and answers whether the sheet may close.
+    QCoro::Task<bool> deleteGroup(QString groupId);
+    Q_INVOKABLE void deleteFromSheet(const QString& groupId, QObject* sheet);
+
+Q_SIGNALS:
+    void tilesChanged();
+    void loadingChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void takeLoad();
+
+    QStringList _groupIds;
+    bool _favorite = false;
+    IntProvider* _tick;
+    FutureProvider* _loading;
+    GroupTileModel* _tiles = nullptr;
+};
+
+} // namespace kestil

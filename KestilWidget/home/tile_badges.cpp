@@ -1,0 +1,391 @@
+#include "KestilWidget/home/tile_badges.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/kestil_icons.h"
+
+#include <QSet>
+
+namespace kestil {
+
+namespace {
+
+const QString kInputArea = QStringLiteral("inputArea");
+const QString kDeg = QStringLiteral("DEG");
+const QString kWarning = QStringLiteral("assets/icons/warning.svg");
+
+bool present(const Json& map, const char* key)
+{
+    return map.is_object() && map.contains(key) && !map[key].is_null();
+}
+
+QString textOf(const Json& map, const char* key)
+{
+    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
+        return {};
+    return QString::fromStdString(map[key].get<std::string>());
+}
+
+bool isTrue(const Json& map, const char* key)
+{
+    return map.is_object() && map.contains(key) && map[key] == true;
+}
+
+bool holdsTrue(const Json& codes)
+{
+    if (!codes.is_object())
+        return false;
+    for (const auto& [code, on] : codes.items())
+        if (on == true)
+            return true;
+    return false;
+}
+
+// A value of a status table under its text form; none for a value that is not held.
+QString statusIcon(const QString& table, const Json& value)
+{
+    QString key;
+    if (value.is_string())
+        key = QString::fromStdString(value.get<std::string>());
+    else if (value.is_number() || value.is_boolean())
+        key = QString::fromStdString(value.dump());
+    else
+        return {};
+    return KestilIcons::getIcon(table, key).value_or(QString());
+}
+
+QString convertedText(double celsius)
+{
+    // Converted temperatures are reals: they always carry a decimal.
+    return numberText(Json(ksys().tempConvert(celsius)));
+}
+
+struct ModeLook
+{
+    QString icon;
+    QString background; // while "on"
+    const char* setPoint = nullptr;
+};
+
+ModeLook modeLook(const Json& state)
+{
+    const QString mode = textOf(state, "mode");
+    const QString auto_ = QStringLiteral("assets/icons/auto_default.svg");
+    if (mode == u"C")
+        return {QStringLiteral("assets/icons/cooling.svg"), QStringLiteral("cool"), "csp"};
+    if (mode == u"H")
+        return {QStringLiteral("assets/icons/sun.svg"), QStringLiteral("heat"), "hsp"};
+    if (mode == u"D")
+        return {QStringLiteral("assets/icons/dry.svg"), QStringLiteral("cool")};
+    if (mode == u"F")
+        return {QStringLiteral("assets/icons/fan_1.svg"), QStringLiteral("fan")};
+    if (mode == u"A") {
+        const QString actual = textOf(state, "actual_mode");
+        if (actual == u"C")
+            return {auto_, QStringLiteral("cool"), "csp"};
+        if (actual == u"H")
+            return {auto_, QStringLiteral("heat"), "hsp"};
+        if (actual == u"F")
+            return {auto_, QStringLiteral("green"), "hsp"};
+        return {auto_, kInputArea};
+    }
+    return {QStringLiteral("assets/icons/cooling.svg"), kInputArea};
+}
+
+QString fanStepIcon(const Json& record, const Json& step)
+{
+    const Json cap = record.is_object() ? record.value("fanstep_cap", Json()) : Json();
+    const Json steps = cap.is_object() ? cap.value("S", Json()) : Json();
+    if (!steps.is_number_integer() || !step.is_string())
+        return {};
+    const QString value = QString::fromStdString(step.get<std::string>());
+    const int count = steps.get<int>();
+    if (cap.value("SA", false) == true) {
+        static const std::vector<std::pair<QString, QString>> two{
+            {QStringLiteral("AL"), QStringLiteral("assets/icons/fan2_1auto.svg")},
+            {QStringLiteral("AH"), QStringLiteral("assets/icons/fan2_2auto.svg")}};
+        static const std::vector<std::pair<QString, QString>> three{
+            {QStringLiteral("AL"), QStringLiteral("assets/icons/fan3_1auto.svg")},
+            {QStringLiteral("AM"), QStringLiteral("assets/icons/fan3_2auto.svg")},
+            {QStringLiteral("AH"), QStringLiteral("assets/icons/fan3_3auto.svg")}};
+        const auto& extra = count == 2 ? two : count == 3 ? three : decltype(two){};
+        for (const auto& [key, asset] : extra)
+            if (key == value)
+                return asset;
+    }
+    if (cap.value("AS", false) == true && value == u"AS")
+        return QStringLiteral("assets/icons/fan_airside.svg");
+    return KestilIcons::getIcon(QStringLiteral("fanstep") + QString::number(count), value)
+        .value_or(QString());
+}
+
+QString batteryIcon(double level)
+{
+    if (level > 90)
+        return QStringLiteral("assets/icons/battery_100.svg");
+    if (level > 70)
+        return QStringLiteral("assets/icons/battery_80.svg");
+    if (level > 40)
+        return QStringLiteral("assets/icons/battery_50.svg");
+    if (level > 20)
+        return QStringLiteral("assets/icons/battery_20.svg");
+    return QStringLiteral("assets/icons/battery_0.svg");
+}
+
+} // namespace
+
+QVariantMap Badge::toMap() const
+{
+    return {{QStringLiteral("icon"), icon},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("unit"), unit},
+            {QStringLiteral("background"), background},
+            {QStringLiteral("foreground"), foreground},
+            {QStringLiteral("margin"), margin}};
+}
+
+QVariantList toVariantList(const std::vector<Badge>& badges)
+{
+    QVariantList list;
+    list.reserve(qsizetype(badges.size()));
+    for (const Badge& badge : badges)
+        list.append(badge.toMap());
+    return list;
+}
+
+QString numberText(const Json& number)
+{
+    if (!number.is_number())
+        return number.is_string() ? QString::fromStdString(number.get<std::string>()) : QString();
+    return QString::fromStdString(number.dump());
+}
+
+namespace DeviceTile {
+
+Json shownState(const Json& record, const Json& state)
+{
+    Json shown = state.is_object() ? state : Json::object();
+    if (textOf(record, "type") == u"Refrige")
+        shown["mode"] = "C";
+    return shown;
+}
+
+QString iconColor(const Json& state)
+{
+    QString color = QStringLiteral("fontBlack");
+    if (state.is_object() && state.contains("stat"))
+        color = state["stat"] == "on" ? QStringLiteral("active") : QStringLiteral("fontBlack");
+    if (textOf(state, "lock") == u"open")
+        color = QStringLiteral("active");
+    if (state.is_object() && state.value("comm_stat", Json()) == false)
+        color = QStringLiteral("inactive");
+    return color;
+}
+
+QString tapRoute(const Json& record, const Json& state)
+{
+    static const QSet<QString> operable{
+        QStringLiteral("Switch"), QStringLiteral("Level"),   QStringLiteral("LevelSw"),
+        QStringLiteral("Ac"),     QStringLiteral("Apu"),     QStringLiteral("Hrv"),
+        QStringLiteral("Rgbw"),   QStringLiteral("Shutter"), QStringLiteral("Lock"),
+        QStringLiteral("Dehumi"), QStringLiteral("Ir")};
+    const QString type = textOf(record, "type");
+    if (!operable.contains(type) || !isTrue(state, "comm_stat"))
+        return {};
+    return type == u"Ir" ? QStringLiteral("IrDevOperationPage")
+                         : QStringLiteral("DevOperationPage");
+}
+
+std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
+{
+    std::vector<Badge> badges;
+    if (!isTrue(state, "comm_stat"))
+        return badges;
+    const Json& r = record;
+    const Json& s = state;
+    const bool refrige = textOf(r, "type") == u"Refrige";
+    if (holdsTrue(s.value("alert", Json())) || holdsTrue(s.value("error", Json())))
+        badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
+    if (present(s, "av")) {
+        const Json& av = s["av"];
+        const QString text = textOf(r, "usage") == u"temp" && av.is_number()
+                                 ? convertedText(av.get<double>())
+                                 : numberText(av);
+        badges.push_back({{}, text, textOf(r, "unit"), kInputArea, {}});
+    }
+    if (present(s, "meter"))
+        badges.push_back({{}, numberText(s["meter"]), textOf(r, "unit"), kInputArea, {}});
+    if (present(s, "value"))
+        badges.push_back({{}, numberText(s["value"]), textOf(r, "sub_unit"), kInputArea, {}});
+    if (present(s, "mstat") && s["mstat"] != "Inactive") {
+        const Json selection = r.is_object() ? r.value("selection", Json()) : Json();
+        const std::string key =
+            s["mstat"].is_string() ? s["mstat"].get<std::string>() : s["mstat"].dump();
+        const Json entry = selection.is_object() ? selection.value(key, Json()) : Json();
+        badges.push_back({{}, numberText(entry), {}, kInputArea, {}});
+    }
+    if (isTrue(s, "ch_master"))
+        badges.push_back({QStringLiteral("assets/icons/ch_master.svg"), {}, {}, {}, {}});
+    if (s.value("filter", Json()) == "on")
+        badges.push_back({QStringLiteral("assets/icons/clean_filter.svg"), {}, {}, {}, {}});
+
+    // The mode's background is also the purifier mode's.
+    QString modeBackground = kInputArea;
+    if (present(s, "mode")) {
+        const ModeLook look = modeLook(s);
+        const bool on = s.value("stat", Json()) == "on";
+        if (on)
+            modeBackground = look.background;
+        Badge badge{look.icon, {}, {}, modeBackground, {}};
+        if (on)
+            badge.foreground = s.value("sb_stat", Json()) == "on" ? QStringLiteral("black")
+                                                                  : QStringLiteral("white");
+        const bool withSetPoint = look.setPoint && s.contains(look.setPoint) &&
+                                  s[look.setPoint].is_number() && isTrue(r, "sp_cap");
+        if (withSetPoint) {
+            badge.value = numberText(Json(ksys().spConvert(s[look.setPoint].get<double>())));
+            badge.unit = kDeg;
+        }
+        if (withSetPoint || !refrige)
+            badges.push_back(badge);
+    }
+    if (present(r, "apu_mode"))
+        badges.push_back(
+            {statusIcon(QStringLiteral("apu_mode"), r["apu_mode"]), {}, {}, modeBackground, {}});
+    if (present(s, "fanstep") && (!present(r, "apu_mode") || r["apu_mode"] == "MA"))
+        badges.push_back({fanStepIcon(r, s["fanstep"]), {}, {}, kInputArea, {}});
+    if (present(s, "flap"))
+        badges.push_back({statusIcon(QStringLiteral("flap"), s["flap"]), {}, {}, kInputArea, {}});
+    if (present(s, "flap2"))
+        badges.push_back({statusIcon(QStringLiteral("flap2"), s["flap2"]), {}, {}, kInputArea, {}});
+    if (present(s, "temp") && s["temp"].is_number())
+        badges.push_back({QStringLiteral("assets/icons/thermometer.svg"),
+                          convertedText(s["temp"].get<double>()),
+                          kDeg,
+                          kInputArea,
+                          {}});
+    if (present(s, "vmode")) {
+        const bool freshup =
+            present(s, "freshup") && s.value("stat", Json()) == "on" && s["freshup"] == "on";
+        badges.push_back({statusIcon(QStringLiteral("vmode"), s["vmode"]),
+                          {},
+                          {},
+                          freshup ? QStringLiteral("greenBg") : kInputArea,
+                          {}});
+    }
+    if (present(s, "vamount"))
+        badges.push_back(
+            {statusIcon(QStringLiteral("vamount"), s["vamount"]), {}, {}, kInputArea, {}});
+    if (present(s, "hum_sp") && (!refrige || isTrue(r, "hum_cap")))
+        badges.push_back({QStringLiteral("assets/icons/humid.svg"), numberText(s["hum_sp"]),
+                          QStringLiteral("%"), QStringLiteral("cool"), QStringLiteral("white")});
+    if (s.value("defrost", Json()) == "on")
+        badges.push_back({QStringLiteral("assets/icons/defrost.svg"),
+                          {},
+                          {},
+                          QStringLiteral("lightGray"),
+                          {},
+                          1.5});
+    // A level that is no number gives no battery badge.
+    if (present(s, "bat") && s["bat"].is_number()) {
+        const double level = s["bat"].get<double>();
+        badges.push_back({batteryIcon(level),
+                          numberText(s["bat"]),
+                          QStringLiteral("%"),
+                          {},
+                          level > 20 ? QString() : QStringLiteral("alert")});
+    }
+    return badges;
+}
+
+} // namespace DeviceTile
+
+namespace GroupTile {
+
+std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
+                                      const PointLookup& pointData)
+{
+    std::vector<Badge> badges;
+    if (isTrue(state, "error") || isTrue(state, "alert"))
+        badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
+    if (state.is_object() && state.value("comm_stat", Json()) == false)
+        badges.push_back(
+            {kWarning, {}, {}, QStringLiteral("commAlertBg"), QStringLiteral("commAlert")});
+    if (state.is_object() && state.value("filter", Json()) == "on")
+        badges.push_back({QStringLiteral("assets/icons/clean_filter.svg"), {}, {}, {}, {}});
+    if (isTrue(data, "temp_mon") && pointData) {
+        const Json target = pointData(textOf(data, "temp_targ"));
+        if (isTrue(target, "comm_stat")) {
+            Json temperature;
+            if (textOf(target, "type") == u"Value" && textOf(target, "usage") == u"temp" &&
+                present(target, "av"))
+                temperature = target["av"];
+            else if (present(target, "temp"))
+                temperature = target["temp"];
+            if (temperature.is_number())
+                badges.push_back({{},
+                                  convertedText(temperature.get<double>()),
+                                  kDeg,
+                                  kInputArea,
+                                  QStringLiteral("fontGray")});
+        }
+    }
+    if (isTrue(data, "value_mon") && pointData) {
+        const Json target = pointData(textOf(data, "value_targ"));
+        if (isTrue(target, "comm_stat") && present(target, "av"))
+            badges.push_back({{},
+                              numberText(target["av"]),
+                              textOf(target, "unit"),
+                              kInputArea,
+                              QStringLiteral("fontGray")});
+    }
+    return badges;
+}
+
+QStringList watchedTargets(const Json& data, const PointLookup& pointData)
+{
+    QStringList ids;
+    const Json members = data.is_object() ? data.value("mp", Json::array()) : Json::array();
+    if (!members.is_array() || !pointData)
+        return ids;
+    const QString temp = textOf(data, "temp_targ");
+    const QString value = textOf(data, "value_targ");
+    for (const Json& member : members) {
+        if (!member.is_string())
+            continue;
+        const QString id = QString::fromStdString(member.get<std::string>());
+        const Json record = pointData(id);
+        if (!record.is_object() || record.empty())
+            continue;
+        if ((isTrue(data, "temp_mon") && id == temp) || (isTrue(data, "value_mon") && id == value))
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace GroupTile
+
+namespace GroupContents {
+
+Flags flagsOf(const QStringList& members, const GroupTile::PointLookup& pointData)
+{
+    static const QSet<QString> operable{QStringLiteral("Switch"), QStringLiteral("LevelSw"),
+                                        QStringLiteral("Ac"),     QStringLiteral("Apu"),
+                                        QStringLiteral("Hrv"),    QStringLiteral("Rgbw"),
+                                        QStringLiteral("Dehumi")};
+    Flags flags;
+    for (const QString& id : members) {
+        const Json record = pointData ? pointData(id) : Json();
+        const QString type = textOf(record, "type");
+        if ((record.is_object() && record.contains("stat") && operable.contains(type)) ||
+            type == u"Ac")
+            flags.showOperation = true;
+        flags.hasAc = flags.hasAc || type == u"Ac";
+        flags.hasApu = flags.hasApu || type == u"Apu";
+        flags.hasDehumi = flags.hasDehumi || type == u"Dehumi";
+    }
+    return flags;
+}
+
+} // namespace GroupContents
+
+} // namespace kestil

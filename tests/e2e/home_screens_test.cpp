@@ -1,0 +1,274 @@
+// The home pages in the app's root view on a real display (Xvfb), with the fixture's admin
+// logged in to the fake controller, used as a person does: the dashboard's favourite tabs with
+// live badges and taps that open the operation pages, the group tab, a group's contents, and
+// the group editor (rename, members, create, delete). Each page is saved to
+// KESTIL_SCREENSHOT_DIR, the dashboard also in Japanese and Vietnamese.
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/ui_host.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+namespace {
+
+std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command, size_t from)
+{
+    std::vector<Json> found;
+    for (const Json& f : fixture.innerFramesReceived(from))
+        if (f.is_array() && !f.empty() && f[0] == command)
+            found.push_back(f);
+    return found;
+}
+
+// A drawn text inside `from`.
+QQuickItem* textItem(QQuickItem* from, const QString& text)
+{
+    return test::findItemIf(from, [&text](QQuickItem* it) {
+        return it->isVisible() && it->property("text").toString() == text;
+    });
+}
+
+} // namespace
+
+TEST(HomeScreens, DashboardGroupsContentsAndEditor)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
+    for (const char* id : {"p001", "p003", "p005", "p010", "p013", "p014", "p017", "p022"})
+        ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id, true)).value_or(false));
+    ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g001", true)).value_or(false));
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::pressKey;
+    using test::shownIn;
+    using test::tap;
+    using test::typeText;
+    auto shown = [&](QQuickItem* it) { return shownIn(window, it); };
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* root = screen.root.get();
+
+    // The dashboard opens on the favourite groups: only the starred one.
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "groupTile_g001")); }));
+    EXPECT_FALSE(findItem(main, "groupTile_g002"));
+    screen.shot(QStringLiteral("home-1-favourite-groups.png"));
+
+    // The devices tab: the starred points with their badges.
+    QQuickItem* tabs = findItem(main, "favoriteTabs");
+    ASSERT_TRUE(tap(window, textItem(tabs, ksys().word("dev", 0))));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "deviceTile_p001")); }));
+    EXPECT_FALSE(findItem(main, "deviceTile_p004"));
+    screen.shot(QStringLiteral("home-2-favourite-devices.png"));
+    QQuickItem* ac = findItem(main, "deviceTile_p001");
+    EXPECT_TRUE(textItem(ac, QString::fromUtf8("27.5°C")));
+
+    // A push changes the tile's badge at once.
+    fixture.backend.push(Json::array({"cos", {{"p001", {{"temp", 24.5}}}}}));
+    EXPECT_TRUE(waitUntil([&] { return textItem(ac, QString::fromUtf8("24.5°C")); }));
+
+    // Taps: the IR point opens its page, an air conditioner the device page, a silent one and
+    // a freezer nothing.
+    ASSERT_TRUE(tap(window, findItem(main, "deviceTile_p014")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    EXPECT_EQ(Navigator::instance().currentArgs().value("pointId"), "p014");
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    ASSERT_TRUE(tap(window, findItem(main, "deviceTile_p001")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DevOperationPage"); }));
+    EXPECT_EQ(Navigator::instance().currentArgs().value("pointId"), "p001");
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    for (const char* still : {"deviceTile_p013", "deviceTile_p022"}) {
+        ASSERT_TRUE(tap(window, findItem(main, still)));
+        QTest::qWait(100);
+        EXPECT_TRUE(screen.onPage("MainPage")) << still;
+    }
+
+    // The star: the point leaves the favourites, the tile stays until the next rebuild.
+    ASSERT_TRUE(tap(window, findItem(findItem(main, "deviceTile_p005"), "favoriteStar")));
+    EXPECT_TRUE(waitUntil([&] { return !ksys().isFavoriteDevice("p005"); }));
+    EXPECT_TRUE(findItem(main, "deviceTile_p005"));
+
+    // Long words fit the tiles.
+    for (const char* lang : {"JP", "VN"}) {
+        ASSERT_TRUE(runTask(ksys().setLang(QString::fromLatin1(lang))).value_or(false));
+        QTest::qWait(100);
+        screen.shot(QStringLiteral("home-3-devices-%1.png").arg(QString::fromLatin1(lang)));
+        ASSERT_TRUE(tap(window, textItem(tabs, ksys().word("group", 0))));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "groupTile_g001")); }));
+        screen.shot(QStringLiteral("home-3-groups-%1.png").arg(QString::fromLatin1(lang)));
+        ASSERT_TRUE(tap(window, textItem(tabs, ksys().word("dev", 0))));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "deviceTile_p001")); }));
+    }
+    ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+
+    // The group tab lists every group; a tap opens the contents.
+    ASSERT_TRUE(tap(window, findItem(main, "navItem_group")));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "groupTile_g003")); }));
+    screen.shot(QStringLiteral("home-4-group-tab.png"));
+    ASSERT_TRUE(tap(window, findItem(main, "groupTile_g001")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupContentsPage"); }));
+    QQuickItem* contents = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(contents, "deviceTile_p007")); }));
+    EXPECT_EQ(findItem(contents, "groupName")->property("text"), "Living");
+    screen.shot(QStringLiteral("home-5-contents.png"));
+    ASSERT_TRUE(shown(findItem(contents, "groupOperation")));
+    ASSERT_TRUE(tap(window, findItem(contents, "groupOperation")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupOperationPage"); }));
+    const QVariantMap opArgs = Navigator::instance().currentArgs();
+    EXPECT_EQ(opArgs.value("groupId"), "g001");
+    EXPECT_EQ(opArgs.value("hasAc"), true);
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupContentsPage"); }));
+
+    // The editor from the contents: rename, add a member, save; back on the contents.
+    ASSERT_TRUE(tap(window, findItem(contents, "editButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupEditPage"); }));
+    QQuickItem* editor = screen.currentPage();
+    EXPECT_EQ(Navigator::instance().currentArgs().value("popOnce"), true);
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "member_p001")); }));
+    screen.shot(QStringLiteral("home-6-editor.png"));
+    ASSERT_TRUE(tap(window, findItem(editor, "nameInput")->property("input").value<QQuickItem*>()));
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, QStringLiteral("Lounge"));
+    ASSERT_TRUE(tap(window, findItem(editor, "addMembers")));
+    QQuickItem* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(choice = findItem(root, "memberChoice")); }));
+    QTest::qWait(300);
+    screen.shot(QStringLiteral("home-7-member-sheet.png"));
+    // p005 is the fifth point of the list.
+    ASSERT_TRUE(tap(window, findItem(findItem(choice, "multiRow4"), "tickBox")));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !findItem(root, "memberChoice"); }));
+    ASSERT_TRUE(waitUntil([&] { return findItem(editor, "member_p005"); }));
+    // The new member is offered as the temperature target, and chosen.
+    QQuickItem* body = findItem(editor, "editorBody");
+    ASSERT_TRUE(test::scrollTo(window, body, findItem(editor, "tempTarget")));
+    ASSERT_TRUE(tap(window, findItem(editor, "tempTarget")));
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = findItem(root, "listArea")); }));
+    QTest::qWait(300);
+    screen.shot(QStringLiteral("home-7b-target-sheet.png"));
+    ASSERT_TRUE(tap(window, textItem(sheet, QStringLiteral("Living Temperature"))));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !findItem(root, "listArea"); }));
+    ASSERT_TRUE(test::scrollTo(window, body, findItem(editor, "iconEdit")));
+    ASSERT_TRUE(tap(window, findItem(editor, "iconEdit")));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "iconList")); }));
+    QTest::qWait(300);
+    screen.shot(QStringLiteral("home-8-icon-sheet.png"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !findItem(root, "iconList"); }));
+    const size_t beforeSave = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, textItem(editor, ksys().word("save", 0))));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupContentsPage"); }));
+    const auto modify = framesOf(fixture, "group", beforeSave);
+    ASSERT_FALSE(modify.empty());
+    EXPECT_EQ(modify.front()[1][0], "modify") << modify.front().dump();
+    // ["group", ["modify", [id, record]]]
+    const Json& sent = modify.front()[1][1][1];
+    EXPECT_EQ(modify.front()[1][1][0], "g001");
+    // The members in the point list's order, whatever order the group had.
+    Json members = Json::array();
+    const Json held = fixture.backend.groups()["g001"]["mp"];
+    for (const QString& id : controller->pointIdList())
+        if (id == "p005" || std::find(held.begin(), held.end(), id.toStdString()) != held.end())
+            members.push_back(id.toStdString());
+    EXPECT_EQ(sent["mp"], members) << modify.front().dump();
+    EXPECT_EQ(sent["temp_targ"], "p005");
+    EXPECT_EQ(sent["name"], "Lounge");
+    EXPECT_TRUE(
+        waitUntil([&] { return findItem(contents, "groupName")->property("text") == "Lounge"; }));
+    EXPECT_TRUE(waitUntil([&] { return findItem(contents, "deviceTile_p005"); }));
+
+    screen.shot(QStringLiteral("home-5b-contents-after-edit.png"));
+    // Back goes to the main page; the add button opens a new group, saved without members.
+    ASSERT_TRUE(tap(window, findItem(contents, "backButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    ASSERT_TRUE(tap(window, findItem(main, "addButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupEditPage"); }));
+    editor = screen.currentPage();
+    EXPECT_FALSE(shown(findItem(editor, "deleteButton")));
+    // An empty name is refused without a frame.
+    const size_t beforeEmpty = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, textItem(editor, ksys().word("save", 0))));
+    QQuickItem* ok = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(ok = findItem(root, "dialogButton_ok")); }));
+    EXPECT_TRUE(textItem(root, ksys().word("no_name", 0)));
+    const QPointer<QQuickItem> okButton(ok);
+    ASSERT_TRUE(tap(window, ok));
+    // The dialog gives the focus back as it closes.
+    ASSERT_TRUE(waitUntil([&] { return !okButton || !shown(okButton); }));
+    QTest::qWait(400);
+    EXPECT_TRUE(framesOf(fixture, "group", beforeEmpty).empty());
+    ASSERT_TRUE(tap(window, findItem(editor, "nameInput")->property("input").value<QQuickItem*>()));
+    typeText(window, QStringLiteral("Garden"));
+    screen.shot(QStringLiteral("home-10-new-group.png"));
+    const size_t beforeAdd = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, textItem(editor, ksys().word("save", 0))));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }))
+        << Navigator::instance().currentRoute().toStdString() << " "
+        << findItem(editor, "nameInput")->property("text").toString().toStdString();
+    const auto add = framesOf(fixture, "group", beforeAdd);
+    ASSERT_FALSE(add.empty());
+    EXPECT_EQ(add.front()[1][0], "add") << add.front().dump();
+    QTest::qWait(500);
+    screen.shot(QStringLiteral("home-11-after-add.png"));
+    QQuickItem* added = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        added = test::findItemIf(main, [](QQuickItem* it) {
+            return it->objectName().startsWith("groupTile_") &&
+                   it->property("name").toString() == "Garden";
+        });
+        return added != nullptr;
+    }));
+    const QString addedId = added->property("groupId").toString();
+
+    // The sheet by keyboard: Tab to the tile, the menu key; delete, confirmed.
+    auto focusIn = [&](QQuickItem* it) {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at == it)
+                return true;
+        return false;
+    };
+    for (int presses = 0; presses < 40 && !focusIn(added); ++presses)
+        pressKey(window, Qt::Key_Tab);
+    ASSERT_TRUE(focusIn(added));
+    pressKey(window, Qt::Key_Menu);
+    QQuickItem* del = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(del = findItem(root, "deleteGroup")); }));
+    QTest::qWait(300);
+    screen.shot(QStringLiteral("home-9-more-sheet.png"));
+    ASSERT_TRUE(tap(window, del));
+    QQuickItem* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(confirm = findItem(root, "dialogButton_delete")); }));
+    ASSERT_TRUE(tap(window, confirm));
+    ASSERT_TRUE(waitUntil([&] { return !findItem(root, "deleteGroup"); }));
+    ASSERT_TRUE(waitUntil([&] { return !findItem(main, "groupTile_" + addedId); }));
+    EXPECT_FALSE(fixture.backend.groups().contains(addedId.toStdString()));
+}

@@ -1,0 +1,468 @@
+// The tiles' badges, tap routing and the group pages' logic, then the group list against the
+// fake controller: loading, failures and deletion.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/home/dashboard_page_model.h"
+#include "KestilWidget/home/group_contents_page_model.h"
+#include "KestilWidget/home/group_edit_page_model.h"
+#include "KestilWidget/home/group_page_model.h"
+#include "KestilWidget/home/home_tiles.h"
+#include "KestilWidget/home/tile_badges.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "tests/unit/system/live_system.h"
+
+using namespace kestil;
+using namespace kestil::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+void setUnit(const char* unit)
+{
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QString::fromLatin1(unit))).value_or(false));
+}
+
+Badge box(const char* background)
+{
+    return {{}, {}, {}, QString::fromLatin1(background), {}};
+}
+
+std::string show(const std::vector<Badge>& badges)
+{
+    std::string out;
+    for (const Badge& b : badges)
+        out += "[" + b.icon.toStdString() + "|" + b.value.toStdString() + "|" +
+               b.unit.toStdString() + "|" + b.background.toStdString() + "|" +
+               b.foreground.toStdString() + "]";
+    return out;
+}
+
+} // namespace
+
+TEST(DeviceTile, BadgesByRecordAndState)
+{
+    loadShellCore();
+    const Json ok = {{"comm_stat", true}};
+    const auto with = [&ok](const Json& more) {
+        Json s = ok;
+        s.update(more);
+        return s;
+    };
+    const QString autoIcon = QStringLiteral("assets/icons/auto_default.svg");
+    const QString deg = QStringLiteral("DEG");
+    struct Case
+    {
+        const char* label;
+        const char* unit;
+        Json record;
+        Json state;
+        std::vector<Badge> badges;
+    };
+    const std::vector<Case> cases{
+        {"bat 91",
+         "C",
+         Json::object(),
+         with({{"bat", 91}}),
+         {{"assets/icons/battery_100.svg", "91", "%", {}, {}}}},
+        {"bat 90",
+         "C",
+         Json::object(),
+         with({{"bat", 90}}),
+         {{"assets/icons/battery_80.svg", "90", "%", {}, {}}}},
+        {"bat 21",
+         "C",
+         Json::object(),
+         with({{"bat", 21}}),
+         {{"assets/icons/battery_20.svg", "21", "%", {}, {}}}},
+        {"bat 20",
+         "C",
+         Json::object(),
+         with({{"bat", 20}}),
+         {{"assets/icons/battery_0.svg", "20", "%", {}, "alert"}}},
+        {"bat as a word", "C", Json::object(), with({{"bat", "normal"}}), {}},
+        {"auto heating, on",
+         "C",
+         {{"sp_cap", true}},
+         with({{"mode", "A"}, {"actual_mode", "H"}, {"stat", "on"}, {"hsp", 21}}),
+         {{autoIcon, "21.0", deg, "heat", "white"}}},
+        {"auto heating, off",
+         "C",
+         {{"sp_cap", true}},
+         with({{"mode", "A"}, {"actual_mode", "H"}, {"stat", "off"}, {"hsp", 21}}),
+         {{autoIcon, "21.0", deg, "inputArea", {}}}},
+        {"auto fan, setback running",
+         "F",
+         {{"sp_cap", true}},
+         with(
+             {{"mode", "A"}, {"actual_mode", "F"}, {"stat", "on"}, {"sb_stat", "on"}, {"hsp", 20}}),
+         {{autoIcon, "68.0", deg, "green", "black"}}},
+        {"cooling without sp_cap",
+         "C",
+         Json::object(),
+         with({{"mode", "C"}, {"stat", "on"}, {"csp", 26}}),
+         {{"assets/icons/cooling.svg", {}, {}, "cool", "white"}}},
+        {"Refrige without set point: no mode badge",
+         "C",
+         {{"type", "Refrige"}},
+         DeviceTile::shownState({{"type", "Refrige"}}, with({{"stat", "on"}, {"hum_sp", 40}})),
+         {}},
+        {"Refrige with set point and hum_cap",
+         "C",
+         {{"type", "Refrige"}, {"sp_cap", true}, {"hum_cap", true}},
+         DeviceTile::shownState({{"type", "Refrige"}},
+                                with({{"stat", "on"}, {"csp", -18.0}, {"hum_sp", 40}})),
+         {{"assets/icons/cooling.svg", "-18.0", deg, "cool", "white"},
+          {"assets/icons/humid.svg", "40", "%", "cool", "white"}}},
+        {"temperature sensor in C",
+         "C",
+         {{"usage", "temp"}, {"unit", "°C"}},
+         with({{"av", 21}}),
+         {{{}, "21.0", "°C", "inputArea", {}}}},
+        {"temperature sensor in F",
+         "F",
+         {{"usage", "temp"}, {"unit", "°C"}},
+         with({{"av", 21}}),
+         {{{}, "69.8", "°C", "inputArea", {}}}},
+        {"plain value stays an integer",
+         "F",
+         {{"unit", "ppm"}},
+         with({{"av", 650}}),
+         {{{}, "650", "ppm", "inputArea", {}}}},
+        {"not communicating",
+         "C",
+         Json::object(),
+         {{"comm_stat", false}, {"bat", 50}, {"alert", {{"A1", true}}}},
+         {}},
+        {"comm_stat missing", "C", Json::object(), {{"bat", 50}}, {}},
+        {"alarm first, then filter",
+         "C",
+         Json::object(),
+         with({{"error", {{"E1", false}}}, {"alert", {{"A1", true}}}, {"filter", "on"}}),
+         {{"assets/icons/warning.svg", {}, {}, "alertIcon", "alert"},
+          {"assets/icons/clean_filter.svg", {}, {}, {}, {}}}},
+        {"three steps with auto",
+         "C",
+         {{"fanstep_cap", {{"S", 3}, {"SA", true}}}},
+         with({{"fanstep", "AM"}}),
+         {{"assets/icons/fan3_2auto.svg", {}, {}, "inputArea", {}}}},
+        {"air side step",
+         "C",
+         {{"fanstep_cap", {{"S", 2}, {"AS", true}}}},
+         with({{"fanstep", "AS"}}),
+         {{"assets/icons/fan_airside.svg", {}, {}, "inputArea", {}}}},
+        {"a step outside the table",
+         "C",
+         {{"fanstep_cap", {{"S", 2}}}},
+         with({{"fanstep", "Z"}}),
+         {box("inputArea")}},
+        {"defrost",
+         "C",
+         Json::object(),
+         with({{"defrost", "on"}}),
+         {{"assets/icons/defrost.svg", {}, {}, "lightGray", {}, 1.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        setUnit(c.unit);
+        const auto badges = DeviceTile::getMonitoringItems(c.record, c.state);
+        EXPECT_EQ(badges, c.badges) << show(badges) << " expected " << show(c.badges);
+    }
+    setUnit("C");
+}
+
+TEST(DeviceTile, PublishedStateOfARefrigeStaysAsPushed)
+{
+    const Json state = {{"comm_stat", true}, {"mode", "H"}};
+    const Json shown = DeviceTile::shownState({{"type", "Refrige"}}, state);
+    EXPECT_EQ(shown["mode"], "C");
+    EXPECT_EQ(state["mode"], "H");
+}
+
+TEST(DeviceTile, TapRoutingAndIconColour)
+{
+    struct Case
+    {
+        const char* type;
+        Json state;
+        const char* route;
+        const char* color;
+    };
+    const std::vector<Case> cases{
+        {"Ir", {{"comm_stat", true}}, "IrDevOperationPage", "fontBlack"},
+        {"Ac", {{"comm_stat", true}, {"stat", "on"}}, "DevOperationPage", "active"},
+        {"Lock", {{"comm_stat", true}, {"lock", "open"}}, "DevOperationPage", "active"},
+        {"Ac", {{"comm_stat", false}, {"stat", "on"}}, "", "inactive"},
+        {"Switch", {{"stat", "off"}}, "", "fontBlack"},
+        {"Refrige", {{"comm_stat", true}}, "", "fontBlack"},
+        {"Value", {{"comm_stat", true}}, "", "fontBlack"},
+        {"Meter", {{"comm_stat", true}}, "", "fontBlack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.state.dump());
+        EXPECT_EQ(DeviceTile::tapRoute({{"type", c.type}}, c.state), QString::fromLatin1(c.route));
+        EXPECT_EQ(DeviceTile::iconColor(c.state), QString::fromLatin1(c.color));
+    }
+}
+
+TEST(GroupTile, BadgesOfStateAndTargets)
+{
+    loadShellCore();
+    setUnit("C");
+    const Json tempSensor = {{"type", "Value"}, {"usage", "temp"}, {"av", 24}, {"comm_stat", true}};
+    const Json silentSensor = {
+        {"type", "Value"}, {"usage", "temp"}, {"av", 24}, {"comm_stat", false}};
+    const Json ac = {{"type", "Ac"}, {"temp", 22.5}, {"comm_stat", true}};
+    const Json co2 = {
+        {"type", "Value"}, {"usage", "co2"}, {"av", 650}, {"unit", "ppm"}, {"comm_stat", true}};
+    const std::map<QString, Json> points{
+        {"t1", tempSensor}, {"t2", silentSensor}, {"t3", ac}, {"v1", co2}};
+    const GroupTile::PointLookup lookup = [&points](const QString& id) {
+        const auto at = points.find(id);
+        return at == points.end() ? Json::object() : at->second;
+    };
+    const Badge alarm{"assets/icons/warning.svg", {}, {}, "alertIcon", "alert"};
+    const Badge comm{"assets/icons/warning.svg", {}, {}, "commAlertBg", "commAlert"};
+    struct Case
+    {
+        const char* label;
+        Json data;
+        Json state;
+        std::vector<Badge> badges;
+    };
+    const std::vector<Case> cases{
+        {"alarm and comm failure, alarm first",
+         Json::object(),
+         {{"comm_stat", false}, {"alert", true}, {"error", false}},
+         {alarm, comm}},
+        {"filter",
+         Json::object(),
+         {{"comm_stat", true}, {"filter", "on"}},
+         {{"assets/icons/clean_filter.svg", {}, {}, {}, {}}}},
+        {"Value temp target",
+         {{"temp_mon", true}, {"temp_targ", "t1"}},
+         {{"comm_stat", true}},
+         {{{}, "24.0", "DEG", "inputArea", "fontGray"}}},
+        {"Ac temp target",
+         {{"temp_mon", true}, {"temp_targ", "t3"}},
+         {{"comm_stat", true}},
+         {{{}, "22.5", "DEG", "inputArea", "fontGray"}}},
+        {"a target that stopped communicating",
+         {{"temp_mon", true}, {"temp_targ", "t2"}},
+         {{"comm_stat", true}},
+         {}},
+        {"no temp_targ", {{"temp_mon", false}, {"temp_targ", ""}}, {{"comm_stat", true}}, {}},
+        {"value target",
+         {{"value_mon", true}, {"value_targ", "v1"}},
+         {{"comm_stat", true}},
+         {{{}, "650", "ppm", "inputArea", "fontGray"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto badges = GroupTile::getMonitoringItems(c.data, c.state, lookup);
+        EXPECT_EQ(badges, c.badges) << show(badges);
+    }
+    EXPECT_EQ(GroupTile::watchedTargets({{"mp", {"t1", "gone", "v1"}},
+                                         {"temp_mon", true},
+                                         {"temp_targ", "t1"},
+                                         {"value_mon", false},
+                                         {"value_targ", "v1"}},
+                                        lookup),
+              QStringList{"t1"});
+}
+
+TEST(GroupContents, OperationButtonAndFlagsByMemberMix)
+{
+    const std::map<QString, Json> points{
+        {"ac", {{"type", "Ac"}}},
+        {"apu", {{"type", "Apu"}, {"stat", "on"}}},
+        {"dehumi", {{"type", "Dehumi"}, {"stat", "off"}}},
+        {"sensor", {{"type", "Value"}}},
+        {"status", {{"type", "Status"}, {"stat", "on"}}},
+        {"shutter", {{"type", "Shutter"}, {"stat", "open"}}},
+        {"lock", {{"type", "Lock"}, {"stat", "close"}}},
+    };
+    const GroupTile::PointLookup lookup = [&points](const QString& id) {
+        const auto at = points.find(id);
+        return at == points.end() ? Json::object() : at->second;
+    };
+    struct Case
+    {
+        QStringList members;
+        bool show, ac, apu, dehumi;
+    };
+    const std::vector<Case> cases{
+        {{"sensor", "status"}, false, false, false, false},
+        {{"ac"}, true, true, false, false},
+        {{"shutter", "lock"}, false, false, false, false},
+        {{"apu", "dehumi", "sensor"}, true, false, true, true},
+        {{"gone"}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members.join(',').toStdString());
+        const auto f = GroupContents::flagsOf(c.members, lookup);
+        EXPECT_EQ(f.showOperation, c.show);
+        EXPECT_EQ(f.hasAc, c.ac);
+        EXPECT_EQ(f.hasApu, c.apu);
+        EXPECT_EQ(f.hasDehumi, c.dehumi);
+    }
+}
+
+TEST(DashboardPage, TabsAndCameraCleanUp)
+{
+    EXPECT_EQ(DashboardPageModel::tabsFor(false, false), QStringList{"dev"});
+    EXPECT_EQ(DashboardPageModel::tabsFor(true, false), (QStringList{"group", "dev"}));
+    EXPECT_EQ(DashboardPageModel::tabsFor(true, true), (QStringList{"group", "dev", "scene"}));
+    EXPECT_EQ(DashboardPageModel::tabsFor(false, true), (QStringList{"dev", "scene"}));
+    EXPECT_EQ(DashboardPageModel::withoutUniview({{"uniview", {{"ip", "x"}}}, {"other", 1}}),
+              Json({{"other", 1}}));
+    EXPECT_FALSE(DashboardPageModel::withoutUniview({{"other", 1}}).has_value());
+    EXPECT_FALSE(DashboardPageModel::withoutUniview(Json()).has_value());
+}
+
+TEST(GroupScreen, LoadsRefusedWithheldAndUser)
+{
+    struct Case
+    {
+        const char* label;
+        const char* user;
+        const char* password;
+        int hook; // 0 none, 1 refuse, 2 withhold
+        bool failed;
+        int tiles; // -1: every group of the fixture
+    };
+    const Case cases[] = {
+        {"loads", "admin", "kestil-admin", 0, false, -1},
+        {"refused get_groups: the empty view", "admin", "kestil-admin", 1, false, 0},
+        {"withheld: connection_timeout", "admin", "kestil-admin", 2, true, 0},
+    };
+    const auto timeout = kestilConfig().replyTimeout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live(QString::fromLatin1(c.user), QString::fromLatin1(c.password));
+        ASSERT_TRUE(live.loggedIn);
+        if (c.hook == 1)
+            live.fixture.fake.setNg("group", "get_groups");
+        if (c.hook == 2) {
+            live.fixture.fake.withholdReplies("group", "get_groups");
+            kestilConfig().replyTimeout = 200ms;
+        }
+        auto* contents = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh);
+        const qint64 before = contents ? contents->get() : 0;
+        GroupScreenModel screen;
+        screen.load();
+        ASSERT_TRUE(waitUntil([&] { return !screen.loading(); }));
+        kestilConfig().replyTimeout = timeout;
+        EXPECT_EQ(screen.failed(), c.failed);
+        const int tiles = c.tiles < 0 ? int(live.fixture.backend.groups().size()) : c.tiles;
+        EXPECT_EQ(screen.tiles() ? screen.tiles()->count() : 0, tiles);
+        auto* after = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh);
+        ASSERT_NE(after, nullptr);
+        // Only a successful reload moves the contents' tick.
+        EXPECT_EQ(after->get() > before, tiles > 0);
+    }
+}
+
+TEST(GroupScreen, DeleteReloadsRefusalSaysFalse)
+{
+    ScriptedUiHost ui;
+    ui.answer = true;
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "accepted");
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        GroupScreenModel screen;
+        screen.load();
+        ASSERT_TRUE(waitUntil([&] { return !screen.loading() && screen.tiles(); }));
+        const int all = int(live.fixture.backend.groups().size());
+        ASSERT_EQ(screen.tiles()->count(), all);
+        if (refuse)
+            live.fixture.fake.setNg("group", "delete");
+        ui.dialogs.clear();
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        const auto closes = runTask(screen.deleteGroup(QStringLiteral("g002")));
+        ASSERT_TRUE(closes.has_value());
+        EXPECT_EQ(*closes, !refuse);
+        const auto deletes = live.framesOf("group", from);
+        ASSERT_FALSE(deletes.empty());
+        EXPECT_EQ(deletes.front()[1], Json::array({"delete", "g002"})) << deletes.front().dump();
+        if (refuse) {
+            ASSERT_EQ(ui.dialogs.size(), 2u);
+            EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("false").text);
+            EXPECT_EQ(screen.tiles()->count(), all);
+        } else {
+            ASSERT_EQ(ui.dialogs.size(), 1u);
+            // The tick moved: the list reloads without the group.
+            ASSERT_TRUE(waitUntil([&] {
+                return !screen.loading() && screen.tiles() && screen.tiles()->count() == all - 1;
+            }));
+            EXPECT_EQ(screen.tiles()->rowOfId("g002"), -1);
+        }
+    }
+}
+
+TEST(GroupEditPage, TargetChoicesByKind)
+{
+    const std::vector<Json> records{
+        {{"type", "Ac"}},
+        {{"type", "Ac"}, {"hide_mode", true}},
+        {{"type", "Ac"}, {"hide_mode", true}, {"usage", "temp"}},
+        {{"type", "Value"}, {"usage", "temp"}},
+        {{"type", "Value"}, {"usage", "co2"}},
+        {{"type", "Switch"}},
+    };
+    const QStringList ids{"ac", "hidden", "hiddenTemp", "tempSensor", "co2", "switch"};
+    const auto choices = GroupEditPageModel::targetChoices(records, ids);
+    EXPECT_EQ(choices.temp, (QStringList{"none", "ac", "hiddenTemp", "tempSensor"}));
+    EXPECT_EQ(choices.value, (QStringList{"none", "co2"}));
+}
+
+TEST(GroupEditPage, SendsMembersInListOrderAndDropsTargetsOutside)
+{
+    ScriptedUiHost ui;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    GroupEditPageModel page;
+    page.setGroupId(QStringLiteral("g001"));
+    page.setup();
+    const QStringList ids = live.controller->pointIdList();
+    // Members chosen out of order; the temperature target is not among them.
+    ksys()
+        .getProviderAs<ListProvider>("selection")
+        ->set({ids.indexOf("p007"), ids.indexOf("p001")});
+    ksys().getProviderAs<TextProvider>("temp_targ")->set("p005");
+    ksys().getProviderAs<TextProvider>("value_targ")->set("none");
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "OK");
+    const auto frames = live.framesOf("group", from);
+    ASSERT_EQ(frames.size(), 1u);
+    const Json& record = frames[0][1][1][1];
+    EXPECT_EQ(record["mp"], Json({"p001", "p007"}));
+    EXPECT_EQ(record["temp_targ"], "");
+    EXPECT_EQ(record["value_targ"], "");
+    // An empty name sends nothing.
+    ksys().getProviderAs<TextProvider>("name")->set(QString());
+    const size_t before = live.fixture.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "no_name");
+    EXPECT_TRUE(live.framesOf("group", before).empty());
+}
+
+TEST(GroupPages, UserHasNoAddEditOrSheet)
+{
+    LiveSystem live(QStringLiteral("user1"), QStringLiteral("kestil-user"));
+    ASSERT_TRUE(live.loggedIn);
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    GroupPageModel tab;
+    GroupScreenModel screen;
+    GroupContentsPageModel contents;
+    contents.setGroupId(QStringLiteral("g001"));
+    EXPECT_FALSE(tab.admin());
+    EXPECT_FALSE(screen.admin());
+    EXPECT_FALSE(contents.admin());
+    tab.add();
+    screen.edit(QStringLiteral("g001"));
+    contents.edit();
+    EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
+}
