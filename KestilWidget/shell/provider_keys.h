@@ -211,8 +211,8 @@ inline const QString group_screen_refresh = QStringLiteral("group_screen_refresh
 inline const QString group_contents_refresh = QStringLiteral("group_contents_refresh");
 
 // The kept-alive keys above, for checks that a page left nothing else behind.
-inline const QStringList keptAlive = QStringList{language_change, group_screen_refresh,
-                                                 group_contents_refresh, favorite} +
-                                     devop::all;
+inline const QStringList keptAlive =
+    QStringList{language_change, group_screen_refresh, group_contents_refresh, favorite} +
+    devop::all;
 
 } // namespace kestil::keys
