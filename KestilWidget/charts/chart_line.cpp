@@ -2,9 +2,7 @@
 
 #include "KestilWidget/charts/chart_state.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QStyleHints>
 #include <cmath>
 
 namespace kestil {
@@ -37,17 +35,11 @@ QVariantMap rectMap(const QRectF& r)
 
 } // namespace
 
-ChartLine::ChartLine(QQuickItem* parent) : QQuickPaintedItem(parent)
+ChartLine::ChartLine(QQuickItem* parent)
+    : QQuickPaintedItem(parent), _press([](QPointF at) { lineTimeChartoffsetProvider()->set(at); })
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);
-    _hold.setSingleShot(true);
-    _hold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    connect(&_hold, &QTimer::timeout, this, [this] {
-        // Long press start.
-        _held = true;
-        lineTimeChartoffsetProvider()->set(_pointerAt);
-    });
 
     // Every tap publishes its chart's id; this view keeps the last one it heard since it was made.
     connect(updateChartIdProvider(), &StateProvider::valueChanged, this, [this] {
@@ -227,41 +219,27 @@ void ChartLine::paint(QPainter* painter)
 void ChartLine::mousePressEvent(QMouseEvent* event)
 {
     // Tap down. The id goes out twice, empty first, so a second tap on the same chart is heard.
-    const QPointF at = event->position();
-    _pressAt = _pointerAt = at;
-    _held = false;
     updateChartIdProvider()->set(QString());
     updateChartIdProvider()->set(_chartId);
-    lineTimeChartoffsetProvider()->set(at);
-    _hold.start();
+    _press.press(event->position());
     event->accept();
 }
 
 void ChartLine::mouseMoveEvent(QMouseEvent* event)
 {
-    _pointerAt = event->position();
-    if (_held) {
-        // Long press move.
-        lineTimeChartoffsetProvider()->set(_pointerAt);
-    } else if (_hold.isActive() && (_pointerAt - _pressAt).manhattanLength() >
-                                       QGuiApplication::styleHints()->startDragDistance()) {
-        // A drag is no long press.
-        _hold.stop();
-    }
+    _press.move(event->position());
     event->accept();
 }
 
 void ChartLine::mouseReleaseEvent(QMouseEvent* event)
 {
-    _hold.stop();
-    _held = false;
+    _press.release();
     event->accept();
 }
 
 void ChartLine::mouseUngrabEvent()
 {
-    _hold.stop();
-    _held = false;
+    _press.release();
 }
 
 void ChartLine::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

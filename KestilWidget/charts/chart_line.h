@@ -4,12 +4,12 @@
 // charts of a page share one touch point and only the chart tapped last shows the read-out.
 
 #include "KestilWidget/charts/chart_line_painter.h"
+#include "KestilWidget/charts/chart_press.h"
 #include "KestilWidget/charts/chart_series_list.h"
 
 #include <QDateTime>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace kestil {
@@ -98,11 +98,7 @@ private:
 
     QPointer<PointProvider> _touch;
     QMetaObject::Connection _touchWatch;
-    // Press and hold: the long press starts when the timer fires and follows the pointer.
-    QTimer _hold;
-    QPointF _pressAt;
-    QPointF _pointerAt;
-    bool _held = false;
+    ChartPress _press;
 };
 
 } // namespace kestil

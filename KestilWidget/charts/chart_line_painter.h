@@ -33,6 +33,11 @@ struct ChartLineText
     bool centred = true;
 };
 
+// A text laid out in `font` from its top-left corner, at least `minWidth` wide and as wide as
+// its longest line, as many lines high as it has.
+ChartLineText chartTextAt(const QFont& font, const QString& text, QPointF topLeft, double minWidth,
+                          QColor color, bool centred);
+
 struct ChartLineDot
 {
     QPointF centre;

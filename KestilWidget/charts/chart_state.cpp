@@ -38,10 +38,29 @@ TextProvider* updateChartIdProvider()
     return provider;
 }
 
-PointProvider* barChartOffsetProvider()
+namespace {
+
+PointProvider*& currentBarOffset()
 {
     static PointProvider* provider = new PointProvider(QPointF(0, 0), &ChartState::instance());
     return provider;
+}
+
+} // namespace
+
+PointProvider* barChartOffsetProvider()
+{
+    return currentBarOffset();
+}
+
+PointProvider* installBarChartOffsetProvider()
+{
+    PointProvider*& current = currentBarOffset();
+    PointProvider* old = current;
+    current = new PointProvider(QPointF(0, 0), &ChartState::instance());
+    Q_EMIT ChartState::instance().barOffsetReplaced();
+    old->deleteLater();
+    return current;
 }
 
 OptionalIntProvider* timeChartLegendClickProvider()
