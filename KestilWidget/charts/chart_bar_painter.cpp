@@ -111,7 +111,11 @@ void ChartBarPainter::_drawXy(ChartBarLayout& l) const
     drawRuler(l);
     l.titles.push_back(text(QLatin1Char('[') + unit + QLatin1Char(']'),
                             {l.startX - 18, l.endY - 36}, l.rectWidth, kBlack, 12));
-    l.titles.push_back(text(rightLabel, {l.endX - 28, l.endY - 36}, l.rectWidth, kBlack, 12));
+    // Laid out as wide as a column, but not past the canvas: with one or two columns it would
+    // be centred off the right edge.
+    const double rightRoom = l.size.width() - (l.endX - 28);
+    l.titles.push_back(
+        text(rightLabel, {l.endX - 28, l.endY - 36}, std::min(l.rectWidth, rightRoom), kBlack, 12));
     // A narrow plot shows every other label.
     const bool everyOther = l.chartWidth < 550;
     for (int k = 0; k < int(_xLabels.size()); ++k)

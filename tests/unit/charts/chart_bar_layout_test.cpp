@@ -122,6 +122,11 @@ TEST(ChartBarLayout, OnePointFillsThePlot)
     // 5 on a scale of 0 to 5.
     EXPECT_EQ(l.maxMin, (ChartRange{5, 0}));
     EXPECT_EQ(l.barHits[0].rect->top(), l.endY);
+    // The titles are as wide as the column, the right one no wider than the canvas leaves.
+    ASSERT_EQ(l.titles.size(), 2u);
+    EXPECT_EQ(l.titles[0].box.width(), l.rectWidth);
+    EXPECT_EQ(l.titles[1].box.left(), l.endX - 28);
+    EXPECT_EQ(l.titles[1].box.right(), kSize.width());
 }
 
 TEST(ChartBarLayout, NarrowPlotHidesOddLabelsButNotTheirBars)
