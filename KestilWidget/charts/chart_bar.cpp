@@ -10,7 +10,7 @@
 namespace kestil {
 
 ChartBar::ChartBar(QQuickItem* parent)
-    : QQuickPaintedItem(parent), _press([](QPointF at) { barChartOffsetProvider()->set(at); })
+    : QQuickPaintedItem(parent), _press(this, [](QPointF at) { barChartOffsetProvider()->set(at); })
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);

@@ -36,7 +36,8 @@ QVariantMap rectMap(const QRectF& r)
 } // namespace
 
 ChartLine::ChartLine(QQuickItem* parent)
-    : QQuickPaintedItem(parent), _press([](QPointF at) { lineTimeChartoffsetProvider()->set(at); })
+    : QQuickPaintedItem(parent),
+      _press(this, [](QPointF at) { lineTimeChartoffsetProvider()->set(at); })
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);

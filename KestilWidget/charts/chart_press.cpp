@@ -1,18 +1,20 @@
 #include "KestilWidget/charts/chart_press.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QStyleHints>
 
 namespace kestil {
 
-ChartPress::ChartPress(std::function<void(QPointF)> touch, QObject* parent)
-    : QObject(parent), _touch(std::move(touch))
+ChartPress::ChartPress(QQuickItem* item, std::function<void(QPointF)> touch)
+    : _item(item), _touch(std::move(touch))
 {
     _hold.setSingleShot(true);
     _hold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
     connect(&_hold, &QTimer::timeout, this, [this] {
         // Long press start.
         _held = true;
+        _item->setKeepMouseGrab(true);
         _touch(_pointerAt);
     });
 }
@@ -41,6 +43,7 @@ void ChartPress::release()
 {
     _hold.stop();
     _held = false;
+    _item->setKeepMouseGrab(false);
 }
 
 } // namespace kestil
