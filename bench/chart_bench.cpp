@@ -75,20 +75,27 @@ void layoutOnly(benchmark::State& state)
     }
 }
 
+// Paints `chart` into a white image of `size` as the view does, once an iteration.
+template <typename Painter>
+void paintLoop(benchmark::State& state, QSize size, const Painter& chart)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        chart.paint(&painter, size);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void paint(benchmark::State& state, bool touched, bool selected)
 {
     ChartSeries series = daySeries();
     const ChartLinePainter chart = painterFor(series, touched, selected);
     if (touched && chart.layout(kSize).readOuts.empty())
         state.SkipWithError("the touch shows no read-out");
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), Qt::white);
-        chart.paint(&painter, kSize);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    paintLoop(state, kSize, chart);
 }
 
 // Ten meters over the 31 days of a month and their running total, as the energy report builds
@@ -133,14 +140,7 @@ void barPaint(benchmark::State& state, bool touched)
         chart.pressedOffset = QPointF(700, 200);
     if (touched && !chart.layout(size).box)
         state.SkipWithError("the touch shows no read-out");
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), Qt::white);
-        chart.paint(&painter, size);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    paintLoop(state, size, chart);
 }
 
 } // namespace

@@ -10,36 +10,14 @@
 namespace kestil {
 
 ChartBar::ChartBar(QQuickItem* parent)
-    : QQuickPaintedItem(parent), _press(this, [](QPointF at) { barChartOffsetProvider()->set(at); })
+    : ChartView(parent, [](QPointF at) { barChartOffsetProvider()->set(at); })
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAntialiasing(true);
     connect(timeChartLegendClickProvider(), &StateProvider::valueChanged, this,
             [this] { update(); });
-    connect(&ChartState::instance(), &ChartState::barOffsetReplaced, this, &ChartBar::watchTouch);
+    connect(&ChartState::instance(), &ChartState::barOffsetReplaced, this,
+            [this] { followTouch(barChartOffsetProvider()); });
     // Installing the new provider tells every view, this one too.
     installBarChartOffsetProvider();
-}
-
-void ChartBar::watchTouch()
-{
-    disconnect(_touchWatch);
-    _touch = barChartOffsetProvider();
-    _touchWatch = connect(_touch, &StateProvider::valueChanged, this, [this] { update(); });
-    update();
-}
-
-void ChartBar::setSeries(ChartSeriesList* series)
-{
-    if (_series == series)
-        return;
-    if (_series)
-        disconnect(_series, nullptr, this, nullptr);
-    _series = series;
-    if (_series)
-        connect(_series, &ChartSeriesList::changed, this, [this] { update(); });
-    Q_EMIT seriesChanged();
-    update();
 }
 
 void ChartBar::setUnit(const QString& unit)
@@ -47,8 +25,7 @@ void ChartBar::setUnit(const QString& unit)
     if (_unit == unit)
         return;
     _unit = unit;
-    Q_EMIT valuesChanged();
-    update();
+    changed();
 }
 
 void ChartBar::setRightLabel(const QString& label)
@@ -56,18 +33,7 @@ void ChartBar::setRightLabel(const QString& label)
     if (_rightLabel == label)
         return;
     _rightLabel = label;
-    Q_EMIT valuesChanged();
-    update();
-}
-
-void ChartBar::setPreferredSize(QSizeF size)
-{
-    if (_size == size)
-        return;
-    _size = size;
-    setImplicitSize(size.width(), size.height());
-    Q_EMIT valuesChanged();
-    update();
+    changed();
 }
 
 double ChartBar::windowWidth() const
@@ -84,7 +50,7 @@ ChartBarPainter ChartBar::painter(ChartSeries& series, double windowWidth)
         Q_EMIT xLabelsChanged();
     ChartBarPainter p(series, _xLabels);
     p.windowWidth = windowWidth;
-    p.pressedOffset = _touch ? _touch->get() : std::nullopt;
+    p.pressedOffset = touch();
     if (const std::optional<qint64> index = timeChartLegendClickProvider()->get())
         p.legendIndex = int(*index);
     p.unit = _unit;
@@ -95,9 +61,7 @@ ChartBarPainter ChartBar::painter(ChartSeries& series, double windowWidth)
 
 ChartBarLayout ChartBar::currentLayout()
 {
-    ChartSeries none;
-    ChartSeries& series = _series ? _series->series() : none;
-    return painter(series, windowWidth()).layout(size());
+    return painter(drawnSeries(), windowWidth()).layout(size());
 }
 
 QVariantMap ChartBar::readOut()
@@ -119,39 +83,7 @@ void ChartBar::paint(QPainter* painter)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    ChartSeries none;
-    ChartSeries& series = _series ? _series->series() : none;
-    this->painter(series, windowWidth()).paint(painter, size());
-}
-
-void ChartBar::mousePressEvent(QMouseEvent* event)
-{
-    _press.press(event->position());
-    event->accept();
-}
-
-void ChartBar::mouseMoveEvent(QMouseEvent* event)
-{
-    _press.move(event->position());
-    event->accept();
-}
-
-void ChartBar::mouseReleaseEvent(QMouseEvent* event)
-{
-    _press.release();
-    event->accept();
-}
-
-void ChartBar::mouseUngrabEvent()
-{
-    _press.release();
-}
-
-void ChartBar::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
+    this->painter(drawnSeries(), windowWidth()).paint(painter, size());
 }
 
 void ChartBar::itemChange(ItemChange change, const ItemChangeData& value)

@@ -9,22 +9,13 @@ namespace kestil {
 
 namespace {
 
+using chart_color::faded;
+using chart_color::withAlpha;
+
 const QColor kBlack(0xFF000000);
 const QColor kWhite(0xFFFFFFFF);
 const QColor kGrey(0xFF9E9E9E);
 constexpr double kGap = 8;
-
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
 
 double columnLeft(const ChartBarLayout& l, int k)
 {

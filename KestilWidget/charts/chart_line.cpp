@@ -36,11 +36,8 @@ QVariantMap rectMap(const QRectF& r)
 } // namespace
 
 ChartLine::ChartLine(QQuickItem* parent)
-    : QQuickPaintedItem(parent),
-      _press(this, [](QPointF at) { lineTimeChartoffsetProvider()->set(at); })
+    : ChartView(parent, [](QPointF at) { lineTimeChartoffsetProvider()->set(at); })
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAntialiasing(true);
 
     // Every tap publishes its chart's id; this view keeps the last one it heard since it was made.
     connect(updateChartIdProvider(), &StateProvider::valueChanged, this, [this] {
@@ -59,29 +56,7 @@ ChartLine::ChartLine(QQuickItem* parent)
 
 void ChartLine::watchTouch()
 {
-    disconnect(_touchWatch);
-    _touch = lineTimeChartoffsetProvider();
-    _touchWatch = connect(_touch, &StateProvider::valueChanged, this, [this] { update(); });
-    update();
-}
-
-void ChartLine::changed()
-{
-    Q_EMIT valuesChanged();
-    update();
-}
-
-void ChartLine::setSeries(ChartSeriesList* series)
-{
-    if (_series == series)
-        return;
-    if (_series)
-        disconnect(_series, nullptr, this, nullptr);
-    _series = series;
-    if (_series)
-        connect(_series, &ChartSeriesList::changed, this, [this] { update(); });
-    Q_EMIT seriesChanged();
-    update();
+    followTouch(lineTimeChartoffsetProvider());
 }
 
 void ChartLine::setHours(int hours)
@@ -89,15 +64,6 @@ void ChartLine::setHours(int hours)
     if (_hours == hours)
         return;
     _hours = hours;
-    changed();
-}
-
-void ChartLine::setPreferredSize(QSizeF size)
-{
-    if (_size == size)
-        return;
-    _size = size;
-    setImplicitSize(size.width(), size.height());
     changed();
 }
 
@@ -175,7 +141,7 @@ ChartLinePainter ChartLine::painter(ChartSeries& series) const
 {
     ChartLinePainter p(series, _hours, _start);
     p.chartId = _chartId;
-    p.pressedOffset = _touch ? _touch->get() : std::nullopt;
+    p.pressedOffset = touch();
     p.isIaq = _isIaq;
     p.leftLabel = _leftLabel;
     if (const std::optional<qint64> index = timeChartLegendClickProvider()->get())
@@ -189,9 +155,7 @@ ChartLinePainter ChartLine::painter(ChartSeries& series) const
 
 ChartLineLayout ChartLine::currentLayout() const
 {
-    ChartSeries none;
-    ChartSeries& series = _series ? _series->series() : none;
-    return painter(series).layout(size());
+    return painter(drawnSeries()).layout(size());
 }
 
 QVariantList ChartLine::readOut() const
@@ -212,42 +176,14 @@ void ChartLine::paint(QPainter* painter)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    ChartSeries none;
-    ChartSeries& series = _series ? _series->series() : none;
-    this->painter(series).paint(painter, size());
+    this->painter(drawnSeries()).paint(painter, size());
 }
 
-void ChartLine::mousePressEvent(QMouseEvent* event)
+void ChartLine::pressing()
 {
     // Tap down. The id goes out twice, empty first, so a second tap on the same chart is heard.
     updateChartIdProvider()->set(QString());
     updateChartIdProvider()->set(_chartId);
-    _press.press(event->position());
-    event->accept();
-}
-
-void ChartLine::mouseMoveEvent(QMouseEvent* event)
-{
-    _press.move(event->position());
-    event->accept();
-}
-
-void ChartLine::mouseReleaseEvent(QMouseEvent* event)
-{
-    _press.release();
-    event->accept();
-}
-
-void ChartLine::mouseUngrabEvent()
-{
-    _press.release();
-}
-
-void ChartLine::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
 }
 
 } // namespace kestil

@@ -13,24 +13,15 @@ namespace kestil {
 
 namespace {
 
+using chart_color::faded;
+using chart_color::withAlpha;
+
 const QColor kBlack(0xFF000000);
 const QColor kRed(0xFFF44336);
 const QColor kYellow(0xFFFFEB3B);
 const QColor kIaqPanel(0xFFE0E0E0);
 const QColor kPanel(0xFFEEEEEE);
 constexpr int kGridAlpha = 51;
-
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
 
 ChartLineText textAt(const QString& text, QPointF topLeft, double minWidth, QColor color,
                      int pixelSize, bool centred)

@@ -1,30 +1,19 @@
 // The bar chart painter's layout: margins, scales (also below zero), stacked bars, the legend's
 // fading, the running-total line on its right scale and the touch read-out, without a window.
 #include "KestilWidget/charts/chart_bar_painter.h"
+#include "tests/unit/charts/chart_test_series.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
 
 using namespace kestil;
+using kestil::test::hourly;
 
 namespace {
 
 // In a wide window: a plot of 800 by 300 from (54, 54).
 const QSizeF kSize(926, 399);
 const QColor kBlue(0xFF179BE0), kRed(0xFFFD4F4D), kGreen(0xFF7ACD26), kTotal(0xFFCC0000);
-
-// One value per hour, labelled "00", "01", ...
-ChartProperty hourly(std::vector<std::optional<double>> values, QColor color = kBlue,
-                     bool flagged = false)
-{
-    ChartProperty s;
-    s.color = color;
-    if (flagged)
-        s.flag = true;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        s.points.push_back({QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), values[i]});
-    return s;
-}
 
 struct Options
 {

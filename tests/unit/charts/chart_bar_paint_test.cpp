@@ -1,28 +1,19 @@
 // The bar chart painted into an image: bars, the running-total line, the veils and the box of
 // the read-out, and bars below zero.
 #include "KestilWidget/charts/chart_bar_painter.h"
+#include "tests/unit/charts/chart_test_series.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace kestil;
+using kestil::test::hourly;
 
 namespace {
 
 const QSize kSize(926, 399); // a plot of 800 by 300 from (54, 54) in a wide window
 const QColor kBlue(0xFF179BE0), kRed(0xFFFD4F4D), kTotal(0xFFCC0000);
-
-ChartProperty hourly(std::vector<double> values, QColor color, bool flagged = false)
-{
-    ChartProperty s;
-    s.color = color;
-    if (flagged)
-        s.flag = true;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        s.points.push_back({QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), values[i]});
-    return s;
-}
 
 ChartBarPainter painterFor(ChartSeries& series)
 {
