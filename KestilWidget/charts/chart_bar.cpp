@@ -41,13 +41,17 @@ double ChartBar::windowWidth() const
     return window() ? window()->width() : 0;
 }
 
-ChartBarPainter ChartBar::painter(ChartSeries& series, double windowWidth)
+void ChartBar::seriesUpdated()
 {
     const qsizetype before = _xLabels.size();
-    ChartBarPainter::appendXLabels(_xLabels, series,
+    ChartBarPainter::appendXLabels(_xLabels, drawnSeries(),
                                    [](const QString& label) { return ksys().getWord(label); });
     if (_xLabels.size() != before)
         Q_EMIT xLabelsChanged();
+}
+
+ChartBarPainter ChartBar::painter(ChartSeries& series, double windowWidth) const
+{
     ChartBarPainter p(series, _xLabels);
     p.windowWidth = windowWidth;
     p.pressedOffset = touch();
@@ -59,12 +63,12 @@ ChartBarPainter ChartBar::painter(ChartSeries& series, double windowWidth)
     return p;
 }
 
-ChartBarLayout ChartBar::currentLayout()
+ChartBarLayout ChartBar::currentLayout() const
 {
     return painter(drawnSeries(), windowWidth()).layout(size());
 }
 
-QVariantMap ChartBar::readOut()
+QVariantMap ChartBar::readOut() const
 {
     const ChartBarLayout l = currentLayout();
     QStringList rows;

@@ -9,7 +9,7 @@
 
 namespace kestil {
 
-class ChartBar : public ChartView
+class ChartBar : public kestil::ChartView
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,10 +28,10 @@ public:
     QStringList xLabels() const { return _xLabels; }
 
     // The painter this view would paint with now, in a window `windowWidth` wide.
-    ChartBarPainter painter(ChartSeries& series, double windowWidth);
-    ChartBarLayout currentLayout();
+    ChartBarPainter painter(ChartSeries& series, double windowWidth) const;
+    ChartBarLayout currentLayout() const;
     // What the read-out shows now, for tests: {rows: [text], colors: [colour], box, veils}.
-    Q_INVOKABLE QVariantMap readOut();
+    Q_INVOKABLE QVariantMap readOut() const;
 
     void paint(QPainter* painter) override;
 
@@ -40,6 +40,8 @@ Q_SIGNALS:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    // Collects the x labels here, on the GUI thread, not in paint.
+    void seriesUpdated() override;
 
 private:
     double windowWidth() const;

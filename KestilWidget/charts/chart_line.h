@@ -10,7 +10,7 @@
 
 namespace kestil {
 
-class ChartLine : public ChartView
+class ChartLine : public kestil::ChartView
 {
     Q_OBJECT
     QML_ELEMENT

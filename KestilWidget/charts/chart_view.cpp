@@ -19,7 +19,11 @@ void ChartView::setSeries(ChartSeriesList* series)
         disconnect(_series, nullptr, this, nullptr);
     _series = series;
     if (_series)
-        connect(_series, &ChartSeriesList::changed, this, [this] { update(); });
+        connect(_series, &ChartSeriesList::changed, this, [this] {
+            seriesUpdated();
+            update();
+        });
+    seriesUpdated();
     Q_EMIT seriesChanged();
     update();
 }

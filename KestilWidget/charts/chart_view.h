@@ -45,6 +45,8 @@ protected:
     void changed();
     // Runs before a press writes the touch.
     virtual void pressing() {}
+    // Runs when the view gets a series list or its list changes.
+    virtual void seriesUpdated() {}
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

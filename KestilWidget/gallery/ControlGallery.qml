@@ -8,7 +8,7 @@ import Kestil.Gallery
 // "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
 // selectors), the "Operation" tab (set-point dials, operation buttons, prohibitions, colour
 // button) and the "Charts" tab (line and bar charts with their legends), each loaded when first
-// shown; `startSection` scrolls the first tab shown to the item of that name.
+// shown; `startSection` scrolls the charts tab to the item of that name.
 // Sheets and dialogs open over it through the app's own UI host view.
 Rectangle {
     id: gallery
@@ -80,8 +80,7 @@ Rectangle {
             active: false
             onVisibleChanged: if (visible) active = true
             source: Qt.resolvedUrl("GalleryCharts.qml")
-            // Once the tab has laid itself out.
-            onLoaded: if (gallery.startSection !== "") Qt.callLater(item.scrollTo, gallery.startSection)
+            onLoaded: (item as GalleryCharts).section = gallery.startSection
         }
     }
     UiHostView {
