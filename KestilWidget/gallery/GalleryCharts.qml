@@ -15,8 +15,7 @@ Item {
     readonly property alias content: content
     // The item to show at the top when the tab opens.
     property string section: ""
-    // Once the tab has laid itself out.
-    onSectionChanged: if (section !== "") Qt.callLater(scrollTo, section)
+    onSectionChanged: if (section !== "") scrollTo(section)
 
     // Scrolls the item `name` to the top of the view.
     function scrollTo(name) {
