@@ -2,9 +2,7 @@
 
 #include "KestilWidget/charts/chart_state.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QStyleHints>
 #include <cmath>
 
 namespace kestil {
@@ -37,17 +35,9 @@ QVariantMap rectMap(const QRectF& r)
 
 } // namespace
 
-ChartLine::ChartLine(QQuickItem* parent) : QQuickPaintedItem(parent)
+ChartLine::ChartLine(QQuickItem* parent)
+    : ChartView(parent, [](QPointF at) { lineTimeChartoffsetProvider()->set(at); })
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAntialiasing(true);
-    _hold.setSingleShot(true);
-    _hold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    connect(&_hold, &QTimer::timeout, this, [this] {
-        // Long press start.
-        _held = true;
-        lineTimeChartoffsetProvider()->set(_pointerAt);
-    });
 
     // Every tap publishes its chart's id; this view keeps the last one it heard since it was made.
     connect(updateChartIdProvider(), &StateProvider::valueChanged, this, [this] {
@@ -66,29 +56,7 @@ ChartLine::ChartLine(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 void ChartLine::watchTouch()
 {
-    disconnect(_touchWatch);
-    _touch = lineTimeChartoffsetProvider();
-    _touchWatch = connect(_touch, &StateProvider::valueChanged, this, [this] { update(); });
-    update();
-}
-
-void ChartLine::changed()
-{
-    Q_EMIT valuesChanged();
-    update();
-}
-
-void ChartLine::setSeries(ChartSeriesList* series)
-{
-    if (_series == series)
-        return;
-    if (_series)
-        disconnect(_series, nullptr, this, nullptr);
-    _series = series;
-    if (_series)
-        connect(_series, &ChartSeriesList::changed, this, [this] { update(); });
-    Q_EMIT seriesChanged();
-    update();
+    followTouch(lineTimeChartoffsetProvider());
 }
 
 void ChartLine::setHours(int hours)
@@ -96,15 +64,6 @@ void ChartLine::setHours(int hours)
     if (_hours == hours)
         return;
     _hours = hours;
-    changed();
-}
-
-void ChartLine::setPreferredSize(QSizeF size)
-{
-    if (_size == size)
-        return;
-    _size = size;
-    setImplicitSize(size.width(), size.height());
     changed();
 }
 
@@ -182,7 +141,7 @@ ChartLinePainter ChartLine::painter(ChartSeries& series) const
 {
     ChartLinePainter p(series, _hours, _start);
     p.chartId = _chartId;
-    p.pressedOffset = _touch ? _touch->get() : std::nullopt;
+    p.pressedOffset = touch();
     p.isIaq = _isIaq;
     p.leftLabel = _leftLabel;
     if (const std::optional<qint64> index = timeChartLegendClickProvider()->get())
@@ -196,9 +155,7 @@ ChartLinePainter ChartLine::painter(ChartSeries& series) const
 
 ChartLineLayout ChartLine::currentLayout() const
 {
-    ChartSeries none;
-    ChartSeries& series = _series ? _series->series() : none;
-    return painter(series).layout(size());
+    return painter(drawnSeries()).layout(size());
 }
 
 QVariantList ChartLine::readOut() const
@@ -219,56 +176,14 @@ void ChartLine::paint(QPainter* painter)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    ChartSeries none;
-    ChartSeries& series = _series ? _series->series() : none;
-    this->painter(series).paint(painter, size());
+    this->painter(drawnSeries()).paint(painter, size());
 }
 
-void ChartLine::mousePressEvent(QMouseEvent* event)
+void ChartLine::pressing()
 {
     // Tap down. The id goes out twice, empty first, so a second tap on the same chart is heard.
-    const QPointF at = event->position();
-    _pressAt = _pointerAt = at;
-    _held = false;
     updateChartIdProvider()->set(QString());
     updateChartIdProvider()->set(_chartId);
-    lineTimeChartoffsetProvider()->set(at);
-    _hold.start();
-    event->accept();
-}
-
-void ChartLine::mouseMoveEvent(QMouseEvent* event)
-{
-    _pointerAt = event->position();
-    if (_held) {
-        // Long press move.
-        lineTimeChartoffsetProvider()->set(_pointerAt);
-    } else if (_hold.isActive() && (_pointerAt - _pressAt).manhattanLength() >
-                                       QGuiApplication::styleHints()->startDragDistance()) {
-        // A drag is no long press.
-        _hold.stop();
-    }
-    event->accept();
-}
-
-void ChartLine::mouseReleaseEvent(QMouseEvent* event)
-{
-    _hold.stop();
-    _held = false;
-    event->accept();
-}
-
-void ChartLine::mouseUngrabEvent()
-{
-    _hold.stop();
-    _held = false;
-}
-
-void ChartLine::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
 }
 
 } // namespace kestil

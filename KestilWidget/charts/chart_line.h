@@ -4,26 +4,17 @@
 // charts of a page share one touch point and only the chart tapped last shows the read-out.
 
 #include "KestilWidget/charts/chart_line_painter.h"
-#include "KestilWidget/charts/chart_series_list.h"
+#include "KestilWidget/charts/chart_view.h"
 
 #include <QDateTime>
-#include <QPointer>
-#include <QQuickPaintedItem>
-#include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 namespace kestil {
 
-class PointProvider;
-
-class ChartLine : public QQuickPaintedItem
+class ChartLine : public kestil::ChartView
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kestil::ChartSeriesList* series READ series WRITE setSeries NOTIFY seriesChanged)
     Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY valuesChanged)
-    // The preferred size of the drawing area; the chart paints the size it is given.
-    Q_PROPERTY(QSizeF size READ preferredSize WRITE setPreferredSize NOTIFY valuesChanged)
     Q_PROPERTY(QDateTime start READ start WRITE setStart NOTIFY valuesChanged)
     Q_PROPERTY(QString chartId READ chartId WRITE setChartId NOTIFY valuesChanged)
     Q_PROPERTY(bool isIaq READ isIaq WRITE setIaq NOTIFY valuesChanged)
@@ -38,12 +29,8 @@ class ChartLine : public QQuickPaintedItem
 public:
     explicit ChartLine(QQuickItem* parent = nullptr);
 
-    ChartSeriesList* series() const { return _series; }
-    void setSeries(ChartSeriesList* series);
     int hours() const { return _hours; }
     void setHours(int hours);
-    QSizeF preferredSize() const { return _size; }
-    void setPreferredSize(QSizeF size);
     QDateTime start() const { return _start; }
     void setStart(const QDateTime& start);
     QString chartId() const { return _chartId; }
@@ -69,24 +56,15 @@ public:
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
-    void seriesChanged();
-    void valuesChanged();
     void tappedChartIdChanged();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseUngrabEvent() override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void pressing() override;
 
 private:
     void watchTouch();
-    void changed();
 
-    QPointer<ChartSeriesList> _series;
     int _hours = 0;
-    QSizeF _size;
     QDateTime _start;
     QString _chartId;
     bool _isIaq = false;
@@ -95,14 +73,6 @@ private:
     std::optional<double> _upperLimit;
     std::optional<bool> _thresholdColor;
     QString _tappedChartId;
-
-    QPointer<PointProvider> _touch;
-    QMetaObject::Connection _touchWatch;
-    // Press and hold: the long press starts when the timer fires and follows the pointer.
-    QTimer _hold;
-    QPointF _pressAt;
-    QPointF _pointerAt;
-    bool _held = false;
 };
 
 } // namespace kestil

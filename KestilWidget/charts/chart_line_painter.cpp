@@ -13,6 +13,9 @@ namespace kestil {
 
 namespace {
 
+using chart_color::faded;
+using chart_color::withAlpha;
+
 const QColor kBlack(0xFF000000);
 const QColor kRed(0xFFF44336);
 const QColor kYellow(0xFFFFEB3B);
@@ -20,30 +23,10 @@ const QColor kIaqPanel(0xFFE0E0E0);
 const QColor kPanel(0xFFEEEEEE);
 constexpr int kGridAlpha = 51;
 
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
-// A text laid out from its top-left corner, at least `minWidth` wide and as wide as its longest
-// line, as many lines high as it has.
 ChartLineText textAt(const QString& text, QPointF topLeft, double minWidth, QColor color,
                      int pixelSize, bool centred)
 {
-    const QFontMetricsF metrics(ChartLinePainter::font(pixelSize));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    double width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const QRectF box(topLeft, QSizeF(std::max(minWidth, width), metrics.height() * lines.size()));
-    return {text, box, color, pixelSize, centred};
+    return chartTextAt(ChartLinePainter::font(pixelSize), text, topLeft, minWidth, color, centred);
 }
 
 QString oneLine(const QDateTime& t)
@@ -175,6 +158,18 @@ void drawStretches(QPainter* painter, const std::vector<QPolygonF>& stretches, Q
 }
 
 } // namespace
+
+ChartLineText chartTextAt(const QFont& font, const QString& text, QPointF topLeft, double minWidth,
+                          QColor color, bool centred)
+{
+    const QFontMetricsF metrics(font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const QRectF box(topLeft, QSizeF(std::max(minWidth, width), metrics.height() * lines.size()));
+    return {text, box, color, font.pixelSize(), centred};
+}
 
 ChartLinePainter::ChartLinePainter(ChartSeries& series, int hours, QDateTime start)
     : _series(series), _hours(std::max(0, hours)), _start(std::move(start))

@@ -33,6 +33,28 @@ struct ChartLineText
     bool centred = true;
 };
 
+namespace chart_color {
+
+inline QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+// The colour at `opacity` of its own alpha (the legend's fading).
+inline QColor faded(QColor color, double opacity)
+{
+    color.setAlphaF(color.alphaF() * opacity);
+    return color;
+}
+
+} // namespace chart_color
+
+// A text laid out in `font` from its top-left corner, at least `minWidth` wide and as wide as
+// its longest line, as many lines high as it has.
+ChartLineText chartTextAt(const QFont& font, const QString& text, QPointF topLeft, double minWidth,
+                          QColor color, bool centred);
+
 struct ChartLineDot
 {
     QPointF centre;

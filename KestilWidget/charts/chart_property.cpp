@@ -177,29 +177,38 @@ int decimalCount(double value)
     return int(text.size() - text.find('.') - 1);
 }
 
+double rounded(double value, int places)
+{
+    if (!std::isfinite(value) || isWhole(value))
+        return value;
+    const std::string text = fixedText(std::fabs(value));
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= std::size_t(places))
+        return value;
+    std::string digits = text.substr(0, point) + text.substr(point + 1, std::size_t(places));
+    if (text[point + 1 + std::size_t(places)] >= '5') {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[std::size_t(i)] == '9'; --i)
+            digits[std::size_t(i)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[std::size_t(i)];
+    }
+    if (places > 0)
+        digits.insert(digits.end() - places, '.');
+    const double magnitude = std::stod(digits);
+    // No negative zero: -0.04 to one decimal is 0.
+    return value < 0 && magnitude != 0 ? -magnitude : magnitude;
+}
+
 QString valueLabel(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
     if (isWhole(value))
         return QString::fromStdString(fixedText(value == 0 ? 0.0 : value));
-    // Round the decimal text, not the binary value: 0.15 -> "0.2" like 0.25 -> "0.3".
-    const bool negative = value < 0;
-    const std::string text = fixedText(std::fabs(value));
-    const std::size_t point = text.find('.');
-    std::string digits = text.substr(0, point) + text[point + 1];
-    if (point + 2 < text.size() && text[point + 2] >= '5') {
-        int i = int(digits.size()) - 1;
-        for (; i >= 0 && digits[i] == '9'; --i)
-            digits[i] = '0';
-        if (i < 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[i];
-    }
-    digits.insert(digits.end() - 1, '.');
-    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    return QString::fromStdString((negative && !zero ? "-" : "") + digits);
+    return QString::number(rounded(value, 1), 'f', 1);
 }
 
 } // namespace chart_text

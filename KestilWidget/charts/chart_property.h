@@ -62,8 +62,11 @@ namespace chart_text {
 // The shortest text that reads back as the same number, never with an exponent, and with a
 // decimal point always present: 22 -> "22.0", 23.5 -> "23.5".
 QString shortest(double value);
-// Axis labels: no decimals when whole, else one, rounded half away from zero: 22 -> "22",
-// 0.25 -> "0.3".
+// The one rounding of the charts: the shortest decimal text of the number rounded to `places`
+// decimals, half away from zero, read back: 0.35 -> 0.4 and 0.285 -> 0.29 (rounding the binary
+// doubles would give 0.3 and 0.28).
+double rounded(double value, int places);
+// Axis labels: no decimals when whole, else one, rounded as `rounded`: 22 -> "22", 0.25 -> "0.3".
 QString valueLabel(double value);
 // Digits after the point in `shortest`; a whole number counts as 1.
 int decimalCount(double value);

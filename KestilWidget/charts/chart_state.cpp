@@ -8,10 +8,32 @@ std::optional<int> legendClickIndex;
 
 namespace {
 
+PointProvider* touchAtOrigin()
+{
+    return new PointProvider(QPointF(0, 0), &ChartState::instance());
+}
+
 PointProvider*& currentLineOffset()
 {
-    static PointProvider* provider = new PointProvider(QPointF(0, 0), &ChartState::instance());
+    static PointProvider* provider = touchAtOrigin();
     return provider;
+}
+
+PointProvider*& currentBarOffset()
+{
+    static PointProvider* provider = touchAtOrigin();
+    return provider;
+}
+
+// Puts a new touch at (0, 0) in `current`'s place and tells the views through `replaced`.
+PointProvider* replaceTouch(PointProvider*& current, void (ChartState::*replaced)())
+{
+    PointProvider* old = current;
+    current = touchAtOrigin();
+    Q_EMIT(ChartState::instance().*replaced)();
+    // Views may still hold the old one until they heard of the new.
+    old->deleteLater();
+    return current;
 }
 
 } // namespace
@@ -23,13 +45,7 @@ PointProvider* lineTimeChartoffsetProvider()
 
 PointProvider* installLineTimeChartoffsetProvider()
 {
-    PointProvider*& current = currentLineOffset();
-    PointProvider* old = current;
-    current = new PointProvider(QPointF(0, 0), &ChartState::instance());
-    Q_EMIT ChartState::instance().lineOffsetReplaced();
-    // Views may still hold the old one until they heard of the new.
-    old->deleteLater();
-    return current;
+    return replaceTouch(currentLineOffset(), &ChartState::lineOffsetReplaced);
 }
 
 TextProvider* updateChartIdProvider()
@@ -40,8 +56,12 @@ TextProvider* updateChartIdProvider()
 
 PointProvider* barChartOffsetProvider()
 {
-    static PointProvider* provider = new PointProvider(QPointF(0, 0), &ChartState::instance());
-    return provider;
+    return currentBarOffset();
+}
+
+PointProvider* installBarChartOffsetProvider()
+{
+    return replaceTouch(currentBarOffset(), &ChartState::barOffsetReplaced);
 }
 
 OptionalIntProvider* timeChartLegendClickProvider()

@@ -18,7 +18,10 @@ PointProvider* lineTimeChartoffsetProvider();
 // Installs a new touch provider at (0, 0) and returns it; charts follow the new one.
 PointProvider* installLineTimeChartoffsetProvider();
 TextProvider* updateChartIdProvider();
+// The current touch provider of the bar charts; every new bar chart view installs a new one at
+// (0, 0), so new data starts without a read-out.
 PointProvider* barChartOffsetProvider();
+PointProvider* installBarChartOffsetProvider();
 OptionalIntProvider* timeChartLegendClickProvider();
 
 // The last legend selection; always the provider's value after a tap.
@@ -34,7 +37,7 @@ class ChartState : public QObject
     QML_SINGLETON
     Q_PROPERTY(kestil::PointProvider* lineOffset READ lineOffset NOTIFY lineOffsetReplaced)
     Q_PROPERTY(kestil::TextProvider* tappedChartId READ tappedChartId CONSTANT)
-    Q_PROPERTY(kestil::PointProvider* barOffset READ barOffset CONSTANT)
+    Q_PROPERTY(kestil::PointProvider* barOffset READ barOffset NOTIFY barOffsetReplaced)
     Q_PROPERTY(kestil::OptionalIntProvider* legendSelection READ legendSelection CONSTANT)
 
 public:
@@ -51,6 +54,7 @@ public:
 
 Q_SIGNALS:
     void lineOffsetReplaced();
+    void barOffsetReplaced();
 
 private:
     ChartState() = default;

@@ -7,11 +7,13 @@ import Kestil.Gallery
 // the "Basic" tab (buttons, rows, inputs, frames, tabs, toggles, popup and radio choices) and the
 // "Selectors" tab (sliders, selection buttons and lists, the time, number, drum, date and month
 // selectors), the "Operation" tab (set-point dials, operation buttons, prohibitions, colour
-// button) and the "Charts" tab (line charts with their legends), each loaded when first shown.
+// button) and the "Charts" tab (line and bar charts with their legends), each loaded when first
+// shown; `startSection` scrolls the charts tab to the item of that name.
 // Sheets and dialogs open over it through the app's own UI host view.
 Rectangle {
     id: gallery
     property int startTab: 0
+    property string startSection: ""
     readonly property alias tabProvider: tab
     readonly property alias basic: basic
     readonly property alias selectors: selectors
@@ -78,6 +80,7 @@ Rectangle {
             active: false
             onVisibleChanged: if (visible) active = true
             source: Qt.resolvedUrl("GalleryCharts.qml")
+            onLoaded: (item as GalleryCharts).section = gallery.startSection
         }
     }
     UiHostView {

@@ -6,11 +6,29 @@ import Kestil.Gallery
 
 // The gallery's chart tab: line charts over realistic samples, each named by what it shows. The
 // air-quality charts hand the read-out to each other when tapped; the six-hour chart starts
-// with a touch on it, so its read-out shows at once.
+// with a touch on it, so its read-out shows at once. Below them the bar charts of the energy and
+// water reports: the bar charts share one touch, preset at 19:00 of the day's meters, which lies
+// past the end of the smaller charts and so shows on the day's chart alone.
 Item {
     id: page
     readonly property alias samples: samples
     readonly property alias content: content
+    // The item to show at the top when the tab opens.
+    property string section: ""
+    onSectionChanged: if (section !== "") scrollTo(section)
+
+    // Scrolls the item `name` to the top of the view.
+    function scrollTo(name) {
+        flow.forceLayout()
+        for (let i = 0; i < flow.children.length; ++i) {
+            const item = flow.children[i]
+            if (item.objectName === name) {
+                content.contentItem.contentY = item.y
+                return true
+            }
+        }
+        return false
+    }
 
     ChartSamples {
         id: samples
@@ -144,6 +162,74 @@ Item {
                     leftLabel: "°C"
                 }
             }
+
+            Text {
+                objectName: "barCharts"
+                width: flow.width - 2 * flow.padding
+                topPadding: 16
+                text: "Bar charts"
+                textFormat: Text.PlainText
+                font: KestilStyle.title
+                color: KestilColors.fontBlack
+            }
+            Cell {
+                title: "24 hours: three meters and their running total, touched at 19:00"
+                width: 2 * 615 + flow.spacing
+                ChartLegendList {
+                    width: parent.width
+                    series: samples.meters
+                }
+                ChartBar {
+                    id: meters
+                    objectName: "chartMeters"
+                    series: samples.meters
+                    unit: "kWh"
+                    rightLabel: "Total [kWh]"
+                    size: Qt.size(parent.width, 300)
+                }
+            }
+            Cell {
+                title: "A year in its first month: one column"
+                ChartLegendList {
+                    width: parent.width
+                    series: samples.oneMonth
+                }
+                ChartBar {
+                    objectName: "chartOneMonth"
+                    series: samples.oneMonth
+                    unit: "kWh"
+                    rightLabel: "Total [kWh]"
+                    size: Qt.size(parent.width, 300)
+                }
+            }
+            Cell {
+                title: "Two weeks: solar feed-in below zero"
+                ChartLegendList {
+                    width: parent.width
+                    series: samples.feedBack
+                }
+                ChartBar {
+                    objectName: "chartFeedBack"
+                    series: samples.feedBack
+                    unit: "kWh"
+                    rightLabel: "Total [kWh]"
+                    size: Qt.size(parent.width, 280)
+                }
+            }
+            Cell {
+                title: "A month of water, narrow: odd days unlabelled"
+                ChartLegendList {
+                    width: parent.width
+                    series: samples.water
+                }
+                ChartBar {
+                    objectName: "chartWater"
+                    series: samples.water
+                    unit: "m³"
+                    rightLabel: "Total [m³]"
+                    size: Qt.size(parent.width, 280)
+                }
+            }
         }
     }
 
@@ -151,5 +237,9 @@ Item {
     Component.onCompleted: {
         const slot = (touched.width - 88) / 72
         samples.presetTouch("touched", Qt.point(40 + slot * 20.5, touched.height / 2))
+        // The middle of column 19 of the day's meters (wide margins: the plot from 54 to
+        // width - 72, 24 columns with gaps of 8).
+        const column = (meters.width - 126 - 8 * 24) / 24
+        samples.presetBarTouch(Qt.point(54 + 19 * (column + 8) + column / 2, meters.height / 2))
     }
 }

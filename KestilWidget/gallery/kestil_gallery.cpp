@@ -1,6 +1,6 @@
 // kestil-gallery: a developer window with every common control, each bound to a provider.
-//   kestil-gallery [--tab basic|selectors|operation|charts] [--lang CODE] [--size WxH]
-//   [--screenshot FILE]
+//   kestil-gallery [--tab basic|selectors|operation|charts] [--section NAME] [--lang CODE]
+//   [--size WxH] [--screenshot FILE]
 // With --screenshot it grabs the window once it has drawn, saves the picture and quits.
 #include "KestilLib/global_access.h"
 #include "KestilLib/secure_store.h"
@@ -47,7 +47,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption langOption(QStringLiteral("lang"),
                                         QStringLiteral("the words and selectors of language CODE"),
                                         QStringLiteral("code"), QStringLiteral("EN"));
-    parser.addOptions({tabOption, langOption, sizeOption, shotOption});
+    const QCommandLineOption sectionOption(QStringLiteral("section"),
+                                           QStringLiteral("scroll the charts tab to the item NAME"),
+                                           QStringLiteral("name"));
+    parser.addOptions({tabOption, sectionOption, langOption, sizeOption, shotOption});
     parser.process(app);
 
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -87,6 +90,7 @@ int main(int argc, char* argv[])
     const QStringList tabs{QStringLiteral("basic"), QStringLiteral("selectors"),
                            QStringLiteral("operation"), QStringLiteral("charts")};
     root->setProperty("startTab", std::max<qsizetype>(0, tabs.indexOf(parser.value(tabOption))));
+    root->setProperty("startSection", parser.value(sectionOption));
     root->setParentItem(window.contentItem());
     root->setSize(window.size());
     QObject::connect(&window, &QQuickWindow::widthChanged, root,

@@ -5,7 +5,8 @@ import Kestil.Charts
 import Kestil.Gallery
 
 // The gallery's chart tab driven with the mouse: taps move the read-out between charts, a press
-// held long drags it, and the legend selects and clears a series.
+// held long drags it, and the legend selects and clears a series; the bar chart's read-out
+// follows presses, held presses and their moves, and a new bar chart starts without one.
 Item {
     id: host
     width: 1900
@@ -19,6 +20,14 @@ Item {
             size: Qt.size(615, 250)
             isIaq: true
             chartId: "later"
+        }
+    }
+
+    Component {
+        id: newBarComponent
+        ChartBar {
+            unit: "kWh"
+            size: Qt.size(615, 280)
         }
     }
 
@@ -113,6 +122,69 @@ Item {
             mouseMove(b, slotX(b, 120, 40), 120)
             fuzzyCompare(ChartState.lineOffset.value.x, slotX(b, 120, 20), 1)
             mouseRelease(b, slotX(b, 120, 40), 120)
+        }
+
+        // The x of the middle of column i of the day's meters (24 columns, wide margins).
+        function columnX(c, i) {
+            const column = (c.width - 126 - 8 * 24) / 24
+            return 54 + i * (column + 8) + column / 2
+        }
+
+        function test_bar_read_out_follows_the_mouse() {
+            verify(page.scrollTo("barCharts"))
+            const c = chart("chartMeters")
+            waitForRendering(c)
+            // The tab opens touched at 19:00: three meters and the total, the box at the left.
+            let out = c.readOut()
+            compare(out.rows.length, 4)
+            compare(out.rows[3], "30.45")
+            compare(out.veils, 3 * 23)
+            const plot = c.width - 126
+            fuzzyCompare(out.box.x, 54 + plot / 4 - 50, 0.01)
+
+            // A press on 03:00 moves it there; the box goes to the right.
+            mouseClick(c, columnX(c, 3), 150)
+            fuzzyCompare(ChartState.barOffset.value.x, columnX(c, 3), 1)
+            out = c.readOut()
+            compare(out.rows, ["0.3", "0.05", "0.37", "2.79"])
+            fuzzyCompare(out.box.x, 54 + 3 * plot / 4 - 50, 0.01)
+
+            // A press held long follows the pointer; the gap between columns reads nothing.
+            mousePress(c, columnX(c, 5), 150)
+            wait(Qt.styleHints.mousePressAndHoldInterval + 150)
+            compare(c.readOut().rows.length, 4)
+            mouseMove(c, columnX(c, 14), 160)
+            fuzzyCompare(ChartState.barOffset.value.x, columnX(c, 14), 1)
+            compare(c.readOut().rows[0], "2.54")
+            mouseMove(c, columnX(c, 14) + (plot - 8 * 24) / 48 + 4, 160)
+            out = c.readOut()
+            compare(out.rows.length, 0)
+            compare(out.box, undefined)
+            mouseRelease(c, columnX(c, 15), 160)
+            // Without the hold a move does not drag it.
+            mousePress(c, columnX(c, 8), 150)
+            mouseMove(c, columnX(c, 12), 150)
+            fuzzyCompare(ChartState.barOffset.value.x, columnX(c, 8), 1)
+            mouseRelease(c, columnX(c, 12), 150)
+
+            // The legend's second entry fades the other bars, and their rows.
+            const legendEntry = findChild(c.parent, "chartLegend1")
+            mouseClick(legendEntry)
+            compare(ChartState.legendSelection.value, 1)
+            out = c.readOut()
+            compare(out.colors[0].a, 0.5)
+            compare(out.colors[1].a, 1)
+            mouseClick(legendEntry)
+            compare(ChartState.legendSelection.value, null)
+
+            // A new view starts at (0, 0), and so the day's chart shows no read-out either.
+            const later = createTemporaryObject(newBarComponent, host,
+                                                { series: page.samples.meters })
+            compare(ChartState.barOffset.value, Qt.point(0, 0))
+            compare(later.readOut().rows.length, 0)
+            compare(c.readOut().veils, 0)
+            compare(later.xLabels.length, 24)
+            compare(later.xLabels[0], "00")
         }
 
         function test_legend_taps_select_and_clear() {

@@ -162,3 +162,24 @@ TEST(ChartText, ShortestAndValueLabels)
     EXPECT_EQ(chart_text::decimalCount(0.125), 3);
     EXPECT_EQ(chart_text::decimalCount(1e-7), 7);
 }
+
+TEST(ChartText, RoundedRoundsTheDecimalText)
+{
+    // Half away from zero on the shortest decimal text, where the binary doubles would give
+    // 0.3 for 0.35 and 0.28 for 0.285.
+    struct Case
+    {
+        double value;
+        int places;
+        double result;
+    };
+    const Case cases[] = {
+        {0.35, 1, 0.4}, {0.285, 2, 0.29}, {0.25, 1, 0.3},      {-0.285, 2, -0.29}, {2.675, 2, 2.68},
+        {9.995, 2, 10}, {-0.04, 1, 0},    {0.1 + 0.2, 2, 0.3}, {7, 1, 7},          {1.25, 2, 1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(chart_text::rounded(c.value, c.places), c.result);
+    }
+    EXPECT_FALSE(std::signbit(chart_text::rounded(-0.04, 1)));
+}

@@ -1,0 +1,105 @@
+#include "KestilWidget/charts/chart_bar.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilWidget/charts/chart_state.h"
+#include "KestilWidget/shell/app_fonts.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+
+namespace kestil {
+
+ChartBar::ChartBar(QQuickItem* parent)
+    : ChartView(parent, [](QPointF at) { barChartOffsetProvider()->set(at); })
+{
+    connect(timeChartLegendClickProvider(), &StateProvider::valueChanged, this,
+            [this] { update(); });
+    connect(&ChartState::instance(), &ChartState::barOffsetReplaced, this,
+            [this] { followTouch(barChartOffsetProvider()); });
+    // Installing the new provider tells every view, this one too.
+    installBarChartOffsetProvider();
+}
+
+void ChartBar::setUnit(const QString& unit)
+{
+    if (_unit == unit)
+        return;
+    _unit = unit;
+    changed();
+}
+
+void ChartBar::setRightLabel(const QString& label)
+{
+    if (_rightLabel == label)
+        return;
+    _rightLabel = label;
+    changed();
+}
+
+double ChartBar::windowWidth() const
+{
+    return window() ? window()->width() : 0;
+}
+
+void ChartBar::seriesUpdated()
+{
+    const qsizetype before = _xLabels.size();
+    ChartBarPainter::appendXLabels(_xLabels, drawnSeries(),
+                                   [](const QString& label) { return ksys().getWord(label); });
+    if (_xLabels.size() != before)
+        Q_EMIT xLabelsChanged();
+}
+
+ChartBarPainter ChartBar::painter(ChartSeries& series, double windowWidth) const
+{
+    ChartBarPainter p(series, _xLabels);
+    p.windowWidth = windowWidth;
+    p.pressedOffset = touch();
+    if (const std::optional<qint64> index = timeChartLegendClickProvider()->get())
+        p.legendIndex = int(*index);
+    p.unit = _unit;
+    p.rightLabel = _rightLabel;
+    p.fontFamilies = styleFont(12, 400).families();
+    return p;
+}
+
+ChartBarLayout ChartBar::currentLayout() const
+{
+    return painter(drawnSeries(), windowWidth()).layout(size());
+}
+
+QVariantMap ChartBar::readOut() const
+{
+    const ChartBarLayout l = currentLayout();
+    QStringList rows;
+    QVariantList colors;
+    for (const ChartLineText& t : l.rows) {
+        rows.append(t.text);
+        colors.append(t.color);
+    }
+    return {{QStringLiteral("rows"), rows},
+            {QStringLiteral("colors"), colors},
+            {QStringLiteral("box"), l.box ? QVariant(*l.box) : QVariant()},
+            {QStringLiteral("veils"), int(l.veils.size())}};
+}
+
+void ChartBar::paint(QPainter* painter)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    this->painter(drawnSeries(), windowWidth()).paint(painter, size());
+}
+
+void ChartBar::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    // The window's width chooses the margins.
+    disconnect(_windowWatch);
+    if (value.window)
+        _windowWatch = connect(value.window, &QWindow::widthChanged, this, [this] { update(); });
+    update();
+}
+
+} // namespace kestil
