@@ -1,4 +1,64 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestil.Shell
 import Kestil.Automation
 
-// The "scene" tab: its contents come later.
-ScenePageModel {}
+// The "scene" tab: the title, the disconnected banner, then the scene list, or the tab's own
+// empty state while the controller holds no scene.
+ScenePageModel {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    Item {
+        id: titleBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: titleText.implicitHeight + 16
+        Text {
+            id: titleText
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: Ksys.word("scene", Ksys.wordRevision)
+            font: KestilStyle.pageTitleL
+            color: KestilColors.fontBlack
+        }
+    }
+    Item {
+        id: banner
+        anchors.top: titleBar.bottom
+        width: parent.width
+        height: page.disconnected ? bannerText.implicitHeight : 0
+        Text {
+            id: bannerText
+            objectName: "disconnectedBanner"
+            visible: page.disconnected
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Ksys.word("disconnected", Ksys.wordRevision)
+            font: KestilStyle.message
+            color: KestilColors.alert
+        }
+    }
+    Item {
+        anchors.top: banner.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        SceneScreen {
+            objectName: "sceneScreen"
+            anchors.fill: parent
+            visible: page.hasScenes
+            reload: page.reload
+        }
+        EmptyScreen {
+            objectName: "noScene"
+            anchors.centerIn: parent
+            visible: !page.hasScenes
+            icon: "assets/icons/tab_scene_default.svg"
+            title: "no_scene"
+        }
+    }
+}

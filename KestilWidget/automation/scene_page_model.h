@@ -1,5 +1,6 @@
 #pragma once
-// The scenes, the "scene" tab: the page exists with its reload counter; its list comes later.
+// The scenes, the "scene" tab: whether the controller holds any scene (the tab's own empty
+// state), read again at every reload; the list itself is a SceneScreen over the page's tick.
 
 #include "KestilWidget/automation/reloading_page.h"
 
@@ -9,10 +10,18 @@ class ScenePageModel : public kestil::ReloadingPage
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(bool hasScenes READ hasScenes NOTIFY hasScenesChanged)
 public:
-    explicit ScenePageModel(QQuickItem* parent = nullptr)
-        : ReloadingPage(QStringLiteral("scene"), parent)
-    {}
+    explicit ScenePageModel(QQuickItem* parent = nullptr);
+    bool hasScenes() const { return _hasScenes; }
+
+Q_SIGNALS:
+    void hasScenesChanged();
+
+private:
+    void readScenes();
+
+    bool _hasScenes = false;
 };
 
 } // namespace kestil

@@ -1,6 +1,7 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
+import Kestil.Automation
 import Kestil.Home
 
 // The "home" tab: logo, the banner while disconnected, the favourites' title, the tab bar and
@@ -96,8 +97,7 @@ DashboardPageModel {
     Component {
         id: sceneTab
         SceneScreen {
-            sceneIds: page.sceneIds // qmllint disable unqualified
-            reloadTick: OwnIntProvider {}
+            reload: OwnIntProvider {}
             favorite: true
         }
     }

@@ -284,8 +284,55 @@ Item {
         }
     }
 
+    // ---- Message bar: one message at a time at the foot of the window, the rest wait their turn.
+    property var messages: []
+    Popup {
+        id: messageBar
+        objectName: "messageBar"
+        parent: Overlay.overlay
+        property string text
+        visible: text !== ""
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        x: 8
+        width: host.width - 16
+        y: host.height - height - 8
+        padding: 14
+        leftPadding: 16
+        rightPadding: 16
+        background: Rectangle {
+            radius: 4
+            color: "white"
+            border.color: KestilColors.fontGray
+            border.width: 0.5
+        }
+        contentItem: Text {
+            objectName: "messageText"
+            wrapMode: Text.Wrap
+            text: messageBar.text
+            font: KestilStyle.message
+            color: KestilColors.fontBlack
+        }
+        Timer {
+            id: messageTimer
+            interval: 2500
+            onTriggered: host.nextMessage()
+        }
+    }
+    function nextMessage() {
+        messageBar.text = messages.length > 0 ? messages.shift() : ""
+        if (messageBar.text !== "")
+            messageTimer.restart()
+    }
+
     Connections {
         target: UiHost
+        function onMessageRequested(text) {
+            host.messages.push(text)
+            if (!messageTimer.running)
+                host.nextMessage()
+        }
         function onDialogRequested(id, spec) {
             (dialogComponent.createObject(host, { requestId: id, spec: spec }) as Popup).open()
         }

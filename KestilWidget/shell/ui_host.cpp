@@ -148,6 +148,11 @@ QCoro::Task<QVariant> UiHost::showDialog(DialogSpec spec)
     co_return co_await std::move(result);
 }
 
+void UiHost::showMessage(const QString& text)
+{
+    Q_EMIT messageRequested(text);
+}
+
 QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions options)
 {
     const int id = nextId();

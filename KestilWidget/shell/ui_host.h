@@ -89,6 +89,8 @@ public:
     // Opens a modal dialog in the middle of the window holding the content made from `builder`
     // in a vertically scrolling area; the value it is closed with, or null.
     virtual QCoro::Task<QVariant> showContentDialog(QQmlComponent* builder);
+    // A short-lived message bar at the foot of the window; messages queue and show in turn.
+    virtual void showMessage(const QString& text);
 
     // QML: opens a sheet and calls `callback` (when a function) with its result.
     Q_INVOKABLE void showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,
@@ -104,6 +106,7 @@ Q_SIGNALS:
     void dialogRequested(int id, const QVariantMap& spec);
     void sheetRequested(int id, QQmlComponent* builder, const QVariantMap& options);
     void contentDialogRequested(int id, QQmlComponent* builder);
+    void messageRequested(const QString& text);
     void finished(int id, const QVariant& result);
 
 protected:

@@ -90,7 +90,7 @@ TEST_F(FakeSession, FromKeyRequestToReadyAndALivePush)
     EXPECT_TRUE(groups[1][1].contains("g001"));
     const Json scenes = request(client, {"scene", {"get_scenes"}});
     EXPECT_EQ(scenes[1][0], "get_scenes");
-    EXPECT_EQ(scenes[1][1].size(), 3u);
+    EXPECT_EQ(scenes[1][1].size(), 4u);
 
     // What the login page reads right after ready, answered in request order.
     client.sendEnc({"read_json", {{"name", "iaq_monitoring_settings.json"}}});

@@ -250,7 +250,7 @@ TEST_F(LiveData, ListModelsFollowReloadsPushesAndReconnections)
     // A scene reload with one scene fewer.
     f.backend.scenes().erase("scen002");
     EXPECT_EQ(runTask(c().updateScene()), true);
-    EXPECT_EQ(idsOf(scenes), (QStringList{q("scen001"), q("scen003")}));
+    EXPECT_EQ(idsOf(scenes), (QStringList{q("scen001"), q("scen003"), q("scen004")}));
 
     // A reconnection delivers every list again: the rows stay in step with the stores.
     const GroupStatus* beforeReconnect = holderAt(0);
@@ -291,9 +291,9 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     add[1][1]["action"] = action;
     EXPECT_EQ(f.innerFramesReceived(from).at(0), add);
     // Held only after the next reload.
-    EXPECT_EQ(c().sceneIdList().size(), 3);
+    EXPECT_EQ(c().sceneIdList().size(), 4);
     EXPECT_EQ(runTask(c().updateScene()), true);
-    ASSERT_EQ(c().sceneIdList().size(), 4);
+    ASSERT_EQ(c().sceneIdList().size(), 5);
     const QString added = c().sceneIdList().last();
 
     from = f.fake.receivedFrames().size();

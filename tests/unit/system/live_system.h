@@ -74,7 +74,9 @@ public:
         QVariant reply = answer;
         co_return reply;
     }
+    void showMessage(const QString& text) override { messages.push_back(text); }
     std::vector<DialogSpec> dialogs;
+    std::vector<QString> messages;
     QVariant answer;
 };
 

@@ -1,0 +1,132 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Automation
+
+// Not Bound (pragma ComponentBehavior): the sheet's component is made by the UI host, and a
+// bound component cannot be; its uses of `tile` are marked line by line.
+// One scene as a card: its icon, its name over the favourite star, and the run button. A long
+// press (or the menu key) offers deletion to an account that may change the scene.
+PartsFrame {
+    id: tile
+    required property SceneScreenModel sceneScreen
+    required property string sceneId
+    required property string name
+    required property string icon
+    required property string owner
+    // The star, read again whenever this tile's star changes.
+    property bool starred: sceneScreen.isFavorite(sceneId)
+
+    objectName: "sceneTile_" + sceneId
+    margin: 5
+    frameWidth: -1 // as wide as the list
+
+    function openMore() {
+        if (tile.sceneScreen.mayChange(tile.owner))
+            UiHost.showSafeModalBottomSheet(moreSheet, { "backgroundColor": KestilColors.background })
+    }
+
+    Connections {
+        target: tile.sceneScreen
+        function onStarChanged(id) {
+            if (id === tile.sceneId)
+                tile.starred = tile.sceneScreen.isFavorite(tile.sceneId)
+        }
+    }
+
+    Item {
+        width: tile.cardWidth
+        height: 72
+        MouseArea {
+            objectName: "tileArea"
+            anchors.fill: parent
+            pressAndHoldInterval: 500
+            onPressAndHold: tile.openMore()
+        }
+        FocusFrame {
+            onActivated: tile.openMore()
+        }
+        IndentCircle {
+            id: iconCircle
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            icon: tile.icon
+            iconColor: KestilColors.active
+            iconSize: 24
+            diameter: 48
+        }
+        Column {
+            anchors.left: iconCircle.right
+            anchors.leftMargin: 12
+            anchors.right: runButton.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text {
+                objectName: "sceneName"
+                width: parent.width
+                elide: Text.ElideRight
+                text: tile.name
+                font: KestilStyle.message
+                color: KestilColors.fontBlack
+            }
+            StdIconButton {
+                objectName: "star"
+                size: 18
+                iconSize: 18
+                asset: tile.starred ? "assets/icons/favorite_filled.svg"
+                                    : "assets/icons/favorite_default.svg"
+                onClicked: tile.sceneScreen.setFavoriteScene(tile.sceneId, !tile.starred)
+            }
+        }
+        StdIconButton {
+            id: runButton
+            objectName: "runButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            size: 44
+            circle: true
+            color: KestilColors.active
+            asset: "assets/icons/execute.svg"
+            iconColor: "white"
+            iconSize: 22
+            onClicked: tile.sceneScreen.execute(tile.sceneId)
+        }
+    }
+
+    Component {
+        id: moreSheet
+        Column {
+            id: more
+            property var sheet
+            width: parent ? parent.width : 0
+            bottomPadding: 16
+            Connections {
+                target: tile.sceneScreen // qmllint disable unqualified
+                function onSheetDone() {
+                    if (more.sheet)
+                        more.sheet.finish(true)
+                }
+            }
+            BottomSheetTitle {
+                width: parent.width
+                title: "more"
+                sheet: more.sheet
+            }
+            PartsFrame {
+                anchors.horizontalCenter: parent.horizontalCenter
+                ListButton {
+                    objectName: "deleteScene"
+                    width: parent.width
+                    name: "delete"
+                    icon: "assets/icons/delete.svg"
+                    iconColor: KestilColors.alert
+                    textColor: KestilColors.alert
+                    onClicked: tile.sceneScreen.deleteCallback(tile.sceneId) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+}

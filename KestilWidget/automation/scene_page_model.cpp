@@ -1,0 +1,26 @@
+#include "KestilWidget/automation/scene_page_model.h"
+
+#include "KestilLib/kestil_controller.h"
+
+namespace kestil {
+
+ScenePageModel::ScenePageModel(QQuickItem* parent) : ReloadingPage(QStringLiteral("scene"), parent)
+{
+    connect(reload(), &StateProvider::valueChanged, this, &ScenePageModel::readScenes);
+    if (KestilController* controller = currentController())
+        connect(controller, &KestilController::scenesChanged, this, &ScenePageModel::readScenes);
+    watchConnectionStatus();
+    readScenes();
+}
+
+void ScenePageModel::readScenes()
+{
+    KestilController* controller = currentController();
+    const bool has = controller && !controller->sceneIdList().isEmpty();
+    if (has == _hasScenes)
+        return;
+    _hasScenes = has;
+    Q_EMIT hasScenesChanged();
+}
+
+} // namespace kestil

@@ -1,0 +1,187 @@
+// The scene tab against the fake controller: which tiles it lists, who may change a scene,
+// what a run shows and what a delete does for each kind of answer.
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/automation/scene_page_model.h"
+#include "KestilWidget/automation/scene_screen_model.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "tests/unit/system/live_system.h"
+
+#include <QSignalSpy>
+
+using namespace kestil;
+using namespace kestil::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList tileIds(const SceneScreenModel& screen)
+{
+    QStringList ids;
+    for (const QVariant& tile : screen.tiles())
+        ids << tile.toMap().value("sceneId").toString();
+    return ids;
+}
+
+std::unique_ptr<SceneScreenModel> loadedScreen(IntProvider* tick, bool favorite = false)
+{
+    auto screen = std::make_unique<SceneScreenModel>();
+    screen->setFavorite(favorite);
+    screen->setReload(tick);
+    EXPECT_TRUE(waitUntil([&] { return screen->listState() == "loaded"; }));
+    return screen;
+}
+
+} // namespace
+
+TEST(SceneScreen, TilesKeepTheControllersOrderAndMapIcons)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    IntProvider tick;
+    const auto screen = loadedScreen(&tick);
+    EXPECT_EQ(tileIds(*screen), live.controller->sceneIdList());
+    const QVariantMap first = screen->tiles().value(0).toMap();
+    EXPECT_EQ(first.value("name"), "Good Morning");
+    EXPECT_EQ(first.value("icon"), *KestilIcons::find(KestilIcons::sceneIcons(), "Wakeup.png"));
+    // An icon key outside the table draws the default scene's icon.
+    const QVariantMap unknown = screen->tiles().value(1).toMap();
+    EXPECT_EQ(unknown.value("icon"),
+              *KestilIcons::find(KestilIcons::sceneIcons(), "DefaultScene.png"));
+}
+
+TEST(SceneScreen, FavouritesModeListsOnlyStarredScenes)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    IntProvider tick;
+    auto favourites = loadedScreen(&tick, true);
+    EXPECT_TRUE(favourites->tiles().isEmpty());
+
+    const auto all = loadedScreen(&tick);
+    QSignalSpy starred(all.get(), &SceneScreenModel::starChanged);
+    all->setFavoriteScene("scen003", true);
+    ASSERT_TRUE(waitUntil([&] { return starred.count() == 1; }));
+    EXPECT_TRUE(all->isFavorite("scen003"));
+
+    favourites = loadedScreen(&tick, true);
+    EXPECT_EQ(tileIds(*favourites), QStringList{"scen003"});
+    // A cleared star stays listed until the list is built again.
+    favourites->setFavoriteScene("scen003", false);
+    ASSERT_TRUE(waitUntil([&] { return !favourites->isFavorite("scen003"); }));
+    EXPECT_EQ(tileIds(*favourites), QStringList{"scen003"});
+    bumpReloadTick(tick);
+    ASSERT_TRUE(waitUntil([&] { return favourites->listState() == "loaded"; }));
+    EXPECT_TRUE(favourites->tiles().isEmpty());
+}
+
+TEST(SceneScreen, OnlyAdminOrTheOwnerMayChangeAScene)
+{
+    struct Case
+    {
+        const char* label;
+        const char* user;
+        const char* passwd;
+        const char* owner;
+        bool may;
+    };
+    const Case cases[] = {
+        {"Admin, another's scene", "admin", "kestil-admin", "u0002", true},
+        {"Admin, a scene without owner", "admin", "kestil-admin", "null", true},
+        {"User, own scene", "user1", "kestil-user", "u0002", true},
+        {"User, another's scene", "user1", "kestil-user", "Admin", false},
+        {"User, a scene without owner", "user1", "kestil-user", "null", false},
+        {"User, an empty owner", "user1", "kestil-user", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live(c.user, c.passwd);
+        ASSERT_TRUE(live.loggedIn);
+        SceneScreenModel screen;
+        EXPECT_EQ(screen.mayChange(c.owner), c.may);
+    }
+}
+
+TEST(SceneScreen, EveryRunShowsItsOwnMessage)
+{
+    enum class Hook
+    {
+        None,
+        Refuse,
+        NoReply
+    };
+    struct Case
+    {
+        const char* label;
+        Hook hook;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"run", Hook::None, "scene_success"},
+        {"refused", Hook::Refuse, "scene_fail"},
+        {"no reply", Hook::NoReply, "scene_fail"},
+    };
+    const auto timeout = kestilConfig().replyTimeout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        ScriptedUiHost ui;
+        IntProvider tick;
+        const auto screen = loadedScreen(&tick);
+        if (c.hook == Hook::Refuse)
+            live.fixture.fake.setNg("scene", "exec");
+        else if (c.hook == Hook::NoReply)
+            live.fixture.fake.withholdReplies("scene", "exec");
+        kestilConfig().replyTimeout = 200ms;
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        // Two quick presses: two requests, two messages.
+        auto first = screen->executeTask("scen001");
+        auto second = screen->executeTask("scen001");
+        ASSERT_TRUE(runTask(std::move(first)));
+        ASSERT_TRUE(runTask(std::move(second)));
+        EXPECT_EQ(live.framesOf("scene", from).size(), 2u);
+        const QString expected = ksys().getWord(c.word) + ": Good Morning";
+        EXPECT_EQ(ui.messages, (std::vector<QString>{expected, expected}));
+        kestilConfig().replyTimeout = timeout;
+    }
+}
+
+TEST(SceneScreen, DeleteReloadsOnlyWhenTheControllerAgrees)
+{
+    struct Case
+    {
+        const char* label;
+        QVariant confirm;
+        bool refuse;
+        bool gone;
+        const char* error; // "" for none
+    };
+    const Case cases[] = {
+        {"deleted", true, false, true, ""},
+        {"refused", true, true, false, "false"},
+        {"cancelled", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        ScriptedUiHost ui;
+        ui.answer = c.confirm;
+        IntProvider tick;
+        const auto screen = loadedScreen(&tick);
+        if (c.refuse)
+            live.fixture.fake.setNg("scene", "delete_scene");
+        QSignalSpy closed(screen.get(), &SceneScreenModel::sheetDone);
+        ASSERT_TRUE(runTask(screen->deleteTask("scen002")));
+        ASSERT_TRUE(waitUntil([&] { return screen->listState() == "loaded"; }));
+        EXPECT_EQ(tileIds(*screen).contains("scen002"), !c.gone);
+        EXPECT_EQ(tick.get() > 0, c.gone);
+        EXPECT_EQ(closed.count(), c.gone ? 1 : 0);
+        EXPECT_FALSE(screen->busy());
+        const size_t dialogs = *c.error ? 2 : 1;
+        ASSERT_EQ(ui.dialogs.size(), dialogs);
+        if (*c.error) {
+            EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.error));
+        }
+    }
+}
