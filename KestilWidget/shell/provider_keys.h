@@ -85,6 +85,15 @@ inline const QStringList all{tabs,      sp,        hum_sp,     duration,
                              setback_c, setback_h, sp_range_c, sp_range_h};
 } // namespace grpop
 
+// IrDevOperationPage: the air conditioner's state ("sp" in °C); removed by its back handler.
+namespace irop {
+inline const QString sp = QStringLiteral("sp");
+inline const QString stat = QStringLiteral("stat");
+inline const QString mode = QStringLiteral("mode");
+inline const QString fanspeed = QStringLiteral("fanspeed");
+inline const QStringList all{sp, stat, mode, fanspeed};
+} // namespace irop
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it

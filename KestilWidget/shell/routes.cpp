@@ -50,6 +50,11 @@ Route editIrDevice(const QString& blasters, const QString& deviceId)
     return {editIrDevicePage, args};
 }
 
+Route irDevOperation(const QString& pointId)
+{
+    return {irDevOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
 Route historyFilter(const QVariantList& entries)
 {
     return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
@@ -99,6 +104,7 @@ const QStringList& all()
                                    editUserPage,
                                    editChangeoverPage,
                                    editDevicePage,
+                                   irDevOperationPage,
                                    devOperationPage,
                                    groupOperationPage};
     return names;
@@ -108,7 +114,6 @@ const QStringList& notBuiltYet()
 {
     static const QStringList names{QStringLiteral("GroupContentsPage"),
                                    QStringLiteral("GroupEditPage"),
-                                   QStringLiteral("IrDevOperationPage"),
                                    QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),
                                    QStringLiteral("EditSchedulePage"),

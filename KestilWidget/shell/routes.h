@@ -61,6 +61,7 @@ inline const QString groupOperationPage = QStringLiteral("GroupOperationPage");
 // The device settings' editors.
 inline const QString editDevicePage = QStringLiteral("EditDevicePage");
 inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
+inline const QString irDevOperationPage = QStringLiteral("IrDevOperationPage");
 
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
@@ -84,6 +85,8 @@ Route editDevice(const QString& pointId);
 // The IR device editor over the blaster map ("irblaster.json" as JSON text, its order kept), for
 // the IR point of that id, or for a new IR device when the id is empty.
 Route editIrDevice(const QString& blasters, const QString& deviceId = {});
+// The operation page of an IR point (the "Ir" tile's page).
+Route irDevOperation(const QString& pointId);
 
 // The history filter over the day's entries (as the history page holds them, unfiltered).
 Route historyFilter(const QVariantList& entries);

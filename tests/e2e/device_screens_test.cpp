@@ -1,7 +1,8 @@
 // The device settings in the app's root view on a real display (Xvfb), with the fixture's admin
 // logged in to the fake controller, used as a person does: the list from the System menu, the
 // editor of a temperature point in Fahrenheit with its icon sheet, a rename of an air
-// conditioner saved with Enter, and the IR rows and the add button. Each page is saved to
+// conditioner saved with Enter, the IR rows and the add button, and the IR operation page of
+// an air conditioner (°C and °F) and a TV. Each page is saved to
 // KESTIL_SCREENSHOT_DIR.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
@@ -37,6 +38,93 @@ std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command
         if (f.is_array() && !f.empty() && f[0] == command)
             found.push_back(f);
     return found;
+}
+
+// The IR operation page of an air conditioner in °C and °F and of a TV, opened by its route and
+// used with taps and keys; what reaches the fake controller is the blaster's command.
+void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::pressKey;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto irOps = [&](size_t from) {
+        std::vector<Json> found;
+        for (const Json& f : framesOf(fixture, "op", from))
+            found.push_back(f[1]);
+        return found;
+    };
+
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+
+    // The air conditioner: three "+" within the pause send one command, power goes at once.
+    Navigator::instance().push(Routes::irDevOperation(QStringLiteral("p030")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "dialPlus")); }));
+    EXPECT_EQ(textOf(findItem(page, "title")), "Study Air Con");
+    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "24");
+    EXPECT_FALSE(shown(findItem(page, "tvPad")));
+    screen.shot(QStringLiteral("devices-ir-op-ac-C.png"));
+    size_t from = fixture.fake.receivedFrames().size();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tap(window, findItem(page, "dialPlus")));
+    ASSERT_TRUE(tap(window, findItem(page, "mode")));
+    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "27");
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
+    QTest::qWait(700);
+    EXPECT_EQ(irOps(from), std::vector<Json>{Json::parse(R"({"p030": {"ir": {"powerState": "OFF",
+        "model": "HEAT", "windspeed": "LOW", "fixedTargetTemperature": 27}}})")});
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(page, "power")));
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 400ms));
+    EXPECT_EQ(irOps(from)[0]["p030"]["ir"]["powerState"], "ON");
+    // Escape leaves as the back arrow does, and takes the providers with it.
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("sp")), nullptr);
+
+    // In °F the dial steps in whole °F and the command carries the Celsius without fraction.
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
+    Navigator::instance().push(Routes::irDevOperation(QStringLiteral("p029")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "dialPlus")); }));
+    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "77");
+    screen.shot(QStringLiteral("devices-ir-op-ac-F.png"));
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(page, "dialPlus")));
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
+    // 78 °F is 25.55... °C.
+    EXPECT_EQ(irOps(from)[0], Json::parse(R"({"p029": {"ir": {"powerState": "ON", "model": "HEAT",
+        "windspeed": "MEDIUM", "fixedTargetTemperature": 25}}})"));
+    ASSERT_TRUE(tap(window, findItem(page, "back")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
+
+    // The TV: its icon over the pad; each button sends its code at once, untaught ones null.
+    Navigator::instance().push(Routes::irDevOperation(QStringLiteral("p014")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "key_ok")); }));
+    EXPECT_TRUE(shown(findItem(page, "deviceIcon")));
+    EXPECT_FALSE(shown(findItem(page, "dial")));
+    screen.shot(QStringLiteral("devices-ir-op-tv.png"));
+    from = fixture.fake.receivedFrames().size();
+    for (const char* key : {"power", "channel_up", "up", "menu"})
+        ASSERT_TRUE(tap(window, findItem(page, QStringLiteral("key_") + key))) << key;
+    ASSERT_TRUE(waitUntil([&] { return irOps(from).size() == 4; }, 3s));
+    EXPECT_EQ(irOps(from),
+              (std::vector<Json>{Json::parse(R"({"p014": {"ir": {"general": "pw"}}})"),
+                                 Json::parse(R"({"p014": {"ir": {"general": null}}})"),
+                                 Json::parse(R"({"p014": {"ir": {"general": null}}})"),
+                                 Json::parse(R"({"p014": {"ir": {"general": null}}})")}));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 }
 
 } // namespace
@@ -194,4 +282,6 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+
+    ASSERT_NO_FATAL_FAILURE(irOperationPage(fixture, screen));
 }
