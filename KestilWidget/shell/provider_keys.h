@@ -85,6 +85,12 @@ inline const QStringList all{tabs,      sp,        hum_sp,     duration,
                              setback_c, setback_h, sp_range_c, sp_range_h};
 } // namespace grpop
 
+// SelectBrandPage and SelectModelPage: the row chosen on the page (the choice so far at first);
+// the IR device editor's "brand" and "model" maps take the choice on "done".
+inline const QString selected = QStringLiteral("selected");
+inline const QString brand = QStringLiteral("brand");
+inline const QString model = QStringLiteral("model");
+
 // IrDevOperationPage: the air conditioner's state ("sp" in °C); removed by its back handler.
 namespace irop {
 inline const QString sp = QStringLiteral("sp");

@@ -50,6 +50,23 @@ Route editIrDevice(const QString& blasters, const QString& deviceId)
     return {editIrDevicePage, args};
 }
 
+Route selectBrand(int devtype, QObject* cloud, const QString& brand)
+{
+    return {selectBrandPage,
+            {{QStringLiteral("devtype"), devtype},
+             {QStringLiteral("cloud"), QVariant::fromValue(cloud)},
+             {QStringLiteral("brand"), brand}}};
+}
+
+Route selectModel(int devtype, qint64 brandId, QObject* cloud, const QString& code)
+{
+    return {selectModelPage,
+            {{QStringLiteral("devtype"), devtype},
+             {QStringLiteral("brandId"), brandId},
+             {QStringLiteral("cloud"), QVariant::fromValue(cloud)},
+             {QStringLiteral("code"), code}}};
+}
+
 Route irDevOperation(const QString& pointId)
 {
     return {irDevOperationPage, {{QStringLiteral("pointId"), pointId}}};
@@ -105,6 +122,8 @@ const QStringList& all()
                                    editChangeoverPage,
                                    editDevicePage,
                                    irDevOperationPage,
+                                   selectBrandPage,
+                                   selectModelPage,
                                    devOperationPage,
                                    groupOperationPage};
     return names;
@@ -122,8 +141,6 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),
                                    editIrDevicePage,
-                                   QStringLiteral("SelectBrandPage"),
-                                   QStringLiteral("SelectModelPage"),
                                    QStringLiteral("RoomIaqPage"),
                                    QStringLiteral("EditIaqRoomPage"),
                                    QStringLiteral("EditIaqValuePage"),

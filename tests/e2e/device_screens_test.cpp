@@ -2,14 +2,18 @@
 // logged in to the fake controller, used as a person does: the list from the System menu, the
 // editor of a temperature point in Fahrenheit with its icon sheet, a rename of an air
 // conditioner saved with Enter, the IR rows and the add button, and the IR operation page of
-// an air conditioner (°C and °F) and a TV. Each page is saved to
-// KESTIL_SCREENSHOT_DIR.
+// an air conditioner (°C and °F) and a TV, and the IR editor's brand and model pages. Each page
+// is saved to KESTIL_SCREENSHOT_DIR.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/devices/ir_cloud_handle.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -125,6 +129,67 @@ void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
                                  Json::parse(R"({"p014": {"ir": {"general": null}}})")}));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+}
+
+// The brand and model pages over the fake IR service, as the IR editor opens them: a tap
+// chooses, "done" writes the editor's provider and goes back.
+void irSelectionPages(test::AppScreen& screen)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    fake::FakeIrCloud service;
+    ASSERT_TRUE(service.start());
+    const KestilConfig saved = kestilConfig();
+    kestilConfig().irCloudOrigin = service.origin();
+    kestilConfig().extraIrCloudCaFile = service.caFile();
+    service.fixture()["codesets"]["31"] = Json::array({"3002", "900", "3001"});
+    IrCloudHandle cloud(std::make_shared<IrCloud>(Json::parse(
+        R"({"local_name": "Living Blaster", "mac": "02:00:00:00:10:01", "did": "ir-0001",
+            "cookie": "eyJwYWlya2V5IjoiazEiLCJ0IjoxfQ=="})")));
+    // What the editor registers.
+    auto* brand = new MapProvider(QVariantMap());
+    auto* model = new MapProvider(QVariantMap());
+    ksys().setProvider(QStringLiteral("brand"), brand);
+    ksys().setProvider(QStringLiteral("model"), model);
+
+    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, {}));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectBrandPage"); }));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "choice_Coolair")); }, 5s));
+    EXPECT_FALSE(shown(findItem(page, "saveButton")));
+    ASSERT_TRUE(tap(window, findItem(page, "choice_Coolair")));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "saveButton")); }));
+    QTest::qWait(200);
+    screen.shot(QStringLiteral("devices-ir-select-brand.png"));
+    ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(brand->get(), (QVariantMap{{"brand", "Coolair"}, {"code", qint64(31)}}));
+
+    Navigator::instance().push(Routes::selectModel(IrCloud::acType, 31, &cloud, "3001"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectModelPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "choice_3001")); }, 5s));
+    // The service's order, the choice so far marked, "done" at once.
+    EXPECT_LT(findItem(page, "choice_900")->mapToScene({0, 0}).y(),
+              findItem(page, "choice_3001")->mapToScene({0, 0}).y());
+    EXPECT_GT(findItem(page, "choice_900")->mapToScene({0, 0}).y(),
+              findItem(page, "choice_3002")->mapToScene({0, 0}).y());
+    EXPECT_TRUE(shown(findItem(findItem(page, "choice_3001"), "checkMark")));
+    EXPECT_TRUE(shown(findItem(page, "saveButton")));
+    QTest::qWait(200);
+    screen.shot(QStringLiteral("devices-ir-select-model.png"));
+    ASSERT_TRUE(tap(window, findItem(page, "choice_3002")));
+    ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 5s));
+    EXPECT_EQ(model->get().value("model"), "3002");
+    EXPECT_EQ(model->get().value("command").toMap().value("mode").toStringList(),
+              (QStringList{"COLD", "HEAT"}));
+    ksys().removeProvider(QStringLiteral("brand"));
+    ksys().removeProvider(QStringLiteral("model"));
+    kestilConfig() = saved;
 }
 
 } // namespace
@@ -284,4 +349,5 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     ASSERT_NO_FATAL_FAILURE(irOperationPage(fixture, screen));
+    ASSERT_NO_FATAL_FAILURE(irSelectionPages(screen));
 }
