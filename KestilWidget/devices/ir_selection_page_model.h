@@ -4,6 +4,7 @@
 // and "done", shown once something was selected and kept from then on.
 
 #include "KestilLib/kestil_json.h"
+#include "KestilWidget/devices/ir_cloud.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>
@@ -12,10 +13,19 @@
 
 namespace kestil {
 
-class IrCloud;
 class IrCloudHandle;
 class StateProvider;
 class TextProvider;
+
+// The outcome of an IR service request: its value, or none when it failed.
+template <typename T> QCoro::Task<std::optional<T>> irOutcome(QCoro::Task<T> request)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (const IrCloudError&) {
+        co_return std::nullopt;
+    }
+}
 
 class IrSelectionPageModel : public kestil::KestilScreen
 {

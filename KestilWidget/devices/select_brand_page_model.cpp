@@ -13,13 +13,11 @@ namespace {
 
 QCoro::Task<std::optional<QVariantList>> brandRows(std::shared_ptr<IrCloud> client, int devtype)
 {
-    try {
-        QCoro::Task<Json> request = client->getBrandIdList(devtype);
-        const Json brands = co_await std::move(request);
-        co_return SelectBrandPageModel::rowsOf(brands);
-    } catch (const IrCloudError&) {
+    QCoro::Task<std::optional<Json>> request = irOutcome(client->getBrandIdList(devtype));
+    const std::optional<Json> brands = co_await std::move(request);
+    if (!brands)
         co_return std::nullopt;
-    }
+    co_return SelectBrandPageModel::rowsOf(*brands);
 }
 
 } // namespace

@@ -14,28 +14,16 @@ namespace {
 QCoro::Task<std::optional<QVariantList>> codeRows(std::shared_ptr<IrCloud> client, int devtype,
                                                   qint64 brandId)
 {
-    try {
-        QCoro::Task<QStringList> request = client->getIrCodeList(devtype, brandId);
-        const QStringList ids = co_await std::move(request);
-        QVariantList rows;
-        // A list, not a map: the service's order is the one shown.
-        for (const QString& id : ids)
-            rows.append(QVariantMap{{QStringLiteral("key"), id}, {QStringLiteral("wordkey"), id}});
-        co_return rows;
-    } catch (const IrCloudError&) {
+    QCoro::Task<std::optional<QStringList>> request =
+        irOutcome(client->getIrCodeList(devtype, brandId));
+    const std::optional<QStringList> ids = co_await std::move(request);
+    if (!ids)
         co_return std::nullopt;
-    }
-}
-
-QCoro::Task<std::optional<Json>> commandList(std::shared_ptr<IrCloud> client, int devtype,
-                                             QString id)
-{
-    try {
-        QCoro::Task<Json> request = client->getIrCommandList(devtype, std::move(id));
-        co_return co_await std::move(request);
-    } catch (const IrCloudError&) {
-        co_return std::nullopt;
-    }
+    QVariantList rows;
+    // A list, not a map: the service's order is the one shown.
+    for (const QString& id : *ids)
+        rows.append(QVariantMap{{QStringLiteral("key"), id}, {QStringLiteral("wordkey"), id}});
+    co_return rows;
 }
 
 } // namespace
@@ -80,7 +68,8 @@ QCoro::Task<void> SelectModelPageModel::doneTask()
                         {QStringLiteral("command"), jsonToVariant(**command)}});
         Navigator::instance().pop();
     };
-    QCoro::Task<std::optional<Json>> request = commandList(std::move(cloud), _devtype, id);
+    // `cloud` stays with this task while the request runs.
+    QCoro::Task<std::optional<Json>> request = irOutcome(cloud->getIrCommandList(_devtype, id));
     co_await run(std::move(request), std::move(answered), {.waiting = true});
 }
 
