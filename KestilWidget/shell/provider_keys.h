@@ -91,6 +91,18 @@ inline const QString selected = QStringLiteral("selected");
 inline const QString brand = QStringLiteral("brand");
 inline const QString model = QStringLiteral("model");
 
+// EditIrDevicePage, besides "name", "icon", "brand", "model" and the air conditioner's test
+// choices "stat", "mode", "fanspeed" (word keys): the type, the blaster's name and the nine TV
+// buttons' functions; removed on save and back.
+namespace irdev {
+inline const QString type = QStringLiteral("type");
+inline const QString irblaster = QStringLiteral("irblaster");
+inline const QStringList buttons{
+    QStringLiteral("power"),      QStringLiteral("volume_up"),    QStringLiteral("volume_down"),
+    QStringLiteral("channel_up"), QStringLiteral("channel_down"), QStringLiteral("up"),
+    QStringLiteral("down"),       QStringLiteral("menu"),         QStringLiteral("ok")};
+} // namespace irdev
+
 // IrDevOperationPage: the air conditioner's state ("sp" in °C); removed by its back handler.
 namespace irop {
 inline const QString sp = QStringLiteral("sp");

@@ -192,6 +192,92 @@ void irSelectionPages(test::AppScreen& screen)
     kestilConfig() = saved;
 }
 
+// The IR editor from the device list: a new TV through "+" with its brand and model picked on
+// their pages, a test send and the save; then the air conditioner of an IR row.
+void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickItem* list)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    fake::FakeIrCloud service;
+    ASSERT_TRUE(service.start());
+    const KestilConfig saved = kestilConfig();
+    kestilConfig().irCloudOrigin = service.origin();
+    kestilConfig().extraIrCloudCaFile = service.caFile();
+    auto pick = [&](const char* button, const char* route, const QString& choice) {
+        QQuickItem* editor = screen.currentPage();
+        ASSERT_TRUE(tap(window, findItem(editor, button)));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage(route); }));
+        QQuickItem* page = screen.currentPage();
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, choice)); }, 5s));
+        ASSERT_TRUE(tap(window, findItem(page, choice)));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "saveButton")); }));
+        ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }, 5s));
+    };
+
+    ASSERT_TRUE(tap(window, findItem(list, "addButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    QQuickItem* editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "brandButton")); }));
+    EXPECT_EQ(textOf(findItem(findItem(editor, "brandButton"), "label")),
+              ksys().getWord(QStringLiteral("select")));
+    ASSERT_TRUE(tap(window, findItem(editor, "nameInput")));
+    test::typeText(window, QStringLiteral("Den TV"));
+    ASSERT_NO_FATAL_FAILURE(
+        pick("brandButton", "SelectBrandPage", QStringLiteral("choice_Cinema")));
+    ASSERT_NO_FATAL_FAILURE(pick("modelButton", "SelectModelPage", QStringLiteral("choice_1300")));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(findItem(findItem(editor, "modelButton"), "label")) == "1300"; }));
+    QQuickItem* test = findItem(editor, "test_power");
+    ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), test));
+    screen.shot(QStringLiteral("devices-ir-edit-tv.png"));
+    ASSERT_TRUE(tap(window, test));
+    ASSERT_TRUE(waitUntil([&] { return !service.sent().empty(); }, 5s))
+        << service.requests().size();
+    EXPECT_EQ(service.sent()[0].value("function", Json()), "power");
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
+    const auto added = framesOf(fixture, "add_ir_point", from);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0][1]["name"], "Den TV");
+    EXPECT_EQ(added[0][1]["code"], "1300");
+    EXPECT_EQ(added[0][1]["btn_assign"]["power"], "power");
+    EXPECT_EQ(added[0][1]["btn_assign"]["ok"], "");
+
+    // The air conditioner of its row: its choices and what it offers.
+    QQuickItem* body = findItem(list, "deviceList");
+    ASSERT_TRUE(waitUntil([&] { return findItem(list, "device_p029"); }));
+    ASSERT_TRUE(test::scrollTo(window, body, findItem(list, "device_p029")));
+    ASSERT_TRUE(tap(window, findItem(list, "device_p029")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "acTest")); }));
+    EXPECT_EQ(textOf(findItem(findItem(editor, "modelButton"), "label")), "3001");
+    service.clearLog();
+    ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), findItem(editor, "acTest")));
+    screen.shot(QStringLiteral("devices-ir-edit-ac.png"));
+    ASSERT_TRUE(tap(window, findItem(editor, "acTest")));
+    // No fan speed taught on this record: nothing goes until one is chosen.
+    QTest::qWait(300);
+    EXPECT_TRUE(service.sent().empty());
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
+    const auto modified = framesOf(fixture, "modify_ir_point", from);
+    ASSERT_EQ(modified.size(), 1u);
+    EXPECT_EQ(
+        modified[0][1]["p029"]["btn_assign"].dump(),
+        R"({"p_on":"ON","p_off":"OFF","cool_mode":"COLD","heat_mode":"HEAT","fan_mode":"VENT",)"
+        R"("dry_mode":"DEHUMI","auto_mode":"AUTO","fan_l":"LOW","fan_m":"MEDIUM","fan_h":"HIGH",)"
+        R"("fan_auto":"AUTO"})");
+    kestilConfig() = saved;
+}
+
 } // namespace
 
 TEST(DeviceScreens, TheListAndTheAttributeEditor)
@@ -328,6 +414,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 2u);
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    ASSERT_NO_FATAL_FAILURE(irEditor(fixture, screen, list));
 
     // Keyboard: Tab walks to a row, Enter opens it, Escape comes back, Escape leaves the list.
     QQuickItem* target = findItem(list, "device_p004");
