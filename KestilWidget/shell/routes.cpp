@@ -132,22 +132,15 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("GroupContentsPage"),
-                                   QStringLiteral("GroupEditPage"),
-                                   QStringLiteral("SceneEditPage"),
-                                   QStringLiteral("EditSceneActionPage"),
-                                   QStringLiteral("EditSchedulePage"),
-                                   QStringLiteral("ScheduleActionPage"),
-                                   QStringLiteral("EditInterlockPage"),
-                                   QStringLiteral("EditInterlockConditionPage"),
-                                   QStringLiteral("EditInterlockActionPage"),
-                                   QStringLiteral("RoomIaqPage"),
-                                   QStringLiteral("EditIaqRoomPage"),
-                                   QStringLiteral("EditIaqValuePage"),
-                                   QStringLiteral("ErrorReportPage"),
-                                   QStringLiteral("OperationReportPage"),
-                                   QStringLiteral("TrendGraphPage"),
-                                   QStringLiteral("EnergyManagementPage")};
+    static const QStringList names{
+        QStringLiteral("GroupContentsPage"),       QStringLiteral("GroupEditPage"),
+        QStringLiteral("SceneEditPage"),           QStringLiteral("EditSceneActionPage"),
+        QStringLiteral("EditSchedulePage"),        QStringLiteral("ScheduleActionPage"),
+        QStringLiteral("EditInterlockPage"),       QStringLiteral("EditInterlockConditionPage"),
+        QStringLiteral("EditInterlockActionPage"), QStringLiteral("RoomIaqPage"),
+        QStringLiteral("EditIaqRoomPage"),         QStringLiteral("EditIaqValuePage"),
+        QStringLiteral("ErrorReportPage"),         QStringLiteral("OperationReportPage"),
+        QStringLiteral("TrendGraphPage"),          QStringLiteral("EnergyManagementPage")};
     return names;
 }
 
