@@ -44,6 +44,21 @@ std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command
     return found;
 }
 
+// The fake IR service as the app's configured one, for as long as it lives.
+struct IrService
+{
+    IrService()
+    {
+        started = service.start();
+        kestilConfig().irCloudOrigin = service.origin();
+        kestilConfig().extraIrCloudCaFile = service.caFile();
+    }
+    ~IrService() { kestilConfig() = saved; }
+    const KestilConfig saved = kestilConfig();
+    fake::FakeIrCloud service;
+    bool started = false;
+};
+
 // The IR operation page of an air conditioner in °C and °F and of a TV, opened by its route and
 // used with taps and keys; what reaches the fake controller is the blaster's command.
 void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
@@ -140,11 +155,9 @@ void irSelectionPages(test::AppScreen& screen)
     using test::findItem;
     using test::tap;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    fake::FakeIrCloud service;
-    ASSERT_TRUE(service.start());
-    const KestilConfig saved = kestilConfig();
-    kestilConfig().irCloudOrigin = service.origin();
-    kestilConfig().extraIrCloudCaFile = service.caFile();
+    IrService ir;
+    ASSERT_TRUE(ir.started);
+    fake::FakeIrCloud& service = ir.service;
     service.fixture()["codesets"]["31"] = Json::array({"3002", "900", "3001"});
     IrCloudHandle cloud(std::make_shared<IrCloud>(Json::parse(
         R"({"local_name": "Living Blaster", "mac": "02:00:00:00:10:01", "did": "ir-0001",
@@ -189,7 +202,6 @@ void irSelectionPages(test::AppScreen& screen)
               (QStringList{"COLD", "HEAT"}));
     ksys().removeProvider(QStringLiteral("brand"));
     ksys().removeProvider(QStringLiteral("model"));
-    kestilConfig() = saved;
 }
 
 // The IR editor from the device list: a new TV through "+" with its brand and model picked on
@@ -201,11 +213,9 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     using test::findItem;
     using test::tap;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    fake::FakeIrCloud service;
-    ASSERT_TRUE(service.start());
-    const KestilConfig saved = kestilConfig();
-    kestilConfig().irCloudOrigin = service.origin();
-    kestilConfig().extraIrCloudCaFile = service.caFile();
+    IrService ir;
+    ASSERT_TRUE(ir.started);
+    fake::FakeIrCloud& service = ir.service;
     auto pick = [&](const char* button, const char* route, const QString& choice) {
         QQuickItem* editor = screen.currentPage();
         ASSERT_TRUE(tap(window, findItem(editor, button)));
@@ -275,7 +285,6 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
         R"({"p_on":"ON","p_off":"OFF","cool_mode":"COLD","heat_mode":"HEAT","fan_mode":"VENT",)"
         R"("dry_mode":"DEHUMI","auto_mode":"AUTO","fan_l":"LOW","fan_m":"MEDIUM","fan_h":"HIGH",)"
         R"("fan_auto":"AUTO"})");
-    kestilConfig() = saved;
 }
 
 } // namespace

@@ -33,43 +33,43 @@ Item {
         }
 
         function test_turn_then_tap_writes_and_closes() {
-            CppSide.registerText("mode", "B")
-            const s = createTemporaryObject(inputSelector, root, { providerKey: "mode", items: ["A", "B", "C"] })
-            compare(findChild(s, "valueText").text, "B")
+            CppSide.registerText("mode", "Q")
+            const s = createTemporaryObject(inputSelector, root, { providerKey: "mode", items: ["P", "Q", "R"] })
+            compare(findChild(s, "valueText").text, "Q")
             mouseClick(s)
             const wheel = sheetChild("drumWheel")
             compare(wheel.currentIndex, 1)
             wheel.currentIndex = 2 // a turn
-            compare(CppSide.value("mode"), "B") // turning only remembers
+            compare(CppSide.value("mode"), "Q") // turning only remembers
             mouseClick(sheetChild("tapLayer"))
-            compare(CppSide.value("mode"), "C")
+            compare(CppSide.value("mode"), "R")
             compare(sheets.current, null)
-            compare(findChild(s, "valueText").text, "C")
+            compare(findChild(s, "valueText").text, "R")
             CppSide.removeProvider("mode")
         }
 
         function test_tap_without_turning_and_dismissal() {
-            CppSide.registerText("mode", "B")
-            const s = createTemporaryObject(inputSelector, root, { providerKey: "mode", items: ["A", "B", "C"] })
+            CppSide.registerText("mode", "Q")
+            const s = createTemporaryObject(inputSelector, root, { providerKey: "mode", items: ["P", "Q", "R"] })
             mouseClick(s)
             sheetChild("drumWheel").currentIndex = 0
             sheets.dismiss()
-            compare(CppSide.value("mode"), "B")
+            compare(CppSide.value("mode"), "Q")
             mouseClick(s)
             mouseClick(sheetChild("tapLayer"))
-            compare(CppSide.value("mode"), "B")
+            compare(CppSide.value("mode"), "Q")
             CppSide.removeProvider("mode")
         }
 
         function test_value_outside_the_items_data() {
             return [
                 { tag: "not looping: an empty row before the first", looping: false, index: 0, shown: "" },
-                { tag: "looping: the last row", looping: true, index: 2, shown: "C" },
+                { tag: "looping: the last row", looping: true, index: 2, shown: "R" },
             ]
         }
         function test_value_outside_the_items(data) {
             CppSide.registerText("mode", "Z")
-            const s = createTemporaryObject(inputSelector, root, { providerKey: "mode", items: ["A", "B", "C"],
+            const s = createTemporaryObject(inputSelector, root, { providerKey: "mode", items: ["P", "Q", "R"],
                                                                    looping: data.looping })
             compare(findChild(s, "valueText").text, "Z")
             mouseClick(s)
