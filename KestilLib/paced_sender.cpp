@@ -14,7 +14,7 @@ struct PacedSender::Slot
     QTimer timer;
     Target target = Target::Point;
     QString id;
-    Json command;
+    Builder build;
     QPointer<KestilController> controller;
 };
 
@@ -55,6 +55,12 @@ QString PacedSender::slotKey(Target target, const QString& id, const QString& sl
 
 void PacedSender::delaySend(Target target, const QString& id, const QString& slot, Json command)
 {
+    delayBuild(target, id, slot,
+               [command = std::move(command)]() -> std::optional<Json> { return command; });
+}
+
+void PacedSender::delayBuild(Target target, const QString& id, const QString& slot, Builder build)
+{
     const QString key = slotKey(target, id, slot);
     auto& entry = _slots[key];
     if (!entry) {
@@ -64,7 +70,7 @@ void PacedSender::delaySend(Target target, const QString& id, const QString& slo
     }
     entry->target = target;
     entry->id = id;
-    entry->command = std::move(command);
+    entry->build = std::move(build);
     entry->controller = current();
     entry->timer.start(kestilConfig().operationPause);
 }
@@ -94,7 +100,8 @@ void PacedSender::fire(const QString& key)
         qCInfo(lcUi).noquote() << "dropped a waiting send of" << key;
         return;
     }
-    send(controller, entry.target, entry.id, entry.command);
+    if (std::optional<Json> command = entry.build ? entry.build() : std::nullopt)
+        send(controller, entry.target, entry.id, std::move(*command));
 }
 
 void PacedSender::sendNow(Target target, const QString& id, Json command)

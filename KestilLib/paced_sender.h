@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -37,6 +39,10 @@ public:
     // send for the same target and slot comes first. The controller current now is the one it
     // goes to: when another one (or none) is current by then, the send is dropped.
     void delaySend(Target target, const QString& id, const QString& slot, Json command);
+    // The same with the command built when the pause ends, from what the page holds then (its
+    // state may change meanwhile by a send that does not wait); none sends nothing.
+    using Builder = std::function<std::optional<Json>()>;
+    void delayBuild(Target target, const QString& id, const QString& slot, Builder build);
     // A value still waiting in that slot is dropped.
     void cancel(Target target, const QString& id, const QString& slot);
     bool isPending(Target target, const QString& id, const QString& slot) const;

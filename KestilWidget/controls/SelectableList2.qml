@@ -6,7 +6,7 @@ import Kestil.Controls
 // unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
 // components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
 // marked line by line.
-// The rows of a key-based choice over a map key -> item, in the map's order: one row per item
+// The rows of a key-based choice over a map key -> item (or a list of items), in its order: one row per item
 // that has a "wordkey", a header row for an item with "title". Each row writes its key. The
 // provider is given as the object or by its key (looked up once, when completed). A map that
 // comes from C++ arrives with its keys sorted: `order` (the keys in the wanted order) restores it.
@@ -17,19 +17,25 @@ Column {
     property var provider: null
     property StateProvider boundProvider: null
 
-    // [{header, wordKey, icon, key}] in the map's order.
+    // [{header, wordKey, icon, key}] in the map's order. `items` may also be a list of items
+    // that each hold their "key": a JS object puts keys like "1234" first, a list keeps order.
     readonly property var rows: {
         const out = []
         const source = items || {}
-        const keys = order && order.length > 0
+        // A C++ list arrives as a sequence, which is no Array.
+        const listed = Array.isArray(source) || typeof source.length === "number"
+        const keys = listed ? []
+                   : order && order.length > 0
                    ? order.filter(k => Object.prototype.hasOwnProperty.call(source, k))
                    : Object.keys(source)
-        for (let i = 0; i < keys.length; ++i) {
-            const item = source[keys[i]]
+        const count = listed ? source.length : keys.length
+        for (let i = 0; i < count; ++i) {
+            const item = listed ? source[i] : source[keys[i]]
             if (!item || item.wordkey === undefined)
                 continue
             out.push({ header: item.title !== undefined, wordKey: String(item.wordkey),
-                       icon: item.icon !== undefined ? String(item.icon) : "", key: keys[i] })
+                       icon: item.icon !== undefined ? String(item.icon) : "",
+                       key: listed ? String(item.key) : keys[i] })
         }
         return out
     }
@@ -70,6 +76,7 @@ Column {
             Component {
                 id: choiceRow
                 SelectableListItem2 {
+                    objectName: "choice_" + row.modelData.key // qmllint disable unqualified
                     wordKey: row.modelData.wordKey // qmllint disable unqualified
                     itemKey: row.modelData.key // qmllint disable unqualified
                     icon: row.modelData.icon // qmllint disable unqualified

@@ -121,6 +121,33 @@ inline const QString selection = QStringLiteral("selection");
 inline const QString temp_targ = QStringLiteral("temp_targ");
 inline const QString value_targ = QStringLiteral("value_targ");
 
+// SelectBrandPage and SelectModelPage: the row chosen on the page (the choice so far at first);
+// the IR device editor's "brand" and "model" maps take the choice on "done".
+inline const QString selected = QStringLiteral("selected");
+inline const QString brand = QStringLiteral("brand");
+inline const QString model = QStringLiteral("model");
+
+// EditIrDevicePage, besides "name", "icon", "brand", "model" and the air conditioner's test
+// choices "stat", "mode", "fanspeed" (word keys): the type, the blaster's name and the nine TV
+// buttons' functions; removed on save and back.
+namespace irdev {
+inline const QString type = QStringLiteral("type");
+inline const QString irblaster = QStringLiteral("irblaster");
+inline const QStringList buttons{
+    QStringLiteral("power"),      QStringLiteral("volume_up"),    QStringLiteral("volume_down"),
+    QStringLiteral("channel_up"), QStringLiteral("channel_down"), QStringLiteral("up"),
+    QStringLiteral("down"),       QStringLiteral("menu"),         QStringLiteral("ok")};
+} // namespace irdev
+
+// IrDevOperationPage: the air conditioner's state ("sp" in °C); removed by its back handler.
+namespace irop {
+inline const QString sp = QStringLiteral("sp");
+inline const QString stat = QStringLiteral("stat");
+inline const QString mode = QStringLiteral("mode");
+inline const QString fanspeed = QStringLiteral("fanspeed");
+inline const QStringList all{sp, stat, mode, fanspeed};
+} // namespace irop
+
 // ---- Kept alive on purpose: owned by ksys, outlive the page that registers them.
 
 // LoginPage registers it when none is there, LanguagePage (System menu) sets or registers it

@@ -50,6 +50,28 @@ Route editIrDevice(const QString& blasters, const QString& deviceId)
     return {editIrDevicePage, args};
 }
 
+Route selectBrand(int devtype, QObject* cloud, const QString& brand)
+{
+    return {selectBrandPage,
+            {{QStringLiteral("devtype"), devtype},
+             {QStringLiteral("cloud"), QVariant::fromValue(cloud)},
+             {QStringLiteral("brand"), brand}}};
+}
+
+Route selectModel(int devtype, qint64 brandId, QObject* cloud, const QString& code)
+{
+    return {selectModelPage,
+            {{QStringLiteral("devtype"), devtype},
+             {QStringLiteral("brandId"), brandId},
+             {QStringLiteral("cloud"), QVariant::fromValue(cloud)},
+             {QStringLiteral("code"), code}}};
+}
+
+Route irDevOperation(const QString& pointId)
+{
+    return {irDevOperationPage, {{QStringLiteral("pointId"), pointId}}};
+}
+
 Route historyFilter(const QVariantList& entries)
 {
     return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
@@ -71,11 +93,6 @@ Route groupEdit(const QString& groupId, bool popOnce)
 Route devOperation(const QString& pointId)
 {
     return {devOperationPage, {{QStringLiteral("pointId"), pointId}}};
-}
-
-Route irDevOperation(const QString& pointId)
-{
-    return {irDevOperationPage, {{QStringLiteral("pointId"), pointId}}};
 }
 
 Route groupOperation(const QString& groupId, bool hasAc, bool hasApu, bool hasDehumi)
@@ -117,6 +134,10 @@ const QStringList& all()
                                    editUserPage,
                                    editChangeoverPage,
                                    editDevicePage,
+                                   editIrDevicePage,
+                                   irDevOperationPage,
+                                   selectBrandPage,
+                                   selectModelPage,
                                    devOperationPage,
                                    groupOperationPage,
                                    groupContentsPage,
@@ -126,17 +147,13 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{irDevOperationPage,
-                                   QStringLiteral("SceneEditPage"),
+    static const QStringList names{QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),
                                    QStringLiteral("EditSchedulePage"),
                                    QStringLiteral("ScheduleActionPage"),
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),
-                                   editIrDevicePage,
-                                   QStringLiteral("SelectBrandPage"),
-                                   QStringLiteral("SelectModelPage"),
                                    QStringLiteral("RoomIaqPage"),
                                    QStringLiteral("EditIaqRoomPage"),
                                    QStringLiteral("EditIaqValuePage"),

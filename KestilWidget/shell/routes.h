@@ -64,6 +64,8 @@ inline const QString irDevOperationPage = QStringLiteral("IrDevOperationPage");
 // The device settings' editors.
 inline const QString editDevicePage = QStringLiteral("EditDevicePage");
 inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
+inline const QString selectBrandPage = QStringLiteral("SelectBrandPage");
+inline const QString selectModelPage = QStringLiteral("SelectModelPage");
 
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
@@ -87,6 +89,12 @@ Route editDevice(const QString& pointId);
 // The IR device editor over the blaster map ("irblaster.json" as JSON text, its order kept), for
 // the IR point of that id, or for a new IR device when the id is empty.
 Route editIrDevice(const QString& blasters, const QString& deviceId = {});
+// The IR editor's brand page for the device type id over its IR service client (an
+// IrCloudHandle), the brand chosen so far marked; its model page for a brand id.
+Route selectBrand(int devtype, QObject* cloud, const QString& brand);
+Route selectModel(int devtype, qint64 brandId, QObject* cloud, const QString& code);
+// The operation page of an IR point (the "Ir" tile's page).
+Route irDevOperation(const QString& pointId);
 
 // The history filter over the day's entries (as the history page holds them, unfiltered).
 Route historyFilter(const QVariantList& entries);
@@ -94,8 +102,6 @@ Route historyFilter(const QVariantList& entries);
 // with popOnce, else back to the main page.
 Route groupContents(const QString& groupId);
 Route groupEdit(const QString& groupId, bool popOnce);
-// The IR device operation page of an IR point (the "Ir" tile).
-Route irDevOperation(const QString& pointId);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();

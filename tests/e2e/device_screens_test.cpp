@@ -1,14 +1,19 @@
 // The device settings in the app's root view on a real display (Xvfb), with the fixture's admin
 // logged in to the fake controller, used as a person does: the list from the System menu, the
 // editor of a temperature point in Fahrenheit with its icon sheet, a rename of an air
-// conditioner saved with Enter, and the IR rows and the add button. Each page is saved to
-// KESTIL_SCREENSHOT_DIR.
+// conditioner saved with Enter, the IR rows and the add button, and the IR operation page of
+// an air conditioner (°C and °F) and a TV, and the IR editor's brand and model pages. Each page
+// is saved to KESTIL_SCREENSHOT_DIR.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/devices/ir_cloud_handle.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -37,6 +42,249 @@ std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command
         if (f.is_array() && !f.empty() && f[0] == command)
             found.push_back(f);
     return found;
+}
+
+// The fake IR service as the app's configured one, for as long as it lives.
+struct IrService
+{
+    IrService()
+    {
+        started = service.start();
+        kestilConfig().irCloudOrigin = service.origin();
+        kestilConfig().extraIrCloudCaFile = service.caFile();
+    }
+    ~IrService() { kestilConfig() = saved; }
+    const KestilConfig saved = kestilConfig();
+    fake::FakeIrCloud service;
+    bool started = false;
+};
+
+// The IR operation page of an air conditioner in °C and °F and of a TV, opened by its route and
+// used with taps and keys; what reaches the fake controller is the blaster's command.
+void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::pressKey;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto irOps = [&](size_t from) {
+        std::vector<Json> found;
+        for (const Json& f : framesOf(fixture, "op", from))
+            found.push_back(f[1]);
+        return found;
+    };
+
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+
+    // The air conditioner: three "+" within the pause send one command, power goes at once.
+    Navigator::instance().push(Routes::irDevOperation(QStringLiteral("p030")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "dialPlus")); }));
+    EXPECT_EQ(textOf(findItem(page, "title")), "Study Air Con");
+    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "24");
+    EXPECT_FALSE(shown(findItem(page, "tvPad")));
+    screen.shot(QStringLiteral("devices-ir-op-ac-C.png"));
+    size_t from = fixture.fake.receivedFrames().size();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tap(window, findItem(page, "dialPlus")));
+    ASSERT_TRUE(tap(window, findItem(page, "mode")));
+    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "27");
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
+    QTest::qWait(700);
+    EXPECT_EQ(irOps(from), std::vector<Json>{Json::parse(R"({"p030": {"ir": {"powerState": "OFF",
+        "model": "HEAT", "windspeed": "LOW", "fixedTargetTemperature": 27}}})")});
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(page, "power")));
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 400ms));
+    EXPECT_EQ(irOps(from)[0]["p030"]["ir"]["powerState"], "ON");
+    // Escape leaves as the back arrow does, and takes the providers with it.
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("sp")), nullptr);
+
+    // In °F the dial steps in whole °F and the command carries the Celsius without fraction.
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
+    Navigator::instance().push(Routes::irDevOperation(QStringLiteral("p029")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "dialPlus")); }));
+    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "77");
+    screen.shot(QStringLiteral("devices-ir-op-ac-F.png"));
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(page, "dialPlus")));
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
+    // 78 °F is 25.55... °C.
+    EXPECT_EQ(irOps(from)[0], Json::parse(R"({"p029": {"ir": {"powerState": "ON", "model": "HEAT",
+        "windspeed": "MEDIUM", "fixedTargetTemperature": 25}}})"));
+    ASSERT_TRUE(tap(window, findItem(page, "back")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
+
+    // The TV: its icon over the pad; each button sends its code at once, untaught ones null.
+    Navigator::instance().push(Routes::irDevOperation(QStringLiteral("p014")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "key_ok")); }));
+    EXPECT_TRUE(shown(findItem(page, "deviceIcon")));
+    EXPECT_FALSE(shown(findItem(page, "dial")));
+    screen.shot(QStringLiteral("devices-ir-op-tv.png"));
+    from = fixture.fake.receivedFrames().size();
+    for (const char* key : {"power", "channel_up", "up", "menu"})
+        ASSERT_TRUE(tap(window, findItem(page, QStringLiteral("key_") + key))) << key;
+    ASSERT_TRUE(waitUntil([&] { return irOps(from).size() == 4; }, 3s));
+    EXPECT_EQ(irOps(from),
+              (std::vector<Json>{Json::parse(R"({"p014": {"ir": {"general": "pw"}}})"),
+                                 Json::parse(R"({"p014": {"ir": {"general": null}}})"),
+                                 Json::parse(R"({"p014": {"ir": {"general": null}}})"),
+                                 Json::parse(R"({"p014": {"ir": {"general": null}}})")}));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+}
+
+// The brand and model pages over the fake IR service, as the IR editor opens them: a tap
+// chooses, "done" writes the editor's provider and goes back.
+void irSelectionPages(test::AppScreen& screen)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    IrService ir;
+    ASSERT_TRUE(ir.started);
+    fake::FakeIrCloud& service = ir.service;
+    service.fixture()["codesets"]["31"] = Json::array({"3002", "900", "3001"});
+    IrCloudHandle cloud(std::make_shared<IrCloud>(Json::parse(
+        R"({"local_name": "Living Blaster", "mac": "02:00:00:00:10:01", "did": "ir-0001",
+            "cookie": "eyJwYWlya2V5IjoiazEiLCJ0IjoxfQ=="})")));
+    // What the editor registers.
+    auto* brand = new MapProvider(QVariantMap());
+    auto* model = new MapProvider(QVariantMap());
+    ksys().setProvider(QStringLiteral("brand"), brand);
+    ksys().setProvider(QStringLiteral("model"), model);
+
+    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, {}));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectBrandPage"); }));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "choice_Coolair")); }, 5s));
+    EXPECT_FALSE(shown(findItem(page, "saveButton")));
+    ASSERT_TRUE(tap(window, findItem(page, "choice_Coolair")));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "saveButton")); }));
+    QTest::qWait(200);
+    screen.shot(QStringLiteral("devices-ir-select-brand.png"));
+    ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(brand->get(), (QVariantMap{{"brand", "Coolair"}, {"code", qint64(31)}}));
+
+    Navigator::instance().push(Routes::selectModel(IrCloud::acType, 31, &cloud, "3001"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectModelPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "choice_3001")); }, 5s));
+    // The service's order, the choice so far marked, "done" at once.
+    EXPECT_LT(findItem(page, "choice_900")->mapToScene({0, 0}).y(),
+              findItem(page, "choice_3001")->mapToScene({0, 0}).y());
+    EXPECT_GT(findItem(page, "choice_900")->mapToScene({0, 0}).y(),
+              findItem(page, "choice_3002")->mapToScene({0, 0}).y());
+    EXPECT_TRUE(shown(findItem(findItem(page, "choice_3001"), "checkMark")));
+    EXPECT_TRUE(shown(findItem(page, "saveButton")));
+    QTest::qWait(200);
+    screen.shot(QStringLiteral("devices-ir-select-model.png"));
+    ASSERT_TRUE(tap(window, findItem(page, "choice_3002")));
+    ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 5s));
+    EXPECT_EQ(model->get().value("model"), "3002");
+    EXPECT_EQ(model->get().value("command").toMap().value("mode").toStringList(),
+              (QStringList{"COLD", "HEAT"}));
+    ksys().removeProvider(QStringLiteral("brand"));
+    ksys().removeProvider(QStringLiteral("model"));
+}
+
+// The IR editor from the device list: a new TV through "+" with its brand and model picked on
+// their pages, a test send and the save; then the air conditioner of an IR row.
+void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickItem* list)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    IrService ir;
+    ASSERT_TRUE(ir.started);
+    fake::FakeIrCloud& service = ir.service;
+    auto pick = [&](const char* button, const char* route, const QString& choice) {
+        QQuickItem* editor = screen.currentPage();
+        ASSERT_TRUE(tap(window, findItem(editor, button)));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage(route); }));
+        QQuickItem* page = screen.currentPage();
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, choice)); }, 5s));
+        ASSERT_TRUE(tap(window, findItem(page, choice)));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "saveButton")); }));
+        ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }, 5s));
+    };
+
+    ASSERT_TRUE(tap(window, findItem(list, "addButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    QQuickItem* editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "brandButton")); }));
+    EXPECT_EQ(textOf(findItem(findItem(editor, "brandButton"), "label")),
+              ksys().getWord(QStringLiteral("select")));
+    ASSERT_TRUE(tap(window, findItem(editor, "nameInput")));
+    test::typeText(window, QStringLiteral("Den TV"));
+    ASSERT_NO_FATAL_FAILURE(
+        pick("brandButton", "SelectBrandPage", QStringLiteral("choice_Cinema")));
+    ASSERT_NO_FATAL_FAILURE(pick("modelButton", "SelectModelPage", QStringLiteral("choice_1300")));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(findItem(findItem(editor, "modelButton"), "label")) == "1300"; }));
+    QQuickItem* test = findItem(editor, "test_power");
+    ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), test));
+    screen.shot(QStringLiteral("devices-ir-edit-tv.png"));
+    ASSERT_TRUE(tap(window, test));
+    ASSERT_TRUE(waitUntil([&] { return !service.sent().empty(); }, 5s))
+        << service.requests().size();
+    EXPECT_EQ(service.sent()[0].value("function", Json()), "power");
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
+    const auto added = framesOf(fixture, "add_ir_point", from);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0][1]["name"], "Den TV");
+    EXPECT_EQ(added[0][1]["code"], "1300");
+    EXPECT_EQ(added[0][1]["btn_assign"]["power"], "power");
+    EXPECT_EQ(added[0][1]["btn_assign"]["ok"], "");
+
+    // The air conditioner of its row: its choices and what it offers.
+    QQuickItem* body = findItem(list, "deviceList");
+    ASSERT_TRUE(waitUntil([&] { return findItem(list, "device_p029"); }));
+    ASSERT_TRUE(test::scrollTo(window, body, findItem(list, "device_p029")));
+    ASSERT_TRUE(tap(window, findItem(list, "device_p029")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "acTest")); }));
+    EXPECT_EQ(textOf(findItem(findItem(editor, "modelButton"), "label")), "3001");
+    service.clearLog();
+    ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), findItem(editor, "acTest")));
+    screen.shot(QStringLiteral("devices-ir-edit-ac.png"));
+    ASSERT_TRUE(tap(window, findItem(editor, "acTest")));
+    // No fan speed taught on this record: nothing goes until one is chosen.
+    QTest::qWait(300);
+    EXPECT_TRUE(service.sent().empty());
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
+    const auto modified = framesOf(fixture, "modify_ir_point", from);
+    ASSERT_EQ(modified.size(), 1u);
+    EXPECT_EQ(
+        modified[0][1]["p029"]["btn_assign"].dump(),
+        R"({"p_on":"ON","p_off":"OFF","cool_mode":"COLD","heat_mode":"HEAT","fan_mode":"VENT",)"
+        R"("dry_mode":"DEHUMI","auto_mode":"AUTO","fan_l":"LOW","fan_m":"MEDIUM","fan_h":"HIGH",)"
+        R"("fan_auto":"AUTO"})");
 }
 
 } // namespace
@@ -175,6 +423,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 2u);
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    ASSERT_NO_FATAL_FAILURE(irEditor(fixture, screen, list));
 
     // Keyboard: Tab walks to a row, Enter opens it, Escape comes back, Escape leaves the list.
     QQuickItem* target = findItem(list, "device_p004");
@@ -194,4 +443,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+
+    ASSERT_NO_FATAL_FAILURE(irOperationPage(fixture, screen));
+    ASSERT_NO_FATAL_FAILURE(irSelectionPages(screen));
 }

@@ -479,6 +479,31 @@ bool attributesWellFormed(const Json& changes)
     return true;
 }
 
+bool oneOf(const Json& value, std::initializer_list<const char*> words)
+{
+    return value.is_string() && std::any_of(words.begin(), words.end(), [&](const char* word) {
+               return value.get<std::string>() == word;
+           });
+}
+
+// An infrared command as a blaster takes it: the air conditioner's whole state, or a TV code
+// (null for a button never taught).
+bool irCommandWellFormed(const Json& point, const Json& ir)
+{
+    if (!ir.is_object())
+        return false;
+    const std::string usage = point.value("usage", std::string());
+    if (usage == "tv")
+        return ir.size() == 1 && ir.contains("general") &&
+               (ir["general"].is_string() || ir["general"].is_null());
+    if (usage == "ac")
+        return ir.size() == 4 && oneOf(ir.value("powerState", Json()), {"ON", "OFF"}) &&
+               oneOf(ir.value("model", Json()), {"COLD", "HEAT", "VENT", "DEHUMI", "AUTO"}) &&
+               oneOf(ir.value("windspeed", Json()), {"LOW", "MEDIUM", "HIGH", "AUTO"}) &&
+               ir.value("fixedTargetTemperature", Json()).is_number_integer();
+    return false;
+}
+
 } // namespace
 
 Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
@@ -489,6 +514,13 @@ Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
     for (const auto& [id, changes] : arg.items()) {
         if (!knownPoint(points, id) || !changes.is_object() || !attributesWellFormed(changes))
             return kNg;
+        // Infrared commands go alone and only to "Ir" points.
+        if (changes.contains("ir")) {
+            if (points[id].value("type", std::string()) != "Ir" || changes.size() != 1 ||
+                !irCommandWellFormed(points[id], changes["ir"]))
+                return kNg;
+            continue;
+        }
         for (const auto& [key, value] : changes.items())
             if (!validOpValue(key, value))
                 return kNg;
@@ -496,6 +528,8 @@ Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
     // One push of what changed, with what follows from it.
     Json cos = Json::object();
     for (const auto& [id, changes] : arg.items()) {
+        if (changes.contains("ir"))
+            continue; // sent out by the blaster; the point's record stays as it is
         Json& point = points[id];
         Json changed = Json::object();
         const Json applied = derivedChanges(point, changes);

@@ -78,6 +78,13 @@ QString commandLine(const char* where, const ReceivedFrame& frame)
         line += QLatin1Char(' ') + plainWord(payload.value("name", Json()));
     else if (payload.is_array() && !payload.empty() && payload[0].is_string())
         line += QLatin1Char(' ') + plainWord(payload[0]);
+    else if (command == QLatin1String("op") && payload.is_object())
+        // What a blaster would send for each infrared command.
+        for (const auto& [id, changes] : payload.items())
+            if (changes.is_object() && changes.contains("ir"))
+                line += QStringLiteral(" ir %1 %2")
+                            .arg(QString::fromStdString(id),
+                                 QString::fromStdString(changes["ir"].dump()));
     return line;
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// What the brand and model pages share: one list fetched from the IR service when the page is
+// made, shown as a one-choice list on the provider "selected" (first value: the choice so far),
+// and "done", shown once something was selected and kept from then on.
+
+#include "KestilLib/kestil_json.h"
+#include "KestilWidget/devices/ir_cloud.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <memory>
+
+namespace kestil {
+
+class IrCloudHandle;
+class StateProvider;
+class TextProvider;
+
+// The outcome of an IR service request: its value, or none when it failed.
+template <typename T> QCoro::Task<std::optional<T>> irOutcome(QCoro::Task<T> request)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (const IrCloudError&) {
+        co_return std::nullopt;
+    }
+}
+
+class IrSelectionPageModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    // The service's device type id (1 TV, 3 air conditioner).
+    Q_PROPERTY(int devtype MEMBER _devtype NOTIFY argumentsChanged)
+    Q_PROPERTY(QObject* cloud READ cloud WRITE setCloud NOTIFY argumentsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY listChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY listChanged)
+    // The rows for SelectableList2, in order: {"key", "wordkey"}.
+    Q_PROPERTY(QVariantList items READ items NOTIFY listChanged)
+    Q_PROPERTY(bool doneShown READ doneShown NOTIFY doneShownChanged)
+    Q_PROPERTY(kestil::StateProvider* selectedProvider READ selectedProvider CONSTANT)
+
+public:
+    explicit IrSelectionPageModel(QQuickItem* parent = nullptr);
+    ~IrSelectionPageModel() override;
+
+    QObject* cloud() const;
+    void setCloud(QObject* cloud);
+    bool loading() const { return _loading; }
+    bool failed() const { return _failed; }
+    QVariantList items() const { return _items; }
+    bool doneShown() const { return _doneShown; }
+    StateProvider* selectedProvider() const;
+    QString selected() const;
+
+    // Starts the list request; once (the page does it when it is complete).
+    void load();
+    Q_INVOKABLE virtual void done() = 0;
+
+Q_SIGNALS:
+    void argumentsChanged();
+    void listChanged();
+    void doneShownChanged();
+
+protected:
+    void componentComplete() override;
+    // The page's list request: the rows in order, none when it failed. It must not use the page
+    // after it first waits (the page may be gone by then).
+    virtual QCoro::Task<std::optional<QVariantList>> fetch(std::shared_ptr<IrCloud> client) = 0;
+    // Registers "selected" with its first value (the choice so far).
+    void registerSelected(const QString& first);
+    std::shared_ptr<IrCloud> client() const;
+
+    int _devtype = 1;
+
+private:
+    QCoro::Task<void> fetchAndShow(std::shared_ptr<IrCloud> client);
+
+    QPointer<IrCloudHandle> _cloud;
+    std::shared_ptr<IrCloud> _client;
+    QPointer<TextProvider> _selected;
+    bool _loading = false;
+    bool _failed = false;
+    bool _started = false;
+    bool _doneShown = false;
+    QVariantList _items;
+};
+
+} // namespace kestil
