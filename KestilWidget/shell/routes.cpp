@@ -37,6 +37,23 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route editIaqRoom(StateProvider* refreshTick, const QString& roomId, bool hideDelete)
+{
+    return {editIaqRoomPage,
+            {{QStringLiteral("refreshTick"), QVariant::fromValue(refreshTick)},
+             {QStringLiteral("roomID"), roomId},
+             {QStringLiteral("hideDelete"), hideDelete}}};
+}
+
+Route editIaqValue(const QStringList& candidates, const QString& deviceId,
+                   const QVariantList& thresholds)
+{
+    return {editIaqValuePage,
+            {{QStringLiteral("candidates"), candidates},
+             {QStringLiteral("deviceID"), deviceId},
+             {QStringLiteral("thresholds"), thresholds}}};
+}
+
 Route editDevice(const QString& pointId)
 {
     return {editDevicePage, {{QStringLiteral("pointId"), pointId}}};
@@ -98,6 +115,8 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
+                                   editIaqRoomPage,
+                                   editIaqValuePage,
                                    editDevicePage,
                                    devOperationPage,
                                    groupOperationPage};
