@@ -5,6 +5,7 @@
 #include "KestilLib/kestil_json.h"
 
 #include <QString>
+#include <functional>
 
 namespace kestil::iaq {
 
@@ -20,5 +21,22 @@ bool isRangeKind(const QString& kind);
 QString thresholdText(double value);
 // The number of a stored threshold; a missing or non-number one reads as 0.
 double thresholdAt(const Json& pair, size_t index);
+
+// One value box of a room tile: its colour name ("green", "yellow", "orange" or "fontGray"),
+// its level (0 green, 1 yellow, 2 orange; -1 for "NA", which leaves the room's dot alone), the
+// word keys of its kind and unit, and its value text.
+struct TileEntry
+{
+    QString colour;
+    int level = -1;
+    QString kindKey;
+    QString unitKey;
+    QString text;
+};
+// Classifies a point's live value against the room's [yellow, red]: range kinds are yellow
+// outside [yellow, red], level kinds yellow above yellow and orange above red; comparisons are
+// strict and a missing bound is not compared. toDisplay converts °C to the display unit.
+TileEntry classifyTileEntry(const Json& point, const Json& thresholds,
+                            const std::function<double(double)>& toDisplay);
 
 } // namespace kestil::iaq
