@@ -37,6 +37,13 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route roomIaq(StateProvider* refreshTick, const QString& roomId)
+{
+    return {roomIaqPage,
+            {{QStringLiteral("refreshTick"), QVariant::fromValue(refreshTick)},
+             {QStringLiteral("roomID"), roomId}}};
+}
+
 Route editIaqRoom(StateProvider* refreshTick, const QString& roomId, bool hideDelete)
 {
     return {editIaqRoomPage,
@@ -138,9 +145,7 @@ const QStringList& notBuiltYet()
                                    editIrDevicePage,
                                    QStringLiteral("SelectBrandPage"),
                                    QStringLiteral("SelectModelPage"),
-                                   QStringLiteral("RoomIaqPage"),
-                                   QStringLiteral("EditIaqRoomPage"),
-                                   QStringLiteral("EditIaqValuePage"),
+                                   roomIaqPage,
                                    QStringLiteral("ErrorReportPage"),
                                    QStringLiteral("OperationReportPage"),
                                    QStringLiteral("TrendGraphPage"),

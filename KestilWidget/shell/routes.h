@@ -54,6 +54,7 @@ inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
+inline const QString roomIaqPage = QStringLiteral("RoomIaqPage");
 inline const QString editIaqRoomPage = QStringLiteral("EditIaqRoomPage");
 inline const QString editIaqValuePage = QStringLiteral("EditIaqValuePage");
 // The operation pages.
@@ -76,6 +77,8 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+// The air-quality room page of a room, with the tile's refresh tick that it sets.
+Route roomIaq(StateProvider* refreshTick, const QString& roomId);
 // The air-quality room editor for the room of that id, or a new room when it is empty, with
 // the opener's reload tick; `hideDelete` leaves out its delete button.
 Route editIaqRoom(StateProvider* refreshTick, const QString& roomId = {}, bool hideDelete = false);

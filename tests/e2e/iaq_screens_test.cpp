@@ -86,6 +86,19 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     // From the System menu to the list: the file's rooms in its order.
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* tile = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(tile = item(screen.currentPage(), "iaqTile_iaq1")); }));
+    // Living: CO2 650 under 1000, 21.5 °C under its lower bound 22.3.
+    EXPECT_EQ(textOf(item(item(tile, "box_0"), "valueText")), "650");
+    EXPECT_EQ(textOf(item(item(tile, "box_1"), "valueText")), "21.5");
+    EXPECT_EQ(tile->property("dotColour"), "yellow");
+    EXPECT_EQ(item(screen.currentPage(), "iaqTile_iaq2"), nullptr); // Bed holds no point here
+    screen.shot(QStringLiteral("iaq-0-dashboard-tile.png"));
+    // A status push of the CO2 sensor above its red threshold turns the dot orange.
+    fixture.fake.pushToSessions(Json::parse(R"(["cos", {"p006": {"av": 1600}}])"));
+    EXPECT_TRUE(waitUntil([&] { return tile->property("dotColour") == "orange"; }));
+    EXPECT_EQ(textOf(item(item(tile, "box_0"), "valueText")), "1600");
     // The start page set "C"; the rest runs in °F.
     ASSERT_TRUE(test::runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
     QQuickItem* main = screen.currentPage();
