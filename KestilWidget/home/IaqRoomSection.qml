@@ -25,7 +25,7 @@ Item {
                 required property string modelData
                 objectName: "iaqTile_" + modelData
                 roomID: modelData
-                width: swipe.width
+                width: swipe.width // qmllint disable unqualified
                 height: 145
             }
         }

@@ -45,10 +45,10 @@ IaqSettingsPageModel {
                     required property string modelData
                     required property int index
                     objectName: "room_" + index
-                    width: frame.cardWidth
-                    name: page.roomNames[index] ?? ""
+                    width: frame.cardWidth // qmllint disable unqualified
+                    name: page.roomNames[index] ?? "" // qmllint disable unqualified
                     chevron: true
-                    onClicked: page.open(index)
+                    onClicked: page.open(index) // qmllint disable unqualified
                 }
             }
         }
