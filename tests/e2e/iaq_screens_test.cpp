@@ -3,7 +3,9 @@
 // Each step is saved to KESTIL_SCREENSHOT_DIR and checked for what it shows and for the room
 // file the fake holds afterwards.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
 #include "KestilLib/room_operations.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -99,6 +101,34 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     fixture.fake.pushToSessions(Json::parse(R"(["cos", {"p006": {"av": 1600}}])"));
     EXPECT_TRUE(waitUntil([&] { return tile->property("dotColour") == "orange"; }));
     EXPECT_EQ(textOf(item(item(tile, "box_0"), "valueText")), "1600");
+    // The room page from the tile's header, built at 14:20: a row per point; the temperature row
+    // opened by Enter charts 00:00 to 16:00 of the day (slots up to 15:15).
+    clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(14, 20)));
+    ASSERT_TRUE(tap(window, item(tile, "tileHeader")));
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    QQuickItem* room = screen.currentPage();
+    QQuickItem* tempRow = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(tempRow = item(room, "row_p005")); }));
+    EXPECT_EQ(tempRow->property("valueText"), "21.5");
+    EXPECT_EQ(tempRow->property("dotColour"), "yellow");
+    EXPECT_EQ(item(room, "row_p006")->property("dotColour"), "orange");
+    ASSERT_TRUE(tap(window, item(tempRow, "rowHeader")));
+    ASSERT_TRUE(waitUntil([&] {
+        return tempRow->property("expanded").toBool() && !tempRow->property("loading").toBool();
+    }));
+    EXPECT_EQ(tempRow->property("hours"), 16);
+    EXPECT_EQ(tempRow->property("chartStart").toDateTime(),
+              QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    QQuickItem* chart = item(tempRow, "chart");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->property("series").value<QObject*>()->property("count"), 1);
+    screen.shot(QStringLiteral("iaq-0b-room-page-chart.png"));
+    clock::reset();
+    // Back: the main page on top, the tile's tick set.
+    const qint64 tickBefore = tile->property("refreshTick").value<IntProvider*>()->get();
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_NE(tile->property("refreshTick").value<IntProvider*>()->get(), tickBefore);
     // The start page set "C"; the rest runs in °F.
     ASSERT_TRUE(test::runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
     QQuickItem* main = screen.currentPage();
