@@ -4,7 +4,9 @@
 #include "KestilLib/kestil_log.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -144,6 +146,18 @@ QString decimalText(double x, int decimals)
 double roundToDecimals(double x, int decimals)
 {
     return decimalText(x, decimals).toDouble();
+}
+
+std::optional<double> parseDecimal(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace kestil

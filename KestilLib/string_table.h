@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,5 +46,8 @@ private:
 QString decimalText(double x, int decimals);
 // decimalText read back as a number.
 double roundToDecimals(double x, int decimals);
+// A decimal typed by the user, read in the C locale: an optional sign, digits, and optionally a
+// point with digits ("26", "-3.5"); anything else ("26,5", "abc", "nan", "1e3") is no number.
+std::optional<double> parseDecimal(const QString& text);
 
 } // namespace kestil

@@ -9,7 +9,12 @@ import Kestil.Home
 DashboardPageModel {
     id: page
 
-    onVisibleChanged: if (visible) page.rebuild()
+    onVisibleChanged: {
+        if (!visible)
+            return
+        page.rebuild()
+        iaqSection.rooms.reload()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -44,7 +49,13 @@ DashboardPageModel {
             font: KestilStyle.message
             color: KestilColors.alert
         }
-        // The air-quality rooms' section takes its place here.
+        // The air-quality rooms: a swipeable tile per room with points (none: no height).
+        IaqRoomSection {
+            id: iaqSection
+            objectName: "iaqSection"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 0.9 * parent.width
+        }
         Text {
             objectName: "favoriteTitle"
             x: 0.05 * parent.width

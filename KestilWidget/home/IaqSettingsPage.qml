@@ -1,4 +1,56 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
 import Kestil.Home
 
-// The administrator's list of air-quality rooms: its contents come later.
-IaqSettingsPageModel {}
+// The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one.
+IaqSettingsPageModel {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: page.title
+        onBackClicked: Navigator.pop()
+        trailing: Component {
+            StdIconButton {
+                objectName: "addButton"
+                asset: "assets/icons/add.svg"
+                iconColor: KestilColors.fontBlack
+                iconSize: 24
+                size: 56
+                onClicked: page.add() // qmllint disable unqualified
+            }
+        }
+    }
+    Flickable {
+        objectName: "roomList"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: frame.implicitHeight + 20
+        clip: true
+        PartsFrame {
+            id: frame
+            anchors.horizontalCenter: parent.horizontalCenter
+            topMargin: 5
+            Repeater {
+                model: page.roomIds
+                delegate: ListButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "room_" + index
+                    width: frame.cardWidth // qmllint disable unqualified
+                    name: page.roomNames[index] ?? "" // qmllint disable unqualified
+                    chevron: true
+                    onClicked: page.open(index) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+}

@@ -1,11 +1,62 @@
 #include "KestilWidget/home/iaq_settings_page_model.h"
 
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+
+#include <QPointer>
+
 namespace kestil {
 
 IaqSettingsPageModel::IaqSettingsPageModel(QQuickItem* parent)
     : KestilScreen(parent), _refresh(new IntProvider(0, this))
 {
     setTitle(QStringLiteral("iaq_room_set"));
+    if (KestilController* controller = currentController())
+        _roomIds = controller->roomIaqList();
+    connect(_refresh, &StateProvider::valueChanged, this, [this] { run(reload()); });
+}
+
+QStringList IaqSettingsPageModel::roomNames() const
+{
+    QStringList names;
+    KestilController* controller = currentController();
+    for (const QString& id : _roomIds) {
+        const auto room = controller ? controller->roomIaqData(id) : nullptr;
+        const Json name = room && room->is_object() ? room->value("name", Json()) : Json();
+        names << (name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    }
+    return names;
+}
+
+QCoro::Task<void> IaqSettingsPageModel::reload()
+{
+    KestilController* controller = currentController();
+    QCoro::Task<QStringList> request =
+        controller ? controller->loadRoomIaqData() : ready(QStringList());
+    QPointer<IaqSettingsPageModel> self(this);
+    if (++_loading == 1)
+        Q_EMIT loadingChanged();
+    // No answer (the reply timeout) keeps the list as it was.
+    co_await run(std::move(request), [this](std::optional<QStringList> ids) {
+        if (!ids)
+            return;
+        _roomIds = *ids;
+        Q_EMIT roomsChanged();
+    });
+    if (self && --_loading == 0)
+        Q_EMIT loadingChanged();
+}
+
+void IaqSettingsPageModel::add()
+{
+    Navigator::instance().push(Routes::editIaqRoom(_refresh));
+}
+
+void IaqSettingsPageModel::open(int row)
+{
+    if (row >= 0 && row < _roomIds.size())
+        Navigator::instance().push(Routes::editIaqRoom(_refresh, _roomIds[row]));
 }
 
 } // namespace kestil

@@ -70,6 +70,15 @@ inline const QString limit_u = QStringLiteral("limit_u");
 inline const QString temp_limit_l = QStringLiteral("temp_limit_l");
 inline const QString temp_limit_u = QStringLiteral("temp_limit_u");
 
+// EditIaqRoomPage: the room's name and its points {point id: [yellow, red]} in the room's
+// order (temperatures in the display unit); EditIaqValuePage writes into "roomdata".
+inline const QString roomname = QStringLiteral("roomname");
+inline const QString roomdata = QStringLiteral("roomdata");
+// EditIaqValuePage: the two threshold texts and, when adding, the chosen candidate.
+inline const QString yellowinput = QStringLiteral("yellowinput");
+inline const QString redinput = QStringLiteral("redinput");
+inline const QString devicesel = QStringLiteral("devicesel");
+
 // GroupOperationPage: the tab, and the values of its sliders and duration picker (°C for the
 // set points and ranges); removed by its back handler.
 namespace grpop {

@@ -37,6 +37,30 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route roomIaq(StateProvider* refreshTick, const QString& roomId)
+{
+    return {roomIaqPage,
+            {{QStringLiteral("refreshTick"), QVariant::fromValue(refreshTick)},
+             {QStringLiteral("roomID"), roomId}}};
+}
+
+Route editIaqRoom(StateProvider* refreshTick, const QString& roomId, bool hideDelete)
+{
+    return {editIaqRoomPage,
+            {{QStringLiteral("refreshTick"), QVariant::fromValue(refreshTick)},
+             {QStringLiteral("roomID"), roomId},
+             {QStringLiteral("hideDelete"), hideDelete}}};
+}
+
+Route editIaqValue(const QStringList& candidates, const QString& deviceId,
+                   const QVariantList& thresholds)
+{
+    return {editIaqValuePage,
+            {{QStringLiteral("candidates"), candidates},
+             {QStringLiteral("deviceID"), deviceId},
+             {QStringLiteral("thresholds"), thresholds}}};
+}
+
 Route editDevice(const QString& pointId)
 {
     return {editDevicePage, {{QStringLiteral("pointId"), pointId}}};
@@ -133,6 +157,9 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
+                                   roomIaqPage,
+                                   editIaqRoomPage,
+                                   editIaqValuePage,
                                    editDevicePage,
                                    editIrDevicePage,
                                    irDevOperationPage,
@@ -154,9 +181,6 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),
-                                   QStringLiteral("RoomIaqPage"),
-                                   QStringLiteral("EditIaqRoomPage"),
-                                   QStringLiteral("EditIaqValuePage"),
                                    QStringLiteral("ErrorReportPage"),
                                    QStringLiteral("OperationReportPage"),
                                    QStringLiteral("TrendGraphPage"),

@@ -57,6 +57,9 @@ inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
 // The home pages and the operation pages their tiles open.
 inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
 inline const QString groupEditPage = QStringLiteral("GroupEditPage");
+inline const QString roomIaqPage = QStringLiteral("RoomIaqPage");
+inline const QString editIaqRoomPage = QStringLiteral("EditIaqRoomPage");
+inline const QString editIaqValuePage = QStringLiteral("EditIaqValuePage");
 inline const QString devOperationPage = QStringLiteral("DevOperationPage");
 inline const QString groupOperationPage = QStringLiteral("GroupOperationPage");
 inline const QString irDevOperationPage = QStringLiteral("IrDevOperationPage");
@@ -79,6 +82,15 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+// The air-quality room page of a room, with the tile's refresh tick that it sets.
+Route roomIaq(StateProvider* refreshTick, const QString& roomId);
+// The air-quality room editor for the room of that id, or a new room when it is empty, with
+// the opener's reload tick; `hideDelete` leaves out its delete button.
+Route editIaqRoom(StateProvider* refreshTick, const QString& roomId = {}, bool hideDelete = false);
+// The threshold editor of one point of the room being edited: candidates are point ids, an
+// empty deviceId adds a point; thresholds are [yellow, red] in the display unit.
+Route editIaqValue(const QStringList& candidates, const QString& deviceId,
+                   const QVariantList& thresholds);
 // The device operation page of a point; the group operation page of a group, told whether the
 // group holds an "Ac", an "Apu" and a "Dehumi" point.
 Route devOperation(const QString& pointId);

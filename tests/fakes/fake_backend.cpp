@@ -716,9 +716,10 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                 const std::string id = pair[0].get<std::string>();
                 const std::string attr = pair[1].get<std::string>();
                 const Json& point = _fixture["points"].value(id, Json::object());
-                const double base = point.contains(attr) && point[attr].is_number()
-                                        ? point[attr].get<double>()
-                                        : 20.0;
+                // "non" is a sensor's own value: the trend follows its "av".
+                const std::string key = attr == "non" ? "av" : attr;
+                const double base =
+                    point.contains(key) && point[key].is_number() ? point[key].get<double>() : 20.0;
                 Json rows = Json::array();
                 long i = 0;
                 // Five-minute rows, at most a month of them.

@@ -41,6 +41,22 @@ TEST(StateProvider, EachKindKeepsItsTypeAndIgnoresOtherValues)
     EXPECT_EQ(d.get(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
 }
 
+TEST(StateProvider, JsonKeepsTheKeyOrderAndRefusesBrokenText)
+{
+    JsonProvider data(Json::parse(R"({"p006": [1000, 1500], "p005": [26, 28]})"));
+    QSignalSpy changed(&data, &StateProvider::valueChanged);
+    Json more = data.get();
+    more["p001"] = Json::array({20, 26});
+    data.set(more);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(data.get().dump(), R"({"p006":[1000,1500],"p005":[26,28],"p001":[20,26]})");
+    data.set(more);
+    data.setValue(QStringLiteral("{broken"));
+    data.setValue(3);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(data.get(), more);
+}
+
 TEST(StateProvider, OptionalKindsTakeNullAsAbsent)
 {
     PointProvider p(QPointF(0, 0));

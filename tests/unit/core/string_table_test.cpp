@@ -33,6 +33,18 @@ TEST(Rounding, NearestTextOfTheExactDoubleWithTiesAwayFromZero)
     }
 }
 
+TEST(Rounding, TypedDecimalsAreReadInTheCLocaleOnly)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"26", 26.0},          {"26.5", 26.5},         {"-3.25", -3.25},      {"+7", 7.0},
+        {"0.0", 0.0},          {"26,5", std::nullopt}, {"abc", std::nullopt}, {"nan", std::nullopt},
+        {"inf", std::nullopt}, {"1e3", std::nullopt},  {"26.", std::nullopt}, {".5", std::nullopt},
+        {" 26", std::nullopt}, {"", std::nullopt},     {"1-2", std::nullopt},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(parseDecimal(QString::fromLatin1(text)), number) << text;
+}
+
 TEST(StringTable, SetLangMapsSystemCodes)
 {
     const std::pair<QString, QString> cases[] = {

@@ -1,0 +1,79 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
+import Kestil.Home
+
+// Creates, edits or deletes an air-quality room: its name and one card per watched point with
+// the point's kind and its two thresholds; a card or "+" opens the threshold editor.
+EditIaqRoomPageModel {
+    id: page
+    readonly property real cardWidth: 0.9 * (page.width > 0 ? page.width : 400)
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: page.title
+        showSave: true
+        onBackClicked: page.back()
+        onSaveClicked: page.save()
+    }
+    Flickable {
+        objectName: "body"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: column.implicitHeight
+        clip: true
+        Column {
+            id: column
+            width: parent.width
+            spacing: 10
+            topPadding: 5
+            bottomPadding: 15
+            TextInputKestil {
+                objectName: "nameInput"
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "roomname"
+                initialText: page.initialName
+                hint: "name"
+                counterText: true
+                length: 30
+                onAccepted: page.save()
+            }
+            ListTitle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                title: "select_device"
+                StdIconButton {
+                    objectName: "addPoint"
+                    asset: "assets/icons/add.svg"
+                    iconColor: KestilColors.fontBlack
+                    size: 30
+                    onClicked: page.addEntry()
+                }
+            }
+            Repeater {
+                model: page.entries
+                delegate: IaqSettings {
+                    required property var modelData
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                    frameWidth: page.cardWidth // qmllint disable unqualified
+                    entry: modelData
+                    onEdit: page.editEntry(modelData.id) // qmllint disable unqualified
+                    onDeleteRequested: page.deleteEntry(modelData.id) // qmllint disable unqualified
+                }
+            }
+            DeleteButton {
+                objectName: "deleteButton"
+                visible: !page.newRoom && !page.hideDelete
+                anchors.horizontalCenter: parent.horizontalCenter
+                onClicked: page.remove()
+            }
+        }
+    }
+}

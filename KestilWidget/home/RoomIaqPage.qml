@@ -1,0 +1,58 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
+import Kestil.Home
+
+// One air-quality room: a row per watched point with its value; a row opens today's chart.
+RoomIaqPageModel {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: page.roomName
+        onBackClicked: page.back()
+        trailing: Component {
+            StdIconButton {
+                objectName: "editButton"
+                visible: page.admin // qmllint disable unqualified
+                asset: "assets/icons/edit_1.svg"
+                iconColor: KestilColors.fontBlack
+                iconSize: 24
+                size: 56
+                onClicked: page._pushToEditRoom() // qmllint disable unqualified
+            }
+        }
+    }
+    Flickable {
+        objectName: "body"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: column.implicitHeight
+        clip: true
+        Column {
+            id: column
+            width: parent.width
+            spacing: 10
+            topPadding: 5
+            bottomPadding: 15
+            Repeater {
+                model: page.rows
+                delegate: IaqValueInfo {
+                    required property var modelData
+                    objectName: "row_" + modelData.pointId
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                    width: 0.9 * page.width // qmllint disable unqualified
+                    pointId: modelData.pointId
+                    thresholds: modelData.thresholds
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,259 @@
+#include "KestilWidget/home/edit_iaq_room_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/home/iaq_kinds.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
+
+namespace kestil {
+
+namespace {
+
+QString text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+const QStringList kCandidateUsages{QStringLiteral("temp"), QStringLiteral("humi"),
+                                   QStringLiteral("co2"),  QStringLiteral("co"),
+                                   QStringLiteral("pm25"), QStringLiteral("tvoc")};
+
+} // namespace
+
+EditIaqRoomPageModel::EditIaqRoomPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+void EditIaqRoomPageModel::setRefreshTick(StateProvider* tick)
+{
+    _tick = tick;
+    Q_EMIT setupChanged();
+}
+
+void EditIaqRoomPageModel::setRoomID(const QString& id)
+{
+    _roomID = id;
+    Q_EMIT setupChanged();
+}
+
+void EditIaqRoomPageModel::setHideDelete(bool hide)
+{
+    _hideDelete = hide;
+    Q_EMIT setupChanged();
+}
+
+void EditIaqRoomPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+Json EditIaqRoomPageModel::pointRecord(const QString& id) const
+{
+    KestilController* controller = currentController();
+    const auto record = controller ? controller->pointData(id) : nullptr;
+    return record && record->is_object() ? *record : Json::object();
+}
+
+void EditIaqRoomPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(newRoom() ? QStringLiteral("add_iaq_room") : QStringLiteral("edit_iaq_room"));
+    KestilController* controller = currentController();
+    const auto room = controller && !newRoom() ? controller->roomIaqData(_roomID) : nullptr;
+    const Json record = room && room->is_object() ? *room : Json::object();
+    _initialName = text(record.value("name", Json()));
+    Json data = Json::object();
+    const Json stored = record.value("data", Json::object());
+    if (stored.is_object())
+        for (const auto& [id, pair] : stored.items()) {
+            double yellow = iaq::thresholdAt(pair, 0);
+            double red = iaq::thresholdAt(pair, 1);
+            if (iaq::isTemperature(pointRecord(QString::fromStdString(id)))) {
+                yellow = ksys().tempConvert(yellow);
+                red = ksys().tempConvert(red);
+            }
+            data[id] = Json::array({yellow, red});
+        }
+    _name = providers().add(keys::roomname, new TextProvider(_initialName));
+    _data = providers().add(keys::roomdata, new JsonProvider(data));
+    connect(_data, &StateProvider::valueChanged, this, &EditIaqRoomPageModel::entriesChanged);
+    Q_EMIT setupChanged();
+    Q_EMIT entriesChanged();
+}
+
+QVariantList EditIaqRoomPageModel::entries() const
+{
+    QVariantList rows;
+    if (!_data)
+        return rows;
+    const Json data = _data->get();
+    for (const auto& [id, pair] : data.items()) {
+        const Json point = pointRecord(QString::fromStdString(id));
+        const QString kind = iaq::kindOf(point);
+        rows << QVariantMap{
+            {QStringLiteral("id"), QString::fromStdString(id)},
+            {QStringLiteral("name"), text(point.value("name", Json()))},
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("unitKey"), iaq::unitKeyOf(point)},
+            {QStringLiteral("range"), iaq::isRangeKind(kind)},
+            {QStringLiteral("yellow"), iaq::thresholdText(iaq::thresholdAt(pair, 0))},
+            {QStringLiteral("red"), iaq::thresholdText(iaq::thresholdAt(pair, 1))}};
+    }
+    return rows;
+}
+
+QStringList EditIaqRoomPageModel::candidates(bool adding) const
+{
+    QStringList ids;
+    KestilController* controller = currentController();
+    if (!controller)
+        return ids;
+    const Json data = _data ? _data->get() : Json::object();
+    for (const QString& id : controller->pointIdList()) {
+        const Json point = pointRecord(id);
+        const QString type = text(point.value("type", Json()));
+        const bool sensor = type == QLatin1String("Value") &&
+                            kCandidateUsages.contains(text(point.value("usage", Json())));
+        const bool ac =
+            type == QLatin1String("Ac") && point.value("hide_mode", Json()) != Json(true);
+        if (!sensor && !ac)
+            continue;
+        if (adding && data.contains(id.toStdString()))
+            continue;
+        ids << id;
+    }
+    return ids;
+}
+
+void EditIaqRoomPageModel::addEntry()
+{
+    Navigator::instance().push(
+        Routes::editIaqValue(candidates(true), QString(), QVariantList{0.0, 0.0}));
+}
+
+void EditIaqRoomPageModel::editEntry(const QString& pointId)
+{
+    const Json pair = _data ? _data->get().value(pointId.toStdString(), Json()) : Json();
+    Navigator::instance().push(
+        Routes::editIaqValue(candidates(false), pointId,
+                             QVariantList{iaq::thresholdAt(pair, 0), iaq::thresholdAt(pair, 1)}));
+}
+
+void EditIaqRoomPageModel::deleteEntry(const QString& pointId)
+{
+    run(deleteEntryTask(pointId));
+}
+
+QCoro::Task<void> EditIaqRoomPageModel::deleteEntryTask(QString pointId)
+{
+    QPointer<EditIaqRoomPageModel> self(this);
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (!self || !sure.value_or(false) || !_data)
+        co_return;
+    Json data = _data->get();
+    data.erase(pointId.toStdString());
+    _data->set(data);
+}
+
+Json EditIaqRoomPageModel::dataToSend() const
+{
+    Json data = _data ? _data->get() : Json::object();
+    for (auto& [id, pair] : data.items())
+        if (iaq::isTemperature(pointRecord(QString::fromStdString(id))))
+            pair = Json::array({ksys().tempRevConvert(iaq::thresholdAt(pair, 0)),
+                                ksys().tempRevConvert(iaq::thresholdAt(pair, 1))});
+    return data;
+}
+
+void EditIaqRoomPageModel::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> EditIaqRoomPageModel::saveTask()
+{
+    if (_busy)
+        co_return;
+    if (!_setUp)
+        setup();
+    QPointer<EditIaqRoomPageModel> self(this);
+    _busy = true;
+    const QString name = _name->get();
+    if (name.isEmpty()) {
+        co_await ConfDialog::error(QStringLiteral("no_name"));
+    } else {
+        KestilController* controller = currentController();
+        const Json data = dataToSend();
+        // Named: a task made inside the awaited expression does not outlive it with g++ 12.
+        QCoro::Task<RoomChange> request =
+            !controller ? ready(RoomChange{{}, QStringLiteral("load_fail")})
+            : newRoom() ? controller->addRoomIaq(name, data)
+                        : controller->modifyRoomIaq(_roomID, name, data);
+        co_await run(std::move(request),
+                     [this](std::optional<RoomChange> change) {
+                         return finishChange(std::move(change), QStringLiteral("set_fail"));
+                     },
+                     {.waiting = true});
+    }
+    if (self)
+        _busy = false;
+}
+
+void EditIaqRoomPageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> EditIaqRoomPageModel::removeTask()
+{
+    if (newRoom() || _busy)
+        co_return;
+    QPointer<EditIaqRoomPageModel> self(this);
+    _busy = true;
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (self && sure.value_or(false)) {
+        KestilController* controller = currentController();
+        QCoro::Task<RoomChange> request = controller
+                                              ? controller->deleteRoomIaq(_roomID)
+                                              : ready(RoomChange{{}, QStringLiteral("no_room")});
+        co_await run(std::move(request), [this](std::optional<RoomChange> change) {
+            return finishChange(std::move(change), QStringLiteral("error"));
+        });
+    }
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> change,
+                                                     QString refusalWord)
+{
+    if (change && change->ok()) {
+        _popPage();
+        co_return;
+    }
+    // Only a clash of names is the user's to mend; any other refusal or no answer is a failure.
+    const bool sameName = change && change->error == QLatin1String("same_name");
+    co_await ConfDialog::error(sameName ? QStringLiteral("same_name") : refusalWord);
+}
+
+void EditIaqRoomPageModel::back()
+{
+    // A save or a deletion under way ends the page itself.
+    if (_busy)
+        return;
+    _popPage();
+}
+
+void EditIaqRoomPageModel::_popPage()
+{
+    providers().clear();
+    if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+        bumpReloadTick(*tick);
+    Navigator::instance().pop();
+}
+
+} // namespace kestil

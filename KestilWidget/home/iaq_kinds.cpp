@@ -1,0 +1,114 @@
+#include "KestilWidget/home/iaq_kinds.h"
+
+#include "KestilLib/string_table.h"
+#include "KestilWidget/charts/chart_property.h"
+
+#include <optional>
+
+namespace kestil::iaq {
+
+namespace {
+QString textField(const Json& point, const char* key)
+{
+    if (!point.is_object())
+        return {};
+    const auto it = point.find(key);
+    return it != point.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                : QString();
+}
+bool isAc(const Json& point)
+{
+    return textField(point, "type") == QLatin1String("Ac");
+}
+} // namespace
+
+bool isTemperature(const Json& point)
+{
+    return isAc(point) || textField(point, "usage") == QLatin1String("temp");
+}
+
+QString kindOf(const Json& point, const QString& absent)
+{
+    if (isAc(point))
+        return QStringLiteral("temp");
+    const QString usage = textField(point, "usage");
+    return usage.isEmpty() ? absent : usage;
+}
+
+QString unitKeyOf(const Json& point)
+{
+    // A temperature sensor's own unit text names °C, but its values show in the display unit.
+    return isTemperature(point) ? QStringLiteral("DEG") : textField(point, "unit");
+}
+
+bool isRangeKind(const QString& kind)
+{
+    return kind == QLatin1String("temp") || kind == QLatin1String("humi");
+}
+
+QString thresholdText(double value)
+{
+    return chart_text::shortest(value);
+}
+
+double thresholdAt(const Json& pair, size_t index)
+{
+    return pair.is_array() && pair.size() > index && pair[index].is_number()
+               ? pair[index].get<double>()
+               : 0.0;
+}
+
+TileEntry classifyTileEntry(const Json& point, const Json& thresholds,
+                            const std::function<double(double)>& toDisplay)
+{
+    const QString type = textField(point, "type");
+    const char* valueKey = nullptr;
+    int decimals = 0;
+    TileEntry entry;
+    if (type == QLatin1String("Ac")) {
+        valueKey = "temp";
+        decimals = 1;
+        entry.kindKey = QStringLiteral("temp");
+        entry.unitKey = QStringLiteral("DEG");
+    } else if (type == QLatin1String("Value") || type == QLatin1String("Dehumi")) {
+        valueKey = "av";
+        const Json ndp = point.value("ndp", Json());
+        decimals = type == QLatin1String("Value") && ndp.is_number_integer() ? ndp.get<int>() : 0;
+        entry.kindKey = textField(point, "usage");
+        entry.unitKey = unitKeyOf(point);
+    }
+    const Json value = valueKey && point.is_object() ? point.value(valueKey, Json()) : Json();
+    if (!value.is_number() || point.value("comm_stat", Json()) != Json(true)) {
+        entry.colour = QStringLiteral("fontGray");
+        entry.text = QStringLiteral("NA");
+        return entry;
+    }
+    const bool temp = entry.kindKey == QLatin1String("temp");
+    const auto bound = [&](size_t index) -> std::optional<double> {
+        if (!thresholds.is_array() || thresholds.size() <= index || !thresholds[index].is_number())
+            return std::nullopt;
+        const double x = thresholds[index].get<double>();
+        return temp ? toDisplay(x) : x;
+    };
+    double x = value.get<double>();
+    if (temp)
+        x = toDisplay(x);
+    const std::optional<double> yellow = bound(0);
+    const std::optional<double> red = bound(1);
+    entry.level = 0;
+    if (isRangeKind(entry.kindKey)) {
+        if ((red && x > *red) || (yellow && x < *yellow))
+            entry.level = 1;
+    } else if (red && x > *red) {
+        entry.level = 2;
+    } else if (yellow && x > *yellow) {
+        entry.level = 1;
+    }
+    static const QString colours[] = {QStringLiteral("green"), QStringLiteral("yellow"),
+                                      QStringLiteral("orange")};
+    entry.colour = colours[entry.level];
+    entry.text = decimalText(x, decimals);
+    return entry;
+}
+
+} // namespace kestil::iaq

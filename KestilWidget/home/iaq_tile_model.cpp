@@ -1,0 +1,110 @@
+#include "KestilWidget/home/iaq_tile_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/point_status.h"
+#include "KestilWidget/home/iaq_kinds.h"
+#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+
+namespace kestil {
+
+namespace {
+
+std::shared_ptr<Json> roomRecord(const QString& id)
+{
+    KestilController* controller = KestilScreen::currentController();
+    const auto room = controller ? controller->roomIaqData(id) : nullptr;
+    return room && room->is_object() ? room : nullptr;
+}
+
+} // namespace
+
+IaqTileModel::IaqTileModel(QQuickItem* parent)
+    : QQuickItem(parent), _refreshTick(new IntProvider(0, this))
+{
+    connect(_refreshTick, &StateProvider::valueChanged, this, &IaqTileModel::rebuild);
+}
+
+void IaqTileModel::setRoomID(const QString& id)
+{
+    if (id == _roomID)
+        return;
+    _roomID = id;
+    for (const auto& watch : std::as_const(_watches))
+        disconnect(watch);
+    _watches.clear();
+    // The points the room has now are the ones watched for the tile's life.
+    KestilController* controller = KestilScreen::currentController();
+    const auto room = roomRecord(id);
+    const Json data = room ? room->value("data", Json::object()) : Json::object();
+    if (controller && data.is_object())
+        for (const auto& [pointId, pair] : data.items())
+            if (PointStatus* status =
+                    controller->getPointStatusProvider(QString::fromStdString(pointId)))
+                _watches << connect(status, &PointStatus::published, this, &IaqTileModel::rebuild);
+    Q_EMIT roomChanged();
+    rebuild();
+}
+
+void IaqTileModel::rebuild()
+{
+    KestilController* controller = KestilScreen::currentController();
+    const auto room = roomRecord(_roomID);
+    const Json name = room ? room->value("name", Json()) : Json();
+    _name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
+    _boxes.clear();
+    int worst = 0;
+    const Json data = room ? room->value("data", Json::object()) : Json::object();
+    const auto toDisplay = [](double x) { return ksys().tempConvert(x); };
+    if (data.is_object())
+        for (const auto& [pointId, pair] : data.items()) {
+            const auto point =
+                controller ? controller->pointData(QString::fromStdString(pointId)) : nullptr;
+            const iaq::TileEntry entry =
+                iaq::classifyTileEntry(point ? *point : Json::object(), pair, toDisplay);
+            worst = std::max(worst, entry.level);
+            _boxes << QVariantMap{{QStringLiteral("colour"), entry.colour},
+                                  {QStringLiteral("kindKey"), entry.kindKey},
+                                  {QStringLiteral("unitKey"), entry.unitKey},
+                                  {QStringLiteral("text"), entry.text}};
+        }
+    static const QString dots[] = {QStringLiteral("green"), QStringLiteral("yellow"),
+                                   QStringLiteral("orange")};
+    _dot = dots[worst];
+    Q_EMIT contentChanged();
+}
+
+void IaqTileModel::_pushToIaqPage()
+{
+    Navigator::instance().push(Routes::roomIaq(_refreshTick, _roomID));
+}
+
+QStringList IaqTileModel::tileRooms()
+{
+    QStringList ids;
+    KestilController* controller = KestilScreen::currentController();
+    if (!controller || !controller->isAvailable(QStringLiteral("iaq_mon")))
+        return ids;
+    for (const QString& id : controller->roomIaqList()) {
+        const auto room = roomRecord(id);
+        const Json data = room ? room->value("data", Json()) : Json();
+        if (data.is_object() && !data.empty())
+            ids << id;
+    }
+    return ids;
+}
+
+IaqTileRooms::IaqTileRooms(QObject* parent) : QObject(parent), _ids(IaqTileModel::tileRooms()) {}
+
+void IaqTileRooms::reload()
+{
+    const QStringList ids = IaqTileModel::tileRooms();
+    if (ids == _ids)
+        return;
+    _ids = ids;
+    Q_EMIT roomIdsChanged();
+}
+
+} // namespace kestil

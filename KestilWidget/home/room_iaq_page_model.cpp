@@ -1,0 +1,72 @@
+#include "KestilWidget/home/room_iaq_page_model.h"
+
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+
+namespace kestil {
+
+RoomIaqPageModel::RoomIaqPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+void RoomIaqPageModel::setRefreshTick(StateProvider* tick)
+{
+    if (_tick)
+        disconnect(_tick, nullptr, this, nullptr);
+    _tick = tick;
+    if (_tick)
+        connect(_tick, &StateProvider::valueChanged, this, &RoomIaqPageModel::roomChanged);
+    Q_EMIT roomChanged();
+}
+
+void RoomIaqPageModel::setRoomID(const QString& id)
+{
+    _roomID = id;
+    Q_EMIT roomChanged();
+}
+
+QString RoomIaqPageModel::roomName() const
+{
+    KestilController* controller = currentController();
+    const auto room = controller ? controller->roomIaqData(_roomID) : nullptr;
+    const Json name = room && room->is_object() ? room->value("name", Json()) : Json();
+    return name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
+}
+
+bool RoomIaqPageModel::admin() const
+{
+    KestilController* controller = currentController();
+    return controller && controller->accountClass() == QLatin1String("Admin");
+}
+
+QVariantList RoomIaqPageModel::rows() const
+{
+    QVariantList rows;
+    KestilController* controller = currentController();
+    const auto room = controller ? controller->roomIaqData(_roomID) : nullptr;
+    const Json data = room && room->is_object() ? room->value("data", Json()) : Json();
+    if (!data.is_object())
+        return rows;
+    for (const auto& [id, pair] : data.items()) {
+        QVariantList thresholds;
+        if (pair.is_array())
+            for (const Json& x : pair)
+                thresholds << (x.is_number() ? x.get<double>() : 0.0);
+        rows << QVariantMap{{QStringLiteral("pointId"), QString::fromStdString(id)},
+                            {QStringLiteral("thresholds"), thresholds}};
+    }
+    return rows;
+}
+
+void RoomIaqPageModel::back()
+{
+    if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+        bumpReloadTick(*tick);
+    Navigator::instance().popUntil(Routes::mainPage);
+}
+
+void RoomIaqPageModel::_pushToEditRoom()
+{
+    Navigator::instance().push(Routes::editIaqRoom(_tick, _roomID, true));
+}
+
+} // namespace kestil

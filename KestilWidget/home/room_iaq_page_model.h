@@ -1,0 +1,48 @@
+#pragma once
+// The air-quality room page: a row per watched point (IaqValueInfo) with its live value and, when
+// expanded, today's chart; an administrator opens the room editor from it.
+
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+namespace kestil {
+
+class RoomIaqPageModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The tile's tick: the page watches and sets it.
+    Q_PROPERTY(
+        kestil::StateProvider* refreshTick READ refreshTick WRITE setRefreshTick NOTIFY roomChanged)
+    Q_PROPERTY(QString roomID READ roomID WRITE setRoomID NOTIFY roomChanged)
+    Q_PROPERTY(QString roomName READ roomName NOTIFY roomChanged)
+    Q_PROPERTY(bool admin READ admin CONSTANT)
+    // One map per point of the room, in its order: pointId, thresholds [yellow, red].
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY roomChanged)
+
+public:
+    explicit RoomIaqPageModel(QQuickItem* parent = nullptr);
+    StateProvider* refreshTick() const { return _tick; }
+    void setRefreshTick(StateProvider* tick);
+    QString roomID() const { return _roomID; }
+    void setRoomID(const QString& id);
+    QString roomName() const;
+    bool admin() const;
+    QVariantList rows() const;
+
+    // Back: the tick set, then the main page on top.
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void _pushToEditRoom();
+
+Q_SIGNALS:
+    void roomChanged();
+
+private:
+    QPointer<StateProvider> _tick;
+    QString _roomID;
+};
+
+} // namespace kestil
