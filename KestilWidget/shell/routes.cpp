@@ -174,17 +174,13 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("SceneEditPage"),
-                                   QStringLiteral("EditSceneActionPage"),
-                                   QStringLiteral("EditSchedulePage"),
-                                   QStringLiteral("ScheduleActionPage"),
-                                   QStringLiteral("EditInterlockPage"),
-                                   QStringLiteral("EditInterlockConditionPage"),
-                                   QStringLiteral("EditInterlockActionPage"),
-                                   QStringLiteral("ErrorReportPage"),
-                                   QStringLiteral("OperationReportPage"),
-                                   QStringLiteral("TrendGraphPage"),
-                                   QStringLiteral("EnergyManagementPage")};
+    static const QStringList names{
+        QStringLiteral("SceneEditPage"),           QStringLiteral("EditSceneActionPage"),
+        QStringLiteral("EditSchedulePage"),        QStringLiteral("ScheduleActionPage"),
+        QStringLiteral("EditInterlockPage"),       QStringLiteral("EditInterlockConditionPage"),
+        QStringLiteral("EditInterlockActionPage"), QStringLiteral("ErrorReportPage"),
+        QStringLiteral("OperationReportPage"),     QStringLiteral("TrendGraphPage"),
+        QStringLiteral("EnergyManagementPage")};
     return names;
 }
 
