@@ -4,6 +4,7 @@
 // under that home and every print the app made (all categories at debug level) are searched for
 // each password and for the client key: none may appear. The keyring must hold what it should,
 // so the search is not looking in the wrong place.
+#include "KestilLib/app_controller_host.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/secure_store.h"
 #include "KestilWidget/shell/navigator.h"
@@ -92,7 +93,9 @@ TEST(Secrets, NoPasswordOrKeyLeavesTheKeyring)
     auto keyring = std::make_shared<KeychainSecureStore>(QStringLiteral("KestilHubSecretsTest"));
     ksys().setStorage(QString(), keyring);
     ASSERT_TRUE(runTask(ksys().load()));
-    test::serveAppFrom(fixture);
+    // The app's own controller host: logins, addresses and the client key go where they go in
+    // the app.
+    installControllerFactory();
     test::ScriptedUiHost ui;
     ui.answer = true;
 
@@ -144,7 +147,7 @@ TEST(Secrets, NoPasswordOrKeyLeavesTheKeyring)
                    ksys().currentController()->property("loginStatus") == "logout";
         }));
     }
-    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(logIn()) << ksys().logoutReason()->get().toStdString();
     ASSERT_EQ(fixture.backend.accounts()["admin"]["passwd"], secondPassword.toStdString());
 
     const QString clientKey = ksys().localSettings().pem();
