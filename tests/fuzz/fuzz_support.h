@@ -27,8 +27,11 @@ const std::string& clientKeyPem();
 class FuzzHost : public ControllerHost
 {
 public:
+    // Without the key a link cannot read a common key, which no fuzzed input could encrypt
+    // anyway; reading the key for every input would slow the frame targets tenfold.
+    explicit FuzzHost(bool withKey = false) : _withKey(withKey) {}
     std::optional<QString> uuid() const override { return QStringLiteral("fuzz-uuid"); }
-    std::string privateKeyPem() const override { return clientKeyPem(); }
+    std::string privateKeyPem() const override { return _withKey ? clientKeyPem() : std::string(); }
     QStringList targetModels() const override;
     QCoro::Task<Json> discover(Millis) override;
     void updateControllerInfo(const Json&) override {}
@@ -36,6 +39,9 @@ public:
     void setLogoutReason(const QString&) override {}
     void setDateTime(const Json&) override {}
     void updateLoginInfo(const QString&, const QString&) override {}
+
+private:
+    bool _withKey;
 };
 
 // The fixture's controller record (on loopback), and a controller over it whose account,

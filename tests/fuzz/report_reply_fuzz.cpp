@@ -40,7 +40,7 @@ struct Session
 
     fake::FakeBackend backend;
     fake::FakeController fake{backend};
-    fuzz::FuzzHost host;
+    fuzz::FuzzHost host{true};
     std::unique_ptr<KestilController> controller;
 };
 

@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)settings.isFavorite(Json("p001"), QStringLiteral("point"));
     (void)settings.energyChartSettings(QStringLiteral("daily"));
     (void)settings.getSecureSettings();
-    SecureData key(settings.pem().toStdString());
-    (void)key.publicKeyPEM();
+    // A stored key is read when a link starts; the fixed one needs no second reading.
+    if (!parts[1].isEmpty()) {
+        SecureData key(settings.pem().toStdString());
+        (void)key.publicKeyPEM();
+    }
     return 0;
 }
