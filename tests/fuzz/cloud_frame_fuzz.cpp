@@ -25,16 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     fuzz::FuzzHost host;
     auto controller = fuzz::loadedController(&host);
-    auto* stream = new FrameStream(
-        [&controller](const Json& frame) { fuzz::dispatchToStates(*controller, frame); });
-    auto link = std::make_shared<FuzzCloud>(stream, std::weak_ptr<WsLocal>(),
-                                            QStringLiteral("wss://127.0.0.1:1/relay"),
-                                            QStringLiteral("K21"), QStringLiteral("12345"), &host);
-    link->receive(text);
-    fuzz::drainEvents();
-    link->dispose();
-    stream->close();
-    delete stream;
+    fuzz::receiveThroughLink(*controller, text, [&](FrameStream* stream) {
+        return std::make_shared<FuzzCloud>(stream, std::weak_ptr<WsLocal>(),
+                                           QStringLiteral("wss://127.0.0.1:1/relay"),
+                                           QStringLiteral("K21"), QStringLiteral("12345"), &host);
+    });
     controller.reset();
     fuzz::drainEvents();
     return 0;

@@ -50,17 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto frame = parseFrame(text))
         fuzz::dispatchToStates(*controller, secure.decryptPacket(*frame));
 
-    auto* stream = new FrameStream(
-        [&controller](const Json& frame) { fuzz::dispatchToStates(*controller, frame); });
     const Json record = fuzz::fixtureRecord();
-    auto link = std::make_shared<FuzzLocal>(stream, QString::fromStdString(record["macaddr"]),
-                                            QString::fromStdString(record["ipaddr"]),
-                                            QString::fromStdString(record["model"]), &host);
-    link->receive(text);
-    fuzz::drainEvents();
-    link->dispose();
-    stream->close();
-    delete stream;
+    fuzz::receiveThroughLink(*controller, text, [&](FrameStream* stream) {
+        return std::make_shared<FuzzLocal>(stream, QString::fromStdString(record["macaddr"]),
+                                           QString::fromStdString(record["ipaddr"]),
+                                           QString::fromStdString(record["model"]), &host);
+    });
     controller.reset();
     fuzz::drainEvents();
     return 0;
