@@ -27,6 +27,31 @@ std::string textOf(const Json& object, const char* key)
 
 } // namespace
 
+std::optional<ControllerRecord> parseDiscoveryAnswer(const QByteArray& data, QHostAddress sender)
+{
+    const Json answer = Json::parse(data.cbegin(), data.cend(), nullptr, false);
+    if (answer.is_discarded() || !answer.is_object())
+        return std::nullopt;
+    const auto model = answer.find("model");
+    const auto macaddr = answer.find("macaddr");
+    if (model == answer.end() || !model->is_string() || macaddr == answer.end() ||
+        !macaddr->is_string())
+        return std::nullopt;
+    if (!KestilAppInfo::isTarget(QString::fromStdString(model->get<std::string>())))
+        return std::nullopt;
+    bool isV4 = false;
+    const quint32 v4 = sender.toIPv4Address(&isV4);
+    if (isV4)
+        sender = QHostAddress(v4); // plain dotted form, also for v4-mapped senders
+    ControllerRecord record = Json::object();
+    record["macaddr"] = macaddr->get<std::string>();
+    record["ipaddr"] = sender.toString().toStdString();
+    record["model"] = model->get<std::string>();
+    record["version"] = textOf(answer, "version");
+    record["name"] = textOf(answer, "name");
+    return record;
+}
+
 // The one socket on the answer port, shared by every discovery that is listening. It lives while
 // one of them holds it.
 class DiscoveryReceiver : public QObject
@@ -68,29 +93,10 @@ void DiscoveryReceiver::read()
         const QNetworkDatagram datagram = _socket.receiveDatagram();
         if (!datagram.isValid())
             continue;
-        const QByteArray data = datagram.data();
-        const Json answer = Json::parse(data.cbegin(), data.cend(), nullptr, false);
-        if (answer.is_discarded() || !answer.is_object())
+        const auto record = parseDiscoveryAnswer(datagram.data(), datagram.senderAddress());
+        if (!record)
             continue;
-        const auto model = answer.find("model");
-        const auto macaddr = answer.find("macaddr");
-        if (model == answer.end() || !model->is_string() || macaddr == answer.end() ||
-            !macaddr->is_string())
-            continue;
-        if (!KestilAppInfo::isTarget(QString::fromStdString(model->get<std::string>())))
-            continue;
-        QHostAddress sender = datagram.senderAddress();
-        bool isV4 = false;
-        const quint32 v4 = sender.toIPv4Address(&isV4);
-        if (isV4)
-            sender = QHostAddress(v4); // plain dotted form, also for v4-mapped senders
-        ControllerRecord record = Json::object();
-        record["macaddr"] = macaddr->get<std::string>();
-        record["ipaddr"] = sender.toString().toStdString();
-        record["model"] = model->get<std::string>();
-        record["version"] = textOf(answer, "version");
-        record["name"] = textOf(answer, "name");
-        Q_EMIT answered(record);
+        Q_EMIT answered(*record);
     }
 }
 

@@ -5,13 +5,19 @@
 #include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
+#include <QHostAddress>
 #include <QObject>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace kestil {
 
 class DiscoveryReceiver;
+
+// One discovery answer datagram as a ControllerRecord (the sender as its "ipaddr"), or nullopt
+// when it is not JSON, lacks a text "model" or "macaddr", or names a model we do not serve.
+std::optional<ControllerRecord> parseDiscoveryAnswer(const QByteArray& data, QHostAddress sender);
 
 // Serves one discovery: getList sends the request and returns the answers that came within the
 // window, keyed by "macaddr" (a later answer of the same MAC replaces the earlier one). Ports and

@@ -29,7 +29,13 @@ Json pseudoFrame(Json inner)
     return Json::array({nullptr, nullptr, std::move(inner)});
 }
 
-// A received message as a frame [tag, via, [command, ...]], or nullopt.
+QString jsonText(const Json& value)
+{
+    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+} // namespace
+
 std::optional<Json> parseFrame(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -39,13 +45,6 @@ std::optional<Json> parseFrame(const QString& text)
         return std::nullopt;
     return frame;
 }
-
-QString jsonText(const Json& value)
-{
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-
-} // namespace
 
 KestilWs::KestilWs(FrameStream* stream, QString model, QString kind, ControllerHost* host)
     : _frameStream(stream), _model(std::move(model)), _kind(std::move(kind)), _host(host),

@@ -24,6 +24,9 @@ class ControllerHost;
 // The app's version, sent to the relay and shown as "appVer".
 inline constexpr const char* kAppVersion = "2.2.9";
 
+// A received message as a frame [tag, via, [command, ...]], or nullopt.
+std::optional<Json> parseFrame(const QString& text);
+
 class KestilWs : public QObject, public std::enable_shared_from_this<KestilWs>
 {
     Q_OBJECT

@@ -65,6 +65,8 @@ void FakeEndpoint::clearReplyRules()
     _timingRules.clear();
     _reverseCount.clear();
     _reverseHeld.clear();
+    _answerTwice.clear();
+    _dropLinkOn.clear();
 }
 
 const FakeEndpoint::Rule* FakeEndpoint::findRule(const std::vector<Rule>& rules,
@@ -255,6 +257,11 @@ void FakeEndpoint::answerLogin(Session& session, const Json& credentials)
 
 void FakeEndpoint::handleRequest(Session& session, const Json& inner)
 {
+    if (_dropLinkOn.count(commandOf(inner))) {
+        if (session.socket)
+            session.socket->abort();
+        return;
+    }
     FakeBackend::Outcome outcome;
     if (auto it = _replies.find(commandOf(inner)); it != _replies.end())
         outcome.reply = it->second;
@@ -292,8 +299,11 @@ void FakeEndpoint::handleRequest(Session& session, const Json& inner)
         return;
     }
     const Json reply = *outcome.reply;
-    later(session, timing ? timing->delay : Millis(0), [this, reply, pushAll](Session& s) {
+    const bool twice = _answerTwice.count(command) > 0;
+    later(session, timing ? timing->delay : Millis(0), [this, reply, pushAll, twice](Session& s) {
         deliver(s, reply);
+        if (twice)
+            deliver(s, reply);
         pushAll();
     });
 }

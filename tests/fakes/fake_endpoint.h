@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ public:
     void setReply(const std::string& command, Json inner) { _replies[command] = std::move(inner); }
     // Hold the replies of the next count requests of the command word and send them in reverse.
     void reverseNextReplies(const std::string& command, int count = 2);
+    // Send each reply of the command word twice.
+    void answerTwice(const std::string& command) { _answerTwice.insert(command); }
+    // Close the session's link, unanswered, when a request of the command word arrives: a link
+    // lost in the middle of a save.
+    void dropLinkOn(const std::string& command) { _dropLinkOn.insert(command); }
     void clearReplyRules();
 
     // ---- Login hooks.
@@ -171,6 +177,8 @@ private:
     std::vector<Rule> _timingRules;
     std::map<std::string, Json> _replies;
     std::map<std::string, int> _reverseCount;
+    std::set<std::string> _answerTwice;
+    std::set<std::string> _dropLinkOn;
     std::map<std::string, std::vector<std::pair<int, Json>>> _reverseHeld;
     std::optional<Millis> _handshakeDelay;
     bool _withholdHandshake = false;

@@ -1,0 +1,214 @@
+// The soak run (scripts/soak, not part of the tests): the app's core and its list models against
+// the fake controller for a set time, with compressed timers: 500 points, "cos" pushes at
+// 1,000 per second, the link dropped every few seconds, logouts and logins, account requests.
+// Every report interval it prints the resident memory, the open file descriptors (sockets among
+// them), the live QObjects (the fake's included) and their running timers. Growth after the first
+// minutes is a leak.
+//
+// usage: kestil_soak [--minutes N] [--report-seconds S]
+#include "KestilLib/list_models.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+#include <unordered_set>
+
+// Qt's object hooks (qhooks_p.h, the ones debugging tools use): called for every QObject made and
+// destroyed, so the count covers objects without a parent too.
+extern Q_CORE_EXPORT quintptr qtHookData[];
+
+using namespace kestil;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kPoints = 500;
+constexpr int kPushesPerTick = 10; // every 10 ms: 1,000 pushes per second
+constexpr auto kReconnectEvery = 4s;
+constexpr auto kLogoutEvery = 23s;
+
+// qtHookData slots (QHooks::AddQObject, QHooks::RemoveQObject).
+constexpr int kAddQObject = 3;
+constexpr int kRemoveQObject = 4;
+
+std::unordered_set<QObject*>& liveObjects()
+{
+    static std::unordered_set<QObject*> objects;
+    return objects;
+}
+
+void watchObjects()
+{
+    qtHookData[kAddQObject] =
+        reinterpret_cast<quintptr>(+[](QObject* o) { liveObjects().insert(o); });
+    qtHookData[kRemoveQObject] =
+        reinterpret_cast<quintptr>(+[](QObject* o) { liveObjects().erase(o); });
+}
+
+// Running timers of every live object.
+long runningTimers()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    long timers = 0;
+    if (dispatcher)
+        for (QObject* object : liveObjects())
+            timers += dispatcher->registeredTimers(object).size();
+    return timers;
+}
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+struct Handles
+{
+    int fds = 0;
+    int sockets = 0;
+};
+
+Handles openHandles()
+{
+    Handles handles;
+    const QDir fdDir(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& entry : fdDir.entryInfoList(QDir::Files | QDir::System)) {
+        ++handles.fds;
+        if (entry.symLinkTarget().contains(QLatin1String("socket:")))
+            ++handles.sockets;
+    }
+    return handles;
+}
+
+// A "cos" push that really changes a point: each round flips its state and moves its temperature.
+Json pushFor(long n)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "p%05ld", n % kPoints + 1);
+    const long round = n / kPoints;
+    return Json::array({"cos", Json{{id,
+                                     {{"stat", round % 2 ? "off" : "on"},
+                                      {"temp", 20.0 + double(round % 20) * 0.5}}}}});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    watchObjects();
+    QCoreApplication app(argc, argv);
+    int minutes = 60;
+    int reportSeconds = 60;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--minutes"))
+            minutes = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--report-seconds"))
+            reportSeconds = args[i + 1].toInt();
+    }
+    // Only the figures: the app's own prints would drown them.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+
+    test::ControllerFixture fixture;
+    fixture.backend.scale(kPoints, 50, 50);
+    if (!fixture.start()) {
+        std::fprintf(stderr, "soak: the fake controller did not start\n");
+        return 1;
+    }
+    kestilConfig().preConnectDiscoveryWindow = 0ms;
+    KestilController& controller = fixture.makeController(fixture.record());
+    if (!fixture.login().value_or(false)) {
+        std::fprintf(stderr, "soak: the first login failed\n");
+        return 1;
+    }
+    PointListModel* points = controller.pointListModel();
+    GroupListModel* groups = controller.groupListModel();
+
+    long pushes = 0, reconnects = 0, logins = 1, requests = 0, failedLogins = 0;
+    QTimer pushTimer;
+    QObject::connect(&pushTimer, &QTimer::timeout, [&] {
+        for (int i = 0; i < kPushesPerTick; ++i)
+            fixture.backend.push(pushFor(pushes++));
+        // A view reads a row of each list now and then.
+        if (points->rowCount() > 0)
+            (void)points->data(points->index(int(pushes % points->rowCount())), Qt::UserRole + 1);
+        if (groups->rowCount() > 0)
+            (void)groups->data(groups->index(int(pushes % groups->rowCount())), Qt::UserRole + 1);
+    });
+    pushTimer.start(10);
+
+    QTimer reconnectTimer;
+    QObject::connect(&reconnectTimer, &QTimer::timeout, [&] {
+        fixture.fake.closeAllConnections();
+        ++reconnects;
+    });
+    reconnectTimer.start(kReconnectEvery);
+
+    // Logouts and logins, and a request now and then, one after another.
+    bool running = true;
+    auto cycle = [&]() -> QCoro::Task<void> {
+        QElapsedTimer sinceLogout;
+        sinceLogout.start();
+        while (running) {
+            co_await QCoro::sleepFor(500ms);
+            if (!running)
+                break;
+            if (controller.loginStatus() == QLatin1String("login")) {
+                co_await controller.getAccountList();
+                ++requests;
+            }
+            if (sinceLogout.elapsed() >= std::chrono::milliseconds(kLogoutEvery).count()) {
+                controller.logout();
+                co_await QCoro::sleepFor(100ms);
+                if (co_await controller.login(QStringLiteral("admin"),
+                                              QStringLiteral("kestil-admin")))
+                    ++logins;
+                else
+                    ++failedLogins;
+                sinceLogout.restart();
+            }
+        }
+    };
+    auto cycling = cycle();
+
+    QElapsedTimer clock;
+    clock.start();
+    auto report = [&] {
+        const Handles handles = openHandles();
+        const auto objects = static_cast<long long>(liveObjects().size());
+        const auto timers = static_cast<long long>(runningTimers());
+        std::printf("%6.1f min  rss %7ld KiB  fds %4d  sockets %3d  qobjects %6lld  timers %4lld  "
+                    "pushes %9ld  reconnects %5ld  logins %4ld (failed %ld)  requests %6ld  "
+                    "status %s\n",
+                    double(clock.elapsed()) / 60000.0, residentKiB(), handles.fds, handles.sockets,
+                    objects, timers, pushes, reconnects, logins, failedLogins, requests,
+                    qPrintable(controller.loginStatus()));
+        std::fflush(stdout);
+    };
+    report();
+    QTimer reportTimer;
+    QObject::connect(&reportTimer, &QTimer::timeout, report);
+    reportTimer.start(std::chrono::seconds(reportSeconds));
+
+    QTimer::singleShot(std::chrono::minutes(minutes), &app, [&] {
+        running = false;
+        pushTimer.stop();
+        reconnectTimer.stop();
+        report();
+        app.quit();
+    });
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora (tests/fuzz/corpus/<target>/seed-*) from the fake's
+fixture and the shapes of the frames the tests use. Inputs of findings (crash-*, regress-*) are
+kept. Run from anywhere; the output is committed."""
+import base64
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+FIXTURE = json.loads((ROOT / "tests/fakes/fixture.json").read_text())
+CORPUS = ROOT / "tests/fuzz/corpus"
+ident = FIXTURE["identity"]
+MAC, MODEL = ident["macaddr"], ident["model"]
+
+
+def dump(value):
+    return json.dumps(value, separators=(",", ":"), ensure_ascii=False)
+
+
+def write(target, seeds):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.glob("seed-*"):
+        old.unlink()
+    for name, text in seeds.items():
+        data = text if isinstance(text, bytes) else text.encode()
+        (folder / f"seed-{name}").write_bytes(data)
+
+
+admin = dict(FIXTURE["accounts"]["admin"]["record"])
+login_reply = {"result": "OK", **admin, "functions": FIXTURE["functions"],
+               "temp_unit": "C", "time": {"date": "2024-05-01", "time": "08:30:00"}}
+two_points = {k: FIXTURE["points"][k] for k in list(FIXTURE["points"])[:2]}
+cos = {"p001": {"stat": "off", "temp": 25.5}, "p007": {"stat": "on", "error": {"E01": 1}}}
+
+
+def frame(inner, tag=None):
+    return dump([tag, None, inner])
+
+
+write("local_frame", {
+    "sys_info": frame(["sys_info", {"macaddr": MAC, "model": MODEL, "ver": ident["ver"],
+                                    "name": ident["name"], "common_key": "AAAA"}]),
+    "sys_info_foreign": frame(["sys_info", {"macaddr": "02:00:00:00:00:99", "model": MODEL}]),
+    "closed": frame(["connection_closed", "local"]),
+    "failed": frame(["connection_failed", "local"]),
+    "logout": frame(["logout", "duplicate_login"]),
+    "enc_bad_hex": dump(["enc", None, ["login", "zz"]]),
+    "enc_login": "Elogin\n" + dump(login_reply),
+    "enc_login_ng": "Elogin\n" + dump({"result": "NG"}),
+    "enc_mplist": "Emplist\n" + dump(two_points),
+    "enc_group": "Egroup\n" + dump(["get_groups", FIXTURE["groups"]]),
+    "enc_scene": "Escene\n" + dump(["get_scenes", FIXTURE["scenes"]]),
+    "enc_cos": "Ecos\n" + dump(cos),
+    "enc_time": "Etime\n" + dump({"date": "2024-05-01", "time": "08:30:00"}),
+    "ip_update": frame(["ip_update", "127.0.0.2"]),
+})
+
+write("cloud_frame", {
+    "connect_ok": frame(["connect", "OK"]),
+    "connect_ng": frame(["connect", "NG"]),
+    "close": frame(["close"]),
+    "login": frame(["login", login_reply]),
+    "cos": frame(["cos", cos]),
+    "mplist": frame(["mplist", two_points]),
+})
+
+write("discovery", {
+    "answer": dump({"macaddr": MAC, "model": MODEL, "version": ident["ver"], "name": ident["name"]}),
+    "foreign_model": dump({"macaddr": MAC, "model": "X99"}),
+    "no_name": dump({"macaddr": MAC, "model": MODEL, "name": 7}),
+})
+
+qrc = {"model": MODEL, "mac_addr": MAC, "ip_addr": "127.0.0.1", "version": ident["ver"],
+       "name": ident["name"], "vdq_connect": True, "vdq_url": "wss://127.0.0.1:1/relay"}
+write("qrc_file", {
+    "scan": base64.b64encode(dump(qrc).encode()).decode(),
+    "scan_wrapped": "\n".join(base64.b64encode(dump(qrc).encode()).decode()[i:i + 60]
+                              for i in range(0, 200, 60)),
+    "ipv6": base64.b64encode(dump({**qrc, "ip_addr": "::1"}).encode()).decode(),
+    "not_base64": "{not base64}",
+})
+
+ctrl = {MAC: {"macaddr": MAC, "ipaddr": "127.0.0.1", "model": MODEL, "version": ident["ver"],
+              "name": ident["name"], "localname": "Home", "cloud": False, "url": ""}}
+prefs = {"kestil.LANG": "EN", "kestil.SELECTED": MAC, "kestil.UUID": "u-1",
+         "kestil.TEMPUNIT": "C", "kestil.TERMANDCOND": True,
+         f"kestil.{MAC}": {"favorite": {"point": ["p001"], "group": [], "scene": []},
+                           "trend": {"temp": ["p001"]}}}
+secure = {"user": "admin", "passwd": "x", "ipcam": {}}
+sep = "\n----\n"
+write("settings", {
+    "full": dump(prefs) + sep + sep + dump(ctrl) + sep + dump(secure),
+    "prefs_only": dump(prefs),
+    "bad_pem": dump(prefs) + sep + "-----BEGIN RSA PRIVATE KEY-----\nAAAA\n-----END RSA PRIVATE KEY-----\n"
+               + sep + dump(ctrl) + sep + "[]",
+})
+
+table = json.loads((ROOT / "assets/StringTable.json").read_text())
+small = {code: {k: words[k] for k in list(words)[:12]} for code, words in table.items()}
+write("word_table", {
+    "small": dump(small),
+    "not_text": dump({"EN": {"login": 5}}),
+})
+
+write("cos_push", {
+    "push": dump(["cos", cos]),
+    "bare": dump({"p001": {"stat": "on", "mode": "H", "sp": 22.0}}),
+    "unit_manage": dump({"unit_manage": {"p001": 1}}),
+    "group_target": dump({"p005": {"av": 30.5}, "p006": {"av": 900}}),
+})
+
+data = FIXTURE["data"]
+subs = ["trend_point_list", "get_trend", "hourly_meter", "daily_meter", "monthly_meter",
+        "total_op_time", "hourly_op_time", "daily_op_time", "monthly_op_time",
+        "daily_error_info", "monthly_error_info", "get_history"]
+seeds = {}
+for index, sub in enumerate(subs):
+    payload = data.get(sub)
+    if payload is None:
+        payload = {"data": {"p001": {"temp": [["202405010000", 21.5]]}}} if sub == "get_trend" \
+            else {"data": {"p001": [1, 2, 3]}}
+    seeds[sub] = bytes([index]) + dump(payload).encode()
+write("report_reply", seeds)
+
+# Dictionaries: the protocol's words each target's input speaks, for libFuzzer's -dict.
+JSON_WORDS = ["{", "}", "[", "]", ",", ":", "\"", "null", "true", "false", "-1", "1e400",
+              "\\u0000", "\\ud800"]
+FRAME_WORDS = ["enc", "sys_info", "common_key", "macaddr", "model", "login", "result", "OK", "NG",
+               "class", "Admin", "User", "auth", "functions", "temp_unit", "time", "date",
+               "mplist", "group", "get_groups", "scene", "get_scenes", "cos", "unit_manage",
+               "connection_closed", "connection_failed", "connection_err", "logout",
+               "not_target", "no_controller", "ip_update", "rt_en", "msm", "connect", "close",
+               "local", "cloud", MAC, MODEL, "p001", "g001", "scen001", "stat", "on", "off",
+               "mode", "sp", "temp", "av", "error", "alert", "comm_stat", "mp", "temp_targ",
+               "value_targ", "name", "icon", "action", "owner"]
+DICT_WORDS = {
+    "local_frame": JSON_WORDS + FRAME_WORDS + ["E"],
+    "cloud_frame": JSON_WORDS + FRAME_WORDS,
+    "discovery": JSON_WORDS + ["macaddr", "model", "version", "name", MAC, MODEL],
+    "qrc_file": ["=", "==", "eyJ", "bW9kZWwi", "bWFjX2FkZHIi", "aXBfYWRkciI", "\n", "\r\n"],
+    "settings": JSON_WORDS + ["\n----\n", "kestil.LANG", "kestil.SELECTED", "kestil.UUID",
+                              "kestil.TEMPUNIT", "kestil.TERMANDCOND", "kestil." + MAC,
+                              "favorite", "trend", "energy", "point", "group", "scene",
+                              "macaddr", "localname", "user", "passwd", "ipcam",
+                              "-----BEGIN RSA PRIVATE KEY-----", "-----END RSA PRIVATE KEY-----",
+                              MAC],
+    "word_table": JSON_WORDS + ["EN", "BR", "ES", "VN", "THAI", "BAH", "CH", "TW", "HK", "JP",
+                                "login", "DEG"],
+    "cos_push": JSON_WORDS + FRAME_WORDS,
+    "report_reply": JSON_WORDS + ["data", "result", "OK", "NG", "p001", "p005", "temp", "av",
+                                  "202405010000", "20240501", "202405"] + subs,
+}
+
+
+def dict_entry(word):
+    """A libFuzzer dictionary line: printable ASCII as it is, quote and backslash escaped, any
+    other byte as \\xHH."""
+    out = ""
+    for byte in word.encode():
+        ch = chr(byte)
+        if ch in "\\\"":
+            out += "\\" + ch
+        elif 32 <= byte < 127:
+            out += ch
+        else:
+            out += "\\x%02X" % byte
+    return '"' + out + '"'
+
+
+dict_folder = ROOT / "tests/fuzz/dict"
+dict_folder.mkdir(parents=True, exist_ok=True)
+for target, words in DICT_WORDS.items():
+    lines = [dict_entry(w) for w in dict.fromkeys(words)]
+    (dict_folder / f"{target}.dict").write_text("\n".join(lines) + "\n")
