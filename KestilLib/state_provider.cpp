@@ -141,6 +141,37 @@ std::optional<QVariant> MapProvider::convert(const QVariant& value) const
     return QVariant(value.toMap());
 }
 
+namespace {
+QString jsonText(const Json& value)
+{
+    return QString::fromStdString(value.dump());
+}
+} // namespace
+
+JsonProvider::JsonProvider(const Json& initial, QObject* parent)
+    : StateProvider(QStringLiteral("json"), jsonText(initial), parent)
+{}
+
+Json JsonProvider::get() const
+{
+    return Json::parse(value().toString().toStdString(), nullptr, false);
+}
+
+void JsonProvider::set(const Json& v)
+{
+    setValue(jsonText(v));
+}
+
+std::optional<QVariant> JsonProvider::convert(const QVariant& value) const
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const Json parsed = Json::parse(value.toString().toStdString(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return QVariant(jsonText(parsed));
+}
+
 DateProvider::DateProvider(const QDateTime& initial, QObject* parent)
     : StateProvider(QStringLiteral("date"), initial, parent)
 {}

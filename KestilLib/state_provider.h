@@ -3,6 +3,7 @@
 // fixed kind and announces every change, so QML bindings on `value` follow it.
 
 #include "KestilLib/kestil_clock.h"
+#include "KestilLib/kestil_json.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -113,6 +114,20 @@ public:
     explicit MapProvider(const QVariantMap& initial = {}, QObject* parent = nullptr);
     QVariantMap get() const { return value().toMap(); }
     void set(const QVariantMap& v) { setValue(v); }
+
+protected:
+    std::optional<QVariant> convert(const QVariant& value) const override;
+};
+
+// A JSON value kept in its own key order (a map provider's keys come back sorted), held as its
+// compact text so that a write of the same value is no change.
+class JsonProvider : public kestil::StateProvider
+{
+    Q_OBJECT
+public:
+    explicit JsonProvider(const Json& initial = Json::object(), QObject* parent = nullptr);
+    Json get() const;
+    void set(const Json& v);
 
 protected:
     std::optional<QVariant> convert(const QVariant& value) const override;

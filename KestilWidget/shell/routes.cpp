@@ -55,6 +55,11 @@ Route historyFilter(const QVariantList& entries)
     return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
 }
 
+Route energyManagement(const QString& type)
+{
+    return {energyManagementPage, {{QStringLiteral("type"), type}}};
+}
+
 Route groupContents(const QString& groupId)
 {
     return {groupContentsPage, {{QStringLiteral("groupId"), groupId}}};
@@ -120,7 +125,8 @@ const QStringList& all()
                                    devOperationPage,
                                    groupOperationPage,
                                    groupContentsPage,
-                                   groupEditPage};
+                                   groupEditPage,
+                                   energyManagementPage};
     return names;
 }
 
@@ -140,10 +146,9 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("RoomIaqPage"),
                                    QStringLiteral("EditIaqRoomPage"),
                                    QStringLiteral("EditIaqValuePage"),
-                                   QStringLiteral("ErrorReportPage"),
-                                   QStringLiteral("OperationReportPage"),
-                                   QStringLiteral("TrendGraphPage"),
-                                   QStringLiteral("EnergyManagementPage")};
+                                   errorReportPage,
+                                   operationReportPage,
+                                   trendGraphPage};
     return names;
 }
 

@@ -65,6 +65,12 @@ inline const QString irDevOperationPage = QStringLiteral("IrDevOperationPage");
 inline const QString editDevicePage = QStringLiteral("EditDevicePage");
 inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
 
+// The reports the report tab opens.
+inline const QString energyManagementPage = QStringLiteral("EnergyManagementPage");
+inline const QString trendGraphPage = QStringLiteral("TrendGraphPage");
+inline const QString operationReportPage = QStringLiteral("OperationReportPage");
+inline const QString errorReportPage = QStringLiteral("ErrorReportPage");
+
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
 // The QR scanning page over the registration page's found controllers, which it replaces by
@@ -96,6 +102,8 @@ Route groupContents(const QString& groupId);
 Route groupEdit(const QString& groupId, bool popOnce);
 // The IR device operation page of an IR point (the "Ir" tile).
 Route irDevOperation(const QString& pointId);
+// The energy ("E") or water ("W") report.
+Route energyManagement(const QString& type);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();
