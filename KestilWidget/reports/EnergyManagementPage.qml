@@ -29,6 +29,19 @@ EnergyManagementPageModel {
             iconColor: KestilColors.fontBlack
             onClicked: page.back()
         }
+        StdIconButton {
+            objectName: "saveButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            size: 56
+            asset: "assets/icons/save_data.svg"
+            iconSize: 28
+            iconColor: KestilColors.fontBlack
+            interactive: page.canExport
+            opacity: page.canExport ? 1 : 0.3
+            onClicked: page.exportCsv()
+        }
         Text {
             objectName: "title"
             anchors.centerIn: parent
@@ -50,7 +63,7 @@ EnergyManagementPageModel {
         anchors.top: tabs.bottom
         anchors.topMargin: 10
         width: parent.width
-        height: pickerLoader.item ? pickerLoader.item.implicitHeight : 0
+        height: pickerLoader.height
         Loader {
             id: pickerLoader
             anchors.horizontalCenter: parent.horizontalCenter
@@ -169,10 +182,10 @@ EnergyManagementPageModel {
             bottomMargin: 10
             ChartBar {
                 objectName: "chart"
-                series: page.series
-                unit: page.unit
-                rightLabel: "Total [" + page.unit + "]"
-                size: Qt.size(frame.cardWidth, page.height / 4 * 1.8)
+                series: page.series // qmllint disable unqualified
+                unit: page.unit // qmllint disable unqualified
+                rightLabel: "Total [" + page.unit + "]" // qmllint disable unqualified
+                size: Qt.size(frame.cardWidth, page.height / 4 * 1.8) // qmllint disable unqualified
             }
         }
     }
@@ -186,7 +199,7 @@ EnergyManagementPageModel {
                 objectName: "emptyState"
                 anchors.centerIn: parent
                 icon: "assets/icons/no_data.svg"
-                title: page.emptyWord
+                title: page.emptyWord // qmllint disable unqualified
             }
         }
     }

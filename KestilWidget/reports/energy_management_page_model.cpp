@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/reports/csv_report.h"
 #include "KestilWidget/reports/energy_report.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
@@ -269,6 +270,36 @@ void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
     _emptyWord = answer ? QStringLiteral("no_data_found") : QStringLiteral("connection_timeout");
     ++_chartRevision;
     Q_EMIT chartChanged();
+}
+
+QCoro::Task<bool> EnergyManagementPageModel::exportTask()
+{
+    const Json rows = exportRows();
+    if (rows.empty())
+        co_return false;
+    const int tab = _tab ? int(_tab->get()) : 0;
+    auto word = [](const char* key) { return ksys().getWord(QString::fromLatin1(key)); };
+    const energy_report::ExportWords words{ksys().getWord(title()),
+                                           _unit,
+                                           word("year"),
+                                           word("month"),
+                                           word("date"),
+                                           word("time"),
+                                           word("total")};
+    const QVariantList pair = _yearMonth ? _yearMonth->get() : QVariantList();
+    const std::optional<QString> name = energy_report::exportFileName(
+        _type, tab, _date ? _date->get().date() : QDate(), pair.value(0).toInt(),
+        pair.value(1).toInt(), _year ? _year->get() : QString());
+    if (!name)
+        co_return false;
+    const QByteArray data = csv::bytes(energy_report::exportTable(rows, tab, words));
+    co_return co_await csv::saveReport(*name, data);
+}
+
+void EnergyManagementPageModel::exportCsv()
+{
+    QCoro::Task<bool> task = exportTask();
+    run(std::move(task));
 }
 
 void EnergyManagementPageModel::back()

@@ -23,6 +23,8 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     Q_PROPERTY(int chartRevision READ chartRevision NOTIFY chartChanged)
     // The word of the empty chart area: "no_data_found", or "connection_timeout".
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
+    // The save button: only with export rows.
+    Q_PROPERTY(bool canExport READ canExport NOTIFY chartChanged)
     // The meter sheet's rows: {wordkey, icon} per meter.
     Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)
 
@@ -42,6 +44,12 @@ public:
     QStringList monthNames() const { return _monthNames; }
     // The export rows of the last load that ended.
     Json exportRows() const;
+    bool canExport() const { return !exportRows().empty(); }
+
+    // The save button: the rows of the last load as a CSV file in Downloads, named by the
+    // tab and period selected now. True when written.
+    QCoro::Task<bool> exportTask();
+    Q_INVOKABLE void exportCsv();
 
     // "select_meters": ignored while a load started by the page or the sheet runs; else fills
     // the sheet's ticks and asks the view to open it.

@@ -1,5 +1,7 @@
 #include "KestilWidget/reports/energy_report.h"
 
+#include "KestilWidget/reports/csv_report.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -235,6 +237,62 @@ ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& reco
     for (std::size_t j = 0; j < series.size(); ++j)
         series[j].color = series[j].flagged() ? colorsList()[12] : colorsList()[j % 10];
     return series;
+}
+
+QList<QStringList> exportTable(const Json& rows, int tab, const ExportWords& words)
+{
+    QList<QStringList> lines;
+    if (!rows.is_array() || rows.empty() || !rows[0].is_object())
+        return lines;
+    lines << QStringList{words.title} << QStringList{QString()}
+          << QStringList{csv::textCell(words.unit)};
+    QStringList header = tab == 2 ? QStringList{words.year, words.month} : QStringList{words.date};
+    if (tab == 0)
+        header << words.time;
+    for (const Json& row : rows) {
+        const bool total = row.is_object() && !row.empty() && row.begin().key() == "total";
+        header << (total ? words.total : csv::valueCell(row.value("device", Json(""))));
+    }
+    lines << header;
+    for (const auto& [key, value] : rows[0].items()) {
+        if (key == "total" || key == "device")
+            continue;
+        const QString k = QString::fromStdString(key);
+        const QString date =
+            k.mid(0, 4) + QLatin1Char('-') + k.mid(4, 2) + QLatin1Char('-') + k.mid(6, 2);
+        QStringList line = tab == 2 ? QStringList{k.mid(0, 4), k.mid(4, 2)}
+                           : tab == 1
+                               ? QStringList{date}
+                               : QStringList{date, k.mid(8, 2) + QLatin1Char(':') + k.mid(10)};
+        for (const Json& row : rows) {
+            const auto cell = row.is_object() ? row.find(key) : row.end();
+            line << (cell != row.end() ? csv::valueCell(*cell) : QString());
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+std::optional<QString> exportFileName(const QString& type, int tab, QDate day, int year, int month,
+                                      const QString& yearText)
+{
+    QString name = type == QLatin1String("W") ? QStringLiteral("WaterManagement")
+                                              : QStringLiteral("EnergyManagement");
+    if (tab == 0) {
+        if (!day.isValid())
+            return std::nullopt;
+        name += day.toString(QStringLiteral("yyyyMMdd"));
+    } else if (tab == 1) {
+        if (year < 1 || year > 9999 || month < 1 || month > 12)
+            return std::nullopt;
+        name += QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    } else {
+        const std::optional<int> whole = yearOf(yearText);
+        if (!whole)
+            return std::nullopt;
+        name += yearText;
+    }
+    return name + QStringLiteral(".csv");
 }
 
 std::pair<int, int> nextMonth(int year, int month)

@@ -29,6 +29,23 @@ QHash<QString, int> nameCounts(const Json& answer, const Json& records);
 ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& records,
                         const QStringList& monthNames, const QString& totalName);
 
+// The words and texts around the export's table.
+struct ExportWords
+{
+    QString title; // the page title's word
+    QString unit;
+    QString year, month, date, time, total;
+};
+
+// The lines of the CSV export of the rows for tab 0 (day), 1 (month) or 2 (year): title, empty
+// line, unit, header, then one line per slot. No rows: no lines.
+QList<QStringList> exportTable(const Json& rows, int tab, const ExportWords& words);
+
+// "EnergyManagement" or "WaterManagement" and the period of the tab, ".csv"; nothing when the
+// year text is no year.
+std::optional<QString> exportFileName(const QString& type, int tab, QDate day, int year, int month,
+                                      const QString& yearText);
+
 // The month after (year, month), the end of the month tab's request.
 std::pair<int, int> nextMonth(int year, int month);
 

@@ -3,6 +3,7 @@
 // sheet and a tapped bar, the water report and the empty state, each step saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it shows and what the fake was asked.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -10,6 +11,8 @@
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
+#include <QDate>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -41,6 +44,8 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     test::prepareLook();
     QTemporaryDir settings;
     ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    QTemporaryDir downloads;
+    kestilConfig().downloadsFolder = downloads.path();
 
     test::ControllerFixture fixture;
     ASSERT_TRUE(fixture.start());
@@ -135,6 +140,23 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
         ASSERT_TRUE(shown(chart = item(page, "chart")));
         screen.shot(QString::fromLatin1(shotName));
     }
+
+    // The save button on the year tab: the confirmation names the file, "save" writes it.
+    ASSERT_TRUE(tap(window, item(page, "saveButton")));
+    QQuickItem* saveAnswer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(saveAnswer = item(root, "dialogButton_save")); }));
+    const QString name = "EnergyManagement" + QString::number(QDate::currentDate().year()) + ".csv";
+    EXPECT_TRUE(item(root, "dialogText")->property("text").toString().endsWith(name));
+    screen.shot(QStringLiteral("report-6b-save.png"));
+    ASSERT_TRUE(tap(window, saveAnswer));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(downloads.filePath(name)); }));
+    QFile file(downloads.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(text.contains(",total,Main Energy,Heat Pump Meter\r\n"));
+
+    ASSERT_TRUE(waitUntil([&] { return !item(root, "dialogButton_save"); }));
 
     // Escape leaves the report with its providers.
     pressKey(window, Qt::Key_Escape);

@@ -1,10 +1,16 @@
 // The report menu's gates, and the energy and water report against the fake controller.
+#include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilWidget/reports/csv_report.h"
 #include "KestilWidget/reports/energy_management_page_model.h"
 #include "KestilWidget/reports/report_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "tests/unit/system/live_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -192,6 +198,86 @@ TEST_F(EnergyPage, WithheldReplyEmptiesTheChartWithTheTimeoutWord)
     EXPECT_EQ(page.series()->count(), 0);
     EXPECT_EQ(page.emptyWord(), "connection_timeout");
     kestilConfig().replyTimeout = timeout;
+}
+
+} // namespace
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
+{
+    loadShellCore();
+    ScriptedUiHost ui;
+    QTemporaryDir downloads;
+    const QString before = kestilConfig().downloadsFolder;
+    kestilConfig().downloadsFolder = downloads.path();
+    const QString path = downloads.filePath("EnergyManagement2024.csv");
+    auto entries = [&] {
+        return QDir(downloads.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+
+    // Cancel or a dismissed dialog: nothing written.
+    for (const QVariant& answer : {QVariant(false), QVariant()}) {
+        ui.answer = answer;
+        EXPECT_FALSE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(true));
+        EXPECT_TRUE(entries().isEmpty());
+    }
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_TRUE(ui.dialogs[0].text.endsWith(QDir::toNativeSeparators(path)));
+
+    // "save": an older file of the name is replaced by the new bytes.
+    ui.answer = true;
+    ASSERT_TRUE(csv::writeFile(path, "old"));
+    EXPECT_TRUE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(false));
+    EXPECT_EQ(readAll(path), "new");
+
+    // A write that cannot end (the name is a folder that holds a file): "failed", the folder
+    // as it was, no file left behind.
+    const QString blocked = downloads.filePath("WaterManagement2024.csv");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ASSERT_TRUE(csv::writeFile(blocked + "/keep", "kept"));
+    const QStringList was = entries();
+    ui.dialogs.clear();
+    EXPECT_FALSE(runTask(csv::saveReport("WaterManagement2024.csv", "new")).value_or(true));
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_EQ(ui.dialogs[1].text, ksys().getWord("failed"));
+    EXPECT_EQ(entries(), was);
+    EXPECT_EQ(readAll(blocked + "/keep"), "kept");
+
+    // A name from elsewhere is never asked for nor written.
+    ui.dialogs.clear();
+    EXPECT_FALSE(runTask(csv::saveReport("../x.csv", "new")).value_or(true));
+    EXPECT_TRUE(ui.dialogs.empty());
+    kestilConfig().downloadsFolder = before;
+}
+
+TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
+{
+    ScriptedUiHost ui;
+    ui.answer = true;
+    QTemporaryDir downloads;
+    const QString before = kestilConfig().downloadsFolder;
+    kestilConfig().downloadsFolder = downloads.path();
+    EnergyManagementPageModel page;
+    page.setup();
+    EXPECT_FALSE(page.canExport());
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    ASSERT_TRUE(page.canExport());
+    ASSERT_TRUE(runTask(page.exportTask()).value_or(false));
+    const QString name = "EnergyManagement" + clock::now().date().toString("yyyyMMdd") + ".csv";
+    const QByteArray text = readAll(downloads.filePath(name));
+    ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"
+                                "Energy management\r\n\r\nkWh\r\nDate,Time,total,"));
+    // Title, empty, unit, header and 24 hours.
+    EXPECT_EQ(text.count("\r\n"), 27);
+    kestilConfig().downloadsFolder = before;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The energy report's builders: export rows, series naming, totals and colours from answers.
+#include "KestilWidget/reports/csv_report.h"
 #include "KestilWidget/reports/energy_report.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,64 @@ TEST(EnergyReport, EmptyAnswerGivesNothing)
 {
     EXPECT_TRUE(exportRows("day", QDate(2024, 1, 1), Json::object(), Json::object()).empty());
     EXPECT_TRUE(chartSeries("day", Json::object(), Json::object(), kMonths, "total").empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnergyExport, CsvGoldenBytes)
+{
+    const Json rows = Json::parse(R"([
+        {"total": "-", "202401010000": 5, "202401010100": 10.0},
+        {"device": "A, \"big\"", "202401010000": 5, "202401010100": 5.0},
+        {"device": "=cmd", "202401010000": 0},
+        {"device": "-2 kW", "202401010000": -1.5, "202401010100": 0.30000000000000004}])");
+    const ExportWords words{"Energy", "kWh", "Year", "Month", "Date", "Time", "total"};
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") +
+                                "Energy\r\n\r\nkWh\r\n"
+                                "Date,Time,total,\"A, \"\"big\"\"\",'=cmd,'-2 kW\r\n"
+                                "2024-01-01,00:00,5,5,0,-1.5\r\n"
+                                "2024-01-01,01:00,10.0,5.0,,0.30000000000000004";
+    EXPECT_EQ(csv::bytes(exportTable(rows, 0, words)), expected);
+
+    const QList<QStringList> year = exportTable(
+        Json::parse(R"([{"total": "-", "202401000000": 1}, {"device": "A", "202401000000": 1}])"),
+        2, words);
+    ASSERT_EQ(year.size(), 5);
+    EXPECT_EQ(year[3], (QStringList{"Year", "Month", "total", "A"}));
+    EXPECT_EQ(year[4], (QStringList{"2024", "01", "1", "1"}));
+    EXPECT_TRUE(exportTable(Json::array(), 0, words).isEmpty());
+}
+
+TEST(EnergyExport, FileNames)
+{
+    struct Case
+    {
+        QString type;
+        int tab;
+        QDate day;
+        int year, month;
+        QString yearText;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"E", 0, QDate(2024, 3, 15), 0, 0, "", "EnergyManagement20240315.csv"},
+        {"W", 1, {}, 2024, 3, "", "WaterManagement202403.csv"},
+        {"E", 1, {}, 2023, 12, "", "EnergyManagement202312.csv"},
+        {"E", 2, {}, 0, 0, "2024", "EnergyManagement2024.csv"},
+        {"E", 2, {}, 0, 0, "../../x", std::nullopt},
+        {"E", 2, {}, 0, 0, "0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto name = exportFileName(c.type, c.tab, c.day, c.year, c.month, c.yearText);
+        EXPECT_EQ(name, c.expected) << c.yearText.toStdString();
+        if (name) {
+            EXPECT_TRUE(csv::isReportFileName(*name));
+        }
+    }
+    for (const char* bad : {"../x.csv", "a/b.csv", "x.csv.sh", ".csv", "x y.csv"})
+        EXPECT_FALSE(csv::isReportFileName(bad)) << bad;
 }
 
 } // namespace
