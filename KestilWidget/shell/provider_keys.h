@@ -50,6 +50,17 @@ inline const QString actionSelectedinFilter = QStringLiteral("actionSelectedinFi
 inline const QString targetSelectedinFilter = QStringLiteral("targetSelectedinFilter");
 inline const QString operatorSelectedinFilter = QStringLiteral("operatorSelectedinFilter");
 
+// EnergyManagementPage: the meters of its type, the chosen ones, the ticks of the meter sheet
+// (positions in the meters), the three periods, the tab and the export rows of the last load.
+inline const QString meterList = QStringLiteral("meterList");
+inline const QString deviceSelected = QStringLiteral("deviceSelected");
+inline const QString selDev = QStringLiteral("selDev");
+inline const QString dateSelection = QStringLiteral("dateSelection");
+inline const QString yearmonth = QStringLiteral("yearmonth");
+inline const QString year = QStringLiteral("year");
+inline const QString selectedTab = QStringLiteral("selectedTab");
+inline const QString chartData = QStringLiteral("chartData");
+
 // DeviceSettingPage: bumped to reload the device list.
 inline const QString updateDeviceList = QStringLiteral("updateDeviceList");
 

@@ -101,6 +101,11 @@ Route historyFilter(const QVariantList& entries)
     return {historyFilterPage, {{QStringLiteral("entries"), entries}}};
 }
 
+Route energyManagement(const QString& type)
+{
+    return {energyManagementPage, {{QStringLiteral("type"), type}}};
+}
+
 Route groupContents(const QString& groupId)
 {
     return {groupContentsPage, {{QStringLiteral("groupId"), groupId}}};
@@ -168,19 +173,23 @@ const QStringList& all()
                                    devOperationPage,
                                    groupOperationPage,
                                    groupContentsPage,
-                                   groupEditPage};
+                                   groupEditPage,
+                                   energyManagementPage};
     return names;
 }
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{
-        QStringLiteral("SceneEditPage"),           QStringLiteral("EditSceneActionPage"),
-        QStringLiteral("EditSchedulePage"),        QStringLiteral("ScheduleActionPage"),
-        QStringLiteral("EditInterlockPage"),       QStringLiteral("EditInterlockConditionPage"),
-        QStringLiteral("EditInterlockActionPage"), QStringLiteral("ErrorReportPage"),
-        QStringLiteral("OperationReportPage"),     QStringLiteral("TrendGraphPage"),
-        QStringLiteral("EnergyManagementPage")};
+    static const QStringList names{QStringLiteral("SceneEditPage"),
+                                   QStringLiteral("EditSceneActionPage"),
+                                   QStringLiteral("EditSchedulePage"),
+                                   QStringLiteral("ScheduleActionPage"),
+                                   QStringLiteral("EditInterlockPage"),
+                                   QStringLiteral("EditInterlockConditionPage"),
+                                   QStringLiteral("EditInterlockActionPage"),
+                                   errorReportPage,
+                                   operationReportPage,
+                                   trendGraphPage};
     return names;
 }
 

@@ -70,6 +70,12 @@ inline const QString editIrDevicePage = QStringLiteral("EditIrDevicePage");
 inline const QString selectBrandPage = QStringLiteral("SelectBrandPage");
 inline const QString selectModelPage = QStringLiteral("SelectModelPage");
 
+// The reports the report tab opens.
+inline const QString energyManagementPage = QStringLiteral("EnergyManagementPage");
+inline const QString trendGraphPage = QStringLiteral("TrendGraphPage");
+inline const QString operationReportPage = QStringLiteral("OperationReportPage");
+inline const QString errorReportPage = QStringLiteral("ErrorReportPage");
+
 // The registration page; in first-time form it has no way back.
 Route controllerRegistration(bool firsttime);
 // The QR scanning page over the registration page's found controllers, which it replaces by
@@ -114,6 +120,8 @@ Route historyFilter(const QVariantList& entries);
 // with popOnce, else back to the main page.
 Route groupContents(const QString& groupId);
 Route groupEdit(const QString& groupId, bool popOnce);
+// The energy ("E") or water ("W") report.
+Route energyManagement(const QString& type);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();

@@ -736,11 +736,21 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
     Json result = Json::object();
     if (sub == "hourly_meter" || sub == "hourly_op_time") {
         const bool meter = sub == "hourly_meter";
+        // Meters follow a household day (a morning and an evening peak); hours still to come
+        // hold nothing yet.
+        const QDateTime present = QDateTime::currentDateTime();
+        const QDate day = dateOf(arg, "year", "month", "day");
         for (const std::string& id : ids) {
             Json hours = Json::array();
-            for (int h = 0; h < 24; ++h)
-                hours.push_back(meter ? Json(round1(wobble(id, h) * 3.0))
-                                      : Json(static_cast<int>(wobble(id, h) * 3600)));
+            for (int h = 0; h < 24; ++h) {
+                const bool future =
+                    day > present.date() || (day == present.date() && h > present.time().hour());
+                const double shape = 0.3 + 1.2 * std::exp(-(h - 8) * (h - 8) / 6.0) +
+                                     1.6 * std::exp(-(h - 19) * (h - 19) / 8.0);
+                hours.push_back(
+                    meter ? Json(future ? 0.0 : round1(shape * (0.7 + 0.6 * wobble(id, h))))
+                          : Json(static_cast<int>(wobble(id, h) * 3600)));
+            }
             result[id] = std::move(hours);
         }
         return {{"data", result}};
@@ -753,6 +763,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
             Json days = Json::object();
             long i = 0;
             for (QDate d = from; d < to && i < 400; d = d.addDays(1), ++i) {
+                if (meter && d > QDate::currentDate())
+                    break;
                 const std::string key = d.toString(QStringLiteral("yyyyMMdd")).toStdString();
                 days[key] = meter ? Json(round1(wobble(id, i) * 40.0))
                                   : Json(static_cast<int>(wobble(id, i) * 86400));
@@ -769,6 +781,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
             Json months = Json::object();
             for (int y = fy; y <= ty; ++y)
                 for (int m = 1; m <= 12; ++m) {
+                    if (meter && QDate(y, m, 1) > QDate::currentDate())
+                        break;
                     char key[16];
                     std::snprintf(key, sizeof key, "%04d%02d", y, m);
                     const long i = y * 12 + m;

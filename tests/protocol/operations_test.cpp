@@ -788,7 +788,7 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
         "Living": [{"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
                    {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28}],
         "Bed": [],
-        "Office": [{"id": "p009", "type": "energy", "threshold_yellow": 1, "threshold_red": 2},
+        "Office": [{"id": "p009", "type": "emeter", "threshold_yellow": 1, "threshold_red": 2},
                    {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]}}])"));
 
     // Duplicate names: refused without sending, reported as such.
@@ -813,7 +813,7 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
         f.backend.files()[file.toStdString()],
         parse(
             R"({"Living": [{"id": "p006", "type": "co2", "threshold_yellow": 900, "threshold_red": 1400}],
-                        "Office": [{"id": "p009", "type": "energy", "threshold_yellow": 1, "threshold_red": 2},
+                        "Office": [{"id": "p009", "type": "emeter", "threshold_yellow": 1, "threshold_red": 2},
                                    {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]})"));
     // A new load numbers from 1 again and drops the point this login does not hold.
     EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));

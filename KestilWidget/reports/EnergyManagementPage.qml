@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Controls
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.Charts
+import Kestil.Reports
+
+// The energy or water report: period tabs and picker, the meter sheet, then the legend and the
+// bars with the running total of the last load (or the empty state).
+EnergyManagementPageModel {
+    id: page
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    Item {
+        id: appBar
+        width: parent.width
+        height: 56
+        StdIconButton {
+            objectName: "back"
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            size: 30
+            asset: "assets/icons/arrow_left.svg"
+            iconSize: 20
+            iconColor: KestilColors.fontBlack
+            onClicked: page.back()
+        }
+        StdIconButton {
+            objectName: "saveButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            size: 56
+            asset: "assets/icons/save_data.svg"
+            iconSize: 28
+            iconColor: KestilColors.fontBlack
+            interactive: page.canExport
+            opacity: page.canExport ? 1 : 0.3
+            onClicked: page.exportCsv()
+        }
+        Text {
+            objectName: "title"
+            anchors.centerIn: parent
+            text: Ksys.word(page.title, Ksys.wordRevision)
+            font: KestilStyle.title
+            color: KestilColors.fontBlack
+        }
+    }
+    TabSelection {
+        id: tabs
+        objectName: "tabs"
+        anchors.top: appBar.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        providerKey: "selectedTab"
+        labels: ["day", "month", "year"]
+    }
+    Item {
+        id: picker
+        anchors.top: tabs.bottom
+        anchors.topMargin: 10
+        width: parent.width
+        height: pickerLoader.height
+        Loader {
+            id: pickerLoader
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: page.currentTab === "month" ? monthPicker
+                           : page.currentTab === "year" ? yearPicker : dayPicker
+        }
+    }
+    Component {
+        id: dayPicker
+        DateTimeSelection {
+            objectName: "dayPicker"
+            providerKey: "dateSelection"
+        }
+    }
+    Component {
+        id: monthPicker
+        YearMonthSelection {
+            objectName: "monthPicker"
+            providerYearMonth: "yearmonth"
+        }
+    }
+    Component {
+        id: yearPicker
+        YearMonthSelection {
+            objectName: "yearPicker"
+            providerYear: "year"
+        }
+    }
+    Text {
+        id: selectButton
+        objectName: "selectMeters"
+        anchors.top: picker.bottom
+        anchors.topMargin: 5
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: Ksys.word("select_meters", Ksys.wordRevision)
+        font: KestilStyle.title
+        color: KestilColors.active
+        FocusFrame {
+            onActivated: page.selectMeters()
+        }
+        TapHandler {
+            onTapped: page.selectMeters()
+        }
+    }
+    Component {
+        id: meterSheet
+        Item {
+            id: sheetContent
+            property var sheet
+            implicitHeight: sheetTitle.height + meters.implicitHeight + 15
+            BottomSheetTitle {
+                id: sheetTitle
+                width: parent.width
+                title: "select_meters"
+                sheet: sheetContent.sheet
+            }
+            MultiSelection {
+                id: meters
+                objectName: "meterList"
+                anchors.top: sheetTitle.bottom
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 15
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 5
+                anchors.rightMargin: 5
+                providerKey: "selDev"
+                items: page.meterItems // qmllint disable unqualified
+            }
+        }
+    }
+    Connections {
+        target: page
+        function onSheetRequested() {
+            UiHost.showSafeModalBottomSheet(meterSheet, { "backgroundColor": KestilColors.background },
+                                            function() { page.applySelection() })
+        }
+    }
+    Flickable {
+        objectName: "chartArea"
+        anchors.top: selectButton.bottom
+        anchors.topMargin: 5
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: chartColumn.implicitHeight
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: chartColumn
+            width: parent.width
+            ChartLegendList {
+                objectName: "legend"
+                width: parent.width
+                series: page.series
+            }
+            Loader {
+                id: chartLoader
+                objectName: "chartLoader"
+                x: (chartColumn.width - width) / 2
+                // A new chart per load: touch and x labels start afresh.
+                property int revision: page.chartRevision
+                onRevisionChanged: { active = false; active = true }
+                sourceComponent: page.series.count > 0 ? barChart : emptyChart
+            }
+        }
+    }
+    Component {
+        id: barChart
+        PartsFrame {
+            id: frame
+            leftMargin: 10
+            rightMargin: 10
+            topMargin: 10
+            bottomMargin: 10
+            ChartBar {
+                objectName: "chart"
+                series: page.series // qmllint disable unqualified
+                unit: page.unit // qmllint disable unqualified
+                rightLabel: "Total [" + page.unit + "]" // qmllint disable unqualified
+                size: Qt.size(frame.cardWidth, page.height / 4 * 1.8) // qmllint disable unqualified
+            }
+        }
+    }
+    Component {
+        id: emptyChart
+        Item {
+            implicitWidth: empty.implicitWidth
+            implicitHeight: empty.implicitHeight + 40
+            EmptyScreen {
+                id: empty
+                objectName: "emptyState"
+                anchors.centerIn: parent
+                icon: "assets/icons/no_data.svg"
+                title: page.emptyWord // qmllint disable unqualified
+            }
+        }
+    }
+}

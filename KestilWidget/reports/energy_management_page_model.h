@@ -1,0 +1,107 @@
+#pragma once
+// The energy ("E") or water ("W") report: meters, period tabs, bars with the running total.
+
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/charts/chart_series_list.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QPointer>
+
+namespace kestil {
+
+class EnergyManagementPageModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
+    Q_PROPERTY(QString currentTab READ currentTab NOTIFY currentTabChanged)
+    Q_PROPERTY(QString unit READ unit NOTIFY unitChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
+    // Bumped by every load that ends: the view makes a new chart for it.
+    Q_PROPERTY(int chartRevision READ chartRevision NOTIFY chartChanged)
+    // The word of the empty chart area: "no_data_found", or "connection_timeout".
+    Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
+    // The save button: only with export rows.
+    Q_PROPERTY(bool canExport READ canExport NOTIFY chartChanged)
+    // The meter sheet's rows: {wordkey, icon} per meter.
+    Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)
+
+public:
+    explicit EnergyManagementPageModel(QQuickItem* parent = nullptr);
+
+    QString type() const { return _type; }
+    void setType(const QString& type);
+    QString currentTab() const { return _currentTab; }
+    QString unit() const { return _unit; }
+    bool loading() const { return _loading; }
+    ChartSeriesList* series() const { return _series; }
+    int chartRevision() const { return _chartRevision; }
+    QString emptyWord() const { return _emptyWord; }
+    QVariantList meterItems() const;
+    QStringList meters() const { return _meters; }
+    QStringList monthNames() const { return _monthNames; }
+    // The export rows of the last load that ended.
+    Json exportRows() const;
+    bool canExport() const { return !exportRows().empty(); }
+
+    // The save button: the rows of the last load as a CSV file in Downloads, named by the
+    // tab and period selected now. True when written.
+    QCoro::Task<bool> exportTask();
+    Q_INVOKABLE void exportCsv();
+
+    // "select_meters": ignored while a load started by the page or the sheet runs; else fills
+    // the sheet's ticks and asks the view to open it.
+    Q_INVOKABLE void selectMeters();
+    // The sheet closed (any way): its ticks become the selection, which always reloads.
+    Q_INVOKABLE void applySelection();
+    Q_INVOKABLE void back();
+    void removeProviders();
+    // Reads the meters and the saved selection, registers the providers and starts the first
+    // load; once, when the view completes the page (tests call it after setType).
+    void setup();
+    // One load of the tab; the newest load decides what is shown.
+    QCoro::Task<void> getChartData(QString tab);
+
+Q_SIGNALS:
+    void typeChanged();
+    void currentTabChanged();
+    void unitChanged();
+    void loadingChanged();
+    void chartChanged();
+    void sheetRequested();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void reload();
+    void selectionChanged(const QStringList& ids);
+    void setLoading(bool loading);
+    void takeAnswer(const QString& tab, QDate day, const std::optional<Json>& answer);
+    QStringList selectedIds() const;
+
+    QString _type = QStringLiteral("E");
+    QString _currentTab = QStringLiteral("day");
+    QString _unit;
+    QString _emptyWord = QStringLiteral("no_data_found");
+    QStringList _meters;
+    QStringList _monthNames;
+    bool _loading = true;
+    bool _setUp = false;
+    int _chartRevision = 0;
+    int _loadSerial = 0;
+    int _running = 0;
+    ChartSeriesList* _series;
+    QPointer<ListProvider> _meterList;
+    QPointer<ListProvider> _deviceSelected;
+    QPointer<ListProvider> _selDev;
+    QPointer<DateProvider> _date;
+    QPointer<ListProvider> _yearMonth;
+    QPointer<TextProvider> _year;
+    QPointer<IntProvider> _tab;
+    QPointer<JsonProvider> _chartData;
+};
+
+} // namespace kestil

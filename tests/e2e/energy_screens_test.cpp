@@ -1,0 +1,188 @@
+// The report tab in the app's root view on a real display (Xvfb), with the fixture's admin
+// logged in to the fake controller: the menu, the energy report's three periods with the meter
+// sheet and a tapped bar, the water report and the empty state, each step saved to
+// KESTIL_SCREENSHOT_DIR and checked for what it shows and what the fake was asked.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QDate>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <tuple>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::waitUntil;
+
+namespace {
+
+QQuickItem* item(QObject* from, const QString& name)
+{
+    return test::findItem(from, name);
+}
+
+QString w(const char* key)
+{
+    return ksys().getWord(QString::fromLatin1(key));
+}
+
+} // namespace
+
+// The report tab: the menu, the energy report's day, month and year with the meter sheet and a
+// tapped bar, the water report, and the empty state of a report without meters.
+TEST(ReportsScreens, EnergyReportFromTheReportTab)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    QTemporaryDir downloads;
+    kestilConfig().downloadsFolder = downloads.path();
+
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    ASSERT_TRUE(test::signInAppToFixture(fixture));
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    QQuickItem* root = screen.root.get();
+    using test::pressKey;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
+    auto meterFrames = [&](size_t from) {
+        std::vector<Json> found;
+        for (const Json& frame : fixture.innerFramesReceived(from))
+            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
+                !frame[1].empty() &&
+                frame[1][0].get<std::string>().find("_meter") != std::string::npos)
+                found.push_back(frame[1]);
+        return found;
+    };
+
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(item(main, "navItem_report")); }));
+    ASSERT_TRUE(tap(window, item(main, "navItem_report")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = item(main, "entry_energy_man")); }));
+    EXPECT_TRUE(shown(item(main, "entry_water_man")));
+    EXPECT_TRUE(shown(item(main, "entry_err_report")));
+    screen.shot(QStringLiteral("report-1-menu.png"));
+
+    // The energy report: every meter of the fixture, today by hour.
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, entry));
+    ASSERT_TRUE(onPage("EnergyManagementPage"));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* chart = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(chart = item(page, "chart")); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
+    ASSERT_EQ(meterFrames(from).size(), 1u);
+    EXPECT_EQ(meterFrames(from)[0][0], "hourly_meter");
+    EXPECT_EQ(item(page, "title")->property("text"), w("energy_man"));
+    EXPECT_EQ(chart->property("unit"), "kWh");
+    screen.shot(QStringLiteral("report-2-energy-day.png"));
+
+    // A tapped bar gives the read-out.
+    ASSERT_TRUE(tap(window, chart));
+    QVariantMap readOut;
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(chart, "readOut", Q_RETURN_ARG(QVariantMap, readOut));
+        return !readOut.value("rows").toList().isEmpty();
+    }));
+    screen.shot(QStringLiteral("report-3-bar-read-out.png"));
+
+    // The meter sheet: untick the second meter, close: two meters asked.
+    ASSERT_TRUE(tap(window, item(page, "selectMeters")));
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = item(root, "meterList")); }));
+    EXPECT_EQ(sheet->property("items").toList().size(), 3);
+    screen.shot(QStringLiteral("report-4-meter-sheet.png"));
+    ASSERT_TRUE(tap(window, item(item(sheet, "multiRow1"), "tickBox")));
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, item(root, "sheetClose")));
+    ASSERT_TRUE(waitUntil([&] { return meterFrames(from).size() == 1; }));
+    EXPECT_EQ(meterFrames(from)[0][1]["points"], Json::parse(R"(["p009", "p032"])"));
+    auto settled = [&] {
+        return waitUntil([&] {
+            return !page->property("loading").toBool() && !shown(item(root, "waitingOverlay")) &&
+                   !item(root, "meterList");
+        });
+    };
+    ASSERT_TRUE(settled());
+
+    // Month and year by their tabs; each tab asks its own period.
+    QQuickItem* tabs = item(page, "tabs");
+    for (const auto& [index, sub, shotName] :
+         {std::tuple{1, "daily_meter", "report-5-energy-month.png"},
+          std::tuple{2, "monthly_meter", "report-6-energy-year.png"}}) {
+        QVariant found;
+        QMetaObject::invokeMethod(tabs, "tabAt", Q_RETURN_ARG(QVariant, found),
+                                  Q_ARG(QVariant, index));
+        QQuickItem* tabItem = found.value<QQuickItem*>();
+        ASSERT_TRUE(tabItem);
+        from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(tap(window, tabItem));
+        ASSERT_TRUE(waitUntil([&] { return meterFrames(from).size() == 1; }));
+        EXPECT_EQ(meterFrames(from)[0][0], sub);
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(shown(chart = item(page, "chart")));
+        screen.shot(QString::fromLatin1(shotName));
+    }
+
+    // The save button on the year tab: the confirmation names the file, "save" writes it.
+    ASSERT_TRUE(tap(window, item(page, "saveButton")));
+    QQuickItem* saveAnswer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(saveAnswer = item(root, "dialogButton_save")); }));
+    const QString name = "EnergyManagement" + QString::number(QDate::currentDate().year()) + ".csv";
+    EXPECT_TRUE(item(root, "dialogText")->property("text").toString().endsWith(name));
+    screen.shot(QStringLiteral("report-6b-save.png"));
+    ASSERT_TRUE(tap(window, saveAnswer));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(downloads.filePath(name)); }));
+    QFile file(downloads.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(text.contains(",total,Main Energy,Heat Pump Meter\r\n"));
+
+    ASSERT_TRUE(waitUntil([&] { return !item(root, "dialogButton_save"); }));
+
+    // Escape leaves the report with its providers.
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("deviceSelected")), nullptr);
+
+    // The water report: its one meter in m³.
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = item(main, "entry_water_man")); }));
+    ASSERT_TRUE(tap(window, entry));
+    ASSERT_TRUE(onPage("EnergyManagementPage"));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(chart = item(page, "chart")); }));
+    EXPECT_EQ(chart->property("unit"), QStringLiteral("m³"));
+    EXPECT_EQ(item(page, "title")->property("text"), w("water_man"));
+    screen.shot(QStringLiteral("report-7-water.png"));
+
+    // No meter ticked: the empty state with its word.
+    ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
+    ASSERT_TRUE(tap(window, item(page, "selectMeters")));
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = item(root, "meterList")); }));
+    ASSERT_TRUE(tap(window, item(item(sheet, "multiRow0"), "tickBox")));
+    ASSERT_TRUE(tap(window, item(root, "sheetClose")));
+    QQuickItem* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(empty = item(page, "emptyState")); }));
+    EXPECT_EQ(empty->property("title"), "no_data_found");
+    screen.shot(QStringLiteral("report-8-empty.png"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+}

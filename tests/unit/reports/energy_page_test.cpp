@@ -1,0 +1,283 @@
+// The report menu's gates, and the energy and water report against the fake controller.
+#include "KestilLib/kestil_clock.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/reports/csv_report.h"
+#include "KestilWidget/reports/energy_management_page_model.h"
+#include "KestilWidget/reports/report_page_model.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "tests/unit/system/live_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kestil;
+using namespace kestil::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList names(const QList<ReportEntry>& card)
+{
+    QStringList out;
+    for (const ReportEntry& e : card)
+        out << e.name;
+    return out;
+}
+
+TEST(ReportMenu, GatesTable)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList offered;
+        bool energy;
+        bool water;
+        QStringList first;
+        QStringList second;
+    };
+    const std::vector<Case> cases{
+        {"everything",
+         {"trend_graph", "energy_graph", "op_report", "err_report"},
+         true,
+         true,
+         {"trend_graph", "energy_man", "water_man"},
+         {"op_report", "err_report"}},
+        {"energy without meters", {"energy_graph"}, false, false, {}, {}},
+        {"meters without the function", {"op_report"}, true, true, {}, {"op_report"}},
+        {"only an energy meter",
+         {"energy_graph", "err_report"},
+         true,
+         false,
+         {"energy_man"},
+         {"err_report"}},
+        {"only ppd: two empty cards", {"ppd"}, true, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto menu = reportMenu([&](const QString& key) { return c.offered.contains(key); },
+                                     c.energy, c.water);
+        ASSERT_EQ(menu.size(), 2) << c.what;
+        EXPECT_EQ(names(menu[0]), c.first) << c.what;
+        EXPECT_EQ(names(menu[1]), c.second) << c.what;
+    }
+}
+
+TEST(ReportMenu, FindsMetersOfAnyTypeAndRelabels)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    auto* change = new TextProvider(QStringLiteral("EN"));
+    ksys().setProvider(keys::language_change, change);
+    ReportPageModel menu;
+    menu.rebuild();
+    // p033, a "Value" point of usage "emeter", counts as much as the meters.
+    EXPECT_TRUE(menu.hasEnergyMeter());
+    EXPECT_TRUE(menu.hasWaterMeter());
+    const QVariantList first = menu.cards().value(0).toList();
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[1].toMap().value("name"), "energy_man");
+    EXPECT_EQ(first[2].toMap().value("name"), "water_man");
+    const int revision = menu.labelRevision();
+    change->set(QStringLiteral("JP"));
+    EXPECT_GT(menu.labelRevision(), revision);
+}
+
+class EnergyPage : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(live.loggedIn); }
+    ListProvider* list(const QString& key) { return ksys().getProviderAs<ListProvider>(key); }
+    static QStringList seriesNames(const EnergyManagementPageModel& page)
+    {
+        QStringList out;
+        for (const ChartProperty& s : page.series()->series())
+            out << s.name.value_or(QString());
+        return out;
+    }
+    LiveSystem live;
+};
+
+TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
+{
+    ASSERT_TRUE(runTask(ksys().setEnergyChartSettings("E", {})));
+    size_t from = live.fixture.fake.receivedFrames().size();
+    EnergyManagementPageModel page;
+    page.setType("E");
+    page.setup();
+    EXPECT_EQ(page.meters(), (QStringList{"p009", "p018", "p032"}));
+    EXPECT_EQ(page.unit(), "kWh");
+    EXPECT_TRUE(page.loading());
+    // The sheet cannot open while the first load runs.
+    page.selectMeters();
+    EXPECT_TRUE(list(keys::selDev)->get().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    const auto day = live.framesOf("data", from);
+    ASSERT_EQ(day.size(), 1u);
+    EXPECT_EQ(day[0][1][0], "hourly_meter");
+    EXPECT_EQ(day[0][1][1]["points"], Json::parse(R"(["p009", "p018", "p032"])"));
+    EXPECT_EQ(seriesNames(page),
+              (QStringList{"Main Energy", "Solar Meter", "Heat Pump Meter", "total"}));
+    EXPECT_EQ(page.series()->series()[0].points.size(), 24u);
+    EXPECT_EQ(page.exportRows().size(), 4u);
+
+    // The sheet closed unchanged still saves and reloads.
+    page.selectMeters();
+    EXPECT_EQ(list(keys::selDev)->get(), (QVariantList{0, 1, 2}));
+    from = live.fixture.fake.receivedFrames().size();
+    page.applySelection();
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(live.framesOf("data", from).size(), 1u);
+
+    // Untick all: nothing asked, the empty state, an empty saved list.
+    page.selectMeters();
+    list(keys::selDev)->set({});
+    from = live.fixture.fake.receivedFrames().size();
+    page.applySelection();
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_TRUE(live.framesOf("data", from).empty());
+    EXPECT_EQ(page.series()->count(), 0);
+    EXPECT_EQ(page.emptyWord(), "no_data_found");
+    EXPECT_EQ(page.unit(), "");
+    EXPECT_TRUE(page.exportRows().empty());
+    EXPECT_TRUE(ksys().energyChartSettings("E").isEmpty());
+
+    // Two meters back, then the month tab in December asks up to January.
+    page.selectMeters();
+    list(keys::selDev)->set({0, 2});
+    page.applySelection();
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(ksys().energyChartSettings("E"), (QStringList{"p009", "p032"}));
+    ksys().getProviderAs<IntProvider>(keys::selectedTab)->set(1);
+    EXPECT_EQ(page.currentTab(), "month");
+    ASSERT_TRUE(waitUntil([&] { return !page.waiting(); }));
+    from = live.fixture.fake.receivedFrames().size();
+    list(keys::yearmonth)->set({2023, 12});
+    ASSERT_TRUE(waitUntil([&] { return !live.framesOf("data", from).empty(); }));
+    const Json month = live.framesOf("data", from)[0][1];
+    EXPECT_EQ(month[0], "daily_meter");
+    EXPECT_EQ(month[1]["fy"], 2023);
+    EXPECT_EQ(month[1]["fm"], 12);
+    EXPECT_EQ(month[1]["ty"], 2024);
+    EXPECT_EQ(month[1]["tm"], 1);
+    ASSERT_TRUE(waitUntil([&] { return !page.waiting(); }));
+    EXPECT_EQ(page.series()->series()[0].points.size(), 31u);
+    EXPECT_EQ(page.series()->series()[2].name, "Total");
+
+    page.removeProviders();
+    EXPECT_EQ(ksys().getProvider(keys::deviceSelected), nullptr);
+}
+
+TEST_F(EnergyPage, SavedEmptySelectionOpensWithAllAndWaterSeesOnlyItsMeter)
+{
+    ASSERT_TRUE(runTask(ksys().setEnergyChartSettings("E", {"p999"})));
+    {
+        EnergyManagementPageModel page;
+        page.setup();
+        EXPECT_EQ(list(keys::deviceSelected)->get(), (QVariantList{"p009", "p018", "p032"}));
+    }
+    EnergyManagementPageModel water;
+    water.setType("W");
+    water.setup();
+    EXPECT_EQ(water.title(), "water_man");
+    EXPECT_EQ(water.meters(), QStringList{"p031"});
+    EXPECT_EQ(water.unit(), "m³");
+    ASSERT_TRUE(waitUntil([&] { return !water.loading(); }));
+    EXPECT_EQ(seriesNames(water), (QStringList{"Water Meter", "total"}));
+}
+
+TEST_F(EnergyPage, WithheldReplyEmptiesTheChartWithTheTimeoutWord)
+{
+    const auto timeout = kestilConfig().replyTimeout;
+    kestilConfig().replyTimeout = 200ms;
+    live.fixture.fake.withholdReplies("data", "hourly_meter");
+    EnergyManagementPageModel page;
+    page.setup();
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }, 5s));
+    EXPECT_FALSE(page.waiting());
+    EXPECT_EQ(page.series()->count(), 0);
+    EXPECT_EQ(page.emptyWord(), "connection_timeout");
+    kestilConfig().replyTimeout = timeout;
+}
+
+} // namespace
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
+{
+    loadShellCore();
+    ScriptedUiHost ui;
+    QTemporaryDir downloads;
+    const QString before = kestilConfig().downloadsFolder;
+    kestilConfig().downloadsFolder = downloads.path();
+    const QString path = downloads.filePath("EnergyManagement2024.csv");
+    auto entries = [&] {
+        return QDir(downloads.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+
+    // Cancel or a dismissed dialog: nothing written.
+    for (const QVariant& answer : {QVariant(false), QVariant()}) {
+        ui.answer = answer;
+        EXPECT_FALSE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(true));
+        EXPECT_TRUE(entries().isEmpty());
+    }
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_TRUE(ui.dialogs[0].text.endsWith(QDir::toNativeSeparators(path)));
+
+    // "save": an older file of the name is replaced by the new bytes.
+    ui.answer = true;
+    ASSERT_TRUE(csv::writeFile(path, "old"));
+    EXPECT_TRUE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(false));
+    EXPECT_EQ(readAll(path), "new");
+
+    // A write that cannot end (the name is a folder that holds a file): "failed", the folder
+    // as it was, no file left behind.
+    const QString blocked = downloads.filePath("WaterManagement2024.csv");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ASSERT_TRUE(csv::writeFile(blocked + "/keep", "kept"));
+    const QStringList was = entries();
+    ui.dialogs.clear();
+    EXPECT_FALSE(runTask(csv::saveReport("WaterManagement2024.csv", "new")).value_or(true));
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_EQ(ui.dialogs[1].text, ksys().getWord("failed"));
+    EXPECT_EQ(entries(), was);
+    EXPECT_EQ(readAll(blocked + "/keep"), "kept");
+
+    // A name from elsewhere is never asked for nor written.
+    ui.dialogs.clear();
+    EXPECT_FALSE(runTask(csv::saveReport("../x.csv", "new")).value_or(true));
+    EXPECT_TRUE(ui.dialogs.empty());
+    kestilConfig().downloadsFolder = before;
+}
+
+TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
+{
+    ScriptedUiHost ui;
+    ui.answer = true;
+    QTemporaryDir downloads;
+    const QString before = kestilConfig().downloadsFolder;
+    kestilConfig().downloadsFolder = downloads.path();
+    EnergyManagementPageModel page;
+    page.setup();
+    EXPECT_FALSE(page.canExport());
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    ASSERT_TRUE(page.canExport());
+    ASSERT_TRUE(runTask(page.exportTask()).value_or(false));
+    const QString name = "EnergyManagement" + clock::now().date().toString("yyyyMMdd") + ".csv";
+    const QByteArray text = readAll(downloads.filePath(name));
+    ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"
+                                "Energy management\r\n\r\nkWh\r\nDate,Time,total,"));
+    // Title, empty, unit, header and 24 hours.
+    EXPECT_EQ(text.count("\r\n"), 27);
+    kestilConfig().downloadsFolder = before;
+}
+
+} // namespace
