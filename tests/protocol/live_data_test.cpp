@@ -172,8 +172,7 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     QObject::connect(before.data(), &GroupStatus::published, [&] { ++oldPublications; });
 
     EXPECT_EQ(runTask(c().updateGroup()), true);
-    EXPECT_EQ(c().groupIdList(),
-              (QStringList{q("g001"), q("g002"), q("g003"), q("g004"), q("g005")}));
+    EXPECT_EQ(c().groupIdList(), keysOf(fake::FakeBackend::defaultFixture()["groups"]));
     EXPECT_EQ(p001->subscriberCount(), memberFollowers);
 
     // A reconnection delivers the group list again.
