@@ -44,6 +44,20 @@ std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command
     return found;
 }
 
+// Tab until the keyboard focus is inside `target`, as a person walks a page.
+bool tabTo(QQuickWindow& window, QQuickItem* target, int most = 30)
+{
+    auto inside = [&] {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at == target)
+                return true;
+        return false;
+    };
+    for (int presses = 0; presses < most && target && !inside(); ++presses)
+        test::pressKey(window, Qt::Key_Tab);
+    return target && inside();
+}
+
 // The fake IR service as the app's configured one, for as long as it lives.
 struct IrService
 {
@@ -102,6 +116,17 @@ void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
     ASSERT_TRUE(tap(window, findItem(page, "power")));
     ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 400ms));
     EXPECT_EQ(irOps(from)[0]["p030"]["ir"]["powerState"], "ON");
+    // Keyboard: Tab to the power button, Enter sends at once; Space on the mode starts the wait.
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tabTo(window, findItem(page, "power")));
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 400ms));
+    EXPECT_EQ(irOps(from)[0]["p030"]["ir"]["powerState"], "OFF");
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tabTo(window, findItem(page, "mode")));
+    pressKey(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
+    EXPECT_EQ(irOps(from)[0]["p030"]["ir"]["model"], "COLD");
     // Escape leaves as the back arrow does, and takes the providers with it.
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
@@ -285,6 +310,30 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
         R"({"p_on":"ON","p_off":"OFF","cool_mode":"COLD","heat_mode":"HEAT","fan_mode":"VENT",)"
         R"("dry_mode":"DEHUMI","auto_mode":"AUTO","fan_l":"LOW","fan_m":"MEDIUM","fan_h":"HIGH",)"
         R"("fan_auto":"AUTO"})");
+
+    // Keyboard through the editor of the other air conditioner: Tab to "test" and Space sends,
+    // Tab to "save" and Enter saves and goes back; Escape on a reopened editor goes back too.
+    ASSERT_TRUE(waitUntil([&] { return findItem(list, "device_p030"); }));
+    ASSERT_TRUE(test::scrollTo(window, body, findItem(list, "device_p030")));
+    ASSERT_TRUE(tap(window, findItem(list, "device_p030")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "acTest")); }));
+    service.clearLog();
+    ASSERT_TRUE(tabTo(window, findItem(editor, "acTest"), 60));
+    test::pressKey(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !service.sent().empty(); }, 5s));
+    EXPECT_EQ(service.sent()[0].value("state", Json()).value("mode", Json()), "COLD");
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tabTo(window, findItem(editor, "saveButton"), 60));
+    test::pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
+    ASSERT_EQ(framesOf(fixture, "modify_ir_point", from).size(), 1u);
+    ASSERT_TRUE(tap(window, findItem(list, "device_p030")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("brand")), nullptr);
 }
 
 } // namespace
@@ -426,17 +475,8 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     ASSERT_NO_FATAL_FAILURE(irEditor(fixture, screen, list));
 
     // Keyboard: Tab walks to a row, Enter opens it, Escape comes back, Escape leaves the list.
-    QQuickItem* target = findItem(list, "device_p004");
-    auto focusIn = [&](QQuickItem* it) {
-        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-            if (at == it)
-                return true;
-        return false;
-    };
     ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_p001")));
-    for (int presses = 0; presses < 20 && !focusIn(target); ++presses)
-        pressKey(window, Qt::Key_Tab);
-    ASSERT_TRUE(focusIn(target));
+    ASSERT_TRUE(tabTo(window, findItem(list, "device_p004"), 20));
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditDevicePage"); }));
     pressKey(window, Qt::Key_Escape);

@@ -126,6 +126,50 @@ bool validOpValue(const std::string& key, const Json& v)
     return true;
 }
 
+// The IR point record as the controller keeps it: each member present with its form and no
+// other, so a record the editor builds wrong is refused rather than stored.
+bool irPointRecordWellFormed(const Json& record)
+{
+    auto text = [](const Json& v) { return v.is_string(); };
+    auto texts = [](const Json& v) {
+        return v.is_object() &&
+               std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+    };
+    auto name = [](const Json& v) {
+        if (!v.is_string())
+            return false;
+        const auto& s = v.get_ref<const std::string&>();
+        // Characters, not bytes: UTF-8 continuation bytes do not count.
+        const auto chars = std::count_if(s.begin(), s.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        return chars >= 1 && chars <= 30;
+    };
+    auto brand = [](const Json& v) {
+        return v.is_object() && v.size() == 2 && v.contains("brand") && v["brand"].is_string() &&
+               v.contains("code") && v["code"].is_number_integer();
+    };
+    using Check = bool (*)(const Json&);
+    static const std::pair<const char*, Check> members[] = {
+        {"type", [](const Json& v) { return v == "Ir"; }},
+        {"name", name},
+        {"icon", text},
+        {"usage", [](const Json& v) { return v == "tv" || v == "ac"; }},
+        {"mac", text},
+        {"did", text},
+        {"cookie", text},
+        {"code", text},
+        {"brand", brand},
+        {"ir_com", [](const Json& v) { return v.is_object(); }},
+        {"btn_assign", texts},
+    };
+    if (!record.is_object() || record.size() != std::size(members))
+        return false;
+    return std::all_of(std::begin(members), std::end(members), [&](const auto& m) {
+        return record.contains(m.first) && m.second(record[m.first]);
+    });
+}
+
 // What follows from a command on the controller: the room temperature picks cooling or
 // heating under "A"; a single set point lands on the side the unit works on; a cleaning
 // request clears the filter sign.
@@ -429,7 +473,7 @@ FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& a
             payload = kOk;
         }
     } else if (command == "add_ir_point") {
-        if (account.accountClass != "Admin" || !arg.is_object()) {
+        if (account.accountClass != "Admin" || !irPointRecordWellFormed(arg)) {
             payload = kNg;
         } else {
             const std::string id = newId("p", _fixture["points"]);
@@ -442,7 +486,7 @@ FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& a
         payload = kNg;
         if (account.accountClass == "Admin" && arg.is_object() && arg.size() == 1) {
             const auto it = arg.begin();
-            if (knownPoint(_fixture["points"], it.key()) && it.value().is_object()) {
+            if (knownPoint(_fixture["points"], it.key()) && irPointRecordWellFormed(it.value())) {
                 _fixture["points"][it.key()].update(it.value());
                 payload = kOk;
             }

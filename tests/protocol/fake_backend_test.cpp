@@ -84,6 +84,19 @@ TEST(FakeBackend, ReplyShapes)
     };
     auto list = [](const Json& p) { return p.is_array() && !p.empty(); };
     const Json points = {"p001", "p009"};
+    // The IR point record the editor saves, and copies of it with one member changed or gone.
+    const Json irRecord = Json::parse(R"({"type": "Ir", "name": "Fan", "icon": "Fan1.png",
+        "usage": "ac", "mac": "02:00:00:00:10:02", "did": "ir-2", "cookie": "", "code": "3002",
+        "brand": {"brand": "Coolair", "code": 31}, "ir_com": {"mode": ["COLD"]},
+        "btn_assign": {"p_on": "ON", "p_off": "OFF", "cool_mode": "COLD"}})");
+    auto with = [](Json r, const char* key, const Json& value) {
+        r[key] = value;
+        return r;
+    };
+    auto without = [](Json r, const char* key) {
+        r.erase(key);
+        return r;
+    };
     const std::vector<Case> cases = {
         {"mplist", {"mplist"}, "mplist", noResult},
         {"get_groups", {"group", {"get_groups"}}, {"group", "get_groups"}, noResult},
@@ -231,9 +244,46 @@ TEST(FakeBackend, ReplyShapes)
          [](const Json& p) { return p.contains("data") && p["data"] == false; }},
         {"check_update", {"check_update"}, "check_update", ng},
         {"add_ir_point",
+         {"add_ir_point", irRecord},
+         "add_ir_point",
+         [](const Json& p) { return p.size() == 1 && p.begin()->at("name") == "Fan"; }},
+        {"add_ir_point loose",
          {"add_ir_point", {{"type", "Ir"}, {"name", "Fan"}}},
          "add_ir_point",
-         noResult},
+         ng},
+        {"add_ir_point extra member",
+         {"add_ir_point", with(irRecord, "new_key", 1)},
+         "add_ir_point",
+         ng},
+        {"add_ir_point empty name",
+         {"add_ir_point", with(irRecord, "name", "")},
+         "add_ir_point",
+         ng},
+        {"add_ir_point 31 characters",
+         {"add_ir_point", with(irRecord, "name", std::string(31, 'n'))},
+         "add_ir_point",
+         ng},
+        {"add_ir_point brand id as text",
+         {"add_ir_point", with(irRecord, "brand", {{"brand", "Generic"}, {"code", "1"}})},
+         "add_ir_point",
+         ng},
+        {"add_ir_point button not text",
+         {"add_ir_point", with(irRecord, "btn_assign", {{"power", 1}})},
+         "add_ir_point",
+         ng},
+        {"add_ir_point usage",
+         {"add_ir_point", with(irRecord, "usage", "fan")},
+         "add_ir_point",
+         ng},
+        {"modify_ir_point", {"modify_ir_point", {{"p014", irRecord}}}, "modify_ir_point", ok},
+        {"modify_ir_point loose",
+         {"modify_ir_point", {{"p014", {{"name", "TV 2"}, {"new_key", 1}}}}},
+         "modify_ir_point",
+         ng},
+        {"modify_ir_point without cookie",
+         {"modify_ir_point", {{"p014", without(irRecord, "cookie")}}},
+         "modify_ir_point",
+         ng},
         {"op unknown point", {"op", {{"p999", {{"stat", "on"}}}}}, "op", ng},
         {"unknown command", {"no_such_command", {{"x", 1}}}, "no_such_command", ng},
     };

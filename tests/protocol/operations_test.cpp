@@ -737,28 +737,43 @@ TEST_F(Operations, ControllerFilesAndIrPoints)
               parse(R"(["save_json", {"name": "x.json", "data": {"a": [1]}}])"));
     EXPECT_EQ(run(c().readJsonFile("x.json")), parse(R"({"a": [1]})"));
 
+    // The editor's whole record; the held p014 has no "cookie" or "code".
+    auto tvRecord = [](const char* name) {
+        Json r = parse(R"({"type": "Ir", "name": "", "icon": "TV.png", "usage": "tv",
+                           "mac": "02:00:00:00:10:01", "did": "ir-0001", "cookie": "c",
+                           "code": "1001", "brand": {"brand": "Generic", "code": 1},
+                           "ir_com": {}, "btn_assign": {"power": "pw"}})");
+        r["name"] = name;
+        return r;
+    };
     expectCall(
-        "ir modify",
-        [](auto& c) {
-            return run(c.modifyIrPoint("p014", parse(R"({"name": "TV 2", "new_key": 1})")));
-        },
-        true, parse(R"(["modify_ir_point", {"p014": {"name": "TV 2", "new_key": 1}}])"));
+        "ir modify", [&](auto& c) { return run(c.modifyIrPoint("p014", tvRecord("TV 2"))); }, true,
+        Json::array({"modify_ir_point", {{"p014", tvRecord("TV 2")}}}));
     EXPECT_EQ((*c().pointData("p014"))["name"], "TV 2");
-    EXPECT_FALSE(c().pointData("p014")->contains("new_key"))
+    EXPECT_FALSE(c().pointData("p014")->contains("cookie"))
         << "keys the record lacks are not added";
+    // A loose record is refused by the controller and changes nothing.
+    expectCall(
+        "ir modify loose",
+        [](auto& c) {
+            return run(c.modifyIrPoint("p014", parse(R"({"name": "TV 4", "new_key": 1})")));
+        },
+        false, parse(R"(["modify_ir_point", {"p014": {"name": "TV 4", "new_key": 1}}])"));
+    EXPECT_EQ((*c().pointData("p014"))["name"], "TV 2");
 
     // A point the controller has but this login does not hold: accepted, nothing changes here.
     f.backend.points()["p777"] = parse(R"({"type": "Ir", "name": "Later"})");
-    EXPECT_EQ(run(c().modifyIrPoint("p777", parse(R"({"name": "L2"})"))), true);
+    EXPECT_EQ(run(c().modifyIrPoint("p777", tvRecord("L2"))), true);
     EXPECT_TRUE(c().pointData("p777")->empty());
     f.fake.setNg("modify_ir_point");
-    EXPECT_EQ(run(c().modifyIrPoint("p014", parse(R"({"name": "TV 3"})"))), false);
+    EXPECT_EQ(run(c().modifyIrPoint("p014", tvRecord("TV 3"))), false);
     EXPECT_EQ((*c().pointData("p014"))["name"], "TV 2");
 
     // A new IR point joins the point list.
     const Json ir = parse(
-        R"({"type": "Ir", "name": "Fan", "icon": "Fan1.png", "usage": "fan", "mac": "02:00:00:00:10:02",
-                              "did": "ir-2", "cookie": "c", "code": "x", "brand": "B", "ir_com": "fan", "btn_assign": {}})");
+        R"({"type": "Ir", "name": "Fan", "icon": "Fan1.png", "usage": "ac", "mac": "02:00:00:00:10:02",
+            "did": "ir-2", "cookie": "c", "code": "x", "brand": {"brand": "B", "code": 2},
+            "ir_com": {"mode": ["VENT"]}, "btn_assign": {"p_on": "ON", "p_off": "OFF"}})");
     size_t from = mark();
     const Json added = run(c().addIrPoint(ir));
     EXPECT_EQ(sent(from)[0], Json::array({"add_ir_point", ir}));

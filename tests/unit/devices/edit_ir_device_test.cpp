@@ -286,3 +286,73 @@ TEST_F(EditIrDevice, ModifyATvAndTheErrorsInOrder)
         EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
     }
 }
+
+TEST_F(EditIrDevice, ARefusedSaveKeepsThePageABackDuringTheWaitOnlyReloads)
+{
+    ksys().setProvider(keys::updateDeviceList, new IntProvider(0));
+    auto fill = [] {
+        ksys().getProviderAs<TextProvider>("name")->set("Kept");
+        mapOf("brand")->set({{"brand", "alpha"}, {"code", qint64(11)}});
+        mapOf("model")->set(
+            {{"model", "1234"}, {"command", QVariantMap{{"general", QStringList{"power"}}}}});
+    };
+    struct Case
+    {
+        const char* label;
+        const char* id;
+        const char* command;
+    };
+    for (const Case& c :
+         {Case{"add", "", "add_ir_point"}, Case{"modify", "p030", "modify_ir_point"}}) {
+        SCOPED_TRACE(c.label);
+        ui.dialogs.clear();
+        live.fixture.fake.setNg(c.command);
+        auto page = open(QString::fromLatin1(c.id));
+        fill();
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page->saveTask(), 10s));
+        EXPECT_EQ(live.framesOf(c.command, from).size(), 1u);
+        ASSERT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(ui.dialogs[0].text, ConfDialog::errorSpec("set_fail").text);
+        // The page, its input and its keys stay; saving works again.
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::editIrDevicePage);
+        EXPECT_EQ(textOf("name"), "Kept");
+        EXPECT_EQ(page->brandName(), "alpha");
+        EXPECT_EQ(page->codeSet(), "1234");
+        EXPECT_FALSE(page->saving());
+        live.fixture.fake.clearReplyRules();
+        ASSERT_TRUE(runTask(page->saveTask(), 10s));
+        EXPECT_EQ(live.framesOf(c.command, from).size(), 2u);
+        EXPECT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
+    }
+    {
+        SCOPED_TRACE("back while the reply is awaited");
+        ui.dialogs.clear();
+        live.fixture.fake.delayReplies("add_ir_point", "", 400ms);
+        auto* list = ksys().getProviderAs<IntProvider>(keys::updateDeviceList);
+        list->set(0);
+        auto page = open();
+        fill();
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        QCoro::Task<void> save = page->saveTask();
+        ASSERT_TRUE(page->saving());
+        page->back();
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
+        EXPECT_EQ(ksys().getProvider("brand"), nullptr);
+        // A newer page under the same keys: the late reply must leave it alone.
+        Navigator::instance().push(
+            Routes::editIrDevice(QString::fromStdString(blasters.dump()), {}));
+        ksys().setProvider(QStringLiteral("name"), new TextProvider("newer"));
+        const QStringList routes = Navigator::instance().routes();
+        ASSERT_TRUE(waitUntil([&] { return list->get() > 0; }, 5s));
+        (void)runTask(std::move(save), 5s);
+        EXPECT_EQ(live.framesOf("add_ir_point", from).size(), 1u);
+        EXPECT_TRUE(ui.dialogs.empty());
+        EXPECT_EQ(Navigator::instance().routes(), routes);
+        EXPECT_EQ(textOf("name"), "newer");
+        live.fixture.fake.clearReplyRules();
+        ksys().removeProvider(QStringLiteral("name"));
+        Navigator::instance().pop();
+    }
+}
