@@ -50,21 +50,16 @@ KestilScreen {
 }
 )";
 
-QQuickItem* item(QObject* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
 QString summaryOf(QQuickItem* tile)
 {
-    QQuickItem* line = item(tile, QStringLiteral("summaryLine"));
+    QQuickItem* line = test::findItem(tile, QStringLiteral("summaryLine"));
     return line ? line->property("text").toString() : QStringLiteral("<no tile>");
 }
 
 // The keyboard stop of a tile's header.
 QQuickItem* headerStop(QQuickItem* tile)
 {
-    QQuickItem* header = item(tile, QStringLiteral("tileHeader"));
+    QQuickItem* header = test::findItem(tile, QStringLiteral("tileHeader"));
     if (!header)
         return nullptr;
     for (QQuickItem* sibling : header->parentItem()->childItems())
@@ -92,10 +87,12 @@ TEST(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
     QQuickWindow& window = screen.window;
     auto* page = qobject_cast<KestilScreen*>(screen.root.get());
     ASSERT_TRUE(page);
-    QQuickItem* view = item(page, QStringLiteral("editorView"));
+    QQuickItem* view = test::findItem(page, QStringLiteral("editorView"));
     ASSERT_TRUE(view);
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto tile = [&](const char* key) { return item(view, QStringLiteral("tile_") + key); };
+    auto tile = [&](const char* key) {
+        return test::findItem(view, QStringLiteral("tile_") + key);
+    };
 
     // The column lays its rows out, and a card opens or closes, by the next frames.
     auto settle = [] { waitUntil([] { return false; }, std::chrono::milliseconds(300)); };
@@ -176,7 +173,7 @@ TEST(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
         // Open every row of the short editors, so their editors show too.
         if (s.summaries.size() <= 4)
             for (const auto& [key, summary] : s.summaries) {
-                QQuickItem* header = item(tile(key), QStringLiteral("tileHeader"));
+                QQuickItem* header = test::findItem(tile(key), QStringLiteral("tileHeader"));
                 EXPECT_TRUE(test::scrollTo(window, view, header));
                 EXPECT_TRUE(test::tap(window, header));
                 settle();
@@ -185,35 +182,37 @@ TEST(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
     }
 
     // The scene's run button: one tap and the scene is to be run.
-    ASSERT_TRUE(test::tap(window, item(view, QStringLiteral("sceneRun"))));
+    ASSERT_TRUE(test::tap(window, test::findItem(view, QStringLiteral("sceneRun"))));
     EXPECT_EQ(result(), R"({"exec":true})");
 
     // The lock: the other choice by a tap on its tab.
     open("p010", R"({"lock":"close"})");
-    ASSERT_TRUE(test::tap(window, item(tile("lock"), QStringLiteral("tileHeader"))));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("lock"), QStringLiteral("tileHeader"))));
     settle();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(tile("lock"), QStringLiteral("tab_open"))); }));
-    ASSERT_TRUE(test::tap(window, item(tile("lock"), QStringLiteral("tab_open"))));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(test::findItem(tile("lock"), QStringLiteral("tab_open"))); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("lock"), QStringLiteral("tab_open"))));
     EXPECT_EQ(summaryOf(tile("lock")), "Open");
     EXPECT_EQ(result(), R"({"lock":"open"})");
 
     // The air conditioner: switch rows on, change values, tick the setback box.
     open("p001", R"({"stat":"on","sp":22,"sb_hsp":"--","rop_proh":true})");
-    ASSERT_TRUE(test::tap(window, item(tile("mode"), QStringLiteral("tileSwitch"))));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("mode"), QStringLiteral("tileSwitch"))));
     EXPECT_EQ(summaryOf(tile("mode")), "Cool");
-    ASSERT_TRUE(test::tap(window, item(tile("fanstep"), QStringLiteral("tileHeader"))));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("fanstep"), QStringLiteral("tileHeader"))));
     settle();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(tile("fanstep"), QStringLiteral("tab_H"))); }));
-    ASSERT_TRUE(test::tap(window, item(tile("fanstep"), QStringLiteral("tab_H"))));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(test::findItem(tile("fanstep"), QStringLiteral("tab_H"))); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("fanstep"), QStringLiteral("tab_H"))));
     EXPECT_EQ(summaryOf(tile("fanstep")), ""); // its switch is still off
-    ASSERT_TRUE(test::tap(window, item(tile("fanstep"), QStringLiteral("tileSwitch"))));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("fanstep"), QStringLiteral("tileSwitch"))));
     EXPECT_EQ(summaryOf(tile("fanstep")), "High");
     ASSERT_TRUE(test::scrollTo(window, view, tile("sb_hsp")));
-    ASSERT_TRUE(test::tap(window, item(tile("sb_hsp"), QStringLiteral("tileHeader"))));
+    ASSERT_TRUE(test::tap(window, test::findItem(tile("sb_hsp"), QStringLiteral("tileHeader"))));
     settle();
     QQuickItem* box = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(box = item(tile("sb_hsp"), QStringLiteral("setbackBox"))); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(box = test::findItem(tile("sb_hsp"), QStringLiteral("setbackBox"))); }));
     ASSERT_TRUE(test::tap(window, box));
     EXPECT_EQ(summaryOf(tile("sb_hsp")), "18.0°C");
     shot("command-editor-7-ac-edited.png");
@@ -234,7 +233,7 @@ TEST(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
     test::pressKey(window, Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return summaryOf(tile("rc_proh")) == " Power Set point"; }))
         << summaryOf(tile("rc_proh")).toStdString();
-    test::scrollTo(window, view, item(tile("rc_proh"), QStringLiteral("prohRow3")));
+    test::scrollTo(window, view, test::findItem(tile("rc_proh"), QStringLiteral("prohRow3")));
     shot("command-editor-8-ac-keys.png");
 
     const std::string edited = R"({"stat":"on","sp":22.0,"mode":"C","fanstep":"H","sb_hsp":18.0,)"

@@ -29,21 +29,6 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QString textOf(QQuickItem* it)
-{
-    return it ? it->property("text").toString() : QString();
-}
-
-// The frames of `command` the fake received from index `from`.
-std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command, size_t from)
-{
-    std::vector<Json> found;
-    for (const Json& f : fixture.innerFramesReceived(from))
-        if (f.is_array() && !f.empty() && f[0] == command)
-            found.push_back(f);
-    return found;
-}
-
 // Tab until the keyboard focus is inside `target`, as a person walks a page.
 bool tabTo(QQuickWindow& window, QQuickItem* target, int most = 30)
 {
@@ -85,7 +70,7 @@ void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
     auto irOps = [&](size_t from) {
         std::vector<Json> found;
-        for (const Json& f : framesOf(fixture, "op", from))
+        for (const Json& f : fixture.innerFramesOf("op", from))
             found.push_back(f[1]);
         return found;
     };
@@ -99,15 +84,15 @@ void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
     QQuickItem* page = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "dialPlus")); }));
-    EXPECT_EQ(textOf(findItem(page, "title")), "Study Air Con");
-    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "24");
+    EXPECT_EQ(test::textOf(findItem(page, "title")), "Study Air Con");
+    EXPECT_EQ(test::textOf(findItem(page, "dialFigures")), "24");
     EXPECT_FALSE(shown(findItem(page, "tvPad")));
     screen.shot(QStringLiteral("devices-ir-op-ac-C.png"));
     size_t from = fixture.fake.receivedFrames().size();
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(tap(window, findItem(page, "dialPlus")));
     ASSERT_TRUE(tap(window, findItem(page, "mode")));
-    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "27");
+    EXPECT_EQ(test::textOf(findItem(page, "dialFigures")), "27");
     ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
     QTest::qWait(700);
     EXPECT_EQ(irOps(from), std::vector<Json>{Json::parse(R"({"p030": {"ir": {"powerState": "OFF",
@@ -138,7 +123,7 @@ void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("IrDevOperationPage"); }));
     page = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "dialPlus")); }));
-    EXPECT_EQ(textOf(findItem(page, "dialFigures")), "77");
+    EXPECT_EQ(test::textOf(findItem(page, "dialFigures")), "77");
     screen.shot(QStringLiteral("devices-ir-op-ac-F.png"));
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(page, "dialPlus")));
@@ -257,7 +242,7 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
     QQuickItem* editor = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "brandButton")); }));
-    EXPECT_EQ(textOf(findItem(findItem(editor, "brandButton"), "label")),
+    EXPECT_EQ(test::textOf(findItem(findItem(editor, "brandButton"), "label")),
               ksys().getWord(QStringLiteral("select")));
     ASSERT_TRUE(tap(window, findItem(editor, "nameInput")));
     test::typeText(window, QStringLiteral("Den TV"));
@@ -265,8 +250,9 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
         pick("brandButton", "SelectBrandPage", QStringLiteral("choice_Cinema")));
     ASSERT_NO_FATAL_FAILURE(pick("modelButton", "SelectModelPage", QStringLiteral("choice_1300")));
     editor = screen.currentPage();
-    ASSERT_TRUE(waitUntil(
-        [&] { return textOf(findItem(findItem(editor, "modelButton"), "label")) == "1300"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return test::textOf(findItem(findItem(editor, "modelButton"), "label")) == "1300";
+    }));
     QQuickItem* test = findItem(editor, "test_power");
     ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), test));
     screen.shot(QStringLiteral("devices-ir-edit-tv.png"));
@@ -277,7 +263,7 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
-    const auto added = framesOf(fixture, "add_ir_point", from);
+    const auto added = fixture.innerFramesOf("add_ir_point", from);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0][1]["name"], "Den TV");
     EXPECT_EQ(added[0][1]["code"], "1300");
@@ -292,7 +278,7 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
     editor = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "acTest")); }));
-    EXPECT_EQ(textOf(findItem(findItem(editor, "modelButton"), "label")), "3001");
+    EXPECT_EQ(test::textOf(findItem(findItem(editor, "modelButton"), "label")), "3001");
     service.clearLog();
     ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), findItem(editor, "acTest")));
     screen.shot(QStringLiteral("devices-ir-edit-ac.png"));
@@ -303,7 +289,7 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
-    const auto modified = framesOf(fixture, "modify_ir_point", from);
+    const auto modified = fixture.innerFramesOf("modify_ir_point", from);
     ASSERT_EQ(modified.size(), 1u);
     EXPECT_EQ(
         modified[0][1]["p029"]["btn_assign"].dump(),
@@ -328,7 +314,7 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     ASSERT_TRUE(tabTo(window, findItem(editor, "saveButton"), 60));
     test::pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }, 5s));
-    ASSERT_EQ(framesOf(fixture, "modify_ir_point", from).size(), 1u);
+    ASSERT_EQ(fixture.innerFramesOf("modify_ir_point", from).size(), 1u);
     ASSERT_TRUE(tap(window, findItem(list, "device_p030")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
     test::pressKey(window, Qt::Key_Escape);
@@ -378,12 +364,12 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     // Every point in the controller's order, the add button once the blasters are in.
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(list, "addButton")); }));
     screen.shot(QStringLiteral("devices-1-list.png"));
-    EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 1u);
+    EXPECT_EQ(fixture.innerFramesOf("read_json", start).size(), 1u);
     QQuickItem* body = findItem(list, "deviceList");
     const QStringList ids = controller->pointIdList();
     for (const char* id : {"p001", "p005", "p014", "p028"})
         ASSERT_TRUE(findItem(list, QStringLiteral("device_") + id)) << id;
-    EXPECT_EQ(textOf(findItem(findItem(list, "device_p001"), "label")), "Living AC");
+    EXPECT_EQ(test::textOf(findItem(findItem(list, "device_p001"), "label")), "Living AC");
     // A point whose icon has no drawing is listed without one.
     EXPECT_FALSE(findItem(findItem(list, "device_p028"), "icon")->isVisible());
     EXPECT_TRUE(findItem(findItem(list, "device_p001"), "icon")->isVisible());
@@ -397,10 +383,10 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditDevicePage"); }));
     QQuickItem* page = screen.currentPage();
     screen.shot(QStringLiteral("devices-2-edit-temperature-F.png"));
-    EXPECT_EQ(textOf(findItem(page, "nameInput")), "Living Temperature");
-    EXPECT_EQ(textOf(findItem(page, "upperLimit")), "86.0");
-    EXPECT_EQ(textOf(findItem(page, "lowerLimit")), "68.0");
-    EXPECT_EQ(textOf(findItem(page, "unitInput")), QString::fromUtf8("°C"));
+    EXPECT_EQ(test::textOf(findItem(page, "nameInput")), "Living Temperature");
+    EXPECT_EQ(test::textOf(findItem(page, "upperLimit")), "86.0");
+    EXPECT_EQ(test::textOf(findItem(page, "lowerLimit")), "68.0");
+    EXPECT_EQ(test::textOf(findItem(page, "unitInput")), QString::fromUtf8("°C"));
     for (const char* row : {"row_unit", "row_limit_mon", "row_up_lim", "row_low_lim"})
         EXPECT_TRUE(shown(findItem(page, row))) << row;
     for (const char* row : {"row_notify", "row_temp_limit"})
@@ -428,7 +414,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
     QTest::qWait(50);
-    EXPECT_TRUE(framesOf(fixture, "op", beforeBack).empty());
+    EXPECT_TRUE(fixture.innerFramesOf("op", beforeBack).empty());
     EXPECT_EQ((*controller->pointData("p005"))["icon"], "Temp.png");
     ASSERT_TRUE(runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
 
@@ -441,7 +427,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     screen.shot(QStringLiteral("devices-4-edit-ac.png"));
     for (const char* row : {"row_notify", "row_temp_limit", "row_rt_ulim", "row_rt_llim"})
         EXPECT_TRUE(shown(findItem(page, row))) << row;
-    EXPECT_EQ(textOf(findItem(page, "upperTempLimit")), "30.0");
+    EXPECT_EQ(test::textOf(findItem(page, "upperTempLimit")), "30.0");
     QQuickItem* name = findItem(page, "nameInput");
     ASSERT_TRUE(tap(window, name->property("input").value<QQuickItem*>()));
     pressKey(window, Qt::Key_A, Qt::ControlModifier);
@@ -449,15 +435,16 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     const size_t beforeSave = fixture.fake.receivedFrames().size();
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
-    ASSERT_TRUE(waitUntil([&] { return !framesOf(fixture, "op", beforeSave).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("op", beforeSave).empty(); }));
     EXPECT_EQ(
-        framesOf(fixture, "op", beforeSave)[0][1]["p001"].dump(),
+        fixture.innerFramesOf("op", beforeSave)[0][1]["p001"].dump(),
         R"({"name":"Lounge AC","icon":"AC1.png","notify":true,"temp_limit_valid":true,"temp_limit":[18.0,30.0]})");
-    EXPECT_TRUE(waitUntil(
-        [&] { return textOf(findItem(findItem(list, "device_p001"), "label")) == "Lounge AC"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return test::textOf(findItem(findItem(list, "device_p001"), "label")) == "Lounge AC";
+    }));
     EXPECT_EQ(fixture.backend.points()["p001"]["name"], "Lounge AC");
     screen.shot(QStringLiteral("devices-5-list-renamed.png"));
-    EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 1u);
+    EXPECT_EQ(fixture.innerFramesOf("read_json", start).size(), 1u);
 
     // An IR device opens its editor with the blasters; so does the add button, for a new one.
     ASSERT_TRUE(scrollTo(window, body, findItem(list, "device_p014")));
@@ -469,7 +456,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     ASSERT_TRUE(tap(window, findItem(list, "addButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditIrDevicePage"); }));
     EXPECT_FALSE(Navigator::instance().currentArgs().contains("deviceId"));
-    EXPECT_EQ(framesOf(fixture, "read_json", start).size(), 2u);
+    EXPECT_EQ(fixture.innerFramesOf("read_json", start).size(), 2u);
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
     ASSERT_NO_FATAL_FAILURE(irEditor(fixture, screen, list));

@@ -25,11 +25,6 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QQuickItem* item(QObject* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
 QString w(const char* key)
 {
     return ksys().getWord(QString::fromLatin1(key));
@@ -72,12 +67,12 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(onPage("MainPage"));
     QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(main, "navItem_report")); }));
-    ASSERT_TRUE(tap(window, item(main, "navItem_report")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_report")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_report")));
     QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = item(main, "entry_energy_man")); }));
-    EXPECT_TRUE(shown(item(main, "entry_water_man")));
-    EXPECT_TRUE(shown(item(main, "entry_err_report")));
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_energy_man")); }));
+    EXPECT_TRUE(shown(test::findItem(main, "entry_water_man")));
+    EXPECT_TRUE(shown(test::findItem(main, "entry_err_report")));
     screen.shot(QStringLiteral("report-1-menu.png"));
 
     // The energy report: every meter of the fixture, today by hour.
@@ -86,11 +81,11 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     ASSERT_TRUE(onPage("EnergyManagementPage"));
     QQuickItem* page = screen.currentPage();
     QQuickItem* chart = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(chart = item(page, "chart")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(chart = test::findItem(page, "chart")); }));
     ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
     ASSERT_EQ(meterFrames(from).size(), 1u);
     EXPECT_EQ(meterFrames(from)[0][0], "hourly_meter");
-    EXPECT_EQ(item(page, "title")->property("text"), w("energy_man"));
+    EXPECT_EQ(test::findItem(page, "title")->property("text"), w("energy_man"));
     EXPECT_EQ(chart->property("unit"), "kWh");
     screen.shot(QStringLiteral("report-2-energy-day.png"));
 
@@ -104,26 +99,27 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     screen.shot(QStringLiteral("report-3-bar-read-out.png"));
 
     // The meter sheet: untick the second meter, close: two meters asked.
-    ASSERT_TRUE(tap(window, item(page, "selectMeters")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "selectMeters")));
     QQuickItem* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(sheet = item(root, "meterList")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = test::findItem(root, "meterList")); }));
     EXPECT_EQ(sheet->property("items").toList().size(), 3);
     screen.shot(QStringLiteral("report-4-meter-sheet.png"));
-    ASSERT_TRUE(tap(window, item(item(sheet, "multiRow1"), "tickBox")));
+    ASSERT_TRUE(tap(window, test::findItem(test::findItem(sheet, "multiRow1"), "tickBox")));
     from = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(tap(window, item(root, "sheetClose")));
+    ASSERT_TRUE(tap(window, test::findItem(root, "sheetClose")));
     ASSERT_TRUE(waitUntil([&] { return meterFrames(from).size() == 1; }));
     EXPECT_EQ(meterFrames(from)[0][1]["points"], Json::parse(R"(["p009", "p032"])"));
     auto settled = [&] {
         return waitUntil([&] {
-            return !page->property("loading").toBool() && !shown(item(root, "waitingOverlay")) &&
-                   !item(root, "meterList");
+            return !page->property("loading").toBool() &&
+                   !shown(test::findItem(root, "waitingOverlay")) &&
+                   !test::findItem(root, "meterList");
         });
     };
     ASSERT_TRUE(settled());
 
     // Month and year by their tabs; each tab asks its own period.
-    QQuickItem* tabs = item(page, "tabs");
+    QQuickItem* tabs = test::findItem(page, "tabs");
     for (const auto& [index, sub, shotName] :
          {std::tuple{1, "daily_meter", "report-5-energy-month.png"},
           std::tuple{2, "monthly_meter", "report-6-energy-year.png"}}) {
@@ -137,16 +133,17 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
         ASSERT_TRUE(waitUntil([&] { return meterFrames(from).size() == 1; }));
         EXPECT_EQ(meterFrames(from)[0][0], sub);
         ASSERT_TRUE(settled());
-        ASSERT_TRUE(shown(chart = item(page, "chart")));
+        ASSERT_TRUE(shown(chart = test::findItem(page, "chart")));
         screen.shot(QString::fromLatin1(shotName));
     }
 
     // The save button on the year tab: the confirmation names the file, "save" writes it.
-    ASSERT_TRUE(tap(window, item(page, "saveButton")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
     QQuickItem* saveAnswer = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(saveAnswer = item(root, "dialogButton_save")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(saveAnswer = test::findItem(root, "dialogButton_save")); }));
     const QString name = "EnergyManagement" + QString::number(QDate::currentDate().year()) + ".csv";
-    EXPECT_TRUE(item(root, "dialogText")->property("text").toString().endsWith(name));
+    EXPECT_TRUE(test::findItem(root, "dialogText")->property("text").toString().endsWith(name));
     screen.shot(QStringLiteral("report-6b-save.png"));
     ASSERT_TRUE(tap(window, saveAnswer));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(downloads.filePath(name)); }));
@@ -156,7 +153,7 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(text.contains(",total,Main Energy,Heat Pump Meter\r\n"));
 
-    ASSERT_TRUE(waitUntil([&] { return !item(root, "dialogButton_save"); }));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogButton_save"); }));
 
     // Escape leaves the report with its providers.
     pressKey(window, Qt::Key_Escape);
@@ -164,23 +161,23 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     EXPECT_EQ(ksys().getProvider(QStringLiteral("deviceSelected")), nullptr);
 
     // The water report: its one meter in m³.
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = item(main, "entry_water_man")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_water_man")); }));
     ASSERT_TRUE(tap(window, entry));
     ASSERT_TRUE(onPage("EnergyManagementPage"));
     page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(chart = item(page, "chart")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(chart = test::findItem(page, "chart")); }));
     EXPECT_EQ(chart->property("unit"), QStringLiteral("m³"));
-    EXPECT_EQ(item(page, "title")->property("text"), w("water_man"));
+    EXPECT_EQ(test::findItem(page, "title")->property("text"), w("water_man"));
     screen.shot(QStringLiteral("report-7-water.png"));
 
     // No meter ticked: the empty state with its word.
     ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
-    ASSERT_TRUE(tap(window, item(page, "selectMeters")));
-    ASSERT_TRUE(waitUntil([&] { return shown(sheet = item(root, "meterList")); }));
-    ASSERT_TRUE(tap(window, item(item(sheet, "multiRow0"), "tickBox")));
-    ASSERT_TRUE(tap(window, item(root, "sheetClose")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "selectMeters")));
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = test::findItem(root, "meterList")); }));
+    ASSERT_TRUE(tap(window, test::findItem(test::findItem(sheet, "multiRow0"), "tickBox")));
+    ASSERT_TRUE(tap(window, test::findItem(root, "sheetClose")));
     QQuickItem* empty = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(empty = item(page, "emptyState")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(empty = test::findItem(page, "emptyState")); }));
     EXPECT_EQ(empty->property("title"), "no_data_found");
     screen.shot(QStringLiteral("report-8-empty.png"));
     pressKey(window, Qt::Key_Escape);

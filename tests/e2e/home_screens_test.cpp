@@ -25,15 +25,6 @@ using kestil::test::waitUntil;
 
 namespace {
 
-std::vector<Json> framesOf(test::ControllerFixture& fixture, const char* command, size_t from)
-{
-    std::vector<Json> found;
-    for (const Json& f : fixture.innerFramesReceived(from))
-        if (f.is_array() && !f.empty() && f[0] == command)
-            found.push_back(f);
-    return found;
-}
-
 // A drawn text inside `from`.
 QQuickItem* textItem(QQuickItem* from, const QString& text)
 {
@@ -187,7 +178,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     const size_t beforeSave = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, textItem(editor, ksys().word("save", 0))));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupContentsPage"); }));
-    const auto modify = framesOf(fixture, "group", beforeSave);
+    const auto modify = fixture.innerFramesOf("group", beforeSave);
     ASSERT_FALSE(modify.empty());
     EXPECT_EQ(modify.front()[1][0], "modify") << modify.front().dump();
     // ["group", ["modify", [id, record]]]
@@ -225,7 +216,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     // The dialog gives the focus back as it closes.
     ASSERT_TRUE(waitUntil([&] { return !okButton || !shown(okButton); }));
     QTest::qWait(400);
-    EXPECT_TRUE(framesOf(fixture, "group", beforeEmpty).empty());
+    EXPECT_TRUE(fixture.innerFramesOf("group", beforeEmpty).empty());
     ASSERT_TRUE(tap(window, findItem(editor, "nameInput")->property("input").value<QQuickItem*>()));
     typeText(window, QStringLiteral("Garden"));
     screen.shot(QStringLiteral("home-10-new-group.png"));
@@ -234,7 +225,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }))
         << Navigator::instance().currentRoute().toStdString() << " "
         << findItem(editor, "nameInput")->property("text").toString().toStdString();
-    const auto add = framesOf(fixture, "group", beforeAdd);
+    const auto add = fixture.innerFramesOf("group", beforeAdd);
     ASSERT_FALSE(add.empty());
     EXPECT_EQ(add.front()[1][0], "add") << add.front().dump();
     QTest::qWait(500);

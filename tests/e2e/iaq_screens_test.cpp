@@ -23,19 +23,9 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QQuickItem* item(QObject* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
 QString valueOf(QQuickItem* row)
 {
     return row ? row->property("value").toString() : QString();
-}
-
-QString textOf(QQuickItem* it)
-{
-    return it ? it->property("text").toString() : QString();
 }
 
 } // namespace
@@ -72,10 +62,10 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     // The error dialog's text, then its OK pressed.
     auto dialogSays = [&](const char* word) {
         QQuickItem* message = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return shown(message = item(root, "dialogText")); }));
-        EXPECT_EQ(textOf(message), ksys().getWord(QString::fromLatin1(word)));
-        EXPECT_TRUE(tap(window, item(root, "dialogButton_ok")));
-        EXPECT_TRUE(waitUntil([&] { return !item(root, "dialogText"); }));
+        EXPECT_TRUE(waitUntil([&] { return shown(message = test::findItem(root, "dialogText")); }));
+        EXPECT_EQ(test::textOf(message), ksys().getWord(QString::fromLatin1(word)));
+        EXPECT_TRUE(tap(window, test::findItem(root, "dialogButton_ok")));
+        EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogText"); }));
     };
     // Replaces the text of a field by typing.
     auto retype = [&](QQuickItem* field, const QString& text) {
@@ -89,37 +79,38 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(onPage("MainPage"));
     QQuickItem* tile = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(tile = item(screen.currentPage(), "iaqTile_iaq1")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(tile = test::findItem(screen.currentPage(), "iaqTile_iaq1")); }));
     // Living: CO2 650 under 1000, 21.5 °C under its lower bound 22.3.
-    EXPECT_EQ(textOf(item(item(tile, "box_0"), "valueText")), "650");
-    EXPECT_EQ(textOf(item(item(tile, "box_1"), "valueText")), "21.5");
+    EXPECT_EQ(test::textOf(test::findItem(test::findItem(tile, "box_0"), "valueText")), "650");
+    EXPECT_EQ(test::textOf(test::findItem(test::findItem(tile, "box_1"), "valueText")), "21.5");
     EXPECT_EQ(tile->property("dotColour"), "yellow");
-    EXPECT_EQ(item(screen.currentPage(), "iaqTile_iaq2"), nullptr); // Bed holds no point here
+    EXPECT_EQ(test::findItem(screen.currentPage(), "iaqTile_iaq2"),
+              nullptr); // Bed holds no point here
     screen.shot(QStringLiteral("iaq-0-dashboard-tile.png"));
     // A status push of the CO2 sensor above its red threshold turns the dot orange.
     fixture.fake.pushToSessions(Json::parse(R"(["cos", {"p006": {"av": 1600}}])"));
     EXPECT_TRUE(waitUntil([&] { return tile->property("dotColour") == "orange"; }));
-    EXPECT_EQ(textOf(item(item(tile, "box_0"), "valueText")), "1600");
+    EXPECT_EQ(test::textOf(test::findItem(test::findItem(tile, "box_0"), "valueText")), "1600");
     // The room page from the tile's header, built at 14:20: a row per point; the temperature row
     // opened by Enter charts 00:00 to 16:00 of the day (slots up to 15:15).
     clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(14, 20)));
-    ASSERT_TRUE(tap(window, item(tile, "tileHeader")));
+    ASSERT_TRUE(tap(window, test::findItem(tile, "tileHeader")));
     ASSERT_TRUE(onPage("RoomIaqPage"));
     QQuickItem* room = screen.currentPage();
     QQuickItem* tempRow = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(tempRow = item(room, "row_p005")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(tempRow = test::findItem(room, "row_p005")); }));
     EXPECT_EQ(tempRow->property("valueText"), "21.5");
     EXPECT_EQ(tempRow->property("dotColour"), "yellow");
-    EXPECT_EQ(item(room, "row_p006")->property("dotColour"), "orange");
-    ASSERT_TRUE(tap(window, item(tempRow, "rowHeader")));
+    EXPECT_EQ(test::findItem(room, "row_p006")->property("dotColour"), "orange");
+    ASSERT_TRUE(tap(window, test::findItem(tempRow, "rowHeader")));
     ASSERT_TRUE(waitUntil([&] {
         return tempRow->property("expanded").toBool() && !tempRow->property("loading").toBool();
     }));
     EXPECT_EQ(tempRow->property("hours"), 16);
     EXPECT_EQ(tempRow->property("chartStart").toDateTime(),
               QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
-    QQuickItem* chart = item(tempRow, "chart");
+    QQuickItem* chart = test::findItem(tempRow, "chart");
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->property("series").value<QObject*>()->property("count"), 1);
     screen.shot(QStringLiteral("iaq-0b-room-page-chart.png"));
@@ -132,86 +123,89 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     // The start page set "C"; the rest runs in °F.
     ASSERT_TRUE(test::runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
     QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(main, "navItem_sys")); }));
-    ASSERT_TRUE(tap(window, item(main, "navItem_sys")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_sys")));
     QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = item(main, "entry_iaq_room_set")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(entry = test::findItem(main, "entry_iaq_room_set")); }));
     ASSERT_TRUE(tap(window, entry));
     ASSERT_TRUE(onPage("IaqSettingsPage"));
     list = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(list, "room_1")); }));
-    EXPECT_EQ(item(list, "room_0")->property("name"), "Living");
-    EXPECT_EQ(item(list, "room_1")->property("name"), "Bed");
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));
+    EXPECT_EQ(test::findItem(list, "room_0")->property("name"), "Living");
+    EXPECT_EQ(test::findItem(list, "room_1")->property("name"), "Bed");
     screen.shot(QStringLiteral("iaq-1-list.png"));
 
     // Living: its points in the room's order, the temperature in °F.
-    ASSERT_TRUE(tap(window, item(list, "room_0")));
+    ASSERT_TRUE(tap(window, test::findItem(list, "room_0")));
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
     QQuickItem* editor = screen.currentPage();
     QQuickItem* temp = nullptr;
     QQuickItem* co2 = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        temp = item(editor, "entry_p005");
-        co2 = item(editor, "entry_p006");
+        temp = test::findItem(editor, "entry_p005");
+        co2 = test::findItem(editor, "entry_p006");
         return shown(temp) && shown(co2);
     }));
     screen.shot(QStringLiteral("iaq-2-room-editor.png"));
     EXPECT_LT(co2->y(), temp->y());
-    EXPECT_EQ(textOf(item(editor, "nameInput")), "Living");
-    EXPECT_EQ(valueOf(item(temp, "yellowRow")), "72.1°F");
-    EXPECT_EQ(valueOf(item(temp, "redRow")), "82.4°F");
-    EXPECT_EQ(item(temp, "redRow")->property("title"), "upper");
-    EXPECT_EQ(item(co2, "redRow")->property("title"), "warning");
-    EXPECT_EQ(valueOf(item(co2, "redRow")), "1500.0ppm");
+    EXPECT_EQ(test::textOf(test::findItem(editor, "nameInput")), "Living");
+    EXPECT_EQ(valueOf(test::findItem(temp, "yellowRow")), "72.1°F");
+    EXPECT_EQ(valueOf(test::findItem(temp, "redRow")), "82.4°F");
+    EXPECT_EQ(test::findItem(temp, "redRow")->property("title"), "upper");
+    EXPECT_EQ(test::findItem(co2, "redRow")->property("title"), "warning");
+    EXPECT_EQ(valueOf(test::findItem(co2, "redRow")), "1500.0ppm");
 
     // The temperature's thresholds: a text that is no number is refused and keeps the page;
     // a number typed with Enter is written in its place.
-    ASSERT_TRUE(tap(window, item(temp, "kindRow")));
+    ASSERT_TRUE(tap(window, test::findItem(temp, "kindRow")));
     ASSERT_TRUE(onPage("EditIaqValuePage"));
     QQuickItem* values = screen.currentPage();
     QQuickItem* red = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(red = item(values, "redInput")); }));
-    EXPECT_EQ(textOf(item(values, "yellowInput")), "72.1");
-    EXPECT_EQ(textOf(red), "82.4");
-    EXPECT_EQ(valueOf(item(values, "unitRow")), "°F");
-    EXPECT_EQ(valueOf(item(values, "kindRow")), ksys().getWord("temp"));
+    ASSERT_TRUE(waitUntil([&] { return shown(red = test::findItem(values, "redInput")); }));
+    EXPECT_EQ(test::textOf(test::findItem(values, "yellowInput")), "72.1");
+    EXPECT_EQ(test::textOf(red), "82.4");
+    EXPECT_EQ(valueOf(test::findItem(values, "unitRow")), "°F");
+    EXPECT_EQ(valueOf(test::findItem(values, "kindRow")), ksys().getWord("temp"));
     screen.shot(QStringLiteral("iaq-3-threshold-editor.png"));
     retype(red->property("input").value<QQuickItem*>(), QStringLiteral("26,5"));
-    ASSERT_TRUE(tap(window, item(values, "saveButton")));
+    ASSERT_TRUE(tap(window, test::findItem(values, "saveButton")));
     dialogSays("invalid_input");
     EXPECT_TRUE(screen.onPage("EditIaqValuePage"));
     retype(red->property("input").value<QQuickItem*>(), QStringLiteral("84"));
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
-    ASSERT_TRUE(
-        waitUntil([&] { return valueOf(item(item(editor, "entry_p005"), "redRow")) == "84.0°F"; }));
-    EXPECT_LT(item(editor, "entry_p006")->y(), item(editor, "entry_p005")->y());
+    ASSERT_TRUE(waitUntil([&] {
+        return valueOf(test::findItem(test::findItem(editor, "entry_p005"), "redRow")) == "84.0°F";
+    }));
+    EXPECT_LT(test::findItem(editor, "entry_p006")->y(), test::findItem(editor, "entry_p005")->y());
 
     // A new point: the first free candidate, an air conditioner, offered at 0.0; Escape there
     // leaves the room as it was, "done" appends it.
-    ASSERT_TRUE(tap(window, item(editor, "addPoint")));
+    ASSERT_TRUE(tap(window, test::findItem(editor, "addPoint")));
     ASSERT_TRUE(onPage("EditIaqValuePage"));
     values = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(values, "pointSelection")); }));
-    EXPECT_EQ(item(values, "pointSelection")->property("faceText"), "Living AC");
-    EXPECT_EQ(textOf(item(values, "yellowInput")), "0.0");
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(values, "pointSelection")); }));
+    EXPECT_EQ(test::findItem(values, "pointSelection")->property("faceText"), "Living AC");
+    EXPECT_EQ(test::textOf(test::findItem(values, "yellowInput")), "0.0");
     screen.shot(QStringLiteral("iaq-4-add-point.png"));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
-    EXPECT_EQ(item(editor, "entry_p001"), nullptr);
+    EXPECT_EQ(test::findItem(editor, "entry_p001"), nullptr);
     EXPECT_EQ(ksys().getProvider(QStringLiteral("yellowinput")), nullptr);
-    ASSERT_TRUE(tap(window, item(editor, "addPoint")));
+    ASSERT_TRUE(tap(window, test::findItem(editor, "addPoint")));
     ASSERT_TRUE(onPage("EditIaqValuePage"));
     values = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(values, "yellowInput")); }));
-    retype(item(values, "yellowInput")->property("input").value<QQuickItem*>(), QString());
-    ASSERT_TRUE(tap(window, item(values, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(values, "yellowInput")); }));
+    retype(test::findItem(values, "yellowInput")->property("input").value<QQuickItem*>(),
+           QString());
+    ASSERT_TRUE(tap(window, test::findItem(values, "saveButton")));
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
-    ASSERT_TRUE(waitUntil([&] { return shown(item(editor, "entry_p001")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "entry_p001")); }));
     screen.shot(QStringLiteral("iaq-5-room-edited.png"));
 
     // Saved: °C in the file, 72.1 °F back as 22.28, the room's order kept.
-    ASSERT_TRUE(tap(window, item(editor, "saveButton")));
+    ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
     ASSERT_TRUE(onList());
     EXPECT_EQ(file["Living"], Json::parse(R"([
         {"id": "p006", "type": "co2", "threshold_yellow": 1000.0, "threshold_red": 1500.0},
@@ -219,50 +213,52 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
         {"id": "p001", "type": null, "threshold_yellow": -17.78, "threshold_red": -17.78}])"));
 
     // A new room: no name, then a name taken, then its own name.
-    ASSERT_TRUE(waitUntil([&] { return shown(item(list, "room_1")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));
     screen.shot(QStringLiteral("iaq-6-list-saved.png"));
-    ASSERT_TRUE(tap(window, item(list, "addButton")));
+    ASSERT_TRUE(tap(window, test::findItem(list, "addButton")));
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
     editor = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(editor, "nameInput")); }));
-    EXPECT_FALSE(item(editor, "deleteButton")->isVisible());
-    ASSERT_TRUE(tap(window, item(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "nameInput")); }));
+    EXPECT_FALSE(test::findItem(editor, "deleteButton")->isVisible());
+    ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
     dialogSays("no_name");
-    QQuickItem* name = item(editor, "nameInput")->property("input").value<QQuickItem*>();
+    QQuickItem* name = test::findItem(editor, "nameInput")->property("input").value<QQuickItem*>();
     retype(name, QStringLiteral("Living"));
-    ASSERT_TRUE(tap(window, item(editor, "saveButton")));
+    ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
     dialogSays("same_name");
     retype(name, QStringLiteral("Study"));
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(onList());
-    ASSERT_TRUE(waitUntil([&] { return shown(item(list, "room_2")); }));
-    EXPECT_EQ(item(list, "room_2")->property("name"), "Study");
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_2")); }));
+    EXPECT_EQ(test::findItem(list, "room_2")->property("name"), "Study");
     EXPECT_TRUE(file.contains("Study"));
 
     // A refused file write: "set_fail", the editor stays with what was typed.
     screen.shot(QStringLiteral("iaq-7-list-added.png"));
     fixture.fake.setNg("save_json");
-    ASSERT_TRUE(tap(window, item(list, "room_2")));
+    ASSERT_TRUE(tap(window, test::findItem(list, "room_2")));
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
     editor = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(editor, "nameInput")); }));
-    name = item(editor, "nameInput")->property("input").value<QQuickItem*>();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "nameInput")); }));
+    name = test::findItem(editor, "nameInput")->property("input").value<QQuickItem*>();
     retype(name, QStringLiteral("Den"));
-    ASSERT_TRUE(tap(window, item(editor, "saveButton")));
+    ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
     dialogSays("set_fail");
     EXPECT_TRUE(screen.onPage("EditIaqRoomPage"));
-    EXPECT_EQ(textOf(item(editor, "nameInput")), "Den");
+    EXPECT_EQ(test::textOf(test::findItem(editor, "nameInput")), "Den");
     fixture.fake.clearReplyRules();
 
     // Deleted after the confirmation; the rooms renumber on the reload.
-    QQuickItem* del = item(editor, "deleteButton");
+    QQuickItem* del = test::findItem(editor, "deleteButton");
     ASSERT_TRUE(del && del->isVisible());
     ASSERT_TRUE(tap(window, del));
     QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(confirm = item(root, "dialogButton_delete")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(confirm = test::findItem(root, "dialogButton_delete")); }));
     ASSERT_TRUE(tap(window, confirm));
     ASSERT_TRUE(onList());
-    EXPECT_TRUE(waitUntil([&] { return !item(list, "room_2") && shown(item(list, "room_1")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !test::findItem(list, "room_2") && shown(test::findItem(list, "room_1")); }));
     EXPECT_FALSE(file.contains("Study"));
     EXPECT_EQ(ksys().getProvider(QStringLiteral("roomdata")), nullptr);
     screen.shot(QStringLiteral("iaq-9-list-after-delete.png"));

@@ -23,26 +23,12 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QQuickItem* item(QObject* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
 // The drawn text `text` under `from`.
 QQuickItem* textItem(QObject* from, const QString& text)
 {
     return test::findItemIf(from, [&](QQuickItem* it) {
         return it->isVisible() && it->property("text").toString() == text;
     });
-}
-
-std::vector<Json> opFrames(const test::ControllerFixture& fixture, size_t from)
-{
-    std::vector<Json> found;
-    for (const Json& frame : fixture.innerFramesReceived(from))
-        if (frame.is_array() && !frame.empty() && frame[0] == "op")
-            found.push_back(frame);
-    return found;
 }
 
 } // namespace
@@ -71,7 +57,7 @@ TEST(OperationScreens, DeviceAndGroupPages)
         const Json wanted = Json::parse(frame);
         return waitUntil(
             [&] {
-                const auto frames = opFrames(fixture, from);
+                const auto frames = fixture.innerFramesOf("op", from);
                 return std::find(frames.begin(), frames.end(), wanted) != frames.end();
             },
             5s);
@@ -84,23 +70,24 @@ TEST(OperationScreens, DeviceAndGroupPages)
     Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));
     ASSERT_TRUE(onPage("DevOperationPage"));
     QQuickItem* page = screen.currentPage();
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(item(page, "op_stat")) && shown(item(page, "dial")); }));
-    EXPECT_EQ(item(page, "title")->property("text"), "Living AC");
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(test::findItem(page, "op_stat")) && shown(test::findItem(page, "dial"));
+    }));
+    EXPECT_EQ(test::findItem(page, "title")->property("text"), "Living AC");
     screen.shot(QStringLiteral("operation-ac-cooling.png"));
 
     // Power off at the tap; the mode button steps C -> H and goes after the pause.
     size_t from = fixture.innerFramesReceived().size();
-    ASSERT_TRUE(tap(window, item(page, "op_stat")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "op_stat")));
     EXPECT_TRUE(sent(from, R"(["op", {"p001": {"stat": "off"}}])"));
-    ASSERT_TRUE(tap(window, item(page, "op_mode")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "op_mode")));
     EXPECT_TRUE(sent(from, R"(["op", {"p001": {"mode": "H"}}])"));
     // The push turned the centre grey and kept the dial.
     EXPECT_TRUE(waitUntil([&] { return fixture.backend.points()["p001"]["stat"] == "off"; }));
 
     // The keyboard: Tab to the power button, Space turns it on again.
     ASSERT_TRUE(test::activate(window));
-    QQuickItem* power = item(page, "op_stat");
+    QQuickItem* power = test::findItem(page, "op_stat");
     for (int i = 0; i < 30 && !power->hasActiveFocus() &&
                     !(window.activeFocusItem() && power->isAncestorOf(window.activeFocusItem()));
          ++i)
@@ -110,16 +97,17 @@ TEST(OperationScreens, DeviceAndGroupPages)
     EXPECT_TRUE(sent(from, R"(["op", {"p001": {"stat": "on"}}])"));
 
     // The advanced sheet: duration, prohibitions, limits and setbacks.
-    ASSERT_TRUE(tap(window, item(page, "advanced")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "advanced")));
     QQuickItem* sheetList = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(sheetList = item(root, "advancedList")); }));
-    ASSERT_TRUE(waitUntil([&] { return shown(item(sheetList, "op_rop_proh")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(sheetList = test::findItem(root, "advancedList")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(sheetList, "op_rop_proh")); }));
     screen.shot(QStringLiteral("operation-ac-advanced.png"));
     from = fixture.innerFramesReceived().size();
-    ASSERT_TRUE(tap(window, item(item(sheetList, "op_rop_proh"), "prohSwitch_rop_proh")));
+    ASSERT_TRUE(tap(
+        window, test::findItem(test::findItem(sheetList, "op_rop_proh"), "prohSwitch_rop_proh")));
     EXPECT_TRUE(sent(from, R"(["op", {"p001": {"rop_proh": true}}])"));
     pressKey(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !item(root, "advancedList"); }));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "advancedList"); }));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("MainPage"));
 
@@ -147,11 +135,12 @@ TEST(OperationScreens, DeviceAndGroupPages)
         Navigator::instance().push(Routes::devOperation(QString::fromLatin1(p.point)));
         ASSERT_TRUE(onPage("DevOperationPage"));
         page = screen.currentPage();
-        EXPECT_TRUE(waitUntil([&] { return shown(item(page, QString::fromLatin1(p.control))); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return shown(test::findItem(page, QString::fromLatin1(p.control))); }));
         screen.shot(QString::fromLatin1(p.shot));
         if (QString::fromLatin1(p.point) == QLatin1String("p011")) {
             from = fixture.innerFramesReceived().size();
-            ASSERT_TRUE(tap(window, item(page, "op_close")));
+            ASSERT_TRUE(tap(window, test::findItem(page, "op_close")));
             EXPECT_TRUE(sent(from, R"(["op", {"p011": {"shutter": "close"}}])"));
         }
         Navigator::instance().pop();
@@ -163,27 +152,28 @@ TEST(OperationScreens, DeviceAndGroupPages)
     Navigator::instance().push(Routes::groupOperation(QStringLiteral("g005"), true, false, false));
     ASSERT_TRUE(onPage("GroupOperationPage"));
     page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "op_stat")); }));
-    EXPECT_EQ(item(page, "groupName")->property("text"), "Office");
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "op_stat")); }));
+    EXPECT_EQ(test::findItem(page, "groupName")->property("text"), "Office");
     screen.shot(QStringLiteral("operation-group-general.png"));
     from = fixture.innerFramesReceived().size();
-    ASSERT_TRUE(tap(window, item(item(page, "op_stat"), "stat_on")));
+    ASSERT_TRUE(tap(window, test::findItem(test::findItem(page, "op_stat"), "stat_on")));
     EXPECT_TRUE(sent(from, R"(["op", {"p023": {"stat": "on"}}])"));
     EXPECT_TRUE(sent(from, R"(["op", {"p024": {"stat": "on"}}])"));
 
-    ASSERT_TRUE(tap(window, textItem(item(page, "tabs"), ksys().getWord("ac"))));
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "mode_H")); }));
+    ASSERT_TRUE(tap(window, textItem(test::findItem(page, "tabs"), ksys().getWord("ac"))));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "mode_H")); }));
     screen.shot(QStringLiteral("operation-group-ac.png"));
     from = fixture.innerFramesReceived().size();
-    ASSERT_TRUE(tap(window, item(page, "mode_H")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "mode_H")));
     EXPECT_TRUE(sent(from, R"(["op", {"p023": {"mode": "H"}}])"));
     EXPECT_TRUE(sent(from, R"(["op", {"p024": {"mode": "H"}}])"));
 
-    ASSERT_TRUE(tap(window, textItem(item(page, "tabs"), ksys().getWord("advanced"))));
+    ASSERT_TRUE(tap(window, textItem(test::findItem(page, "tabs"), ksys().getWord("advanced"))));
     QQuickItem* disable = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (disable = item(page, "csp_limit_disable")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (disable = test::findItem(page, "csp_limit_disable")) != nullptr; }));
     screen.shot(QStringLiteral("operation-group-advanced.png"));
-    ASSERT_TRUE(test::scrollTo(window, item(page, "body"), disable));
+    ASSERT_TRUE(test::scrollTo(window, test::findItem(page, "body"), disable));
     from = fixture.innerFramesReceived().size();
     ASSERT_TRUE(tap(window, disable));
     EXPECT_TRUE(sent(from, R"(["op", {"p023": {"csp_limit_valid": false}}])"));
@@ -199,9 +189,9 @@ TEST(OperationScreens, DeviceAndGroupPages)
     Navigator::instance().push(Routes::groupOperation(QStringLiteral("g004"), false, false, true));
     ASSERT_TRUE(onPage("GroupOperationPage"));
     page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "op_stat")); }));
-    ASSERT_TRUE(tap(window, textItem(item(page, "tabs"), ksys().getWord("ac"))));
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "humSlider")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "op_stat")); }));
+    ASSERT_TRUE(tap(window, textItem(test::findItem(page, "tabs"), ksys().getWord("ac"))));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "humSlider")); }));
     screen.shot(QStringLiteral("operation-group-dehumi.png"));
     kestilConfig().operationPause = 500ms;
 }

@@ -24,11 +24,6 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QQuickItem* item(QObject* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
 // The history frames the fake received from index `from`.
 std::vector<Json> historyFrames(const test::ControllerFixture& fixture, size_t from)
 {
@@ -51,8 +46,9 @@ QStringList rowTitles(QQuickItem* page)
 {
     QStringList titles;
     for (int i = 0; i < rowCount(page); ++i)
-        if (QQuickItem* row = item(page, QStringLiteral("historyRow_%1").arg(i)))
-            titles << item(row, QStringLiteral("recordTitle"))->property("text").toString();
+        if (QQuickItem* row = test::findItem(page, QStringLiteral("historyRow_%1").arg(i)))
+            titles
+                << test::findItem(row, QStringLiteral("recordTitle"))->property("text").toString();
     return titles;
 }
 
@@ -104,15 +100,15 @@ TEST(ReportsScreens, HistoryFromTheSystemMenu)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(onPage("MainPage"));
     QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(main, "navItem_sys")); }));
-    ASSERT_TRUE(tap(window, item(main, "navItem_sys")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_sys")));
     QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = item(main, "entry_history")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_history")); }));
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, entry));
     ASSERT_TRUE(onPage("HistoryPage"));
     QQuickItem* page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "historyRow_0")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "historyRow_0")); }));
     ASSERT_EQ(historyFrames(fixture, from).size(), 1u);
     EXPECT_EQ(historyFrames(fixture, from)[0][1][1],
               Json::parse(R"({"year": 2024, "month": 5, "day": 1})"));
@@ -122,20 +118,21 @@ TEST(ReportsScreens, HistoryFromTheSystemMenu)
     ASSERT_GE(titles.size(), 4);
     EXPECT_EQ(titles[0], w("backup")); // the fixture's last entry
     EXPECT_EQ(titles[1], w("disconnect"));
-    EXPECT_EQ(item(item(page, "historyRow_0"), "recordTime")->property("text"), "18:00");
-    EXPECT_FALSE(shown(item(page, "emptyState")));
+    EXPECT_EQ(test::findItem(test::findItem(page, "historyRow_0"), "recordTime")->property("text"),
+              "18:00");
+    EXPECT_FALSE(shown(test::findItem(page, "emptyState")));
 
     // The next day by its arrow: asked for by its date.
     from = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(tap(window, item(page, "forwardArrow")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "forwardArrow")));
     ASSERT_TRUE(waitUntil([&] { return historyFrames(fixture, from).size() == 1; }));
     EXPECT_EQ(historyFrames(fixture, from)[0][1][1],
               Json::parse(R"({"year": 2024, "month": 5, "day": 2})"));
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "historyRow_0")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "historyRow_0")); }));
 
     // The order button, by a tap and then by Space: re-sorted, nothing asked.
     from = fixture.fake.receivedFrames().size();
-    QQuickItem* order = item(page, "orderButton");
+    QQuickItem* order = test::findItem(page, "orderButton");
     ASSERT_TRUE(tap(window, order));
     ASSERT_TRUE(waitUntil([&] { return rowTitles(page).value(0) == w("sys_start"); }));
     EXPECT_EQ(rowTitles(page).value(1), w("connect"));
@@ -147,23 +144,23 @@ TEST(ReportsScreens, HistoryFromTheSystemMenu)
     EXPECT_TRUE(historyFrames(fixture, from).empty());
 
     // The filter page by Enter on its button; the kinds of the day in first-seen order.
-    ASSERT_TRUE(tabTo(item(page, "filterButton")));
+    ASSERT_TRUE(tabTo(test::findItem(page, "filterButton")));
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(onPage("HistoryFilterPage"));
     QQuickItem* filter = screen.currentPage();
-    QQuickItem* types = item(filter, "typeFilter");
+    QQuickItem* types = test::findItem(filter, "typeFilter");
     ASSERT_TRUE(waitUntil([&] { return shown(types); }));
     ASSERT_TRUE(tap(window, types));
     QQuickItem* cosRow = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(cosRow = item(root, "multiRow2")); }));
-    ASSERT_TRUE(tap(window, item(cosRow, "tickBox")));
+    ASSERT_TRUE(waitUntil([&] { return shown(cosRow = test::findItem(root, "multiRow2")); }));
+    ASSERT_TRUE(tap(window, test::findItem(cosRow, "tickBox")));
     screen.shot(QStringLiteral("history-2-filter-sheet.png"));
-    ASSERT_TRUE(tap(window, item(root, "sheetClose")));
-    ASSERT_TRUE(waitUntil([&] { return !item(root, "multiRow2"); }));
-    EXPECT_EQ(item(types, "summaryText")->property("text"), w("cos"));
+    ASSERT_TRUE(tap(window, test::findItem(root, "sheetClose")));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "multiRow2"); }));
+    EXPECT_EQ(test::findItem(types, "summaryText")->property("text"), w("cos"));
     screen.shot(QStringLiteral("history-3-filter.png"));
     // "done" by its keys.
-    ASSERT_TRUE(tabTo(item(filter, "saveButton")));
+    ASSERT_TRUE(tabTo(test::findItem(filter, "saveButton")));
     pressKey(window, Qt::Key_Enter);
 
     // Back on the day: only the status changes, newest first, without a new request.
@@ -183,12 +180,12 @@ TEST(ReportsScreens, HistoryFromTheSystemMenu)
 
     // A day still to come: the controller has nothing, the page says so.
     clock::setNow(QDateTime::currentDateTime().addDays(1));
-    ASSERT_TRUE(tap(window, item(main, "entry_history")));
+    ASSERT_TRUE(tap(window, test::findItem(main, "entry_history")));
     ASSERT_TRUE(onPage("HistoryPage"));
     page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(page, "emptyState")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "emptyState")); }));
     screen.shot(QStringLiteral("history-5-empty.png"));
-    EXPECT_FALSE(shown(item(page, "historyRow_0")));
+    EXPECT_FALSE(shown(test::findItem(page, "historyRow_0")));
     // Alt+Left goes back too.
     pressKey(window, Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(onPage("MainPage"));

@@ -22,20 +22,6 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QQuickItem* item(QObject* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
-std::vector<Json> sceneFrames(const test::ControllerFixture& fixture, size_t from)
-{
-    std::vector<Json> found;
-    for (const Json& frame : fixture.innerFramesReceived(from))
-        if (frame.is_array() && !frame.empty() && frame[0] == "scene")
-            found.push_back(frame);
-    return found;
-}
-
 // Press and hold on the middle of `it` until the hold counts.
 bool longPress(QQuickWindow& window, QQuickItem* it)
 {
@@ -72,59 +58,64 @@ TEST(SceneScreens, ScenesRunStarAndDelete)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(item(main, "navItem_scene")); }));
-    ASSERT_TRUE(tap(window, item(main, "navItem_scene")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_scene")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_scene")));
 
     // The fixture's scenes in the controller's order, each with its name.
     QQuickItem* morning = nullptr;
     QQuickItem* meter = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        morning = item(main, "sceneTile_scen001");
-        meter = item(main, "sceneTile_scen002");
+        morning = test::findItem(main, "sceneTile_scen001");
+        meter = test::findItem(main, "sceneTile_scen002");
         return shown(morning) && shown(meter);
     }));
     screen.shot(QStringLiteral("scene-1-tab.png"));
     EXPECT_LT(morning->y(), meter->y());
-    EXPECT_EQ(item(morning, "sceneName")->property("text"), "Good Morning");
+    EXPECT_EQ(test::findItem(morning, "sceneName")->property("text"), "Good Morning");
 
     // Two quick runs: two requests, two messages in turn at the window's foot.
     size_t from = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(tap(window, item(morning, "runButton")));
-    ASSERT_TRUE(tap(window, item(morning, "runButton")));
-    ASSERT_TRUE(waitUntil([&] { return sceneFrames(fixture, from).size() == 2; }));
-    EXPECT_EQ(sceneFrames(fixture, from)[0], Json::parse(R"(["scene", ["exec", "scen001"]])"));
+    ASSERT_TRUE(tap(window, test::findItem(morning, "runButton")));
+    ASSERT_TRUE(tap(window, test::findItem(morning, "runButton")));
+    ASSERT_TRUE(waitUntil([&] { return fixture.innerFramesOf("scene", from).size() == 2; }));
+    EXPECT_EQ(fixture.innerFramesOf("scene", from)[0],
+              Json::parse(R"(["scene", ["exec", "scen001"]])"));
     QQuickItem* message = nullptr;
     const QString ran = ksys().getWord("scene_success") + ": Good Morning";
-    ASSERT_TRUE(waitUntil([&] { return shown(message = item(root, "messageText")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(message = test::findItem(root, "messageText")); }));
     EXPECT_EQ(message->property("text"), ran);
     screen.shot(QStringLiteral("scene-2-run-message.png"));
 
     // The star: stored at once, only this tile changes.
     EXPECT_FALSE(ksys().isFavoriteScene(Json("scen002")));
-    ASSERT_TRUE(tap(window, item(meter, "star")));
+    ASSERT_TRUE(tap(window, test::findItem(meter, "star")));
     ASSERT_TRUE(waitUntil([&] { return ksys().isFavoriteScene(Json("scen002")); }));
     EXPECT_TRUE(waitUntil([&] {
-        return item(meter, "star")->property("asset") == "assets/icons/favorite_filled.svg";
+        return test::findItem(meter, "star")->property("asset") ==
+               "assets/icons/favorite_filled.svg";
     }));
-    EXPECT_EQ(item(morning, "star")->property("asset"), "assets/icons/favorite_default.svg");
+    EXPECT_EQ(test::findItem(morning, "star")->property("asset"),
+              "assets/icons/favorite_default.svg");
 
     // A long press opens the sheet; delete asks first, and the confirmed delete closes the
     // sheet and drops the tile.
     ASSERT_TRUE(longPress(window, meter));
     QQuickItem* deleteEntry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(deleteEntry = item(root, "deleteScene")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(deleteEntry = test::findItem(root, "deleteScene")); }));
     screen.shot(QStringLiteral("scene-3-sheet.png"));
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, deleteEntry));
     QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(confirm = item(root, "dialogButton_delete")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(confirm = test::findItem(root, "dialogButton_delete")); }));
     screen.shot(QStringLiteral("scene-4-confirm.png"));
     ASSERT_TRUE(tap(window, confirm));
     ASSERT_TRUE(waitUntil([&] { return !fixture.backend.scenes().contains("scen002"); }));
-    EXPECT_EQ(sceneFrames(fixture, from).at(0),
+    EXPECT_EQ(fixture.innerFramesOf("scene", from).at(0),
               Json::parse(R"(["scene", ["delete_scene", "scen002"]])"));
-    EXPECT_TRUE(waitUntil([&] { return !item(root, "deleteScene"); }));
-    EXPECT_TRUE(waitUntil([&] { return !item(main, "sceneTile_scen002"); }));
-    EXPECT_TRUE(shown(item(main, "sceneTile_scen001")));
+    EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "deleteScene"); }));
+    EXPECT_TRUE(waitUntil([&] { return !test::findItem(main, "sceneTile_scen002"); }));
+    EXPECT_TRUE(shown(test::findItem(main, "sceneTile_scen001")));
     screen.shot(QStringLiteral("scene-5-deleted.png"));
 }

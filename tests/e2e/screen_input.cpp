@@ -29,6 +29,11 @@ QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& ma
     return nullptr;
 }
 
+QString textOf(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
 QQuickItem* findItem(QObject* from, const QString& name)
 {
     return findItemIf(from, [&](QQuickItem* it) { return it->objectName() == name; });

@@ -12,6 +12,8 @@ namespace kestil::test {
 // The item of that name under `from` (delegates of repeaters and the items of open popups that
 // `from` made included), or null.
 QQuickItem* findItem(QObject* from, const QString& name);
+// The "text" property of `item`; empty for none.
+QString textOf(QQuickItem* item);
 // The first such item for which `match` holds.
 QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& match);
 // Visible, of some size and wholly inside the window.

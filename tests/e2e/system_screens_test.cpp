@@ -32,19 +32,9 @@ using kestil::test::waitUntil;
 
 namespace {
 
-QQuickItem* item(QQuickItem* from, const QString& name)
-{
-    return test::findItem(from, name);
-}
-
 bool shown(QQuickWindow& window, QQuickItem* it)
 {
     return test::shownIn(window, it);
-}
-
-QString textOf(QQuickItem* it)
-{
-    return it ? it->property("text").toString() : QString();
 }
 
 // The Text items under `from` that draw `text`.
@@ -53,7 +43,7 @@ QList<QPointer<QQuickItem>> textsDrawing(QQuickItem* from, const QString& text)
     QList<QPointer<QQuickItem>> found;
     if (!from)
         return found;
-    if (from->inherits("QQuickText") && textOf(from) == text)
+    if (from->inherits("QQuickText") && test::textOf(from) == text)
         found << from;
     for (QQuickItem* child : from->childItems())
         found << textsDrawing(child, text);
@@ -66,8 +56,8 @@ QStringList visibleTexts(QQuickItem* from)
     QStringList texts;
     if (!from || !from->isVisible())
         return texts;
-    if (from->inherits("QQuickText") && !textOf(from).isEmpty())
-        texts << textOf(from);
+    if (from->inherits("QQuickText") && !test::textOf(from).isEmpty())
+        texts << test::textOf(from);
     for (QQuickItem* child : from->childItems())
         texts << visibleTexts(child);
     return texts;
@@ -124,29 +114,30 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(window, item(main, "navItem_sys")); }));
-    ASSERT_TRUE(tap(window, item(main, "navItem_sys")));
-    ASSERT_TRUE(waitUntil([&] { return shown(window, item(main, "entry_lang")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, test::findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_sys")));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, test::findItem(main, "entry_lang")); }));
     screen.shot(QStringLiteral("system-1-menu.png"));
     for (const char* entry :
          {"entry_schedule", "entry_interlock", "entry_change_over", "entry_dev_settings",
           "entry_user_admin", "entry_iaq_room_set", "entry_history", "entry_lang"})
-        EXPECT_TRUE(shown(window, item(main, entry))) << entry;
-    EXPECT_FALSE(shown(window, item(main, "disconnectedBanner")));
-    EXPECT_TRUE(textOf(item(main, "clock")).contains(QRegularExpression(" \\d\\d:\\d\\d$")))
-        << textOf(item(main, "clock")).toStdString();
+        EXPECT_TRUE(shown(window, test::findItem(main, entry))) << entry;
+    EXPECT_FALSE(shown(window, test::findItem(main, "disconnectedBanner")));
+    EXPECT_TRUE(
+        test::textOf(test::findItem(main, "clock")).contains(QRegularExpression(" \\d\\d:\\d\\d$")))
+        << test::textOf(test::findItem(main, "clock")).toStdString();
     // The rest of the menu, with the wheel down to its end.
-    QQuickItem* menu = item(main, "menu");
+    QQuickItem* menu = test::findItem(main, "menu");
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(scrollTo(window, menu, item(main, "entry_logout")));
+    ASSERT_TRUE(scrollTo(window, menu, test::findItem(main, "entry_logout")));
     screen.shot(QStringLiteral("system-1b-menu-end.png"));
     for (const char* entry :
          {"entry_passwd", "entry_qr_code_gen", "entry_term_cond", "entry_ver_info", "entry_logout"})
-        EXPECT_TRUE(shown(window, item(main, entry))) << entry;
+        EXPECT_TRUE(shown(window, test::findItem(main, entry))) << entry;
 
     // Opens a menu entry by a tap, scrolling the menu to it first.
     auto open = [&](const char* entry, const char* type) {
-        QQuickItem* row = item(main, entry);
+        QQuickItem* row = test::findItem(main, entry);
         return scrollTo(window, menu, row) && tap(window, row) &&
                waitUntil([&] { return screen.onPage(type); });
     };
@@ -154,10 +145,10 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     // with a name, the open sheet's ten names are saved first, its top and its end.
     auto chooseLanguage = [&](const QString& code, const QString& shotName = QString()) {
         QQuickItem* page = screen.currentPage();
-        EXPECT_TRUE(tap(window, item(page, "langSelection")));
+        EXPECT_TRUE(tap(window, test::findItem(page, "langSelection")));
         QQuickItem* list = nullptr;
-        EXPECT_TRUE(
-            waitUntil([&] { return shown(window, list = item(screen.root.get(), "listArea")); }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return shown(window, list = test::findItem(screen.root.get(), "listArea")); }));
         if (!shotName.isEmpty())
             for (const char* end : {"EN", "JP"}) {
                 EXPECT_TRUE(scrollTo(window, list, languageRow(list, QString::fromLatin1(end))));
@@ -166,14 +157,14 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         QQuickItem* row = languageRow(list, code);
         EXPECT_TRUE(scrollTo(window, list, row)) << code.toStdString();
         EXPECT_TRUE(tap(window, row)) << code.toStdString();
-        EXPECT_TRUE(tap(window, item(screen.root.get(), "sheetClose")));
-        EXPECT_TRUE(waitUntil([&] { return !item(screen.root.get(), "listArea"); }));
+        EXPECT_TRUE(tap(window, test::findItem(screen.root.get(), "sheetClose")));
+        EXPECT_TRUE(waitUntil([&] { return !test::findItem(screen.root.get(), "listArea"); }));
     };
 
     // Language: the saved language, EN, is chosen.
     ASSERT_TRUE(open("entry_lang", "LanguagePage"));
     screen.shot(QStringLiteral("system-2-language.png"));
-    EXPECT_TRUE(shown(window, item(screen.currentPage(), "langSelection")));
+    EXPECT_TRUE(shown(window, test::findItem(screen.currentPage(), "langSelection")));
     EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), 0);
 
     // Another language redraws the words at once: the page's title bar, and under it the
@@ -189,8 +180,8 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     const Case cases[] = {
         {"title bar", page, "lang"},
         {"System menu title and navigation bar", main, "sys"},
-        {"menu entry", item(main, "entry_lang"), "lang"},
-        {"menu entry", item(main, "entry_ver_info"), "ver_info"},
+        {"menu entry", test::findItem(main, "entry_lang"), "lang"},
+        {"menu entry", test::findItem(main, "entry_ver_info"), "ver_info"},
     };
     std::vector<std::pair<QString, QList<QPointer<QQuickItem>>>> drawn;
     for (const Case& c : cases) {
@@ -208,10 +199,10 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     for (size_t i = 0; i < drawn.size(); ++i)
         for (const QPointer<QQuickItem>& text : drawn[i].second) {
             ASSERT_TRUE(text) << cases[i].what;
-            EXPECT_EQ(textOf(text), ksys().getWord(cases[i].key))
+            EXPECT_EQ(test::textOf(text), ksys().getWord(cases[i].key))
                 << cases[i].what << ": still " << drawn[i].first.toStdString();
         }
-    ASSERT_TRUE(tap(window, item(page, "backButton")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     // Back on the rebuilt menu, every word is in the new language.
     screen.shot(QStringLiteral("system-2c-menu-changed.png"));
@@ -234,9 +225,9 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         chooseLanguage(code, QStringLiteral("language-sheet-%1-%2.png")
                                  .arg(ksys().stringTable().lang(), QStringLiteral("%1")));
         ASSERT_EQ(ksys().stringTable().lang(), code);
-        ASSERT_TRUE(tap(window, item(screen.currentPage(), "backButton")));
+        ASSERT_TRUE(tap(window, test::findItem(screen.currentPage(), "backButton")));
         ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
-        ASSERT_TRUE(scrollTo(window, menu, item(main, "entry_schedule")));
+        ASSERT_TRUE(scrollTo(window, menu, test::findItem(main, "entry_schedule")));
         screen.shot(QStringLiteral("main-system-%1.png").arg(code));
     }
     // And back to English the same way, leaving by Escape.
@@ -250,22 +241,24 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     // differ show theirs.
     ASSERT_TRUE(open("entry_passwd", "PasswordPage"));
     page = screen.currentPage();
-    EXPECT_TRUE(shown(window, item(page, "firstInput")));
-    EXPECT_TRUE(shown(window, item(page, "secondInput")));
-    EXPECT_EQ(textOf(item(page, "message")), "");
-    ASSERT_TRUE(tap(window, item(page, "saveButton")));
+    EXPECT_TRUE(shown(window, test::findItem(page, "firstInput")));
+    EXPECT_TRUE(shown(window, test::findItem(page, "secondInput")));
+    EXPECT_EQ(test::textOf(test::findItem(page, "message")), "");
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
     screen.shot(QStringLiteral("system-3-password.png"));
-    EXPECT_TRUE(shown(window, item(page, "message")));
-    EXPECT_EQ(textOf(item(page, "message")), ksys().getWord("no_password"));
-    ASSERT_TRUE(tap(window, item(page, "firstInput")->property("input").value<QQuickItem*>()));
+    EXPECT_TRUE(shown(window, test::findItem(page, "message")));
+    EXPECT_EQ(test::textOf(test::findItem(page, "message")), ksys().getWord("no_password"));
+    ASSERT_TRUE(
+        tap(window, test::findItem(page, "firstInput")->property("input").value<QQuickItem*>()));
     typeText(window, QStringLiteral("Kestil-new-1"));
-    ASSERT_TRUE(tap(window, item(page, "secondInput")->property("input").value<QQuickItem*>()));
+    ASSERT_TRUE(
+        tap(window, test::findItem(page, "secondInput")->property("input").value<QQuickItem*>()));
     typeText(window, QStringLiteral("Kestil-new-2"));
     EXPECT_EQ(ksys().getProviderAs<TextProvider>(QStringLiteral("firstinput"))->get(),
               "Kestil-new-1");
-    ASSERT_TRUE(tap(window, item(page, "saveButton")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
     screen.shot(QStringLiteral("system-3b-password-mismatch.png"));
-    EXPECT_EQ(textOf(item(page, "message")), ksys().getWord("pass_err_mismatch"));
+    EXPECT_EQ(test::textOf(test::findItem(page, "message")), ksys().getWord("pass_err_mismatch"));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
@@ -273,24 +266,25 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     fixture.backend.setUpdateAvailable(false);
     ASSERT_TRUE(open("entry_ver_info", "VersionInfoPage"));
     page = screen.currentPage();
-    ASSERT_TRUE(tap(window, item(page, "checkUpdate")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "checkUpdate")));
     ASSERT_TRUE(waitUntil([&] { return page->property("resultVisible").toBool(); }));
     ASSERT_TRUE(waitUntil([] { return !UiHost::instance().waitingVisible(); }));
     screen.shot(QStringLiteral("system-4-version.png"));
-    EXPECT_EQ(textOf(item(item(page, "row_controller_name"), "valueText")),
-              QString::fromStdString(record["name"].get<std::string>()));
-    EXPECT_EQ(textOf(item(item(page, "row_model_number"), "valueText")),
+    EXPECT_EQ(
+        test::textOf(test::findItem(test::findItem(page, "row_controller_name"), "valueText")),
+        QString::fromStdString(record["name"].get<std::string>()));
+    EXPECT_EQ(test::textOf(test::findItem(test::findItem(page, "row_model_number"), "valueText")),
               "QMV" + QString::fromStdString(record["model"].get<std::string>()));
-    EXPECT_TRUE(shown(window, item(page, "result")));
-    EXPECT_EQ(textOf(item(page, "result")), ksys().getWord("no_new_update"));
-    ASSERT_TRUE(tap(window, item(page, "backButton")));
+    EXPECT_TRUE(shown(window, test::findItem(page, "result")));
+    EXPECT_EQ(test::textOf(test::findItem(page, "result")), ksys().getWord("no_new_update"));
+    ASSERT_TRUE(tap(window, test::findItem(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 
     // QR code: the symbol on screen is the controller's QR text, module for module.
     ASSERT_TRUE(open("entry_qr_code_gen", "QrCodePage"));
     page = screen.currentPage();
     const QImage qr = screen.shot(QStringLiteral("system-5-qrcode.png"));
-    auto* symbol = qobject_cast<QrCodeImage*>(item(page, "qrCode"));
+    auto* symbol = qobject_cast<QrCodeImage*>(test::findItem(page, "qrCode"));
     ASSERT_TRUE(symbol && shown(window, symbol));
     EXPECT_EQ(symbol->text(), controllerQrText(controller->controllerInfo()));
     const int n = symbol->modules();
@@ -314,28 +308,28 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     ASSERT_TRUE(open("entry_user_admin", "UserAdminPage"));
     QQuickItem* list = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return list->property("listState") == "loaded"; }));
-    ASSERT_TRUE(waitUntil([&] { return shown(window, item(list, "account_user1")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, test::findItem(list, "account_user1")); }));
     screen.shot(QStringLiteral("system-6-users.png"));
-    EXPECT_TRUE(shown(window, item(list, "account_admin")));
-    EXPECT_EQ(item(list, "account_svc"), nullptr);
-    EXPECT_TRUE(shown(window, item(list, "addButton")));
-    EXPECT_FALSE(shown(window, item(list, "timeout")));
+    EXPECT_TRUE(shown(window, test::findItem(list, "account_admin")));
+    EXPECT_EQ(test::findItem(list, "account_svc"), nullptr);
+    EXPECT_TRUE(shown(window, test::findItem(list, "addButton")));
+    EXPECT_FALSE(shown(window, test::findItem(list, "timeout")));
 
     // The editor for a new account, by "+": the administrator layout, no delete button.
-    ASSERT_TRUE(tap(window, item(list, "addButton")));
+    ASSERT_TRUE(tap(window, test::findItem(list, "addButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
     page = screen.currentPage();
     screen.shot(QStringLiteral("system-7-new-user.png"));
-    EXPECT_TRUE(shown(window, item(page, "nameInput")));
-    EXPECT_FALSE(item(page, "nameInput")->property("readOnly").toBool());
+    EXPECT_TRUE(shown(window, test::findItem(page, "nameInput")));
+    EXPECT_FALSE(test::findItem(page, "nameInput")->property("readOnly").toBool());
     // The fields write into the providers this editor registered.
-    EXPECT_EQ(item(page, "nameInput")->property("provider").value<QObject*>(),
+    EXPECT_EQ(test::findItem(page, "nameInput")->property("provider").value<QObject*>(),
               ksys().getProvider(QStringLiteral("name")));
-    EXPECT_TRUE(shown(window, item(page, "notifyFrame")));
-    EXPECT_FALSE(shown(window, item(page, "deleteButton")));
+    EXPECT_TRUE(shown(window, test::findItem(page, "notifyFrame")));
+    EXPECT_FALSE(shown(window, test::findItem(page, "deleteButton")));
     // The language button stays inside its card.
-    QQuickItem* classFrame = item(page, "classFrame");
-    QQuickItem* language = item(page, "langSelection");
+    QQuickItem* classFrame = test::findItem(page, "classFrame");
+    QQuickItem* language = test::findItem(page, "langSelection");
     ASSERT_TRUE(classFrame && shown(window, language));
     const qreal cardLeft =
         classFrame->mapToScene(QPointF(classFrame->property("leftMargin").toReal(), 0)).x();
@@ -343,48 +337,48 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         language->mapRectToScene(QRectF(0, 0, language->width(), language->height()));
     EXPECT_GE(face.left(), cardLeft + 9);
     EXPECT_LE(face.right(), cardLeft + classFrame->property("cardWidth").toReal() - 9);
-    ASSERT_TRUE(tap(window, item(page, "backButton")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
 
     // The editor for user1, by a tap on its row: the user layout with its six devices, and the
     // delete button.
-    ASSERT_TRUE(tap(window, item(list, "account_user1")));
+    ASSERT_TRUE(tap(window, test::findItem(list, "account_user1")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
     page = screen.currentPage();
     screen.shot(QStringLiteral("system-8-edit-user.png"));
     EXPECT_EQ(page->property("userClass"), "user");
-    EXPECT_TRUE(item(page, "nameInput")->property("readOnly").toBool());
-    EXPECT_EQ(textOf(item(page, "nameInput")), "user1");
-    EXPECT_TRUE(shown(window, item(page, "limitFrame")));
+    EXPECT_TRUE(test::findItem(page, "nameInput")->property("readOnly").toBool());
+    EXPECT_EQ(test::textOf(test::findItem(page, "nameInput")), "user1");
+    EXPECT_TRUE(shown(window, test::findItem(page, "limitFrame")));
     EXPECT_EQ(page->property("registeredRows").toList().size(), 6);
-    EXPECT_TRUE(shown(window, item(page, "deleteButton")));
+    EXPECT_TRUE(shown(window, test::findItem(page, "deleteButton")));
 
     // The device sheet, by "+": every point, the last one reached with the wheel and ticked
     // inside the sheet; its close button closes it.
-    ASSERT_TRUE(tap(window, item(page, "addDevices")));
+    ASSERT_TRUE(tap(window, test::findItem(page, "addDevices")));
     QQuickItem* devices = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        devices = item(screen.root.get(), "deviceList");
+        devices = test::findItem(screen.root.get(), "deviceList");
         return shown(window, devices) && !UiHost::instance().waitingVisible();
     }));
     const int points = int(controller->pointIdList().size());
     ASSERT_GT(points, 6);
     screen.shot(QStringLiteral("system-9-device-sheet.png"));
-    QQuickItem* last = item(devices, QStringLiteral("multiRow%1").arg(points - 1));
+    QQuickItem* last = test::findItem(devices, QStringLiteral("multiRow%1").arg(points - 1));
     ASSERT_TRUE(scrollTo(window, devices, last));
     QQuickItem* sheetBody = devices->parentItem();
     const QRectF sheetBox =
         sheetBody->mapRectToScene(QRectF(0, 0, sheetBody->width(), sheetBody->height()));
     const QRectF lastBox = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
     EXPECT_TRUE(sheetBox.contains(lastBox));
-    ASSERT_TRUE(tap(window, item(last, "tickBox")));
+    ASSERT_TRUE(tap(window, test::findItem(last, "tickBox")));
     EXPECT_TRUE(ksys()
                     .getProviderAs<ListProvider>(QStringLiteral("selected_points"))
                     ->get()
                     .contains(points - 1));
     screen.shot(QStringLiteral("system-9b-device-sheet-end.png"));
-    ASSERT_TRUE(tap(window, item(screen.root.get(), "sheetClose")));
-    ASSERT_TRUE(waitUntil([&] { return !item(screen.root.get(), "deviceList"); }));
+    ASSERT_TRUE(tap(window, test::findItem(screen.root.get(), "sheetClose")));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(screen.root.get(), "deviceList"); }));
     EXPECT_EQ(page->property("registeredRows").toList().size(), 7);
     screen.shot(QStringLiteral("system-9c-edit-user-ticked.png"));
     pressKey(window, Qt::Key_Escape);

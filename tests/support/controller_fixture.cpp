@@ -154,6 +154,15 @@ std::optional<bool> ControllerFixture::login(const QString& user, const QString&
     return runTask(controller->login(user, passwd), 30s);
 }
 
+std::vector<Json> ControllerFixture::innerFramesOf(const std::string& command, size_t from) const
+{
+    std::vector<Json> found;
+    for (const Json& frame : innerFramesReceived(from))
+        if (frame.is_array() && !frame.empty() && frame[0] == command)
+            found.push_back(frame);
+    return found;
+}
+
 std::vector<Json> ControllerFixture::innerFramesReceived(size_t from) const
 {
     std::vector<Json> inner;

@@ -74,6 +74,8 @@ public:
                               const QString& passwd = QStringLiteral("kestil-admin"));
     // Frames the fake received (decrypted), as inner frames, from index `from`.
     std::vector<Json> innerFramesReceived(size_t from = 0) const;
+    // Those of them that are `command` requests ([command, ...]).
+    std::vector<Json> innerFramesOf(const std::string& command, size_t from = 0) const;
 
     fake::FakeBackend backend;
     fake::FakeController fake{backend};

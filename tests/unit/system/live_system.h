@@ -47,11 +47,7 @@ public:
     // Frames of `command` that the fake received from index `from`.
     std::vector<Json> framesOf(const std::string& command, size_t from = 0) const
     {
-        std::vector<Json> found;
-        for (const Json& f : fixture.innerFramesReceived(from))
-            if (f.is_array() && !f.empty() && f[0] == command)
-                found.push_back(f);
-        return found;
+        return fixture.innerFramesOf(command, from);
     }
 
     ControllerFixture fixture;
