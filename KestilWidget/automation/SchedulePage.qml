@@ -1,4 +1,9 @@
 import Kestil.Automation
 
-// The schedules: its contents come later.
-SchedulePageModel {}
+// The weekly schedule programs, each with its enable switch.
+SchedulePageModel {
+    id: schedule
+    ProgramList {
+        page: schedule
+    }
+}

@@ -1,18 +1,17 @@
 #pragma once
-// The schedules: the page exists with its reload counter; its list comes later.
+// The weekly schedule programs with their enable switches; a row or "+" opens the schedule
+// editor over the whole settings answer ("program" and "pattern").
 
-#include "KestilWidget/automation/reloading_page.h"
+#include "KestilWidget/automation/program_list_page.h"
 
 namespace kestil {
 
-class SchedulePageModel : public kestil::ReloadingPage
+class SchedulePageModel : public kestil::ProgramListPage
 {
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit SchedulePageModel(QQuickItem* parent = nullptr)
-        : ReloadingPage(QStringLiteral("schedule"), parent)
-    {}
+    explicit SchedulePageModel(QQuickItem* parent = nullptr);
 };
 
 } // namespace kestil

@@ -73,6 +73,16 @@ inline const QString hor_provider = QStringLiteral("hor_provider");
 inline const QString target_provider = QStringLiteral("target_provider");
 inline const QString selected_dev_provider = QStringLiteral("selected_dev_provider");
 inline const QString weight_provider = QStringLiteral("weight_provider");
+// EditSchedulePage: the program's name ("name_provider" above), its days (ascending weekday
+// numbers, 0 Sunday), its target (a point or scene id, or "none") and its time pattern
+// {"HH:MM": commands}, which ScheduleActionPage replaces; ScheduleActionPage: the time it edits,
+// besides the command editor's keys (operationScreen below).
+namespace sched {
+inline const QString dow_provider = QStringLiteral("dow_provider");
+inline const QString dev_provider = QStringLiteral("dev_provider");
+inline const QString pattern = QStringLiteral("pattern");
+inline const QString time = QStringLiteral("time");
+} // namespace sched
 // EditDevicePage: the point's attributes as texts ("name" above); "icon" also the icon sheet's.
 inline const QString icon = QStringLiteral("icon");
 inline const QString unit = QStringLiteral("unit");

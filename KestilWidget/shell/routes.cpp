@@ -37,6 +37,25 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route editSchedule(QObject* settings, StateProvider* reloadTick, const QString& programId)
+{
+    QVariantMap args{{QStringLiteral("settings"), QVariant::fromValue(settings)},
+                     {QStringLiteral("reloadTick"), QVariant::fromValue(reloadTick)}};
+    if (!programId.isEmpty())
+        args.insert(QStringLiteral("programId"), programId);
+    return {editSchedulePage, args};
+}
+
+Route scheduleAction(const QString& target, const QString& time, const QString& actions)
+{
+    QVariantMap args{{QStringLiteral("target"), target}};
+    if (!time.isEmpty()) {
+        args.insert(QStringLiteral("time"), time);
+        args.insert(QStringLiteral("actions"), actions);
+    }
+    return {scheduleActionPage, args};
+}
+
 Route roomIaq(StateProvider* refreshTick, const QString& roomId)
 {
     return {roomIaqPage,
@@ -162,6 +181,8 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
+                                   editSchedulePage,
+                                   scheduleActionPage,
                                    roomIaqPage,
                                    editIaqRoomPage,
                                    editIaqValuePage,
@@ -182,8 +203,6 @@ const QStringList& notBuiltYet()
 {
     static const QStringList names{QStringLiteral("SceneEditPage"),
                                    QStringLiteral("EditSceneActionPage"),
-                                   QStringLiteral("EditSchedulePage"),
-                                   QStringLiteral("ScheduleActionPage"),
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),

@@ -54,6 +54,8 @@ inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
+inline const QString editSchedulePage = QStringLiteral("EditSchedulePage");
+inline const QString scheduleActionPage = QStringLiteral("ScheduleActionPage");
 // The home pages and the operation pages their tiles open.
 inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
 inline const QString groupEditPage = QStringLiteral("GroupEditPage");
@@ -88,6 +90,12 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+// The schedule editor over the list's settings map (the very object the list holds) and its
+// reload tick, for the program of that id, or for a new program when the id is empty.
+Route editSchedule(QObject* settings, StateProvider* reloadTick, const QString& programId);
+// The editor of one time of the schedule editor's pattern for that target: the time with its
+// stored commands (JSON text), or a new time when `time` is empty.
+Route scheduleAction(const QString& target, const QString& time = {}, const QString& actions = {});
 // The air-quality room page of a room, with the tile's refresh tick that it sets.
 Route roomIaq(StateProvider* refreshTick, const QString& roomId);
 // The air-quality room editor for the room of that id, or a new room when it is empty, with

@@ -6,6 +6,8 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
+#include "KestilWidget/automation/edit_schedule_page_model.h"
+#include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
@@ -131,6 +133,39 @@ struct LoadedChangeovers
     bool loaded = false;
 };
 
+// A loaded schedule list, on the navigation stack.
+struct LoadedSchedules
+{
+    LoadedSchedules()
+    {
+        Navigator::instance().replaceAll("MainPage");
+        Navigator::instance().push("SchedulePage");
+        loaded = waitUntil([&] { return list.listState() == "loaded"; }, 5s);
+    }
+    SchedulePageModel list;
+    bool loaded = false;
+};
+
+// The schedule editor of a stored program saved or deleted once the fault is set.
+QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
+{
+    LoadedSchedules schedules;
+    if (!schedules.loaded)
+        return QStringLiteral("not loaded");
+    Navigator::instance().push("EditSchedulePage");
+    {
+        EditSchedulePageModel page;
+        page.setSettings(schedules.list.held());
+        page.setReloadTick(schedules.list.reload());
+        page.setProgramId(QStringLiteral("prog001"));
+        page.setup();
+        arm();
+        if (!runTask(remove ? page.removeTask() : page.saveTask(), 5s))
+            return QStringLiteral("hangs");
+    }
+    return dialogOrRoute(ui, "EditSchedulePage");
+}
+
 const std::vector<Action>& actions()
 {
     static const std::vector<Action> all{
@@ -228,6 +263,30 @@ const std::vector<Action>& actions()
              }
              return dialogOrRoute(ui, "EditChangeoverPage");
          }},
+        {"schedule: list", "schedule", "get_program",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             SchedulePageModel page;
+             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+         }},
+        {"schedule: switch", "schedule", "enable",
+         [](ScriptedUiHost&, const Arm& arm) {
+             LoadedSchedules schedules;
+             if (!schedules.loaded)
+                 return QStringLiteral("not loaded");
+             QSignalSpy back(&schedules.list, &ProgramListPage::switchBack);
+             arm();
+             if (!runTask(schedules.list.enableTask(QStringLiteral("prog002"), true), 5s))
+                 return QStringLiteral("hangs");
+             return back.isEmpty() && schedules.list.rows()->enabledAt(1) ? QStringLiteral("on")
+                                                                          : QStringLiteral("back");
+         }},
+        {"schedule: save", "schedule", "modify_program",
+         [](ScriptedUiHost& ui, const Arm& arm) { return editSchedule(ui, arm, false); }},
+        {"schedule: delete", "schedule", "delete_program",
+         [](ScriptedUiHost& ui, const Arm& arm) { return editSchedule(ui, arm, true); }},
     };
     return all;
 }
@@ -303,6 +362,37 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
         {"changeover: save", Fault::DropLink, "word:set_fail"},
+        // schedule list and switch: as the changeover ones.
+        {"schedule: list", Fault::None, "loaded:3"},
+        {"schedule: list", Fault::Ng, "loaded:0"},
+        {"schedule: list", Fault::Withhold, "failed:0"},
+        {"schedule: list", Fault::LateReply, "failed:0"},
+        {"schedule: list", Fault::WrongShape, "loaded:0"},
+        {"schedule: list", Fault::Twice, "loaded:3"},
+        {"schedule: list", Fault::DropLink, "loaded:0"},
+        {"schedule: switch", Fault::None, "on"},
+        {"schedule: switch", Fault::Ng, "back"},
+        {"schedule: switch", Fault::Withhold, "back"},
+        {"schedule: switch", Fault::LateReply, "back"},
+        {"schedule: switch", Fault::WrongShape, "back"},
+        {"schedule: switch", Fault::Twice, "on"},
+        {"schedule: switch", Fault::DropLink, "back"},
+        // schedule save (the program after its pattern) and delete (the program first): the
+        // editor stays with its edits and says why.
+        {"schedule: save", Fault::None, closed},
+        {"schedule: save", Fault::Ng, "word:set_fail"},
+        {"schedule: save", Fault::Withhold, timeoutWord},
+        {"schedule: save", Fault::LateReply, timeoutWord},
+        {"schedule: save", Fault::WrongShape, "word:set_fail"},
+        {"schedule: save", Fault::Twice, closed},
+        {"schedule: save", Fault::DropLink, "word:set_fail"},
+        {"schedule: delete", Fault::None, closed},
+        {"schedule: delete", Fault::Ng, "word:del_fail"},
+        {"schedule: delete", Fault::Withhold, timeoutWord},
+        {"schedule: delete", Fault::LateReply, timeoutWord},
+        {"schedule: delete", Fault::WrongShape, "word:del_fail"},
+        {"schedule: delete", Fault::Twice, closed},
+        {"schedule: delete", Fault::DropLink, "word:del_fail"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;

@@ -1,0 +1,390 @@
+#include "KestilWidget/automation/edit_schedule_page_model.h"
+
+#include "KestilLib/json_variant.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/shared_json.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+
+#include <algorithm>
+
+namespace kestil {
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+
+QString text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+Json field(const Json& record, const char* key)
+{
+    return record.is_object() ? record.value(key, Json()) : Json();
+}
+
+// The pattern's entries ordered by their "HH:MM" text.
+Json byTime(const Json& pattern)
+{
+    if (!pattern.is_object())
+        return Json::object();
+    std::vector<std::string> times;
+    for (const auto& [time, commands] : pattern.items())
+        times.push_back(time);
+    std::sort(times.begin(), times.end());
+    Json sorted = Json::object();
+    for (const std::string& time : times)
+        sorted[time] = pattern[time];
+    return sorted;
+}
+
+Json header(const char* word)
+{
+    return {{"wordkey", word}, {"title", "true"}};
+}
+
+} // namespace
+
+EditSchedulePageModel::EditSchedulePageModel(QQuickItem* parent)
+    : KestilScreen(parent), _cards(new ScheduleActionList(this))
+{}
+
+void EditSchedulePageModel::setSettings(QObject* settings)
+{
+    _settingsHolder = settings;
+    // The map itself, kept even if the list takes a newer answer while this page is open.
+    auto* held = qobject_cast<SharedJson*>(settings);
+    _settings = held ? held->json() : nullptr;
+    Q_EMIT setupChanged();
+}
+
+void EditSchedulePageModel::setReloadTick(StateProvider* tick)
+{
+    _tick = tick;
+    Q_EMIT setupChanged();
+}
+
+void EditSchedulePageModel::setProgramId(const QString& id)
+{
+    _programId = id;
+    Q_EMIT setupChanged();
+}
+
+void EditSchedulePageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+const Json& EditSchedulePageModel::programRecord() const
+{
+    static const Json none = Json::object();
+    if (!editing() || !_settings || !_settings->is_object())
+        return none;
+    const auto programs = _settings->find("program");
+    if (programs == _settings->end() || !programs->is_object())
+        return none;
+    const auto found = programs->find(_programId.toStdString());
+    return found != programs->end() && found->is_object() ? *found : none;
+}
+
+Json EditSchedulePageModel::_createSceneMap() const
+{
+    Json scenes = Json::object();
+    KestilController* controller = currentController();
+    if (!controller)
+        return scenes;
+    for (const QString& id : controller->sceneIdList()) {
+        const auto scene = controller->sceneData(id);
+        const Json record = scene ? *scene : Json::object();
+        scenes[id.toStdString()] = {
+            {"wordkey", text(field(record, "name")).toStdString()},
+            {"icon", KestilIcons::sceneIcon(text(field(record, "icon"))).toStdString()}};
+    }
+    return scenes;
+}
+
+void EditSchedulePageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(editing() ? QStringLiteral("edit_sched") : QStringLiteral("add_sched"));
+
+    const Json& record = programRecord();
+    const Json action = field(record, "action");
+    _patternId = action.is_object() && !action.empty()
+                     ? QString::fromStdString(action.begin().key())
+                     : QString();
+    _scheduleName = text(field(record, "name"));
+    QVariantList days;
+    if (!editing()) {
+        days = {0, 1, 2, 3, 4, 5, 6};
+    } else if (!_patternId.isEmpty()) {
+        const Json stored = field(action.begin().value(), "exec_dow");
+        if (stored.is_array())
+            for (const Json& day : stored)
+                if (day.is_number_integer())
+                    days << day.get<int>();
+    }
+    const Json targets = field(record, "target");
+    const QString target =
+        targets.is_array() && !targets.empty() && targets[0].is_string() ? text(targets[0]) : kNone;
+    Json pattern = Json::object();
+    if (!_patternId.isEmpty() && _settings) {
+        const Json patterns = field(*_settings, "pattern");
+        const Json stored = field(field(patterns, _patternId.toUtf8().constData()), "action");
+        if (stored.is_object())
+            pattern = stored;
+    }
+
+    _choices = Json::object();
+    _choices[kNone.toStdString()] = {{"wordkey", "none"}};
+    // Schedules drive no lock.
+    const QSet<QString> types{
+        QStringLiteral("Switch"),  QStringLiteral("Level"),  QStringLiteral("LevelSw"),
+        QStringLiteral("Ac"),      QStringLiteral("Hrv"),    QStringLiteral("Rgbw"),
+        QStringLiteral("Shutter"), QStringLiteral("Dehumi"), QStringLiteral("Apu")};
+    const Json devices = createDeviceMap(types);
+    if (!devices.empty()) {
+        _choices["dev"] = header("dev");
+        _choices.update(devices);
+    }
+    const Json scenes = _createSceneMap();
+    if (!scenes.empty()) {
+        _choices["scene"] = header("scene");
+        _choices.update(scenes);
+    }
+
+    _name = providers().add(keys::name_provider, new TextProvider(_scheduleName));
+    _dow = providers().add(keys::sched::dow_provider, new ListProvider(days));
+    _dev = providers().add(keys::sched::dev_provider, new TextProvider(target));
+    _pattern = providers().add(keys::sched::pattern, new JsonProvider(pattern));
+    connect(_dev, &StateProvider::valueChanged, this, &EditSchedulePageModel::rebuild);
+    connect(_pattern, &StateProvider::valueChanged, this, &EditSchedulePageModel::rebuild);
+    rebuild();
+    Q_EMIT setupChanged();
+}
+
+void EditSchedulePageModel::rebuild()
+{
+    _schedulePattern = byTime(_pattern ? _pattern->get() : Json::object());
+    Json point = Json::object();
+    if (KestilController* controller = hasTarget() ? currentController() : nullptr)
+        if (const auto record = controller->pointData(_dev->get()); record && record->is_object())
+            point = *record;
+    // With no target the times stay in the pattern, unseen.
+    _cards->setPattern(hasTarget() ? _schedulePattern : Json::object(), point,
+                       ActionLineContext::current());
+    Q_EMIT targetChanged();
+}
+
+QVariantMap EditSchedulePageModel::targetChoices() const
+{
+    return jsonToVariantMap(_choices);
+}
+
+QStringList EditSchedulePageModel::targetOrder() const
+{
+    QStringList order;
+    for (const auto& [key, item] : _choices.items())
+        order << QString::fromStdString(key);
+    return order;
+}
+
+bool EditSchedulePageModel::hasTarget() const
+{
+    return _dev && !_dev->get().isEmpty() && _dev->get() != kNone;
+}
+
+void EditSchedulePageModel::addAction()
+{
+    run(addActionTask());
+}
+
+QCoro::Task<void> EditSchedulePageModel::addActionTask()
+{
+    if (!hasTarget()) {
+        co_await ConfDialog::error(QStringLiteral("sel_device"));
+        co_return;
+    }
+    Navigator::instance().push(Routes::scheduleAction(_dev->get()));
+}
+
+void EditSchedulePageModel::editAction(int row)
+{
+    const QString time = _cards->timeAt(row);
+    if (hasTarget() && !time.isEmpty())
+        Navigator::instance().push(
+            Routes::scheduleAction(_dev->get(), time, _cards->actionsAt(row)));
+}
+
+void EditSchedulePageModel::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> EditSchedulePageModel::saveTask()
+{
+    if (_busy)
+        co_return;
+    if (!_setUp)
+        setup();
+    QPointer<EditSchedulePageModel> self(this);
+    _busy = true;
+    _saveWord.clear();
+    // Named: a task made inside the awaited expression does not outlive it with g++ 12.
+    QCoro::Task<void> steps = storeSteps();
+    co_await run(std::move(steps), [this](bool answered) { return finishSave(answered); },
+                 {.waiting = true});
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<void> EditSchedulePageModel::storeSteps()
+{
+    QPointer<EditSchedulePageModel> self(this);
+    const QString name = _name->get();
+    if (name.isEmpty()) {
+        _saveWord = QStringLiteral("no_name");
+        co_return;
+    }
+    const QString target = _dev->get();
+    if (!hasTarget()) {
+        _saveWord = QStringLiteral("no_target");
+        co_return;
+    }
+    Json days = Json::array();
+    for (const QVariant& day : _dow->get())
+        days.push_back(day.toInt());
+    const Json pattern = _schedulePattern;
+
+    // The pattern first: the program names it.
+    bool stored = false;
+    if (!_patternId.isEmpty()) {
+        KestilController* controller = currentController();
+        QCoro::Task<bool> request =
+            controller ? controller->modifyActions(_patternId, pattern) : ready(false);
+        stored = co_await std::move(request);
+        if (!self)
+            co_return;
+    }
+    if (!stored) {
+        // A pattern the controller does not take back is left there; a new one replaces it.
+        KestilController* controller = currentController();
+        QCoro::Task<Json> request =
+            controller ? controller->addActions(pattern) : ready(Json::object());
+        const Json added = co_await std::move(request);
+        if (!self)
+            co_return;
+        // The new pattern's id: the answer's first key.
+        if (!added.is_object() || added.empty()) {
+            _saveWord = QStringLiteral("set_fail");
+            co_return;
+        }
+        _patternId = QString::fromStdString(added.begin().key());
+    }
+
+    Json action = Json::object();
+    action[_patternId.toStdString()] = {{"exec_dow", days}, {"exec_cal", Json::array()}};
+    const Json targets = Json::array({target.toStdString()});
+    KestilController* controller = currentController();
+    if (editing()) {
+        // The enable switch as the list last confirmed it.
+        const bool exec = field(programRecord(), "exec") == Json(true);
+        QCoro::Task<bool> request =
+            controller ? controller->modifyScheduleProgram(_programId, name, exec, targets, action)
+                       : ready(false);
+        const bool modified = co_await std::move(request);
+        if (self && !modified) {
+            _saveWord = QStringLiteral("set_fail");
+            co_return;
+        }
+    } else {
+        QCoro::Task<Json> request = controller
+                                        ? controller->addScheduleProgram(name, targets, action)
+                                        : ready(Json::object());
+        const Json added = co_await std::move(request);
+        if (self && (!added.is_object() || added.empty()))
+            _saveWord = QStringLiteral("set_fail");
+    }
+}
+
+QCoro::Task<void> EditSchedulePageModel::finishSave(bool answered)
+{
+    if (answered && _saveWord.isEmpty()) {
+        leave();
+        co_return;
+    }
+    co_await ConfDialog::error(answered ? _saveWord : QStringLiteral("connection_timeout"));
+}
+
+void EditSchedulePageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> EditSchedulePageModel::removeTask()
+{
+    if (!editing() || _busy)
+        co_return;
+    QPointer<EditSchedulePageModel> self(this);
+    _busy = true;
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (self && sure.value_or(false)) {
+        // The program first: a refused deletion must not leave it naming a deleted pattern.
+        KestilController* controller = currentController();
+        QCoro::Task<bool> request =
+            controller ? controller->deleteScheduleProgram(_programId) : ready(false);
+        co_await run(std::move(request),
+                     [this](std::optional<bool> deleted) { return finishRemove(deleted); });
+    }
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> deleted)
+{
+    if (!deleted.value_or(false)) {
+        co_await ConfDialog::error(deleted ? QStringLiteral("del_fail")
+                                           : QStringLiteral("connection_timeout"));
+        co_return;
+    }
+    QPointer<EditSchedulePageModel> self(this);
+    if (!_patternId.isEmpty()) {
+        KestilController* controller = currentController();
+        QCoro::Task<bool> request =
+            controller ? controller->deleteActions(_patternId) : ready(false);
+        // Its answer changes nothing: the program is gone either way.
+        co_await run(std::move(request));
+    }
+    if (self)
+        leave();
+}
+
+void EditSchedulePageModel::leave()
+{
+    if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+        bumpReloadTick(*tick);
+    _removeProvider();
+    Navigator::instance().pop();
+}
+
+void EditSchedulePageModel::back()
+{
+    // A save or a deletion under way ends the page itself.
+    if (_busy)
+        return;
+    _removeProvider();
+    Navigator::instance().pop();
+}
+
+void EditSchedulePageModel::_removeProvider()
+{
+    providers().clear();
+}
+
+} // namespace kestil
