@@ -80,8 +80,6 @@ EditSchedulePageModel {
             Repeater {
                 model: page.actionCards
                 delegate: ScheduleAction {
-                    required property string time
-                    required property var lines
                     required property int index
                     objectName: "action_" + time
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined

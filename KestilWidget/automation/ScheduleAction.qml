@@ -6,9 +6,10 @@ import Kestil.Controls
 // label, then its status icon, or its value text with the unit). A tap or Enter opens the time.
 Item {
     id: card
-    property string time
+    // As a list's delegate, from its roles.
+    required property string time
     // [{"label", "icon", "text", "colour"}]
-    property var lines: []
+    required property var lines
     readonly property real lineWidth: frame.cardWidth - 20
     signal clicked
 

@@ -55,12 +55,13 @@ ScheduleActionPageModel {
             }
         }
     }
+    // Its cards stand 16 in from its sides: as wide as the time card.
     OperationScreenView {
         objectName: "editorView"
         anchors.top: head.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: foot.top
+        width: Math.min(page.width, page.cardWidth + 32)
         screen: page.editor
     }
     Item {

@@ -157,12 +157,16 @@ QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
         EditSchedulePageModel page;
         page.setSettings(schedules.list.held());
         page.setReloadTick(schedules.list.reload());
-        page.setProgramId(QStringLiteral("prog001"));
+        // The first program there is: one whose answer was lost is gone by now.
+        page.setProgramId(schedules.list.rows()->idAt(0));
         page.setup();
         arm();
         if (!runTask(remove ? page.removeTask() : page.saveTask(), 5s))
             return QStringLiteral("hangs");
     }
+    // The delete confirmation comes first: what follows it tells.
+    if (remove && !ui.dialogs.empty())
+        ui.dialogs.erase(ui.dialogs.begin());
     return dialogOrRoute(ui, "EditSchedulePage");
 }
 
