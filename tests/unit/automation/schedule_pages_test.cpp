@@ -375,7 +375,10 @@ TEST(EditSchedulePage, DeletesTheProgramBeforeItsPattern)
     auto page = openEditor(*list, QStringLiteral("prog003"));
     const qint64 tick = list->reload()->get();
     const size_t from = live.fixture.fake.receivedFrames().size();
+    // A second tap while the first deletion waits for its answer does nothing.
+    QCoro::Task<void> first = page->removeTask();
     ASSERT_TRUE(runTask(page->removeTask()));
+    ASSERT_TRUE(runTask(std::move(first)));
     EXPECT_EQ(live.framesOf("schedule", from)[0],
               parse(R"(["schedule", ["delete_program", "prog003"]])"));
     EXPECT_EQ(live.framesOf("schedule", from)[1],
