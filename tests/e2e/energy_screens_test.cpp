@@ -56,9 +56,8 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     auto meterFrames = [&](size_t from) {
         std::vector<Json> found;
-        for (const Json& frame : fixture.innerFramesReceived(from))
-            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
-                !frame[1].empty() &&
+        for (const Json& frame : fixture.innerFramesOf("data", from))
+            if (frame.size() > 1 && frame[1].is_array() && !frame[1].empty() &&
                 frame[1][0].get<std::string>().find("_meter") != std::string::npos)
                 found.push_back(frame[1]);
         return found;
