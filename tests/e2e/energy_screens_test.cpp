@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -140,6 +141,19 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
         }
     };
     monthAndYear("report-5-energy-month.png", "report-6-energy-year.png");
+
+    // Downloads gone: the save button says so and asks nothing; the rows stay for the next try.
+    kestilConfig().downloadsFolder = downloads.filePath("gone");
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+    QQuickItem* ok = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(ok = test::findItem(root, "dialogButton_ok")); }));
+    EXPECT_EQ(test::textOf(test::findItem(root, "dialogText")), w("no_downloads"));
+    EXPECT_FALSE(test::findItem(root, "dialogButton_save"));
+    screen.shot(QStringLiteral("report-6a-no-downloads.png"));
+    ASSERT_TRUE(tap(window, ok));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogButton_ok"); }));
+    EXPECT_FALSE(QFileInfo::exists(downloads.filePath("gone")));
+    kestilConfig().downloadsFolder = downloads.path();
 
     // The save button on the year tab: the confirmation names the file, "save" writes it.
     ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
