@@ -62,7 +62,8 @@ struct MeterShape
 {
     double daily;
 
-    static constexpr double kDayShapeSum = 20.4;
+    // hourShape summed over the 24 hours, so the hours of a day add up to about `daily`.
+    static constexpr double kDayShapeSum = 20.34;
     static double hourShape(int h)
     {
         return 0.3 + 1.2 * std::exp(-(h - 8) * (h - 8) / 6.0) +
