@@ -21,4 +21,28 @@ QVariantList ChartSeriesList::legendEntries() const
     return entries;
 }
 
+ChartSeriesProvider::ChartSeriesProvider(QObject* parent)
+    : StateProvider(QStringLiteral("series"), QVariant(), parent)
+{
+    store(QVariant::fromValue(new ChartSeriesList(this)));
+}
+
+void ChartSeriesProvider::set(ChartSeries series)
+{
+    ChartSeriesList* old = get();
+    auto* list = new ChartSeriesList(this);
+    list->setSeries(std::move(series));
+    setValue(QVariant::fromValue(list));
+    if (old)
+        old->deleteLater();
+}
+
+std::optional<QVariant> ChartSeriesProvider::convert(const QVariant& value) const
+{
+    auto* list = value.value<ChartSeriesList*>();
+    if (!list || list->parent() != this)
+        return std::nullopt;
+    return QVariant::fromValue(list);
+}
+
 } // namespace kestil

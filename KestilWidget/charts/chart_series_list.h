@@ -2,6 +2,7 @@
 // The one series list a page hands to its chart and its legend: both read the same records, so
 // what the scaling writes into them the page sees.
 
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/charts/chart_property.h"
 
 #include <QObject>
@@ -35,6 +36,26 @@ Q_SIGNALS:
 
 private:
     ChartSeries _series;
+};
+
+// A page's series as a named provider: each set holds a new list, so every set is a change its
+// watchers hear of, and a chart still drawing the old list keeps it until the next event loop
+// turn.
+class ChartSeriesProvider : public kestil::StateProvider
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("registered by the page that owns the series")
+    Q_PROPERTY(kestil::ChartSeriesList* list READ get NOTIFY valueChanged)
+
+public:
+    explicit ChartSeriesProvider(QObject* parent = nullptr);
+    ChartSeriesList* get() const { return value().value<ChartSeriesList*>(); }
+    void set(ChartSeries series);
+
+protected:
+    // Only a list of this provider's own.
+    std::optional<QVariant> convert(const QVariant& value) const override;
 };
 
 } // namespace kestil

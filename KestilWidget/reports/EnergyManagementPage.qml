@@ -64,11 +64,17 @@ EnergyManagementPageModel {
         anchors.topMargin: 10
         width: parent.width
         height: pickerLoader.height
+        // The picker of the tab last loaded: a new tab's picker comes with its data.
+        property string shownTab: page.currentTab
         Loader {
             id: pickerLoader
             anchors.horizontalCenter: parent.horizontalCenter
-            sourceComponent: page.currentTab === "month" ? monthPicker
-                           : page.currentTab === "year" ? yearPicker : dayPicker
+            sourceComponent: picker.shownTab === "month" ? monthPicker
+                           : picker.shownTab === "year" ? yearPicker : dayPicker
+        }
+        Connections {
+            target: page.refresh
+            function onValueChanged() { picker.shownTab = page.currentTab }
         }
     }
     Component {
@@ -159,16 +165,16 @@ EnergyManagementPageModel {
             ChartLegendList {
                 objectName: "legend"
                 width: parent.width
-                series: page.series
+                series: page.chartPointList.list
             }
             Loader {
                 id: chartLoader
                 objectName: "chartLoader"
                 x: (chartColumn.width - width) / 2
                 // A new chart per load: touch and x labels start afresh.
-                property int revision: page.chartRevision
-                onRevisionChanged: { active = false; active = true }
-                sourceComponent: page.series.count > 0 ? barChart : emptyChart
+                property ChartSeriesList shown: page.chartPointList.list
+                onShownChanged: { active = false; active = true }
+                sourceComponent: shown && shown.count > 0 ? barChart : emptyChart
             }
         }
     }
@@ -182,7 +188,7 @@ EnergyManagementPageModel {
             bottomMargin: 10
             ChartBar {
                 objectName: "chart"
-                series: page.series // qmllint disable unqualified
+                series: chartLoader.shown // qmllint disable unqualified
                 unit: page.unit // qmllint disable unqualified
                 rightLabel: "Total [" + page.unit + "]" // qmllint disable unqualified
                 size: Qt.size(frame.cardWidth, page.height / 4 * 1.8) // qmllint disable unqualified

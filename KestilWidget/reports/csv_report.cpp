@@ -6,6 +6,7 @@
 #include "KestilWidget/shell/conf_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -76,9 +77,16 @@ QCoro::Task<bool> saveReport(QString fileName, QByteArray data)
         qCWarning(lcUi).noquote() << "ERR: not a report file name:" << fileName;
         co_return false;
     }
+    // Checked before asking: the dialog would offer a path that cannot take the file. Nothing
+    // is made in its place; the page keeps its rows for another try.
     const QString folder = QrcFileReader::defaultFolder();
-    if (folder.isEmpty())
+    const QFileInfo place(folder);
+    if (folder.isEmpty() || !place.isDir() || !place.isWritable()) {
+        qCWarning(lcUi).noquote() << "ERR: no Downloads folder to write to:" << folder << "folder"
+                                  << place.isDir() << "writable" << place.isWritable();
+        co_await ConfDialog::error(QStringLiteral("no_downloads"));
         co_return false;
+    }
     const QString path = QDir(folder).filePath(fileName);
     const ConfDialog::Result answer = co_await ConfDialog::save(QDir::toNativeSeparators(path));
     if (!answer.value_or(false))

@@ -30,9 +30,10 @@ bool isReportFileName(const QString& name);
 bool writeFile(const QString& path, const QByteArray& data);
 
 // The save button's step for every report: asks ConfDialog.save with the file's native path in
-// the Downloads folder (kestilConfig().downloadsFolder, else the platform's; none: nothing
-// happens), writes only on "save", and shows ConfDialog.error("failed") when the write fails.
-// True when the file was written.
+// the Downloads folder (kestilConfig().downloadsFolder, else the platform's), writes only on
+// "save", and shows ConfDialog.error("failed") when the write fails. Without a folder that
+// exists and takes files it asks nothing and shows ConfDialog.error("no_downloads"). True when
+// the file was written.
 QCoro::Task<bool> saveReport(QString fileName, QByteArray data);
 
 } // namespace kestil::csv

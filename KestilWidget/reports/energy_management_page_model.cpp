@@ -59,7 +59,7 @@ QCoro::Task<Json> meterRequest(QPointer<KestilController> controller, QString ta
 } // namespace
 
 EnergyManagementPageModel::EnergyManagementPageModel(QQuickItem* parent)
-    : KestilScreen(parent), _series(new ChartSeriesList(this))
+    : KestilScreen(parent), _refresh(new IntProvider(0, this))
 {
     // Registered at once: the view's controls look their providers up as they complete.
     const QDateTime today = clock::now();
@@ -73,6 +73,7 @@ EnergyManagementPageModel::EnergyManagementPageModel(QQuickItem* parent)
         providers().add(keys::year, new TextProvider(QString::number(today.date().year()), this));
     _tab = providers().add(keys::selectedTab, new IntProvider(0, this));
     _chartData = providers().add(keys::chartData, new JsonProvider(Json::array(), this));
+    _pointList = providers().add(keys::chartPointList, new ChartSeriesProvider(this));
 }
 
 void EnergyManagementPageModel::setType(const QString& type)
@@ -250,6 +251,7 @@ QCoro::Task<void> EnergyManagementPageModel::getChartData(QString tab)
         co_return;
     if (--_running == 0)
         setLoading(false);
+    bumpReloadTick(*_refresh);
 }
 
 void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
@@ -265,10 +267,9 @@ void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
     const Json& data = answer ? *answer : empty;
     if (_chartData)
         _chartData->set(energy_report::exportRows(tab, day, data, records));
-    _series->setSeries(energy_report::chartSeries(tab, data, records, _monthNames,
-                                                  ksys().getWord(QStringLiteral("total"))));
     _emptyWord = answer ? QStringLiteral("no_data_found") : QStringLiteral("connection_timeout");
-    ++_chartRevision;
+    _pointList->set(energy_report::chartSeries(tab, data, records, _monthNames,
+                                               ksys().getWord(QStringLiteral("total"))));
     Q_EMIT chartChanged();
 }
 

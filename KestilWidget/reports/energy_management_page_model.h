@@ -18,9 +18,12 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     Q_PROPERTY(QString currentTab READ currentTab NOTIFY currentTabChanged)
     Q_PROPERTY(QString unit READ unit NOTIFY unitChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
-    // Bumped by every load that ends: the view makes a new chart for it.
-    Q_PROPERTY(int chartRevision READ chartRevision NOTIFY chartChanged)
+    // The series of the last load that ended, as "chartPointList" holds them: a new list per
+    // load, so the view makes a new chart and legend for each.
+    Q_PROPERTY(kestil::ChartSeriesProvider* chartPointList READ chartPointList CONSTANT)
+    Q_PROPERTY(kestil::ChartSeriesList* series READ series NOTIFY chartChanged)
+    // Set to the time in ms when a load ends: the view then shows the picker of the tab loaded.
+    Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
     // The word of the empty chart area: "no_data_found", or "connection_timeout".
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
     // The save button: only with export rows.
@@ -36,8 +39,9 @@ public:
     QString currentTab() const { return _currentTab; }
     QString unit() const { return _unit; }
     bool loading() const { return _loading; }
-    ChartSeriesList* series() const { return _series; }
-    int chartRevision() const { return _chartRevision; }
+    ChartSeriesProvider* chartPointList() const { return _pointList; }
+    ChartSeriesList* series() const { return _pointList->get(); }
+    IntProvider* refresh() const { return _refresh; }
     QString emptyWord() const { return _emptyWord; }
     QVariantList meterItems() const;
     QStringList meters() const { return _meters; }
@@ -90,10 +94,9 @@ private:
     QStringList _monthNames;
     bool _loading = true;
     bool _setUp = false;
-    int _chartRevision = 0;
     int _loadSerial = 0;
     int _running = 0;
-    ChartSeriesList* _series;
+    IntProvider* _refresh;
     QPointer<ListProvider> _meterList;
     QPointer<ListProvider> _deviceSelected;
     QPointer<ListProvider> _selDev;
@@ -102,6 +105,8 @@ private:
     QPointer<TextProvider> _year;
     QPointer<IntProvider> _tab;
     QPointer<JsonProvider> _chartData;
+    // Never null: the page's own even after its key went.
+    ChartSeriesProvider* _pointList;
 };
 
 } // namespace kestil

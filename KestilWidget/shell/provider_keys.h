@@ -51,7 +51,8 @@ inline const QString targetSelectedinFilter = QStringLiteral("targetSelectedinFi
 inline const QString operatorSelectedinFilter = QStringLiteral("operatorSelectedinFilter");
 
 // EnergyManagementPage: the meters of its type, the chosen ones, the ticks of the meter sheet
-// (positions in the meters), the three periods, the tab and the export rows of the last load.
+// (positions in the meters), the three periods, the tab and the export rows and chart series of
+// the last load.
 inline const QString meterList = QStringLiteral("meterList");
 inline const QString deviceSelected = QStringLiteral("deviceSelected");
 inline const QString selDev = QStringLiteral("selDev");
@@ -60,6 +61,7 @@ inline const QString yearmonth = QStringLiteral("yearmonth");
 inline const QString year = QStringLiteral("year");
 inline const QString selectedTab = QStringLiteral("selectedTab");
 inline const QString chartData = QStringLiteral("chartData");
+inline const QString chartPointList = QStringLiteral("chartPointList");
 
 // DeviceSettingPage: bumped to reload the device list.
 inline const QString updateDeviceList = QStringLiteral("updateDeviceList");

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -56,9 +57,8 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     auto meterFrames = [&](size_t from) {
         std::vector<Json> found;
-        for (const Json& frame : fixture.innerFramesReceived(from))
-            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
-                !frame[1].empty() &&
+        for (const Json& frame : fixture.innerFramesOf("data", from))
+            if (frame.size() > 1 && frame[1].is_array() && !frame[1].empty() &&
                 frame[1][0].get<std::string>().find("_meter") != std::string::npos)
                 found.push_back(frame[1]);
         return found;
@@ -118,24 +118,42 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     };
     ASSERT_TRUE(settled());
 
-    // Month and year by their tabs; each tab asks its own period.
-    QQuickItem* tabs = test::findItem(page, "tabs");
-    for (const auto& [index, sub, shotName] :
-         {std::tuple{1, "daily_meter", "report-5-energy-month.png"},
-          std::tuple{2, "monthly_meter", "report-6-energy-year.png"}}) {
-        QVariant found;
-        QMetaObject::invokeMethod(tabs, "tabAt", Q_RETURN_ARG(QVariant, found),
-                                  Q_ARG(QVariant, index));
-        QQuickItem* tabItem = found.value<QQuickItem*>();
-        ASSERT_TRUE(tabItem);
-        from = fixture.fake.receivedFrames().size();
-        ASSERT_TRUE(tap(window, tabItem));
-        ASSERT_TRUE(waitUntil([&] { return meterFrames(from).size() == 1; }));
-        EXPECT_EQ(meterFrames(from)[0][0], sub);
-        ASSERT_TRUE(settled());
-        ASSERT_TRUE(shown(chart = test::findItem(page, "chart")));
-        screen.shot(QString::fromLatin1(shotName));
-    }
+    // Month and year by their tabs; each tab asks its own period, and its picker comes with
+    // its data.
+    const auto monthAndYear = [&](const char* monthShot, const char* yearShot) {
+        QQuickItem* tabs = test::findItem(page, "tabs");
+        for (const auto& [index, sub, picker, shotName] :
+             {std::tuple{1, "daily_meter", "monthPicker", monthShot},
+              std::tuple{2, "monthly_meter", "yearPicker", yearShot}}) {
+            QVariant found;
+            QMetaObject::invokeMethod(tabs, "tabAt", Q_RETURN_ARG(QVariant, found),
+                                      Q_ARG(QVariant, index));
+            QQuickItem* tabItem = found.value<QQuickItem*>();
+            ASSERT_TRUE(tabItem);
+            from = fixture.fake.receivedFrames().size();
+            ASSERT_TRUE(tap(window, tabItem));
+            ASSERT_TRUE(waitUntil([&] { return meterFrames(from).size() == 1; }));
+            EXPECT_EQ(meterFrames(from)[0][0], sub);
+            ASSERT_TRUE(settled());
+            ASSERT_TRUE(shown(chart = test::findItem(page, "chart")));
+            EXPECT_TRUE(shown(test::findItem(page, picker)));
+            screen.shot(QString::fromLatin1(shotName));
+        }
+    };
+    monthAndYear("report-5-energy-month.png", "report-6-energy-year.png");
+
+    // Downloads gone: the save button says so and asks nothing; the rows stay for the next try.
+    kestilConfig().downloadsFolder = downloads.filePath("gone");
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+    QQuickItem* ok = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(ok = test::findItem(root, "dialogButton_ok")); }));
+    EXPECT_EQ(test::textOf(test::findItem(root, "dialogText")), w("no_downloads"));
+    EXPECT_FALSE(test::findItem(root, "dialogButton_save"));
+    screen.shot(QStringLiteral("report-6a-no-downloads.png"));
+    ASSERT_TRUE(tap(window, ok));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogButton_ok"); }));
+    EXPECT_FALSE(QFileInfo::exists(downloads.filePath("gone")));
+    kestilConfig().downloadsFolder = downloads.path();
 
     // The save button on the year tab: the confirmation names the file, "save" writes it.
     ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
@@ -158,7 +176,9 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     // Escape leaves the report with its providers.
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("MainPage"));
-    EXPECT_EQ(ksys().getProvider(QStringLiteral("deviceSelected")), nullptr);
+    for (const char* key : {"meterList", "deviceSelected", "selDev", "dateSelection", "yearmonth",
+                            "year", "selectedTab", "chartData", "chartPointList"})
+        EXPECT_EQ(ksys().getProvider(QString::fromLatin1(key)), nullptr) << key;
 
     // The water report: its one meter in m³.
     ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_water_man")); }));
@@ -169,6 +189,8 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     EXPECT_EQ(chart->property("unit"), QStringLiteral("m³"));
     EXPECT_EQ(test::findItem(page, "title")->property("text"), w("water_man"));
     screen.shot(QStringLiteral("report-7-water.png"));
+    monthAndYear("report-7b-water-month.png", "report-7c-water-year.png");
+    EXPECT_EQ(chart->property("unit"), QStringLiteral("m³"));
 
     // No meter ticked: the empty state with its word.
     ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
@@ -182,4 +204,26 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     screen.shot(QStringLiteral("report-8-empty.png"));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("MainPage"));
+
+    // A reply that never comes: at the (short) timeout the chart area says so. Last, as the
+    // timeout closes the link.
+    const auto timeout = kestilConfig().replyTimeout;
+    kestilConfig().replyTimeout = 500ms;
+    fixture.fake.withholdReplies("data", "hourly_meter");
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_energy_man")); }));
+    ASSERT_TRUE(tap(window, entry));
+    ASSERT_TRUE(onPage("EnergyManagementPage"));
+    page = screen.currentPage();
+    QQuickItem* timeoutWord = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            timeoutWord = test::findItemIf(page, [&](QQuickItem* it) {
+                return it->isVisible() && test::textOf(it) == w("connection_timeout");
+            });
+            return shown(timeoutWord) && !shown(test::findItem(root, "waitingOverlay"));
+        },
+        5s));
+    EXPECT_FALSE(test::findItem(page, "chart"));
+    screen.shot(QStringLiteral("report-9-timeout.png"));
+    kestilConfig().replyTimeout = timeout;
 }

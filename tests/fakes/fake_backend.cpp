@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <optional>
 
 namespace kestil::fake {
 
@@ -45,6 +47,55 @@ double round1(double v)
 {
     return std::round(v * 10.0) / 10.0;
 }
+
+double roundTo(double v, int places)
+{
+    const double scale = std::pow(10.0, places);
+    return std::round(v * scale) / scale;
+}
+
+// A meter with a usual use per day (data.meter_daily: a household's water in m³) reads as
+// one: hours of the household day, steady days a little higher at the weekend, months higher
+// in summer, the current day and month only as far as they went. Other meters keep the coarse
+// figures of the energy report.
+struct MeterShape
+{
+    double daily;
+
+    // hourShape summed over the 24 hours, so the hours of a day add up to about `daily`.
+    static constexpr double kDayShapeSum = 20.34;
+    static double hourShape(int h)
+    {
+        return 0.3 + 1.2 * std::exp(-(h - 8) * (h - 8) / 6.0) +
+               1.6 * std::exp(-(h - 19) * (h - 19) / 8.0);
+    }
+    // July's use is 1.3 times the year's mean, January's 0.7 times.
+    static double season(int month)
+    {
+        return 1.0 + 0.3 * std::cos((month - 7) * std::numbers::pi / 6.0);
+    }
+    double hour(QDate d, int h, double w) const
+    {
+        return roundTo(hourShape(h) * (0.7 + 0.6 * w) * daily * season(d.month()) / kDayShapeSum,
+                       3);
+    }
+    double day(QDate d, double w) const
+    {
+        const double weekend = d.dayOfWeek() >= 6 ? 1.2 : 1.0;
+        const QDateTime present = QDateTime::currentDateTime();
+        const double part = d == present.date() ? (present.time().hour() + 1) / 24.0 : 1.0;
+        return roundTo(daily * season(d.month()) * (0.8 + 0.4 * w) * weekend * part, 2);
+    }
+    double month(int y, int m, double w) const
+    {
+        const QDate first(y, m, 1);
+        const QDate today = QDate::currentDate();
+        const int days = first.year() == today.year() && first.month() == today.month()
+                             ? today.day()
+                             : first.daysInMonth();
+        return roundTo(daily * days * season(m) * (0.92 + 0.16 * w), 1);
+    }
+};
 
 std::string stamp(const QDateTime& t, const char* format)
 {
@@ -778,6 +829,12 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
 
     const std::vector<std::string> ids = pointIds(arg);
     Json result = Json::object();
+    const Json daily = data.value("meter_daily", Json::object());
+    auto shapeOf = [&daily](const std::string& id) -> std::optional<MeterShape> {
+        if (!daily.is_object() || !daily.contains(id) || !daily[id].is_number())
+            return std::nullopt;
+        return MeterShape{daily[id].get<double>()};
+    };
     if (sub == "hourly_meter" || sub == "hourly_op_time") {
         const bool meter = sub == "hourly_meter";
         // Meters follow a household day (a morning and an evening peak); hours still to come
@@ -786,14 +843,15 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
         const QDate day = dateOf(arg, "year", "month", "day");
         for (const std::string& id : ids) {
             Json hours = Json::array();
+            const auto shape = shapeOf(id);
             for (int h = 0; h < 24; ++h) {
                 const bool future =
                     day > present.date() || (day == present.date() && h > present.time().hour());
-                const double shape = 0.3 + 1.2 * std::exp(-(h - 8) * (h - 8) / 6.0) +
-                                     1.6 * std::exp(-(h - 19) * (h - 19) / 8.0);
-                hours.push_back(
-                    meter ? Json(future ? 0.0 : round1(shape * (0.7 + 0.6 * wobble(id, h))))
-                          : Json(static_cast<int>(wobble(id, h) * 3600)));
+                const double w = wobble(id, h);
+                hours.push_back(!meter   ? Json(static_cast<int>(w * 3600))
+                                : future ? Json(0.0)
+                                : shape  ? Json(shape->hour(day, h, w))
+                                        : Json(round1(MeterShape::hourShape(h) * (0.7 + 0.6 * w))));
             }
             result[id] = std::move(hours);
         }
@@ -805,13 +863,16 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
         const QDate to = dateOf(arg, "ty", "tm", "td");
         for (const std::string& id : ids) {
             Json days = Json::object();
+            const auto shape = shapeOf(id);
             long i = 0;
             for (QDate d = from; d < to && i < 400; d = d.addDays(1), ++i) {
                 if (meter && d > QDate::currentDate())
                     break;
                 const std::string key = d.toString(QStringLiteral("yyyyMMdd")).toStdString();
-                days[key] = meter ? Json(round1(wobble(id, i) * 40.0))
-                                  : Json(static_cast<int>(wobble(id, i) * 86400));
+                const double w = wobble(id, i);
+                days[key] = !meter  ? Json(static_cast<int>(w * 86400))
+                            : shape ? Json(shape->day(d, w))
+                                    : Json(round1(w * 40.0));
             }
             result[id] = std::move(days);
         }
@@ -823,15 +884,17 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
         const int ty = std::min(integer(arg, "ty", fy), fy + 10);
         for (const std::string& id : ids) {
             Json months = Json::object();
+            const auto shape = shapeOf(id);
             for (int y = fy; y <= ty; ++y)
                 for (int m = 1; m <= 12; ++m) {
                     if (meter && QDate(y, m, 1) > QDate::currentDate())
                         break;
                     char key[16];
                     std::snprintf(key, sizeof key, "%04d%02d", y, m);
-                    const long i = y * 12 + m;
-                    months[key] = meter ? Json(round1(wobble(id, i) * 900.0))
-                                        : Json(static_cast<int>(wobble(id, i) * 2000000));
+                    const double w = wobble(id, y * 12 + m);
+                    months[key] = !meter  ? Json(static_cast<int>(w * 2000000))
+                                  : shape ? Json(shape->month(y, m, w))
+                                          : Json(round1(w * 900.0));
                 }
             result[id] = std::move(months);
         }

@@ -8,6 +8,7 @@
 #include "KestilWidget/automation/edit_changeover_page_model.h"
 #include "KestilWidget/automation/edit_schedule_page_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
+#include "KestilWidget/reports/energy_management_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
@@ -170,6 +171,15 @@ QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
     return dialogOrRoute(ui, "EditSchedulePage");
 }
 
+// What the energy report's chart area shows after a load: the series drawn, or the word of the
+// empty state.
+QString energyChart(const EnergyManagementPageModel& page)
+{
+    if (page.series()->count() > 0)
+        return QStringLiteral("series:%1").arg(page.series()->count());
+    return "empty:" + page.emptyWord();
+}
+
 const std::vector<Action>& actions()
 {
     static const std::vector<Action> all{
@@ -291,6 +301,28 @@ const std::vector<Action>& actions()
          [](ScriptedUiHost& ui, const Arm& arm) { return editSchedule(ui, arm, false); }},
         {"schedule: delete", "schedule", "delete_program",
          [](ScriptedUiHost& ui, const Arm& arm) { return editSchedule(ui, arm, true); }},
+        {"energy: day", "data", "hourly_meter",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             EnergyManagementPageModel page;
+             page.setup();
+             if (!waitUntil([&] { return !page.loading(); }, 5s))
+                 return QStringLiteral("hangs");
+             return energyChart(page);
+         }},
+        {"energy: month", "data", "daily_meter",
+         [](ScriptedUiHost&, const Arm& arm) {
+             EnergyManagementPageModel page;
+             page.setup();
+             if (!waitUntil([&] { return !page.loading(); }, 5s))
+                 return QStringLiteral("not loaded");
+             const qint64 loaded = page.refresh()->get();
+             arm();
+             ksys().getProviderAs<IntProvider>(QStringLiteral("selectedTab"))->set(1);
+             if (!waitUntil([&] { return page.refresh()->get() != loaded; }, 5s))
+                 return QStringLiteral("hangs");
+             return energyChart(page);
+         }},
     };
     return all;
 }
@@ -397,6 +429,23 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: delete", Fault::WrongShape, "word:del_fail"},
         {"schedule: delete", Fault::Twice, closed},
         {"schedule: delete", Fault::DropLink, "word:del_fail"},
+        // energy: a refused day still has its hours (zeros); no answer empties the chart with
+        // the timeout word.
+        {"energy: day", Fault::None, "series:4"},
+        {"energy: day", Fault::Ng, "series:4"},
+        {"energy: day", Fault::Withhold, "empty:connection_timeout"},
+        {"energy: day", Fault::LateReply, "empty:connection_timeout"},
+        {"energy: day", Fault::WrongShape, "series:4"},
+        {"energy: day", Fault::Twice, "series:4"},
+        {"energy: day", Fault::DropLink, "series:4"},
+        // A refused month is no data.
+        {"energy: month", Fault::None, "series:4"},
+        {"energy: month", Fault::Ng, "empty:no_data_found"},
+        {"energy: month", Fault::Withhold, "empty:connection_timeout"},
+        {"energy: month", Fault::LateReply, "empty:connection_timeout"},
+        {"energy: month", Fault::WrongShape, "empty:no_data_found"},
+        {"energy: month", Fault::Twice, "series:4"},
+        {"energy: month", Fault::DropLink, "empty:no_data_found"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;

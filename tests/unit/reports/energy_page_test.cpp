@@ -83,6 +83,11 @@ TEST(ReportMenu, FindsMetersOfAnyTypeAndRelabels)
     EXPECT_GT(menu.labelRevision(), revision);
 }
 
+// The keys the report registers, in their order; all go when it is left.
+const QStringList kPageKeys{keys::meterList,     keys::deviceSelected, keys::selDev,
+                            keys::dateSelection, keys::yearmonth,      keys::year,
+                            keys::selectedTab,   keys::chartData,      keys::chartPointList};
+
 class EnergyPage : public ::testing::Test
 {
 protected:
@@ -105,6 +110,14 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     EnergyManagementPageModel page;
     page.setType("E");
     page.setup();
+    for (const QString& key : kPageKeys)
+        EXPECT_NE(ksys().getProvider(key), nullptr) << key.toStdString();
+    // Each load hands "chartPointList" a new list, the page's series, and then sets refresh.
+    auto* pointList = ksys().getProviderAs<ChartSeriesProvider>(keys::chartPointList);
+    ASSERT_EQ(pointList, page.chartPointList());
+    int listsHeard = 0;
+    QObject::connect(pointList, &StateProvider::valueChanged, [&] { ++listsHeard; });
+    const qint64 refreshed = page.refresh()->get();
     EXPECT_EQ(page.meters(), (QStringList{"p009", "p018", "p032"}));
     EXPECT_EQ(page.unit(), "kWh");
     EXPECT_TRUE(page.loading());
@@ -112,6 +125,9 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     page.selectMeters();
     EXPECT_TRUE(list(keys::selDev)->get().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(listsHeard, 1);
+    EXPECT_EQ(pointList->get(), page.series());
+    EXPECT_GT(page.refresh()->get(), refreshed);
     const auto day = live.framesOf("data", from);
     ASSERT_EQ(day.size(), 1u);
     EXPECT_EQ(day[0][1][0], "hourly_meter");
@@ -125,9 +141,13 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     page.selectMeters();
     EXPECT_EQ(list(keys::selDev)->get(), (QVariantList{0, 1, 2}));
     from = live.fixture.fake.receivedFrames().size();
+    ChartSeriesList* before = page.series();
     page.applySelection();
     ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
     EXPECT_EQ(live.framesOf("data", from).size(), 1u);
+    EXPECT_EQ(listsHeard, 2);
+    EXPECT_NE(page.series(), before);
+    EXPECT_EQ(page.series()->count(), 4);
 
     // Untick all: nothing asked, the empty state, an empty saved list.
     page.selectMeters();
@@ -165,7 +185,8 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     EXPECT_EQ(page.series()->series()[2].name, "Total");
 
     page.removeProviders();
-    EXPECT_EQ(ksys().getProvider(keys::deviceSelected), nullptr);
+    for (const QString& key : kPageKeys)
+        EXPECT_EQ(ksys().getProvider(key), nullptr) << key.toStdString();
 }
 
 TEST_F(EnergyPage, SavedEmptySelectionOpensWithAllAndWaterSeesOnlyItsMeter)
@@ -255,6 +276,21 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     ui.dialogs.clear();
     EXPECT_FALSE(runTask(csv::saveReport("../x.csv", "new")).value_or(true));
     EXPECT_TRUE(ui.dialogs.empty());
+
+    // No folder to write to (missing, or a file in its place): the user is told so and asked
+    // nothing; nothing is made in its place.
+    const QString file = downloads.filePath("notAFolder");
+    ASSERT_TRUE(csv::writeFile(file, "x"));
+    for (const QString& folder : {downloads.filePath("gone"), file}) {
+        kestilConfig().downloadsFolder = folder;
+        const QStringList was = entries();
+        ui.dialogs.clear();
+        EXPECT_FALSE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(true));
+        ASSERT_EQ(ui.dialogs.size(), 1u) << folder.toStdString();
+        EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("no_downloads"));
+        EXPECT_EQ(entries(), was);
+        EXPECT_EQ(readAll(file), "x");
+    }
     kestilConfig().downloadsFolder = before;
 }
 
@@ -270,8 +306,14 @@ TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
     EXPECT_FALSE(page.canExport());
     ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
     ASSERT_TRUE(page.canExport());
+    // Downloads not there yet: nothing written, the rows kept for the next try.
+    kestilConfig().downloadsFolder = downloads.filePath("Downloads");
+    EXPECT_FALSE(runTask(page.exportTask()).value_or(true));
+    EXPECT_TRUE(page.canExport());
+    ASSERT_TRUE(QDir().mkpath(kestilConfig().downloadsFolder));
     ASSERT_TRUE(runTask(page.exportTask()).value_or(false));
-    const QString name = "EnergyManagement" + clock::now().date().toString("yyyyMMdd") + ".csv";
+    const QString name =
+        "Downloads/EnergyManagement" + clock::now().date().toString("yyyyMMdd") + ".csv";
     const QByteArray text = readAll(downloads.filePath(name));
     ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"
                                 "Energy management\r\n\r\nkWh\r\nDate,Time,total,"));
