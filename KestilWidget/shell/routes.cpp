@@ -37,6 +37,22 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route sceneEdit(StateProvider* reloadTick, const QString& sceneId)
+{
+    QVariantMap args{{QStringLiteral("reloadTick"), QVariant::fromValue(reloadTick)}};
+    if (!sceneId.isEmpty())
+        args.insert(QStringLiteral("sceneId"), sceneId);
+    return {sceneEditPage, args};
+}
+
+Route editSceneAction(const QString& actionMap, const QString& deviceId)
+{
+    QVariantMap args{{QStringLiteral("actionMap"), actionMap}};
+    if (!deviceId.isEmpty())
+        args.insert(QStringLiteral("deviceId"), deviceId);
+    return {editSceneActionPage, args};
+}
+
 Route roomIaq(StateProvider* refreshTick, const QString& roomId)
 {
     return {roomIaqPage,
@@ -162,6 +178,8 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
+                                   sceneEditPage,
+                                   editSceneActionPage,
                                    roomIaqPage,
                                    editIaqRoomPage,
                                    editIaqValuePage,
@@ -180,9 +198,7 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("SceneEditPage"),
-                                   QStringLiteral("EditSceneActionPage"),
-                                   QStringLiteral("EditSchedulePage"),
+    static const QStringList names{QStringLiteral("EditSchedulePage"),
                                    QStringLiteral("ScheduleActionPage"),
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),

@@ -54,6 +54,8 @@ inline const QString versionInfoPage = QStringLiteral("VersionInfoPage");
 inline const QString editUserPage = QStringLiteral("EditUserPage");
 // The automation editors.
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
+inline const QString sceneEditPage = QStringLiteral("SceneEditPage");
+inline const QString editSceneActionPage = QStringLiteral("EditSceneActionPage");
 // The home pages and the operation pages their tiles open.
 inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
 inline const QString groupEditPage = QStringLiteral("GroupEditPage");
@@ -88,6 +90,12 @@ Route editUser(StateProvider* refresh, const QVariant& userInfo);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);
+// The scene editor for the scene of that id, or a new scene when it is empty, with the scene
+// list's reload tick that it sets after a save or a deletion.
+Route sceneEdit(StateProvider* reloadTick, const QString& sceneId = {});
+// The scene action editor over the scene editor's ActionMap (JSON text, its order kept), for the
+// action of that target, or a new action when the id is empty.
+Route editSceneAction(const QString& actionMap, const QString& deviceId = {});
 // The air-quality room page of a room, with the tile's refresh tick that it sets.
 Route roomIaq(StateProvider* refreshTick, const QString& roomId);
 // The air-quality room editor for the room of that id, or a new room when it is empty, with

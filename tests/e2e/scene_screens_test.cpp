@@ -10,6 +10,7 @@
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -35,31 +36,51 @@ bool longPress(QQuickWindow& window, QQuickItem* it)
     return true;
 }
 
+// The app's window signed in to the fake controller as that account, on the scene tab.
+struct SceneTab
+{
+    explicit SceneTab(const QString& user = QStringLiteral("admin"),
+                      const QString& passwd = QStringLiteral("kestil-admin"))
+    {
+        test::prepareLook();
+        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+        if (!fixture.start() || !test::signInAppToFixture(fixture, user, passwd))
+            return;
+        screen = std::make_unique<test::AppScreen>();
+        if (!screen->root)
+            return;
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!waitUntil([&] { return screen->onPage("MainPage"); }))
+            return;
+        main = screen->currentPage();
+        QQuickItem* tab = nullptr;
+        ready =
+            waitUntil([&] {
+                return test::shownIn(screen->window, tab = test::findItem(main, "navItem_scene"));
+            }) &&
+            test::tap(screen->window, tab);
+    }
+
+    QTemporaryDir settings;
+    test::ControllerFixture fixture;
+    std::unique_ptr<test::AppScreen> screen;
+    QQuickItem* main = nullptr;
+    bool ready = false;
+};
+
 } // namespace
 
 TEST(SceneScreens, ScenesRunStarAndDelete)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
+    SceneTab tab;
+    ASSERT_TRUE(tab.ready);
+    test::ControllerFixture& fixture = tab.fixture;
+    test::AppScreen& screen = *tab.screen;
     QQuickWindow& window = screen.window;
     QQuickItem* root = screen.root.get();
+    QQuickItem* main = tab.main;
     using test::tap;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_scene")); }));
-    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_scene")));
 
     // The fixture's scenes in the controller's order, each with its name.
     QQuickItem* morning = nullptr;
@@ -118,4 +139,140 @@ TEST(SceneScreens, ScenesRunStarAndDelete)
     EXPECT_TRUE(waitUntil([&] { return !test::findItem(main, "sceneTile_scen002"); }));
     EXPECT_TRUE(shown(test::findItem(main, "sceneTile_scen001")));
     screen.shot(QStringLiteral("scene-5-deleted.png"));
+}
+
+// A new scene made in the editor by taps and keys: the icon from its sheet, two actions from the
+// action editor, an action opened and left with Escape, the name typed and saved with Enter.
+TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
+{
+    SceneTab tab;
+    ASSERT_TRUE(tab.ready);
+    test::ControllerFixture& fixture = tab.fixture;
+    test::AppScreen& screen = *tab.screen;
+    QQuickWindow& window = screen.window;
+    QQuickItem* root = screen.root.get();
+    QQuickItem* main = tab.main;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto settle = [] { waitUntil([] { return false; }, 300ms); };
+    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
+    auto item = [&](const char* name) {
+        QQuickItem* found = nullptr;
+        waitUntil([&] { return shown(found = test::findItem(root, name)); });
+        return found;
+    };
+
+    ASSERT_TRUE(tap(window, item("addScene")));
+    ASSERT_TRUE(onPage("SceneEditPage"));
+
+    // The icon sheet: a tap picks the night icon and closes it.
+    ASSERT_TRUE(tap(window, item("sceneIconButton")));
+    ASSERT_TRUE(item("iconChoice_Night.png"));
+    settle();
+    screen.shot(QStringLiteral("scene-6-icon-sheet.png"));
+    ASSERT_TRUE(tap(window, item("iconChoice_Night.png")));
+    EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "iconChoice_Night.png"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return test::findItem(screen.currentPage(), "sceneIcon")->property("asset") ==
+               "assets/icons/scene_night.svg";
+    }));
+
+    // Two actions: each new one starts on the first point the scene does not hold yet, and a
+    // switched-on row is what "done" stores.
+    const char* firstTwo[] = {"p001", "p002"};
+    for (const char* target : firstTwo) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(tap(window, item("addAction")));
+        ASSERT_TRUE(onPage("EditSceneActionPage"));
+        QQuickItem* stat = item("tile_stat");
+        ASSERT_TRUE(stat);
+        ASSERT_TRUE(tap(window, test::findItem(stat, "tileSwitch")));
+        settle();
+        if (target == firstTwo[0])
+            screen.shot(QStringLiteral("scene-7-action-editor.png"));
+        ASSERT_TRUE(tap(window, item("saveButton")));
+        ASSERT_TRUE(onPage("SceneEditPage"));
+        EXPECT_TRUE(item((std::string("sceneAction_") + target).c_str()));
+    }
+    // An action opened and left with Escape changes nothing.
+    ASSERT_TRUE(tap(window, item("sceneAction_p001")));
+    ASSERT_TRUE(onPage("EditSceneActionPage"));
+    ASSERT_TRUE(tap(window, test::findItem(item("tile_off_timer"), "tileSwitch")));
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("SceneEditPage"));
+
+    // The name typed, Enter saves.
+    ASSERT_TRUE(tap(window, item("nameInput")));
+    test::typeText(window, QStringLiteral("Evening"));
+    settle();
+    screen.shot(QStringLiteral("scene-8-editor.png"));
+    const size_t from = fixture.fake.receivedFrames().size();
+    test::pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
+    EXPECT_EQ(fixture.innerFramesOf("scene", from)[0],
+              Json::parse(R"(["scene", ["add_scene", {"name": "Evening", "icon": "Night.png",
+                  "action": {"p001": {"stat": "off"}, "p002": {"stat": "off"}}}]])"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* added = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        added = test::findItemIf(main, [](QQuickItem* it) {
+            return it->objectName() == "sceneName" && it->property("text") == "Evening";
+        });
+        return added != nullptr;
+    }));
+    screen.shot(QStringLiteral("scene-9-saved.png"));
+}
+
+// A plain user opens another account's scene by a tap: everything shows, nothing can change.
+TEST(SceneScreens, AnotherAccountsSceneIsReadOnly)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    ASSERT_TRUE(
+        test::signInAppToFixture(fixture, QStringLiteral("user1"), QStringLiteral("kestil-user")));
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_scene")); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(main, "navItem_scene")));
+    QQuickItem* movie = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(movie = test::findItem(main, "sceneTile_scen004")); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(movie, "sceneName")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SceneEditPage"); }));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "sceneAction_p013")); }));
+    waitUntil([] { return false; }, 300ms);
+    screen.shot(QStringLiteral("scene-10-read-only.png"));
+    for (const char* control :
+         {"saveButton", "addAction", "deleteButton", "iconEdit", "removeAction"})
+        EXPECT_FALSE(shown(test::findItem(page, control))) << control;
+    // The rows show the stored commands: the colour without white drawn opaque, "--" as it is.
+    QQuickItem* rgbw = test::findItemIf(page, [](QQuickItem* it) {
+        return it->objectName() == "valueText" && it->property("text") == "0xFF0000";
+    });
+    ASSERT_TRUE(rgbw);
+    EXPECT_EQ(rgbw->property("color").value<QColor>(), QColor(255, 0, 0));
+    EXPECT_TRUE(test::findItemIf(page, [](QQuickItem* it) {
+        return it->objectName() == "valueText" && it->property("text") == "--";
+    }));
+    // A tap on a row or the icon opens nothing.
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneAction_p013")));
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneIconButton")));
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(screen.onPage("SceneEditPage"));
+    EXPECT_FALSE(test::findItem(screen.root.get(), "iconList"));
+    // Escape goes back to the list.
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 }
