@@ -141,8 +141,9 @@ TEST(SceneScreens, ScenesRunStarAndDelete)
     screen.shot(QStringLiteral("scene-5-deleted.png"));
 }
 
-// A new scene made in the editor by taps and keys: the icon from its sheet, two actions from the
-// action editor, an action opened and left with Escape, the name typed and saved with Enter.
+// The editor by taps and keys: a stored scene's rows from the tile's sheet, then a new scene with
+// the icon from its sheet, two actions from the action editor, an action opened and left with
+// Escape, the name typed and saved with Enter.
 TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
 {
     SceneTab tab;
@@ -156,31 +157,58 @@ TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
     auto settle = [] { waitUntil([] { return false; }, 300ms); };
     auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
-    auto item = [&](const char* name) {
+    // An item of the page on show, or of an open sheet when `inSheet`.
+    auto item = [&](const std::string& name, bool inSheet = false) {
         QQuickItem* found = nullptr;
-        waitUntil([&] { return shown(found = test::findItem(root, name)); });
+        const QString wanted = QString::fromStdString(name);
+        waitUntil([&] {
+            return shown(found = test::findItem(inSheet ? root : screen.currentPage(), wanted));
+        });
         return found;
     };
+    auto valueShown = [&](const char* text) {
+        return test::findItemIf(screen.currentPage(), [&](QQuickItem* it) {
+            return it->objectName() == "valueText" && it->property("text") == text &&
+                   it->isVisible();
+        });
+    };
+
+    // A stored scene from its tile's sheet, which closes first: its rows in the record's order,
+    // the colour without white drawn opaque, "--" without a unit. Escape goes back to the list.
+    ASSERT_TRUE(longPress(window, item("sceneTile_scen004")));
+    ASSERT_TRUE(tap(window, item("editScene", true)));
+    ASSERT_TRUE(onPage("SceneEditPage"));
+    EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "editScene"); }));
+    QQuickItem* light = item("sceneAction_p016");
+    QQuickItem* bedroom = item("sceneAction_p013");
+    ASSERT_TRUE(light && bedroom);
+    EXPECT_LT(light->y(), bedroom->y());
+    QQuickItem* rgbw = valueShown("0xFF0000");
+    ASSERT_TRUE(rgbw);
+    EXPECT_EQ(rgbw->property("color").value<QColor>(), QColor(255, 0, 0));
+    EXPECT_TRUE(valueShown("--"));
+    settle();
+    screen.shot(QStringLiteral("scene-6-editor.png"));
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
 
     ASSERT_TRUE(tap(window, item("addScene")));
     ASSERT_TRUE(onPage("SceneEditPage"));
 
     // The icon sheet: a tap picks the night icon and closes it.
     ASSERT_TRUE(tap(window, item("sceneIconButton")));
-    ASSERT_TRUE(item("iconChoice_Night.png"));
+    ASSERT_TRUE(item("iconChoice_Night.png", true));
     settle();
-    screen.shot(QStringLiteral("scene-6-icon-sheet.png"));
-    ASSERT_TRUE(tap(window, item("iconChoice_Night.png")));
+    screen.shot(QStringLiteral("scene-7-icon-sheet.png"));
+    ASSERT_TRUE(tap(window, item("iconChoice_Night.png", true)));
     EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "iconChoice_Night.png"); }));
-    EXPECT_TRUE(waitUntil([&] {
-        return test::findItem(screen.currentPage(), "sceneIcon")->property("asset") ==
-               "assets/icons/scene_night.svg";
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return item("sceneIcon")->property("asset") == "assets/icons/scene_night.svg"; }));
 
     // Two actions: each new one starts on the first point the scene does not hold yet, and a
     // switched-on row is what "done" stores.
-    const char* firstTwo[] = {"p001", "p002"};
-    for (const char* target : firstTwo) {
+    for (const std::string target : {"p001", "p002"}) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(tap(window, item("addAction")));
         ASSERT_TRUE(onPage("EditSceneActionPage"));
@@ -188,11 +216,11 @@ TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
         ASSERT_TRUE(stat);
         ASSERT_TRUE(tap(window, test::findItem(stat, "tileSwitch")));
         settle();
-        if (target == firstTwo[0])
-            screen.shot(QStringLiteral("scene-7-action-editor.png"));
+        if (target == "p001")
+            screen.shot(QStringLiteral("scene-8-action-editor.png"));
         ASSERT_TRUE(tap(window, item("saveButton")));
         ASSERT_TRUE(onPage("SceneEditPage"));
-        EXPECT_TRUE(item((std::string("sceneAction_") + target).c_str()));
+        EXPECT_TRUE(item("sceneAction_" + target));
     }
     // An action opened and left with Escape changes nothing.
     ASSERT_TRUE(tap(window, item("sceneAction_p001")));
@@ -206,7 +234,7 @@ TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
     ASSERT_TRUE(tap(window, item("nameInput")));
     test::typeText(window, QStringLiteral("Evening"));
     settle();
-    screen.shot(QStringLiteral("scene-8-editor.png"));
+    screen.shot(QStringLiteral("scene-9-new-scene.png"));
     const size_t from = fixture.fake.receivedFrames().size();
     test::pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
@@ -214,64 +242,41 @@ TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
               Json::parse(R"(["scene", ["add_scene", {"name": "Evening", "icon": "Night.png",
                   "action": {"p001": {"stat": "off"}, "p002": {"stat": "off"}}}]])"));
     ASSERT_TRUE(onPage("MainPage"));
-    QQuickItem* added = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        added = test::findItemIf(main, [](QQuickItem* it) {
+    EXPECT_TRUE(waitUntil([&] {
+        return test::findItemIf(main, [](QQuickItem* it) {
             return it->objectName() == "sceneName" && it->property("text") == "Evening";
         });
-        return added != nullptr;
     }));
-    screen.shot(QStringLiteral("scene-9-saved.png"));
+    screen.shot(QStringLiteral("scene-10-saved.png"));
 }
 
-// A plain user opens another account's scene by a tap: everything shows, nothing can change.
+// A plain user opens an administrator's scene by a tap: everything shows, nothing can change.
 TEST(SceneScreens, AnotherAccountsSceneIsReadOnly)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(
-        test::signInAppToFixture(fixture, QStringLiteral("user1"), QStringLiteral("kestil-user")));
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
+    SceneTab tab(QStringLiteral("user1"), QStringLiteral("kestil-user"));
+    ASSERT_TRUE(tab.ready);
+    test::AppScreen& screen = *tab.screen;
     QQuickWindow& window = screen.window;
+    QQuickItem* main = tab.main;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_scene")); }));
-    ASSERT_TRUE(test::tap(window, test::findItem(main, "navItem_scene")));
-    QQuickItem* movie = nullptr;
+    QQuickItem* morning = nullptr;
     ASSERT_TRUE(
-        waitUntil([&] { return shown(movie = test::findItem(main, "sceneTile_scen004")); }));
-    ASSERT_TRUE(test::tap(window, test::findItem(movie, "sceneName")));
+        waitUntil([&] { return shown(morning = test::findItem(main, "sceneTile_scen001")); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(morning, "sceneName")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("SceneEditPage"); }));
     QQuickItem* page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "sceneAction_p013")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "sceneAction_p001")); }));
     waitUntil([] { return false; }, 300ms);
-    screen.shot(QStringLiteral("scene-10-read-only.png"));
+    screen.shot(QStringLiteral("scene-11-read-only.png"));
     for (const char* control :
          {"saveButton", "addAction", "deleteButton", "iconEdit", "removeAction"})
         EXPECT_FALSE(shown(test::findItem(page, control))) << control;
-    // The rows show the stored commands: the colour without white drawn opaque, "--" as it is.
-    QQuickItem* rgbw = test::findItemIf(page, [](QQuickItem* it) {
-        return it->objectName() == "valueText" && it->property("text") == "0xFF0000";
-    });
-    ASSERT_TRUE(rgbw);
-    EXPECT_EQ(rgbw->property("color").value<QColor>(), QColor(255, 0, 0));
-    EXPECT_TRUE(test::findItemIf(page, [](QQuickItem* it) {
-        return it->objectName() == "valueText" && it->property("text") == "--";
-    }));
-    // A tap on a row or the icon opens nothing.
-    ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneAction_p013")));
+    // A tap on a row or the icon opens nothing; Escape goes back to the list.
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneAction_p001")));
     ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneIconButton")));
     waitUntil([] { return false; }, 300ms);
     EXPECT_TRUE(screen.onPage("SceneEditPage"));
     EXPECT_FALSE(test::findItem(screen.root.get(), "iconList"));
-    // Escape goes back to the list.
     ASSERT_TRUE(test::activate(window));
     test::pressKey(window, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
