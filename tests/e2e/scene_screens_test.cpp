@@ -216,8 +216,16 @@ TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
         ASSERT_TRUE(stat);
         ASSERT_TRUE(tap(window, test::findItem(stat, "tileSwitch")));
         settle();
-        if (target == "p001")
+        if (target == "p001") {
+            // A resize lays the rows out again and keeps what was switched on.
+            window.resize(1000, 680);
+            settle();
+            EXPECT_TRUE(
+                test::findItem(item("tile_stat"), "tileSwitch")->property("checked").toBool());
+            window.resize(1280, 720);
+            settle();
             screen.shot(QStringLiteral("scene-8-action-editor.png"));
+        }
         ASSERT_TRUE(tap(window, item("saveButton")));
         ASSERT_TRUE(onPage("SceneEditPage"));
         EXPECT_TRUE(item("sceneAction_" + target));
