@@ -3,7 +3,7 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Automation
 
-// The "scene" tab: the title, the disconnected banner, then the scene list, or the tab's own
+// The "scene" tab: the title with "+" for a new scene, the disconnected banner, then the scene list, or the tab's own
 // empty state while the controller holds no scene.
 ScenePageModel {
     id: page
@@ -25,6 +25,17 @@ ScenePageModel {
             text: Ksys.word("scene", Ksys.wordRevision)
             font: KestilStyle.pageTitleL
             color: KestilColors.fontBlack
+        }
+        StdIconButton {
+            objectName: "addScene"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            asset: "assets/icons/add.svg"
+            iconColor: KestilColors.fontBlack
+            iconSize: 24
+            size: 40
+            onClicked: page.addScene()
         }
     }
     Item {

@@ -5,8 +5,9 @@ import Kestil.Automation
 
 // Not Bound (pragma ComponentBehavior): the sheet's component is made by the UI host, and a
 // bound component cannot be; its uses of `tile` are marked line by line.
-// One scene as a card: its icon, its name over the favourite star, and the run button. A long
-// press (or the menu key) offers deletion to an account that may change the scene.
+// One scene as a card: its icon, its name over the favourite star, and the run button. A tap
+// (Space/Enter) opens the scene editor; a long press (the menu key or Shift+F10) offers editing
+// and deletion to an account that may change the scene.
 PartsFrame {
     id: tile
     required property SceneScreenModel sceneScreen
@@ -41,10 +42,18 @@ PartsFrame {
             objectName: "tileArea"
             anchors.fill: parent
             pressAndHoldInterval: 500
+            onClicked: tile.sceneScreen.openEditor(tile.sceneId)
             onPressAndHold: tile.openMore()
         }
         FocusFrame {
-            onActivated: tile.openMore()
+            onActivated: tile.sceneScreen.openEditor(tile.sceneId)
+            Keys.onMenuPressed: tile.openMore()
+            Keys.onReleased: event => {
+                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                    event.accepted = true
+                    tile.openMore()
+                }
+            }
         }
         IndentCircle {
             id: iconCircle
@@ -117,6 +126,20 @@ PartsFrame {
             }
             PartsFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
+                // The sheet closes first: the editor is a page, which a popup would cover.
+                ListButton {
+                    objectName: "editScene"
+                    width: parent.width
+                    name: "edit_scene"
+                    icon: "assets/icons/edit_1.svg"
+                    iconColor: KestilColors.fontBlack
+                    textColor: KestilColors.fontBlack
+                    onClicked: {
+                        if (more.sheet)
+                            more.sheet.finish(false)
+                        tile.sceneScreen.openEditor(tile.sceneId) // qmllint disable unqualified
+                    }
+                }
                 ListButton {
                     objectName: "deleteScene"
                     width: parent.width

@@ -1,6 +1,8 @@
 #include "KestilWidget/automation/scene_page_model.h"
 
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
 
 namespace kestil {
 
@@ -11,6 +13,11 @@ ScenePageModel::ScenePageModel(QQuickItem* parent) : ReloadingPage(QStringLitera
         connect(controller, &KestilController::scenesChanged, this, &ScenePageModel::readScenes);
     watchConnectionStatus();
     readScenes();
+}
+
+void ScenePageModel::addScene()
+{
+    Navigator::instance().push(Routes::sceneEdit(reload()));
 }
 
 void ScenePageModel::readScenes()

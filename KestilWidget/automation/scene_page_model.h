@@ -14,6 +14,8 @@ class ScenePageModel : public kestil::ReloadingPage
 public:
     explicit ScenePageModel(QQuickItem* parent = nullptr);
     bool hasScenes() const { return _hasScenes; }
+    // The "+": the scene editor for a new scene, over this page's tick.
+    Q_INVOKABLE void addScene();
 
 Q_SIGNALS:
     void hasScenesChanged();

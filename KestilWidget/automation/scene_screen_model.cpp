@@ -4,6 +4,8 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
 #include "KestilWidget/shell/ui_host.h"
 
 namespace kestil {
@@ -107,7 +109,12 @@ void SceneScreenModel::setFavoriteScene(const QString& sceneId, bool on)
     run(std::move(store), std::move(stored));
 }
 
-bool SceneScreenModel::mayChange(const QString& owner) const
+void SceneScreenModel::openEditor(const QString& sceneId)
+{
+    Navigator::instance().push(Routes::sceneEdit(_reload, sceneId));
+}
+
+bool SceneScreenModel::mayChangeScene(const QString& owner)
 {
     KestilController* controller = currentController();
     if (!controller)

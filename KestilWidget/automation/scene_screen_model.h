@@ -37,7 +37,13 @@ public:
     Q_INVOKABLE bool isFavorite(const QString& sceneId) const;
     Q_INVOKABLE void setFavoriteScene(const QString& sceneId, bool on);
     // Whether this login may edit or delete a scene of that owner (the long press).
-    Q_INVOKABLE bool mayChange(const QString& owner) const;
+    Q_INVOKABLE bool mayChange(const QString& owner) const { return mayChangeScene(owner); }
+    // The one rule for the tile and the editor: an administrator, or a login whose non-empty
+    // account id is the owner (the owner as text; "null" for none).
+    static bool mayChangeScene(const QString& owner);
+    // The scene editor for that scene (a tap, or the sheet's "edit_scene"), or a new scene when
+    // the id is empty (the tab's "+"), over this list's reload tick.
+    Q_INVOKABLE void openEditor(const QString& sceneId);
     Q_INVOKABLE void execute(const QString& sceneId);
     Q_INVOKABLE void deleteCallback(const QString& sceneId);
 

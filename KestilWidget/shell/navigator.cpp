@@ -29,6 +29,16 @@ Navigator* Navigator::create(QQmlEngine* engine, QJSEngine*)
     return navigator;
 }
 
+void Navigator::setEngine(QQmlEngine* engine)
+{
+    if (_engine == engine)
+        return;
+    for (const QPointer<QQmlComponent>& component : std::as_const(_components))
+        delete component.data();
+    _components.clear();
+    _engine = engine;
+}
+
 QStringList Navigator::routes() const
 {
     QStringList names;

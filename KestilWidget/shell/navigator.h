@@ -64,7 +64,8 @@ public:
     // What the StackView needs for a route: a component of the page type of that name, or of the
     // placeholder page for a page not built yet (and, reported, for a name that is no route).
     Q_INVOKABLE QQmlComponent* component(const QString& route);
-    void setEngine(QQmlEngine* engine) { _engine = engine; }
+    // Another engine (a test's next window) makes its page components anew.
+    void setEngine(QQmlEngine* engine);
 
     // A route is a type name of the module (an upper-case letter, then letters and digits).
     static bool isRouteName(const QString& route);

@@ -147,6 +147,12 @@ inline const QStringList operationScreen{prog,    stat,          off_timer, av,
                                          sb_hsp,  sb_hsp_enable, rc_proh,   rgbw,
                                          shutter, lock,          hum_sp};
 
+// SceneEditPage: the scene's name and icon ("name", "icon" above) and its ActionMap in its order,
+// which EditSceneActionPage writes on "done"; EditSceneActionPage: the chosen target's position
+// among its candidates.
+inline const QString sceneData = QStringLiteral("sceneData");
+inline const QString dev_sel = QStringLiteral("dev_sel");
+
 // GroupEditPage: the group's name and icon ("name", "icon" above), its members (ascending
 // positions in the candidates) and the ids of its temperature and value targets ("none").
 inline const QString selection = QStringLiteral("selection");

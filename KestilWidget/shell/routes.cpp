@@ -56,6 +56,22 @@ Route scheduleAction(const QString& target, const QString& time, const QString& 
     return {scheduleActionPage, args};
 }
 
+Route sceneEdit(StateProvider* reloadTick, const QString& sceneId)
+{
+    QVariantMap args{{QStringLiteral("reloadTick"), QVariant::fromValue(reloadTick)}};
+    if (!sceneId.isEmpty())
+        args.insert(QStringLiteral("sceneId"), sceneId);
+    return {sceneEditPage, args};
+}
+
+Route editSceneAction(const QString& actionMap, const QString& deviceId)
+{
+    QVariantMap args{{QStringLiteral("actionMap"), actionMap}};
+    if (!deviceId.isEmpty())
+        args.insert(QStringLiteral("deviceId"), deviceId);
+    return {editSceneActionPage, args};
+}
+
 Route roomIaq(StateProvider* refreshTick, const QString& roomId)
 {
     return {roomIaqPage,
@@ -183,6 +199,8 @@ const QStringList& all()
                                    editChangeoverPage,
                                    editSchedulePage,
                                    scheduleActionPage,
+                                   sceneEditPage,
+                                   editSceneActionPage,
                                    roomIaqPage,
                                    editIaqRoomPage,
                                    editIaqValuePage,
@@ -201,8 +219,7 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("SceneEditPage"),
-                                   QStringLiteral("EditSceneActionPage"),
+    static const QStringList names{
                                    QStringLiteral("EditInterlockPage"),
                                    QStringLiteral("EditInterlockConditionPage"),
                                    QStringLiteral("EditInterlockActionPage"),

@@ -56,6 +56,8 @@ inline const QString editUserPage = QStringLiteral("EditUserPage");
 inline const QString editChangeoverPage = QStringLiteral("EditChangeoverPage");
 inline const QString editSchedulePage = QStringLiteral("EditSchedulePage");
 inline const QString scheduleActionPage = QStringLiteral("ScheduleActionPage");
+inline const QString sceneEditPage = QStringLiteral("SceneEditPage");
+inline const QString editSceneActionPage = QStringLiteral("EditSceneActionPage");
 // The home pages and the operation pages their tiles open.
 inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
 inline const QString groupEditPage = QStringLiteral("GroupEditPage");
@@ -96,6 +98,12 @@ Route editSchedule(QObject* settings, StateProvider* reloadTick, const QString& 
 // The editor of one time of the schedule editor's pattern for that target: the time with its
 // stored commands (JSON text), or a new time when `time` is empty.
 Route scheduleAction(const QString& target, const QString& time = {}, const QString& actions = {});
+// The scene editor for the scene of that id, or a new scene when it is empty, with the scene
+// list's reload tick that it sets after a save or a deletion.
+Route sceneEdit(StateProvider* reloadTick, const QString& sceneId = {});
+// The scene action editor over the scene editor's ActionMap (JSON text, its order kept), for the
+// action of that target, or a new action when the id is empty.
+Route editSceneAction(const QString& actionMap, const QString& deviceId = {});
 // The air-quality room page of a room, with the tile's refresh tick that it sets.
 Route roomIaq(StateProvider* refreshTick, const QString& roomId);
 // The air-quality room editor for the room of that id, or a new room when it is empty, with

@@ -34,7 +34,8 @@ void serveAppFrom(ControllerFixture& fixture)
     });
 }
 
-KestilController* signInAppToFixture(ControllerFixture& fixture)
+KestilController* signInAppToFixture(ControllerFixture& fixture, const QString& user,
+                                     const QString& passwd)
 {
     const Json record = fixture.record();
     if (!runTask(ksys().updateControllerInfo(record)).value_or(false))
@@ -44,7 +45,7 @@ KestilController* signInAppToFixture(ControllerFixture& fixture)
     if (!ksys().createController())
         return nullptr;
     auto* controller = qobject_cast<KestilController*>(ksys().currentController());
-    if (!controller || !runTask(controller->login("admin", "kestil-admin"), 10s).value_or(false))
+    if (!controller || !runTask(controller->login(user, passwd), 10s).value_or(false))
         return nullptr;
     return controller;
 }

@@ -23,8 +23,10 @@ void prepareLook();
 // The app builds its controllers against the fixture's fake controller.
 void serveAppFrom(ControllerFixture& fixture);
 // Registers and selects the fixture's controller, creates the app's current controller against
-// it and logs in as the fixture's admin; null when any step fails.
-KestilController* signInAppToFixture(ControllerFixture& fixture);
+// it and logs in (as the fixture's admin unless told); null when any step fails.
+KestilController* signInAppToFixture(ControllerFixture& fixture,
+                                     const QString& user = QStringLiteral("admin"),
+                                     const QString& passwd = QStringLiteral("kestil-admin"));
 
 struct AppScreen
 {

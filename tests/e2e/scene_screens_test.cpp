@@ -10,6 +10,7 @@
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -35,31 +36,51 @@ bool longPress(QQuickWindow& window, QQuickItem* it)
     return true;
 }
 
+// The app's window signed in to the fake controller as that account, on the scene tab.
+struct SceneTab
+{
+    explicit SceneTab(const QString& user = QStringLiteral("admin"),
+                      const QString& passwd = QStringLiteral("kestil-admin"))
+    {
+        test::prepareLook();
+        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+        if (!fixture.start() || !test::signInAppToFixture(fixture, user, passwd))
+            return;
+        screen = std::make_unique<test::AppScreen>();
+        if (!screen->root)
+            return;
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!waitUntil([&] { return screen->onPage("MainPage"); }))
+            return;
+        main = screen->currentPage();
+        QQuickItem* tab = nullptr;
+        ready =
+            waitUntil([&] {
+                return test::shownIn(screen->window, tab = test::findItem(main, "navItem_scene"));
+            }) &&
+            test::tap(screen->window, tab);
+    }
+
+    QTemporaryDir settings;
+    test::ControllerFixture fixture;
+    std::unique_ptr<test::AppScreen> screen;
+    QQuickItem* main = nullptr;
+    bool ready = false;
+};
+
 } // namespace
 
 TEST(SceneScreens, ScenesRunStarAndDelete)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
+    SceneTab tab;
+    ASSERT_TRUE(tab.ready);
+    test::ControllerFixture& fixture = tab.fixture;
+    test::AppScreen& screen = *tab.screen;
     QQuickWindow& window = screen.window;
     QQuickItem* root = screen.root.get();
+    QQuickItem* main = tab.main;
     using test::tap;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_scene")); }));
-    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_scene")));
 
     // The fixture's scenes in the controller's order, each with its name.
     QQuickItem* morning = nullptr;
@@ -118,4 +139,153 @@ TEST(SceneScreens, ScenesRunStarAndDelete)
     EXPECT_TRUE(waitUntil([&] { return !test::findItem(main, "sceneTile_scen002"); }));
     EXPECT_TRUE(shown(test::findItem(main, "sceneTile_scen001")));
     screen.shot(QStringLiteral("scene-5-deleted.png"));
+}
+
+// The editor by taps and keys: a stored scene's rows from the tile's sheet, then a new scene with
+// the icon from its sheet, two actions from the action editor, an action opened and left with
+// Escape, the name typed and saved with Enter.
+TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
+{
+    SceneTab tab;
+    ASSERT_TRUE(tab.ready);
+    test::ControllerFixture& fixture = tab.fixture;
+    test::AppScreen& screen = *tab.screen;
+    QQuickWindow& window = screen.window;
+    QQuickItem* root = screen.root.get();
+    QQuickItem* main = tab.main;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto settle = [] { waitUntil([] { return false; }, 300ms); };
+    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
+    // An item of the page on show, or of an open sheet when `inSheet`.
+    auto item = [&](const std::string& name, bool inSheet = false) {
+        QQuickItem* found = nullptr;
+        const QString wanted = QString::fromStdString(name);
+        waitUntil([&] {
+            return shown(found = test::findItem(inSheet ? root : screen.currentPage(), wanted));
+        });
+        return found;
+    };
+    auto valueShown = [&](const char* text) {
+        return test::findItemIf(screen.currentPage(), [&](QQuickItem* it) {
+            return it->objectName() == "valueText" && it->property("text") == text &&
+                   it->isVisible();
+        });
+    };
+
+    // A stored scene from its tile's sheet, which closes first: its rows in the record's order,
+    // the colour without white drawn opaque, "--" without a unit. Escape goes back to the list.
+    ASSERT_TRUE(longPress(window, item("sceneTile_scen004")));
+    ASSERT_TRUE(tap(window, item("editScene", true)));
+    ASSERT_TRUE(onPage("SceneEditPage"));
+    EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "editScene"); }));
+    QQuickItem* light = item("sceneAction_p016");
+    QQuickItem* bedroom = item("sceneAction_p013");
+    ASSERT_TRUE(light && bedroom);
+    EXPECT_LT(light->y(), bedroom->y());
+    QQuickItem* rgbw = valueShown("0xFF0000");
+    ASSERT_TRUE(rgbw);
+    EXPECT_EQ(rgbw->property("color").value<QColor>(), QColor(255, 0, 0));
+    EXPECT_TRUE(valueShown("--"));
+    settle();
+    screen.shot(QStringLiteral("scene-6-editor.png"));
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+
+    ASSERT_TRUE(tap(window, item("addScene")));
+    ASSERT_TRUE(onPage("SceneEditPage"));
+
+    // The icon sheet: a tap picks the night icon and closes it.
+    ASSERT_TRUE(tap(window, item("sceneIconButton")));
+    ASSERT_TRUE(item("iconChoice_Night.png", true));
+    settle();
+    screen.shot(QStringLiteral("scene-7-icon-sheet.png"));
+    ASSERT_TRUE(tap(window, item("iconChoice_Night.png", true)));
+    EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "iconChoice_Night.png"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return item("sceneIcon")->property("asset") == "assets/icons/scene_night.svg"; }));
+
+    // Two actions: each new one starts on the first point the scene does not hold yet, and a
+    // switched-on row is what "done" stores.
+    for (const std::string target : {"p001", "p002"}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(tap(window, item("addAction")));
+        ASSERT_TRUE(onPage("EditSceneActionPage"));
+        QQuickItem* stat = item("tile_stat");
+        ASSERT_TRUE(stat);
+        ASSERT_TRUE(tap(window, test::findItem(stat, "tileSwitch")));
+        settle();
+        if (target == "p001") {
+            // A resize lays the rows out again and keeps what was switched on.
+            window.resize(1000, 680);
+            settle();
+            EXPECT_TRUE(
+                test::findItem(item("tile_stat"), "tileSwitch")->property("checked").toBool());
+            window.resize(1280, 720);
+            settle();
+            screen.shot(QStringLiteral("scene-8-action-editor.png"));
+        }
+        ASSERT_TRUE(tap(window, item("saveButton")));
+        ASSERT_TRUE(onPage("SceneEditPage"));
+        EXPECT_TRUE(item("sceneAction_" + target));
+    }
+    // An action opened and left with Escape changes nothing.
+    ASSERT_TRUE(tap(window, item("sceneAction_p001")));
+    ASSERT_TRUE(onPage("EditSceneActionPage"));
+    ASSERT_TRUE(tap(window, test::findItem(item("tile_off_timer"), "tileSwitch")));
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("SceneEditPage"));
+
+    // The name typed, Enter saves.
+    ASSERT_TRUE(tap(window, item("nameInput")));
+    test::typeText(window, QStringLiteral("Evening"));
+    settle();
+    screen.shot(QStringLiteral("scene-9-new-scene.png"));
+    const size_t from = fixture.fake.receivedFrames().size();
+    test::pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
+    EXPECT_EQ(fixture.innerFramesOf("scene", from)[0],
+              Json::parse(R"(["scene", ["add_scene", {"name": "Evening", "icon": "Night.png",
+                  "action": {"p001": {"stat": "off"}, "p002": {"stat": "off"}}}]])"));
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_TRUE(waitUntil([&] {
+        return test::findItemIf(main, [](QQuickItem* it) {
+            return it->objectName() == "sceneName" && it->property("text") == "Evening";
+        });
+    }));
+    screen.shot(QStringLiteral("scene-10-saved.png"));
+}
+
+// A plain user opens an administrator's scene by a tap: everything shows, nothing can change.
+TEST(SceneScreens, AnotherAccountsSceneIsReadOnly)
+{
+    SceneTab tab(QStringLiteral("user1"), QStringLiteral("kestil-user"));
+    ASSERT_TRUE(tab.ready);
+    test::AppScreen& screen = *tab.screen;
+    QQuickWindow& window = screen.window;
+    QQuickItem* main = tab.main;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    QQuickItem* morning = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(morning = test::findItem(main, "sceneTile_scen001")); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(morning, "sceneName")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SceneEditPage"); }));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "sceneAction_p001")); }));
+    waitUntil([] { return false; }, 300ms);
+    screen.shot(QStringLiteral("scene-11-read-only.png"));
+    for (const char* control :
+         {"saveButton", "addAction", "deleteButton", "iconEdit", "removeAction"})
+        EXPECT_FALSE(shown(test::findItem(page, control))) << control;
+    // A tap on a row or the icon opens nothing; Escape goes back to the list.
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneAction_p001")));
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneIconButton")));
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(screen.onPage("SceneEditPage"));
+    EXPECT_FALSE(test::findItem(screen.root.get(), "iconList"));
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
 }

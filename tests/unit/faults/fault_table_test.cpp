@@ -4,11 +4,13 @@
 // behaves again the same action succeeds.
 #include "KestilLib/connection_state.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
 #include "KestilWidget/automation/edit_schedule_page_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/reports/energy_management_page_model.h"
+#include "KestilWidget/automation/scene_edit_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
@@ -323,6 +325,54 @@ const std::vector<Action>& actions()
                  return QStringLiteral("hangs");
              return energyChart(page);
          }},
+        {"scene: save", "scene", "modify_scene",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             Navigator::instance().replaceAll("MainPage");
+             Navigator::instance().push("SceneEditPage");
+             IntProvider tick;
+             {
+                 SceneEditPageModel page;
+                 page.setReloadTick(&tick);
+                 page.setSceneId(QStringLiteral("scen003"));
+                 page.setup();
+                 arm();
+                 if (!runTask(page.saveTask(), 5s))
+                     return QStringLiteral("hangs");
+             }
+             return dialogOrRoute(ui, "SceneEditPage");
+         }},
+        {"scene: delete", "scene", "delete_scene",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             // A scene of its own each time: a deletion whose answer was lost took the last one.
+             KestilController* controller = KestilScreen::currentController();
+             static int added = 0;
+             const QString name = QStringLiteral("Passing %1").arg(++added);
+             if (!runTask(controller->addScene(name, "Night.png", Json::object()))
+                      .value_or(false) ||
+                 !runTask(controller->updateScene()).value_or(false))
+                 return QStringLiteral("not added");
+             QString id;
+             for (const QString& each : controller->sceneIdList())
+                 if (controller->sceneData(each)->value("name", std::string()) ==
+                     name.toStdString())
+                     id = each;
+             Navigator::instance().replaceAll("MainPage");
+             Navigator::instance().push("SceneEditPage");
+             IntProvider tick;
+             {
+                 SceneEditPageModel page;
+                 page.setReloadTick(&tick);
+                 page.setSceneId(id);
+                 page.setup();
+                 arm();
+                 if (!runTask(page.removeTask(), 5s))
+                     return QStringLiteral("hangs");
+                 // The confirmation is no outcome.
+                 if (!ui.dialogs.empty())
+                     ui.dialogs.erase(ui.dialogs.begin());
+             }
+             return dialogOrRoute(ui, "SceneEditPage");
+         }},
     };
     return all;
 }
@@ -446,6 +496,21 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"energy: month", Fault::WrongShape, "empty:no_data_found"},
         {"energy: month", Fault::Twice, "series:4"},
         {"energy: month", Fault::DropLink, "empty:no_data_found"},
+        // scenes: any refusal of a save is shown as a missing name; no answer as a timeout.
+        {"scene: save", Fault::None, closed},
+        {"scene: save", Fault::Ng, "word:no_name"},
+        {"scene: save", Fault::Withhold, timeoutWord},
+        {"scene: save", Fault::LateReply, timeoutWord},
+        {"scene: save", Fault::WrongShape, "word:no_name"},
+        {"scene: save", Fault::Twice, closed},
+        {"scene: save", Fault::DropLink, "word:no_name"},
+        {"scene: delete", Fault::None, closed},
+        {"scene: delete", Fault::Ng, "word:false"},
+        {"scene: delete", Fault::Withhold, timeoutWord},
+        {"scene: delete", Fault::LateReply, timeoutWord},
+        {"scene: delete", Fault::WrongShape, "word:false"},
+        {"scene: delete", Fault::Twice, closed},
+        {"scene: delete", Fault::DropLink, "word:false"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;

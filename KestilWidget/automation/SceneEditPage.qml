@@ -1,0 +1,204 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
+import Kestil.Automation
+
+// Not Bound (pragma ComponentBehavior): the icon sheet's component is made by the UI host; its
+// uses of `page` are marked line by line.
+// A new scene or a downloaded one: the icon, the name, one card per action and, for an existing
+// scene, delete. "save" sends the scene; back leaves without sending. Read-only for an account
+// that may not change the scene.
+SceneEditPageModel {
+    id: page
+
+    function openIconSheet() {
+        if (page.editable)
+            UiHost.showSafeModalBottomSheet(iconSheet, { "backgroundColor": KestilColors.background })
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: page.title
+        showSave: page.editable
+        onBackClicked: page.back()
+        onSaveClicked: page.save()
+    }
+    Column {
+        id: head
+        anchors.top: titleBar.bottom
+        width: parent.width
+        spacing: 6
+
+        Item {
+            width: parent.width
+            height: 110
+            Rectangle {
+                id: iconFace
+                objectName: "sceneIconButton"
+                anchors.centerIn: parent
+                width: 96
+                height: 96
+                radius: 10
+                color: KestilColors.white
+                border.color: KestilColors.lightGray
+                KestilIcon {
+                    objectName: "sceneIcon"
+                    anchors.centerIn: parent
+                    asset: page.iconAsset
+                    color: KestilColors.fontBlack
+                    iconHeight: 70
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: page.editable
+                    onClicked: page.openIconSheet()
+                }
+                FocusFrame {
+                    keyboard: page.editable
+                    onActivated: page.openIconSheet()
+                }
+                StdIconButton {
+                    objectName: "iconEdit"
+                    visible: page.editable
+                    anchors.horizontalCenter: parent.right
+                    anchors.verticalCenter: parent.bottom
+                    anchors.horizontalCenterOffset: -8
+                    anchors.verticalCenterOffset: -8
+                    size: 32
+                    circle: true
+                    padding: 7
+                    color: KestilColors.active
+                    asset: "assets/icons/edit_1.svg"
+                    iconColor: KestilColors.white
+                    onClicked: page.openIconSheet()
+                }
+            }
+        }
+        TextInputKestil {
+            objectName: "nameInput"
+            anchors.horizontalCenter: parent.horizontalCenter
+            providerKey: "name"
+            initialText: page.initialName
+            hint: "scene_name"
+            counterText: true
+            length: 30
+            onAccepted: page.save()
+        }
+        Text {
+            x: 0.05 * parent.width
+            text: Ksys.word("scene_action", Ksys.wordRevision)
+            font: KestilStyle.std
+            color: KestilColors.fontGray
+        }
+        ListTitle {
+            visible: page.editable
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 0.9 * parent.width
+            title: "select_devices"
+            StdIconButton {
+                objectName: "addAction"
+                asset: "assets/icons/add.svg"
+                iconColor: KestilColors.fontBlack
+                iconSize: 24
+                size: 40
+                onClicked: page.addAction()
+            }
+        }
+    }
+    Flickable {
+        id: body
+        objectName: "actionList"
+        anchors.top: head.bottom
+        anchors.topMargin: 4
+        anchors.bottom: deleteButton.visible ? deleteButton.top : parent.bottom
+        anchors.bottomMargin: 6
+        anchors.left: parent.left
+        anchors.right: parent.right
+        contentHeight: rows.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        Column {
+            id: rows
+            width: body.width
+            Repeater {
+                model: page.rows
+                delegate: SceneAction {
+                    required property var modelData
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                    row: modelData
+                    editable: page.editable // qmllint disable unqualified
+                    onOpen: page.openAction(modelData.id) // qmllint disable unqualified
+                    onRemoveRequested: page.removeAction(modelData.id) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+    DeleteButton {
+        id: deleteButton
+        objectName: "deleteButton"
+        visible: !page.isNew && page.editable
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        onClicked: page.remove()
+    }
+
+    Component {
+        id: iconSheet
+        Item {
+            id: icons
+            property var sheet
+            readonly property StateProvider provider: Ksys.getProvider("icon")
+            readonly property string current: provider ? provider.value : ""
+            width: parent ? parent.width : 400
+            implicitHeight: iconTitle.height + row.height + 20
+            BottomSheetTitle {
+                id: iconTitle
+                width: parent.width
+                title: "sel_icon"
+                sheet: icons.sheet
+            }
+            ListView {
+                id: row
+                objectName: "iconList"
+                anchors.top: iconTitle.bottom
+                anchors.topMargin: 10
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                height: 90
+                orientation: ListView.Horizontal
+                spacing: 10
+                clip: true
+                cacheBuffer: 80 * count
+                model: KestilIcons.sceneIconNames
+                delegate: StdIconButton {
+                    required property string modelData
+                    objectName: "iconChoice_" + modelData
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    size: 70
+                    iconSize: 60
+                    asset: KestilIcons.sceneIconMap[modelData] ?? "assets/icons/default_scene.svg"
+                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack // qmllint disable unqualified
+                    onClicked: {
+                        if (icons.provider) // qmllint disable unqualified
+                            icons.provider.value = modelData // qmllint disable unqualified
+                        icons.sheet.finish(modelData) // qmllint disable unqualified
+                    }
+                }
+                // At the current icon when the row is too narrow for all; a key outside the table
+                // opens it at its start.
+                Component.onCompleted: {
+                    const at = Array.from(KestilIcons.sceneIconNames).indexOf(icons.current)
+                    positionViewAtIndex(Math.max(0, at), ListView.Beginning)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,274 @@
+#include "KestilWidget/automation/scene_edit_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/action_line.h"
+#include "KestilWidget/automation/scene_screen_model.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
+
+namespace kestil {
+
+namespace {
+
+const QString defaultSceneKey = QStringLiteral("DefaultScene.png");
+
+// A record field in text form: a text as it is, anything else as JSON writes it.
+QString textOf(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+} // namespace
+
+Json SceneEditPageModel::pointRecord(const QString& id)
+{
+    KestilController* controller = currentController();
+    const auto record = controller ? controller->pointData(id) : nullptr;
+    return record && record->is_object() ? *record : Json::object();
+}
+
+SceneEditPageModel::SceneEditPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+
+void SceneEditPageModel::setReloadTick(StateProvider* tick)
+{
+    _tick = tick;
+    Q_EMIT setUpChanged();
+}
+
+void SceneEditPageModel::setSceneId(const QString& id)
+{
+    _sceneId = id;
+    Q_EMIT setUpChanged();
+}
+
+void SceneEditPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+void SceneEditPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(isNew() ? QStringLiteral("add_scene") : QStringLiteral("edit_scene"));
+    QString icon = defaultSceneKey;
+    Json action = Json::object();
+    _initialName.clear();
+    _owner = Json();
+    if (!isNew()) {
+        KestilController* controller = currentController();
+        const auto found = controller ? controller->sceneData(_sceneId) : nullptr;
+        const Json record = found && found->is_object() ? *found : Json::object();
+        if (record.contains("name"))
+            _initialName = textOf(record["name"]);
+        if (record.contains("icon"))
+            icon = textOf(record["icon"]);
+        if (record.contains("action") && record["action"].is_object())
+            action = record["action"];
+        _owner = record.value("owner", Json());
+    }
+    _editable = isNew() || SceneScreenModel::mayChangeScene(_owner.is_null() && !isNew()
+                                                                ? QStringLiteral("null")
+                                                                : textOf(_owner));
+    _name = providers().add(keys::name, new TextProvider(_initialName));
+    _icon = providers().add(keys::icon, new TextProvider(icon));
+    _data = providers().add(keys::sceneData, new JsonProvider(action));
+    connect(_icon, &StateProvider::valueChanged, this, &SceneEditPageModel::iconChanged);
+    connect(_data, &StateProvider::valueChanged, this, &SceneEditPageModel::rowsChanged);
+    Q_EMIT setUpChanged();
+    Q_EMIT iconChanged();
+    Q_EMIT rowsChanged();
+}
+
+QString SceneEditPageModel::iconKey() const
+{
+    return _icon ? _icon->get() : defaultSceneKey;
+}
+
+QString SceneEditPageModel::iconAsset() const
+{
+    return KestilIcons::sceneIcon(iconKey());
+}
+
+Json SceneEditPageModel::actionMap() const
+{
+    const Json map = _data ? _data->get() : Json::object();
+    return map.is_object() ? map : Json::object();
+}
+
+QVariantList SceneEditPageModel::rows() const
+{
+    QVariantList rows;
+    const ActionLineContext context = ActionLineContext::current();
+    const Json map = actionMap();
+    for (const auto& [id, commands] : map.items()) {
+        const Json point = pointRecord(QString::fromStdString(id));
+        const bool known = !point.empty();
+        QVariantList lines;
+        if (known && commands.is_object())
+            for (const auto& [key, value] : commands.items()) {
+                const ActionLine line =
+                    formatActionLine(ActionLineKind::Scene, key, value, point, context);
+                lines << QVariantMap{{QStringLiteral("label"), line.label},
+                                     {QStringLiteral("icon"), line.icon},
+                                     {QStringLiteral("text"), line.text},
+                                     {QStringLiteral("colour"),
+                                      line.colour.isValid() ? line.colour.name() : QString()}};
+            }
+        const Json name = point.value("name", Json());
+        rows << QVariantMap{{QStringLiteral("id"), QString::fromStdString(id)},
+                            {QStringLiteral("known"), known},
+                            {QStringLiteral("name"), name.is_string() ? textOf(name) : QString()},
+                            {QStringLiteral("lines"), lines}};
+    }
+    return rows;
+}
+
+void SceneEditPageModel::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void SceneEditPageModel::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<bool> SceneEditPageModel::_addScene()
+{
+    QPointer<KestilController> controller = currentController();
+    if (!controller)
+        co_return false;
+    const QString name = _name ? _name->get() : QString();
+    const Json icon = iconKey().toStdString();
+    const Json action = actionMap();
+    // The controller marks an administrator's scene "Admin"; a record without owner, which only
+    // an administrator may save, goes out as one.
+    const Json owner = _owner.is_null() ? Json("Admin") : _owner;
+    bool taken = false;
+    if (isNew())
+        taken = co_await controller->addScene(name, icon, action);
+    else
+        taken = co_await controller->modifyScene(_sceneId, name, icon, owner, action);
+    if (taken && controller)
+        co_await controller->updateScene();
+    co_return taken;
+}
+
+QCoro::Task<void> SceneEditPageModel::saveTask()
+{
+    if (_busy || !_editable)
+        co_return;
+    setBusy(true);
+    co_await finish(_addScene(), QStringLiteral("no_name"));
+}
+
+void SceneEditPageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> SceneEditPageModel::removeTask()
+{
+    if (_busy || isNew() || !_editable)
+        co_return;
+    setBusy(true);
+    QPointer<SceneEditPageModel> self(this);
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (!self)
+        co_return;
+    QPointer<KestilController> controller = currentController();
+    if (sure != true || !controller) {
+        setBusy(false);
+        co_return;
+    }
+    auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {
+        const bool deleted = co_await c->deleteScene(id);
+        if (deleted && c)
+            co_await c->updateScene();
+        co_return deleted;
+    };
+    co_await finish(deleteAndReload(controller, _sceneId), QStringLiteral("false"));
+}
+
+QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString refusal)
+{
+    QPointer<SceneEditPageModel> self(this);
+    std::optional<bool> outcome;
+    auto answered = [&outcome](std::optional<bool> ok) { outcome = ok; };
+    co_await run(std::move(request), answered, {.waiting = true});
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (outcome == true) {
+        _reload();
+        _closePage();
+        co_return;
+    }
+    co_await ConfDialog::error(outcome ? refusal : QStringLiteral("connection_timeout"));
+}
+
+void SceneEditPageModel::_reload()
+{
+    if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+        bumpReloadTick(*tick);
+}
+
+void SceneEditPageModel::_closePage()
+{
+    providers().remove(keys::name);
+    providers().remove(keys::icon);
+    Navigator::instance().popUntil(Routes::mainPage);
+}
+
+void SceneEditPageModel::back()
+{
+    // A save or a deletion under way closes the page itself.
+    if (_busy)
+        return;
+    Navigator::instance().popUntil(Routes::mainPage);
+}
+
+void SceneEditPageModel::addAction()
+{
+    if (_editable)
+        Navigator::instance().push(
+            Routes::editSceneAction(QString::fromStdString(actionMap().dump())));
+}
+
+void SceneEditPageModel::openAction(const QString& pointId)
+{
+    if (_editable)
+        Navigator::instance().push(
+            Routes::editSceneAction(QString::fromStdString(actionMap().dump()), pointId));
+}
+
+void SceneEditPageModel::removeAction(const QString& pointId)
+{
+    run(removeActionTask(pointId));
+}
+
+QCoro::Task<void> SceneEditPageModel::removeActionTask(QString pointId)
+{
+    if (!_editable)
+        co_return;
+    QPointer<SceneEditPageModel> self(this);
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (!self || sure != true || !_data)
+        co_return;
+    Json map = actionMap();
+    map.erase(pointId.toStdString());
+    _data->set(map);
+}
+
+} // namespace kestil

@@ -1,0 +1,107 @@
+#pragma once
+// The scene editor: a new scene or a downloaded one, its name, icon and ActionMap ("sceneData",
+// in its order), one row per target with its commands as lines. Nothing reaches the controller
+// before "save"; the scene action editor writes into "sceneData". An account that may not change
+// the scene sees it read-only.
+
+#include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/kestil_screen.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariantList>
+
+namespace kestil {
+
+class SceneEditPageModel : public kestil::KestilScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The scene list's reload tick, set after a successful save or deletion.
+    Q_PROPERTY(
+        kestil::StateProvider* reloadTick READ reloadTick WRITE setReloadTick NOTIFY setUpChanged)
+    // Empty for a new scene.
+    Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY setUpChanged)
+    Q_PROPERTY(bool isNew READ isNew NOTIFY setUpChanged)
+    Q_PROPERTY(bool editable READ editable NOTIFY setUpChanged)
+    Q_PROPERTY(QString initialName READ initialName NOTIFY setUpChanged)
+    // The icon key in "icon" and the asset drawn for it.
+    Q_PROPERTY(QString iconKey READ iconKey NOTIFY iconChanged)
+    Q_PROPERTY(QString iconAsset READ iconAsset NOTIFY iconChanged)
+    // One map per ActionMap entry, in its order: "id", "known" (the point is listed), "name",
+    // "lines" [{"label", "icon", "text", "colour" ("#rrggbb", or empty for the usual grey)}].
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit SceneEditPageModel(QQuickItem* parent = nullptr);
+
+    StateProvider* reloadTick() const { return _tick; }
+    void setReloadTick(StateProvider* tick);
+    QString sceneId() const { return _sceneId; }
+    void setSceneId(const QString& id);
+    bool isNew() const { return _sceneId.isEmpty(); }
+    bool editable() const { return _editable; }
+    QString initialName() const { return _initialName; }
+    QString iconKey() const;
+    QString iconAsset() const;
+    QVariantList rows() const;
+    bool busy() const { return _busy; }
+    // The ActionMap as "sceneData" holds it now.
+    Json actionMap() const;
+    // A target's point record; empty when the point is not listed.
+    static Json pointRecord(const QString& id);
+
+    // Registers "name", "icon" and "sceneData" from the scene; done once the arguments are set.
+    void setup();
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void remove();
+    // The scene action editor for a new target, or for the action of that target.
+    Q_INVOKABLE void addAction();
+    Q_INVOKABLE void openAction(const QString& pointId);
+    // Asks, then takes the target out of "sceneData".
+    Q_INVOKABLE void removeAction(const QString& pointId);
+    // The back arrow and the back keys: nothing is sent, back to the main page.
+    Q_INVOKABLE void back();
+
+    QCoro::Task<void> saveTask();
+    QCoro::Task<void> removeTask();
+    QCoro::Task<void> removeActionTask(QString pointId);
+    // Sends the scene as it stands and, when the controller took it, downloads the scenes again.
+    QCoro::Task<bool> _addScene();
+    // The list's tick becomes the time in ms, so the scene list rebuilds.
+    void _reload();
+    // Removes "name" and "icon" and pops until the main page.
+    void _closePage();
+
+Q_SIGNALS:
+    void setUpChanged();
+    void iconChanged();
+    void rowsChanged();
+    void busyChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void setBusy(bool busy);
+    // Runs a save or deletion: on true the list reloads and the page closes; a refusal shows
+    // `refusal`, no answer "connection_timeout", and the page keeps its values.
+    QCoro::Task<void> finish(QCoro::Task<bool> request, QString refusal);
+
+    QPointer<StateProvider> _tick;
+    QString _sceneId;
+    bool _setUp = false;
+    bool _editable = false;
+    bool _busy = false;
+    QString _initialName;
+    // The record's owner; null for a new scene or a record without one.
+    Json _owner;
+    QPointer<TextProvider> _name;
+    QPointer<TextProvider> _icon;
+    QPointer<JsonProvider> _data;
+};
+
+} // namespace kestil
