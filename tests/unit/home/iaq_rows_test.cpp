@@ -23,16 +23,11 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
         QDateTime chartStart;
     };
     const QDate day(2024, 5, 1);
+    const char* at1420 = R"({"fy": 2024, "fm": 5, "fd": 1, "fh": 0, "fmin": 0,
+                             "ty": 2024, "tm": 5, "td": 1, "th": 15, "tmin": 20})";
     const Case cases[] = {
         // The grid runs to the last slot before 15:20; the chart to the hour after it.
-        {"built at 14:20",
-         {day, {14, 20}},
-         true,
-         false,
-         R"({"fy": 2024, "fm": 5, "fd": 1, "fh": 0, "fmin": 0,
-             "ty": 2024, "tm": 5, "td": 1, "th": 15, "tmin": 20})",
-         16,
-         {day, {0, 0}}},
+        {"built at 14:20", {day, {14, 20}}, true, false, at1420, 16, {day, {0, 0}}},
         // The hour added runs into the next day; the range still starts on the day built.
         {"built at 23:30",
          {day, {23, 30}},
@@ -43,14 +38,7 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
          25,
          {day, {0, 0}}},
         {"trend_graph not offered", {day, {14, 20}}, false, false, nullptr, 0, {}},
-        {"reply withheld",
-         {day, {14, 20}},
-         true,
-         true,
-         R"({"fy": 2024, "fm": 5, "fd": 1, "fh": 0, "fmin": 0,
-             "ty": 2024, "tm": 5, "td": 1, "th": 15, "tmin": 20})",
-         0,
-         {}},
+        {"reply withheld", {day, {14, 20}}, true, true, at1420, 0, {}},
     };
     const auto timeout = kestilConfig().replyTimeout;
     for (const Case& c : cases) {
