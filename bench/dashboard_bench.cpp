@@ -1,6 +1,8 @@
 // The dashboard under live data, printed for the README; it checks nothing and is no test
 // (scripts/bench runs it under Xvfb). The in-process fake serves 500 points in 50 groups, all
-// starred, to the app's root view in a 1280x720 window:
+// starred, and two air-quality rooms of ten of the pushed points each (so the dashboard shows its
+// air-quality section above the tabs, its tiles rebuilding on those pushes), to the app's root
+// view in a 1280x720 window:
 //   per push: a burst of 5,000 "cos" until the controller holds the last value, with no window
 //             (the core and the link) and then with the dashboard's "group" and "dev" tabs
 //             shown; the difference is what the tiles cost a push;
@@ -8,6 +10,7 @@
 //             over the 500 points on each tab: frame intervals (median, p95, p99, max, count over
 //             16.7 ms). The fake sends from the same thread, so its cost is in every pushed run.
 #include "KestilLib/global_access.h"
+#include "KestilLib/room_operations.h"
 #include "KestilWidget/shell/navigator.h"
 #include "bench/live_push_fixture.h"
 #include "tests/e2e/app_screen.h"
@@ -33,6 +36,28 @@ namespace {
 constexpr int kBurst = 5000;
 constexpr int kRate = 1000;
 constexpr int kSeconds = 10;
+constexpr int kRooms = 2;
+constexpr int kRoomPoints = 10;
+
+// Rooms of air conditioners and temperature sensors (the generated types 0 and 2 of six), the
+// points each push round changes.
+Json roomFile()
+{
+    Json file = Json::object();
+    int next = 0;
+    for (int r = 0; r < kRooms; ++r) {
+        Json entries = Json::array();
+        for (int k = 0; k < kRoomPoints; ++k, ++next) {
+            const bool ac = next % 2 == 0;
+            entries.push_back({{"id", bench::pointId((next / 2) * 6 + (ac ? 0 : 2))},
+                               {"type", ac ? Json() : Json("temp")},
+                               {"threshold_yellow", 20},
+                               {"threshold_red", 26}});
+        }
+        file["Room " + std::to_string(r + 1)] = std::move(entries);
+    }
+    return file;
+}
 
 // Two rounds over the points, each push a real change to the point's shown value.
 std::vector<Json> pushFrames()
@@ -162,8 +187,10 @@ TEST(DashboardBench, LiveTiles)
     test::ControllerFixture fixture;
     ASSERT_TRUE(fixture.start());
     fixture.backend.scale(bench::kPoints, bench::kGroups, 0);
+    fixture.backend.files()[RoomOperations::iaqFileName().toStdString()] = roomFile();
     KestilController* controller = test::signInAppToFixture(fixture);
     ASSERT_TRUE(controller);
+    ASSERT_EQ(runTask(controller->loadRoomIaqData()).value_or(QStringList()).size(), kRooms);
     for (const QString& id : controller->pointIdList())
         ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false));
     for (const QString& id : controller->groupIdList())
@@ -178,9 +205,17 @@ TEST(DashboardBench, LiveTiles)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     QQuickItem* main = screen.currentPage();
+    // The first room in sight, the other a swipe away in the section.
+    ASSERT_TRUE(waitUntil([&] {
+        return test::shownIn(screen.window, test::findItem(main, QStringLiteral("iaqTile_iaq1")));
+    }));
+    for (int r = 2; r <= kRooms; ++r)
+        ASSERT_TRUE(test::findItem(main, QStringLiteral("iaqTile_iaq%1").arg(r))) << "room " << r;
 
-    std::printf("\n%d points in %d groups, all starred; %dx%d window\n", bench::kPoints,
-                bench::kGroups, screen.window.width(), screen.window.height());
+    std::printf("\n%d points in %d groups, all starred; %d air-quality rooms of %d points shown; "
+                "%dx%d window\n",
+                bench::kPoints, bench::kGroups, kRooms, kRoomPoints, screen.window.width(),
+                screen.window.height());
     std::printf("cost per push (burst of %d), us: no window %.1f\n", kBurst, core);
     struct Tab
     {

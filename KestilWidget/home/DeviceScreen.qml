@@ -13,29 +13,44 @@ DeviceScreenModel {
         icon: "assets/icons/add_to_favorite.svg"
         title: "no_fav_dev"
     }
-    Flickable {
-        id: scroller
+    // Only the tiles in sight (and a row or so around them) exist: hundreds of starred points
+    // would otherwise all be laid out and redrawn. Cells are the tiles' 170 + 2 x 5 margins.
+    GridView {
+        id: grid
         objectName: "deviceScroller"
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: flow.implicitHeight + 10
+        readonly property int perRow: Math.max(1, Math.floor(screen.width / cellWidth))
+
+        // Tab walks the tiles in list order, scrolling the next one into sight first: delegates
+        // are made as they come into view, so their order in the item tree is no guide.
+        function focusTile(row) {
+            if (row < 0 || row >= count)
+                return false
+            positionViewAtIndex(row, GridView.Contain)
+            const next = itemAtIndex(row) as DeviceTile
+            if (!next)
+                return false
+            next.takeFocus()
+            return true
+        }
+
+        width: perRow * cellWidth
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        topMargin: 5
+        bottomMargin: 5
+        cellWidth: 180
+        cellHeight: 82
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-
-        Flow {
-            id: flow
-            readonly property int perRow: Math.max(1, Math.floor(scroller.width / 180))
-            width: perRow * 180
-            x: (scroller.width - width) / 2
-            y: 5
-            Repeater {
-                model: screen.tiles
-                DeviceTile {
-                    required property int index
-                    onTapped: screen.tap(index)
-                    onStarTapped: screen.toggleFavorite(index)
-                }
-            }
+        model: screen.tiles
+        delegate: DeviceTile {
+            required property int index
+            onTapped: screen.tap(index)
+            onStarTapped: screen.toggleFavorite(index)
+            onFocused: grid.positionViewAtIndex(index, GridView.Contain)
+            Keys.onTabPressed: event => { event.accepted = grid.focusTile(index + 1) }
+            Keys.onBacktabPressed: event => { event.accepted = grid.focusTile(index - 1) }
         }
     }
 }

@@ -15,6 +15,12 @@ PartsFrame {
     required property bool blank
     signal tapped
     signal starTapped
+    // The tile's Tab stop took the keyboard focus.
+    signal focused
+
+    function takeFocus() {
+        keys.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     objectName: "deviceTile_" + pointId
     frameWidth: 170
@@ -31,8 +37,13 @@ PartsFrame {
             onClicked: tile.tapped()
         }
         FocusFrame {
+            id: keys
             target: tile.face
             onActivated: tile.tapped()
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    tile.focused()
+            }
         }
         Row {
             id: upper

@@ -43,6 +43,20 @@ GroupScreenModel {
     ListView {
         id: list
         objectName: "groupList"
+
+        // Tab walks the tiles in list order, scrolling the next one into sight first: delegates
+        // are made as they come into view, so their order in the item tree is no guide.
+        function focusTile(row) {
+            if (row < 0 || row >= count)
+                return false
+            positionViewAtIndex(row, ListView.Contain)
+            const next = itemAtIndex(row) as GroupTile
+            if (!next)
+                return false
+            next.takeFocus()
+            return true
+        }
+
         anchors.fill: parent
         visible: !screen.loading && !screen.failed
         model: screen.tiles
@@ -53,6 +67,9 @@ GroupScreenModel {
             onTapped: screen.tap(index) // qmllint disable unqualified
             onLongPressed: screen.openSheet(groupId) // qmllint disable unqualified
             onStarTapped: screen.toggleFavorite(index) // qmllint disable unqualified
+            onFocused: list.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
+            Keys.onTabPressed: event => { event.accepted = list.focusTile(index + 1) } // qmllint disable unqualified
+            Keys.onBacktabPressed: event => { event.accepted = list.focusTile(index - 1) } // qmllint disable unqualified
         }
     }
     Component {

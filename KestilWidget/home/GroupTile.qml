@@ -17,6 +17,12 @@ PartsFrame {
     signal tapped
     signal longPressed
     signal starTapped
+    // The tile's Tab stop took the keyboard focus.
+    signal focused
+
+    function takeFocus() {
+        focus.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     objectName: "groupTile_" + groupId
     frameWidth: -1
@@ -40,6 +46,10 @@ PartsFrame {
             id: focus
             target: tile.face
             onActivated: tile.tapped()
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    tile.focused()
+            }
             Keys.onMenuPressed: tile.longPressed()
             Keys.onReleased: event => {
                 if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {

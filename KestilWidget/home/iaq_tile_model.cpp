@@ -78,7 +78,18 @@ void IaqTileModel::rebuild()
 
 void IaqTileModel::_pushToIaqPage()
 {
-    Navigator::instance().push(Routes::roomIaq(_refreshTick, _roomID));
+    waitOnRoomPage();
+}
+
+QCoro::Task<> IaqTileModel::waitOnRoomPage()
+{
+    QPointer<IaqTileModel> self(this);
+    co_await Navigator::instance().pushAndWait(Routes::roomIaq(_refreshTick, _roomID));
+    // The page may have changed the room: the tile reads it again, whatever the page set.
+    if (!self)
+        co_return;
+    _refreshTick->set(0);
+    bumpReloadTick(*_refreshTick);
 }
 
 QStringList IaqTileModel::tileRooms()

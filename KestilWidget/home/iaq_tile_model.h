@@ -5,6 +5,7 @@
 
 #include "KestilLib/state_provider.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -38,7 +39,7 @@ public:
 
     // The room's record read again and every box classified.
     void rebuild();
-    // Opens the room page with this tile's tick.
+    // Opens the room page with this tile's tick, and rebuilds once that page has gone.
     Q_INVOKABLE void _pushToIaqPage();
 
     // The rooms the dashboard shows a tile for: none unless "iaq_mon" is offered, else every
@@ -50,6 +51,8 @@ Q_SIGNALS:
     void contentChanged();
 
 private:
+    QCoro::Task<> waitOnRoomPage();
+
     QString _roomID;
     IntProvider* _refreshTick;
     QString _name;

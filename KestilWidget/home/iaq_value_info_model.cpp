@@ -122,8 +122,10 @@ void IaqValueInfoModel::expand()
 QCoro::Task<void> IaqValueInfoModel::expandTask()
 {
     QPointer<IaqValueInfoModel> self(this);
-    const QDateTime end = clock::now().addSecs(3600);
-    const QDate day = end.date();
+    // From 00:00 of the day the row is built, also when the hour added runs into the next day.
+    const QDateTime built = clock::now();
+    const QDate day = built.date();
+    const QDateTime end = built.addSecs(3600);
     _loading = true;
     _series->setSeries({});
     Q_EMIT chartChanged();
@@ -134,10 +136,10 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     Json answer = Json::object();
     if (controller) {
         // Named: a task made inside the awaited expression does not outlive it with g++ 12.
-        QCoro::Task<Json> request =
-            controller->getTrendData(day.year(), day.month(), day.day(), 0, 0, day.year(),
-                                     day.month(), day.day(), end.time().hour(), end.time().minute(),
-                                     Json::array({Json::array({_pointId.toStdString(), attr})}));
+        QCoro::Task<Json> request = controller->getTrendData(
+            day.year(), day.month(), day.day(), 0, 0, end.date().year(), end.date().month(),
+            end.date().day(), end.time().hour(), end.time().minute(),
+            Json::array({Json::array({_pointId.toStdString(), attr})}));
         try {
             answer = co_await std::move(request);
         } catch (...) {

@@ -66,7 +66,20 @@ void RoomIaqPageModel::back()
 
 void RoomIaqPageModel::_pushToEditRoom()
 {
-    Navigator::instance().push(Routes::editIaqRoom(_tick, _roomID, true));
+    waitOnEditor();
+}
+
+QCoro::Task<> RoomIaqPageModel::waitOnEditor()
+{
+    QPointer<RoomIaqPageModel> self(this);
+    co_await Navigator::instance().pushAndWait(Routes::editIaqRoom(_tick, _roomID, true));
+    // Rows made again from the room as the editor left it.
+    if (!self)
+        co_return;
+    if (auto* tick = qobject_cast<IntProvider*>(_tick.data())) {
+        tick->set(0);
+        bumpReloadTick(*tick);
+    }
 }
 
 } // namespace kestil

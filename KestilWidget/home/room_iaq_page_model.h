@@ -35,12 +35,15 @@ public:
 
     // Back: the tick set, then the main page on top.
     Q_INVOKABLE void back();
+    // Opens the room editor; the rows are made again once it has gone.
     Q_INVOKABLE void _pushToEditRoom();
 
 Q_SIGNALS:
     void roomChanged();
 
 private:
+    QCoro::Task<> waitOnEditor();
+
     QPointer<StateProvider> _tick;
     QString _roomID;
 };

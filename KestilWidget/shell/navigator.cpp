@@ -1,17 +1,23 @@
 #include "KestilWidget/shell/navigator.h"
 
+#include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_log.h"
 #include "kestil_page_modules.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kestil {
 
-Navigator::Navigator(QObject* parent) : QObject(parent) {}
+Navigator::Navigator(QObject* parent) : QObject(parent)
+{
+    connect(this, &Navigator::routesChanged, this, &Navigator::settleWaiters);
+}
 
 Navigator& Navigator::instance()
 {
@@ -85,7 +91,7 @@ void Navigator::push(const QString& route, const QVariantMap& args)
     if (!checkRoute(route))
         return;
     qCInfo(lcUi).noquote() << "route: push" << route;
-    _stack.append({route, args});
+    _stack.append({route, args, ++_lastSerial});
     Q_EMIT pushRequested(route, args);
     Q_EMIT routesChanged();
 }
@@ -96,9 +102,9 @@ void Navigator::replace(const QString& route, const QVariantMap& args)
         return;
     qCInfo(lcUi).noquote() << "route: replace" << route;
     if (_stack.isEmpty())
-        _stack.append({route, args});
+        _stack.append({route, args, ++_lastSerial});
     else
-        _stack.last() = {route, args};
+        _stack.last() = {route, args, ++_lastSerial};
     Q_EMIT replaceRequested(route, args);
     Q_EMIT routesChanged();
 }
@@ -108,9 +114,41 @@ void Navigator::replaceAll(const QString& route, const QVariantMap& args)
     if (!checkRoute(route))
         return;
     qCInfo(lcUi).noquote() << "route: replace all by" << route;
-    _stack = {{route, args}};
+    _stack = {{route, args, ++_lastSerial}};
     Q_EMIT replaceAllRequested(route, args);
     Q_EMIT routesChanged();
+}
+
+QCoro::Task<> Navigator::pushAndWait(Route route)
+{
+    const quint64 before = _lastSerial;
+    push(route);
+    if (_lastSerial == before)
+        co_return;
+    // One waiter per entry, fired once: a signal awaited in a loop would be resumed once per
+    // change queued before the first resumption.
+    auto left = std::make_shared<JsonSignal>();
+    _leaveWaiters.insert(_lastSerial, left);
+    co_await qCoro(left.get(), &JsonSignal::fired);
+}
+
+void Navigator::settleWaiters()
+{
+    for (auto it = _leaveWaiters.begin(); it != _leaveWaiters.end();) {
+        if (holds(it.key())) {
+            ++it;
+            continue;
+        }
+        const std::shared_ptr<JsonSignal> left = it.value();
+        it = _leaveWaiters.erase(it);
+        left->fire(true);
+    }
+}
+
+bool Navigator::holds(quint64 serial) const
+{
+    return std::any_of(_stack.begin(), _stack.end(),
+                       [serial](const Entry& entry) { return entry.serial == serial; });
 }
 
 bool Navigator::pop()

@@ -6,6 +6,7 @@
 #include "KestilLib/kestil_startup.h"
 #include "KestilWidget/shell/routes.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -13,10 +14,13 @@
 #include <QQmlEngine>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 class QJSEngine;
 
 namespace kestil {
+
+class JsonSignal;
 
 class Navigator : public QObject, public StartupNavigator
 {
@@ -45,6 +49,10 @@ public:
     // reported as a critical and opens the placeholder.
     Q_INVOKABLE void push(const QString& route, const QVariantMap& args = {});
     void push(const Route& route) { push(route.name, route.args); }
+    // Pushes the route and completes once that entry has left the stack, however it went (a pop,
+    // a pop-until, a replace of it or of the whole stack); at once when the push was refused.
+    // A caller that may be gone by then checks itself after the await.
+    QCoro::Task<> pushAndWait(Route route);
     // StartupNavigator: replaces the top route.
     Q_INVOKABLE void replace(const QString& route, const QVariantMap& args = {}) override;
     void replace(const Route& route) { replace(route.name, route.args); }
@@ -94,8 +102,16 @@ private:
     {
         QString name;
         QVariantMap args;
+        // Tells apart two entries of one route (a page pushed again on itself).
+        quint64 serial = 0;
     };
+    bool holds(quint64 serial) const;
+    // Ends the waits of pushAndWait whose entries have left.
+    void settleWaiters();
+
     QList<Entry> _stack;
+    quint64 _lastSerial = 0;
+    QHash<quint64, std::shared_ptr<JsonSignal>> _leaveWaiters;
     QString _startError;
     QPointer<QQmlEngine> _engine;
     QHash<QString, QPointer<QQmlComponent>> _components;

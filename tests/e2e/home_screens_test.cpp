@@ -45,8 +45,10 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(fixture.start());
     KestilController* controller = test::signInAppToFixture(fixture);
     ASSERT_TRUE(controller);
-    for (const char* id : {"p001", "p003", "p005", "p010", "p013", "p014", "p017", "p022"})
-        ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id, true)).value_or(false));
+    const QStringList starred{"p001", "p003", "p005", "p010", "p013",
+                              "p014", "p017", "p022", "p034"};
+    for (const QString& id : starred)
+        ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false));
     ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g001", true)).value_or(false));
 
     test::AppScreen screen;
@@ -69,12 +71,31 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     EXPECT_FALSE(findItem(main, "groupTile_g002"));
     screen.shot(QStringLiteral("home-1-favourite-groups.png"));
 
-    // The devices tab: the starred points with their badges.
+    // The devices tab: the starred points with their badges, the back door lock's low battery too.
     QQuickItem* tabs = findItem(main, "favoriteTabs");
     ASSERT_TRUE(tap(window, textItem(tabs, ksys().word("dev", 0))));
-    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "deviceTile_p001")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "deviceTile_p034")); }));
     EXPECT_FALSE(findItem(main, "deviceTile_p004"));
+    EXPECT_TRUE(test::findItemIf(findItem(main, "deviceTile_p034"), [](QQuickItem* it) {
+        return it->property("icon").toString() == "assets/icons/battery_0.svg";
+    }));
     screen.shot(QStringLiteral("home-2-favourite-devices.png"));
+
+    // Tab walks the tiles in list order, Shift+Tab back.
+    auto focusedTile = [&] {
+        for (QQuickItem* it = window.activeFocusItem(); it; it = it->parentItem())
+            if (it->objectName().startsWith("deviceTile_"))
+                return it->objectName().mid(11);
+        return QString();
+    };
+    QMetaObject::invokeMethod(findItem(main, "deviceTile_p001"), "takeFocus");
+    EXPECT_EQ(focusedTile(), "p001");
+    for (qsizetype i = 1; i < starred.size(); ++i) {
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_EQ(focusedTile(), starred[i]);
+    }
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedTile(), starred[starred.size() - 2]);
     QQuickItem* ac = findItem(main, "deviceTile_p001");
     EXPECT_TRUE(textItem(ac, QString::fromUtf8("27.5°C")));
 

@@ -81,17 +81,27 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     QQuickItem* tile = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return shown(tile = test::findItem(screen.currentPage(), "iaqTile_iaq1")); }));
-    // Living: CO2 650 under 1000, 21.5 °C under its lower bound 22.3.
-    EXPECT_EQ(test::textOf(test::findItem(test::findItem(tile, "box_0"), "valueText")), "650");
-    EXPECT_EQ(test::textOf(test::findItem(test::findItem(tile, "box_1"), "valueText")), "21.5");
+    // Living: CO2 650 under 1000, 21.5 °C under its lower bound 22.3, humidity and PM2.5 within
+    // theirs.
+    auto boxText = [](QQuickItem* of, const char* box) {
+        return test::textOf(test::findItem(test::findItem(of, box), "valueText"));
+    };
+    EXPECT_EQ(boxText(tile, "box_0"), "650");
+    EXPECT_EQ(boxText(tile, "box_1"), "21.5");
+    EXPECT_EQ(boxText(tile, "box_2"), "46");
+    EXPECT_EQ(boxText(tile, "box_3"), "12");
     EXPECT_EQ(tile->property("dotColour"), "yellow");
-    EXPECT_EQ(test::findItem(screen.currentPage(), "iaqTile_iaq2"),
-              nullptr); // Bed holds no point here
+    // Bed: its air conditioner does not communicate, its humidity is above the range.
+    QQuickItem* bed = test::findItem(screen.currentPage(), "iaqTile_iaq2");
+    ASSERT_TRUE(bed); // the section's second page, a swipe away
+    EXPECT_EQ(boxText(bed, "box_0"), "NA");
+    EXPECT_EQ(boxText(bed, "box_1"), "64");
+    EXPECT_EQ(boxText(bed, "box_2"), "41.5");
     screen.shot(QStringLiteral("iaq-0-dashboard-tile.png"));
     // A status push of the CO2 sensor above its red threshold turns the dot orange.
     fixture.fake.pushToSessions(Json::parse(R"(["cos", {"p006": {"av": 1600}}])"));
     EXPECT_TRUE(waitUntil([&] { return tile->property("dotColour") == "orange"; }));
-    EXPECT_EQ(test::textOf(test::findItem(test::findItem(tile, "box_0"), "valueText")), "1600");
+    EXPECT_EQ(boxText(tile, "box_0"), "1600");
     // The room page from the tile's header, built at 14:20: a row per point; the temperature row
     // opened by Enter charts 00:00 to 16:00 of the day (slots up to 15:15).
     clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(14, 20)));
@@ -180,18 +190,18 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     }));
     EXPECT_LT(test::findItem(editor, "entry_p006")->y(), test::findItem(editor, "entry_p005")->y());
 
-    // A new point: the first free candidate, an air conditioner, offered at 0.0; Escape there
-    // leaves the room as it was, "done" appends it.
+    // A new point: the first free candidate, the other air conditioner, offered at 0.0; Escape
+    // there leaves the room as it was, "done" appends it.
     ASSERT_TRUE(tap(window, test::findItem(editor, "addPoint")));
     ASSERT_TRUE(onPage("EditIaqValuePage"));
     values = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(values, "pointSelection")); }));
-    EXPECT_EQ(test::findItem(values, "pointSelection")->property("faceText"), "Living AC");
+    EXPECT_EQ(test::findItem(values, "pointSelection")->property("faceText"), "Bedroom AC");
     EXPECT_EQ(test::textOf(test::findItem(values, "yellowInput")), "0.0");
     screen.shot(QStringLiteral("iaq-4-add-point.png"));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
-    EXPECT_EQ(test::findItem(editor, "entry_p001"), nullptr);
+    EXPECT_EQ(test::findItem(editor, "entry_p013"), nullptr);
     EXPECT_EQ(ksys().getProvider(QStringLiteral("yellowinput")), nullptr);
     ASSERT_TRUE(tap(window, test::findItem(editor, "addPoint")));
     ASSERT_TRUE(onPage("EditIaqValuePage"));
@@ -199,18 +209,24 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(values, "yellowInput")); }));
     retype(test::findItem(values, "yellowInput")->property("input").value<QQuickItem*>(),
            QString());
+    retype(test::findItem(values, "redInput")->property("input").value<QQuickItem*>(),
+           QStringLiteral("80.6"));
     ASSERT_TRUE(tap(window, test::findItem(values, "saveButton")));
     ASSERT_TRUE(onPage("EditIaqRoomPage"));
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "entry_p001")); }));
+    ASSERT_TRUE(waitUntil([&] { return test::findItem(editor, "entry_p013"); }));
     screen.shot(QStringLiteral("iaq-5-room-edited.png"));
 
-    // Saved: °C in the file, 72.1 °F back as 22.28, the room's order kept.
+    // Saved: °C in the file (72.1 °F back as 22.28; the added point's empty 0 °F and 80.6 °F
+    // as -17.78 and 27.0), the room's order kept.
     ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
     ASSERT_TRUE(onList());
     EXPECT_EQ(file["Living"], Json::parse(R"([
         {"id": "p006", "type": "co2", "threshold_yellow": 1000.0, "threshold_red": 1500.0},
         {"id": "p005", "type": "temp", "threshold_yellow": 22.28, "threshold_red": 28.89},
-        {"id": "p001", "type": null, "threshold_yellow": -17.78, "threshold_red": -17.78}])"));
+        {"id": "p036", "type": "humi", "threshold_yellow": 40.0, "threshold_red": 60.0},
+        {"id": "p037", "type": "pm25", "threshold_yellow": 35.0, "threshold_red": 75.0},
+        {"id": "p001", "type": null, "threshold_yellow": 20.0, "threshold_red": 26.0},
+        {"id": "p013", "type": null, "threshold_yellow": -17.78, "threshold_red": 27.0}])"));
 
     // A new room: no name, then a name taken, then its own name.
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));

@@ -802,6 +802,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                              QTime(integer(arg, "fh", 0), integer(arg, "fmin", 0)));
         const QDateTime to(dateOf(arg, "ty", "tm", "td"),
                            QTime(integer(arg, "th", 0), integer(arg, "tmin", 0)));
+        // Samples are only ever taken: nothing after the controller's present time.
+        const QDateTime present = QDateTime::currentDateTime();
         Json result = Json::object();
         if (arg.is_object() && arg.contains("points") && arg["points"].is_array()) {
             for (const Json& pair : arg["points"]) {
@@ -818,7 +820,8 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                 Json rows = Json::array();
                 long i = 0;
                 // Five-minute rows, at most a month of them.
-                for (QDateTime t = from; t < to && i < 12 * 24 * 31; t = t.addSecs(300), ++i)
+                for (QDateTime t = from; t < to && t <= present && i < 12 * 24 * 31;
+                     t = t.addSecs(300), ++i)
                     rows.push_back(Json::array({stamp(t, "yyyyMMddHHmm"),
                                                 round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
                 result[id][attr] = std::move(rows);

@@ -1,7 +1,9 @@
 // The fake's command semantics: the reply shapes the client relies on, without a network.
 #include "tests/fakes/fake_backend.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -84,6 +86,7 @@ TEST(FakeBackend, ReplyShapes)
     };
     auto list = [](const Json& p) { return p.is_array() && !p.empty(); };
     const Json points = {"p001", "p009"};
+    const QDate today = QDate::currentDate();
     // The IR point record the editor saves, and copies of it with one member changed or gone.
     const Json irRecord = Json::parse(R"({"type": "Ir", "name": "Fan", "icon": "Fan1.png",
         "usage": "ac", "mac": "02:00:00:00:10:02", "did": "ir-2", "cookie": "", "code": "3002",
@@ -157,6 +160,35 @@ TEST(FakeBackend, ReplyShapes)
          [](const Json& p) {
              const Json& rows = p["data"]["p005"]["av"];
              return rows.size() == 12 && rows[1][0] == "202405011005";
+         }},
+        // Today to its end: rows only up to the present, "non" about a sensor's "av" (46) and
+        // "temp" about an air conditioner's "temp" state (27.5).
+        {"get_trend of today",
+         {"data",
+          {"get_trend",
+           {{"fy", today.year()},
+            {"fm", today.month()},
+            {"fd", today.day()},
+            {"fh", 0},
+            {"fmin", 0},
+            {"ty", today.year()},
+            {"tm", today.month()},
+            {"td", today.day()},
+            {"th", 23},
+            {"tmin", 59},
+            {"points", Json::parse(R"([["p036", "non"], ["p001", "temp"]])")}}}},
+         {"data", "get_trend"},
+         [](const Json& p) {
+             const std::string present = QDateTime::currentDateTime()
+                                             .toString(QStringLiteral("yyyyMMddHHmm"))
+                                             .toStdString();
+             auto about = [&](const Json& rows, double centre) {
+                 return !rows.empty() && rows.back()[0].get<std::string>() <= present &&
+                        std::all_of(rows.begin(), rows.end(), [centre](const Json& row) {
+                            return std::abs(row[1].get<double>() - centre) <= 1.0;
+                        });
+             };
+             return about(p["data"]["p036"]["non"], 46) && about(p["data"]["p001"]["temp"], 27.5);
          }},
         {"hourly_meter",
          {"data", {"hourly_meter", {{"year", 2024}, {"month", 5}, {"day", 1}, {"points", points}}}},

@@ -787,13 +787,14 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
 {
     ASSERT_TRUE(login());
     const QString file = RoomOperations::iaqFileName();
-    // Living (p006, p005) and Bed (only a point this login does not hold).
+    // Living (five points) and Bed (three, and one this login does not hold), in file order.
     size_t from = mark();
     EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
     EXPECT_EQ(sent(from)[0], parse(R"(["read_json", {"name": "iaq_monitoring_settings.json"}])"));
-    EXPECT_EQ(*c().roomIaqData("iaq1"),
-              parse(R"({"name": "Living", "data": {"p006": [1000, 1500], "p005": [26, 28]}})"));
-    EXPECT_EQ(*c().roomIaqData("iaq2"), parse(R"({"name": "Bed", "data": {}})"));
+    EXPECT_EQ(*c().roomIaqData("iaq1"), parse(R"({"name": "Living", "data": {"p006": [1000, 1500],
+        "p005": [26, 28], "p036": [40, 60], "p037": [35, 75], "p001": [20, 26]}})"));
+    EXPECT_EQ(*c().roomIaqData("iaq2"), parse(R"({"name": "Bed", "data": {"p013": [20, 26],
+        "p038": [40, 60], "p039": [35, 75]}})"));
     EXPECT_EQ(c().roomIaqData("iaq3"), nullptr);
 
     from = mark();
@@ -801,8 +802,13 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
     EXPECT_EQ(sent(from)[0],
               parse(R"(["save_json", {"name": "iaq_monitoring_settings.json", "data": {
         "Living": [{"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
-                   {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28}],
-        "Bed": [],
+                   {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28},
+                   {"id": "p036", "type": "humi", "threshold_yellow": 40, "threshold_red": 60},
+                   {"id": "p037", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75},
+                   {"id": "p001", "type": null, "threshold_yellow": 20, "threshold_red": 26}],
+        "Bed": [{"id": "p013", "type": null, "threshold_yellow": 20, "threshold_red": 26},
+                {"id": "p038", "type": "humi", "threshold_yellow": 40, "threshold_red": 60},
+                {"id": "p039", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75}],
         "Office": [{"id": "p009", "type": "emeter", "threshold_yellow": 1, "threshold_red": 2},
                    {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]}}])"));
 

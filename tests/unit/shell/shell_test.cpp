@@ -337,6 +337,56 @@ TEST(Navigator, CarriesOutPushReplaceAndPopUntil)
     EXPECT_EQ(nav.routes(), QStringList{"LoginPage"});
 }
 
+QCoro::Task<> pushAndNote(Navigator& nav, Route route, bool& gone)
+{
+    co_await nav.pushAndWait(std::move(route));
+    gone = true;
+}
+
+// A push that waits ends when its own entry leaves the stack, by whatever change, and not before.
+TEST(Navigator, PushAndWaitEndsWhenItsEntryLeaves)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Navigator&)> leave;
+    };
+    const Case cases[] = {
+        {"pop", [](Navigator& nav) { nav.pop(); }},
+        {"pop until main",
+         [](Navigator& nav) {
+             nav.push(Routes::versionInfoPage);
+             nav.popUntil(Routes::mainPage);
+         }},
+        {"replaced", [](Navigator& nav) { nav.replace(Routes::historyPage); }},
+        {"all replaced", [](Navigator& nav) { nav.replaceAll(Routes::loginPage); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Navigator nav(nullptr);
+        nav.replaceAll(Routes::mainPage);
+        bool gone = false;
+        QCoro::Task<> waiting = pushAndNote(nav, {Routes::roomIaqPage, {}}, gone);
+        // Pages over it, and another entry of its own route, come and go without ending it.
+        nav.push(Routes::roomIaqPage);
+        nav.push(Routes::editIaqRoomPage);
+        nav.pop();
+        nav.pop();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(gone);
+        ASSERT_EQ(nav.currentRoute(), Routes::roomIaqPage);
+        c.leave(nav);
+        EXPECT_TRUE(waitUntil([&] { return gone; }, 2s));
+    }
+
+    // A route refused by name never reaches the stack: nothing to wait for.
+    Navigator nav(nullptr);
+    nav.replaceAll(Routes::mainPage);
+    bool gone = false;
+    QCoro::Task<> refused = pushAndNote(nav, {QStringLiteral("lower"), {}}, gone);
+    EXPECT_TRUE(gone);
+}
+
 TEST(Navigator, TypedRoutesCarryTheirArguments)
 {
     Navigator nav(nullptr);
