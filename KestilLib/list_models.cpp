@@ -473,4 +473,42 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
             {ChipRole, "chip"}};
 }
 
+ReportTableModel::ReportTableModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ReportTableModel::setRows(std::vector<ReportRow> rows)
+{
+    const int before = count();
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+int ReportTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ReportTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ReportRow& row = _rows[size_t(index.row())];
+    switch (role) {
+    case CellsRole:
+    case Qt::DisplayRole:
+        return row.cells;
+    case ShadedRole:
+        return row.shaded;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ReportTableModel::roleNames() const
+{
+    return {{CellsRole, "cells"}, {ShadedRole, "shaded"}};
+}
+
 } // namespace kestil

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -270,6 +271,45 @@ Q_SIGNALS:
 
 private:
     std::vector<HistoryRow> _rows;
+};
+
+// One row of a report table: its cells (a cell may hold several lines) and whether it sits on
+// the background colour (else white).
+struct ReportRow
+{
+    QStringList cells;
+    bool shaded = false;
+    bool operator==(const ReportRow&) const = default;
+};
+
+// The data rows of a report table, in the answer's order; each answer resets it.
+class ReportTableModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role
+    {
+        CellsRole = Qt::UserRole + 1,
+        ShadedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit ReportTableModel(QObject* parent = nullptr);
+
+    void setRows(std::vector<ReportRow> rows);
+    const std::vector<ReportRow>& rows() const { return _rows; }
+
+    int count() const { return static_cast<int>(_rows.size()); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    std::vector<ReportRow> _rows;
 };
 
 } // namespace kestil

@@ -174,22 +174,20 @@ const QStringList& all()
                                    groupOperationPage,
                                    groupContentsPage,
                                    groupEditPage,
-                                   energyManagementPage};
+                                   energyManagementPage,
+                                   trendGraphPage,
+                                   operationReportPage,
+                                   errorReportPage};
     return names;
 }
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("SceneEditPage"),
-                                   QStringLiteral("EditSceneActionPage"),
-                                   QStringLiteral("EditSchedulePage"),
-                                   QStringLiteral("ScheduleActionPage"),
-                                   QStringLiteral("EditInterlockPage"),
-                                   QStringLiteral("EditInterlockConditionPage"),
-                                   QStringLiteral("EditInterlockActionPage"),
-                                   errorReportPage,
-                                   operationReportPage,
-                                   trendGraphPage};
+    static const QStringList names{
+        QStringLiteral("SceneEditPage"),          QStringLiteral("EditSceneActionPage"),
+        QStringLiteral("EditSchedulePage"),       QStringLiteral("ScheduleActionPage"),
+        QStringLiteral("EditInterlockPage"),      QStringLiteral("EditInterlockConditionPage"),
+        QStringLiteral("EditInterlockActionPage")};
     return names;
 }
 

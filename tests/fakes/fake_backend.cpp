@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace kestil::fake {
 
@@ -766,18 +767,32 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                     point.contains(key) && point[key].is_number() ? point[key].get<double>() : 20.0;
                 Json rows = Json::array();
                 long i = 0;
-                // Five-minute rows, at most a month of them.
-                for (QDateTime t = from; t < to && i < 12 * 24 * 31; t = t.addSecs(300), ++i)
-                    rows.push_back(Json::array({stamp(t, "yyyyMMddHHmm"),
-                                                round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
+                // Five-minute rows, at most a month of them; none yet for the time still to
+                // come, and now and then one the controller missed.
+                const QDateTime present = QDateTime::currentDateTime();
+                for (QDateTime t = from; t < to && t <= present && i < 12 * 24 * 31;
+                     t = t.addSecs(300), ++i)
+                    if (wobble(id + attr + "gap", i) > 0.04)
+                        rows.push_back(
+                            Json::array({stamp(t, "yyyyMMddHHmm"),
+                                         round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
                 result[id][attr] = std::move(rows);
             }
         }
         return {{"data", result}};
     }
 
-    const std::vector<std::string> ids = pointIds(arg);
+    std::vector<std::string> ids = pointIds(arg);
     Json result = Json::object();
+    // Only what can be switched on runs up operating time.
+    if (sub.find("op_time") != std::string::npos)
+        std::erase_if(ids, [this](const std::string& id) {
+            static const std::set<std::string> operable{"Ac",     "Hrv",     "Apu",  "Switch",
+                                                        "Level",  "LevelSw", "Rgbw", "Shutter",
+                                                        "Dehumi", "Refrige", "Ir"};
+            const Json& point = _fixture["points"].value(id, Json::object());
+            return !operable.contains(point.value("type", std::string()));
+        });
     if (sub == "hourly_meter" || sub == "hourly_op_time") {
         const bool meter = sub == "hourly_meter";
         // Meters follow a household day (a morning and an evening peak); hours still to come
@@ -842,7 +857,9 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
             result[id] = static_cast<int>(wobble(id, 0) * 10000000);
         return {{"data", result}};
     }
-    if (sub == "daily_error_info" || sub == "monthly_error_info")
+    if (sub == "daily_error_info")
+        return {{"data", data.value("error_info_day", data.value("error_info", Json::object()))}};
+    if (sub == "monthly_error_info")
         return {{"data", data.value("error_info", Json::object())}};
     return kNg;
 }
