@@ -1,6 +1,6 @@
 import QtQuick
 import Kestil.Shell
-import Kestil.Controls
+import Kestil.Reports
 
 // The app bar of the table reports: back, the title word, and the save button.
 Item {

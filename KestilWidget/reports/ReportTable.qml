@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
-import Kestil.Controls
+import Kestil.Reports
 
 // The table area of the operation-time and error reports: the spinner while a request runs,
 // the timeout word, the empty state when only the header would show, else the header row on

@@ -15,7 +15,8 @@ namespace kestil {
 class ReportTableScreen : public kestil::KestilScreen
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the table reports")
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
     // "loading", "error" (no reply in time), "empty" or "data".
     Q_PROPERTY(QString tableState READ tableState NOTIFY tableStateChanged)

@@ -210,7 +210,7 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     EXPECT_EQ(file["Living"], Json::parse(R"([
         {"id": "p006", "type": "co2", "threshold_yellow": 1000.0, "threshold_red": 1500.0},
         {"id": "p005", "type": "temp", "threshold_yellow": 22.28, "threshold_red": 28.89},
-        {"id": "p001", "type": null, "threshold_yellow": -17.78, "threshold_red": -17.78}])"));
+        {"id": "p001", "type": "ac", "threshold_yellow": -17.78, "threshold_red": -17.78}])"));
 
     // A new room: no name, then a name taken, then its own name.
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));

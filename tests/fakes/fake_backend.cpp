@@ -768,14 +768,15 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                 Json rows = Json::array();
                 long i = 0;
                 // Five-minute rows, at most a month of them; none yet for the time still to
-                // come, and now and then one the controller missed.
+                // come, and now and then a sample the controller missed (null).
                 const QDateTime present = QDateTime::currentDateTime();
                 for (QDateTime t = from; t < to && t <= present && i < 12 * 24 * 31;
                      t = t.addSecs(300), ++i)
-                    if (wobble(id + attr + "gap", i) > 0.04)
-                        rows.push_back(
-                            Json::array({stamp(t, "yyyyMMddHHmm"),
-                                         round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
+                    rows.push_back(
+                        Json::array({stamp(t, "yyyyMMddHHmm"),
+                                     wobble(id + attr + "gap", i) < 0.02
+                                         ? Json()
+                                         : Json(round1(base + 2.0 * wobble(id + attr, i) - 1.0))}));
                 result[id][attr] = std::move(rows);
             }
         }
@@ -858,9 +859,9 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
         return {{"data", result}};
     }
     if (sub == "daily_error_info")
-        return {{"data", data.value("error_info_day", data.value("error_info", Json::object()))}};
-    if (sub == "monthly_error_info")
         return {{"data", data.value("error_info", Json::object())}};
+    if (sub == "monthly_error_info")
+        return {{"data", data.value("error_info_month", data.value("error_info", Json::object()))}};
     return kNg;
 }
 
