@@ -6,6 +6,9 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
+#include "KestilWidget/reports/error_report_page_model.h"
+#include "KestilWidget/reports/operation_report_page_model.h"
+#include "KestilWidget/reports/trend_graph_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
@@ -131,6 +134,14 @@ struct LoadedChangeovers
     bool loaded = false;
 };
 
+// A table report once its first request ended: its state and its rows.
+QString tableShows(const ReportTableScreen& page)
+{
+    if (!waitUntil([&] { return page.tableState() != "loading"; }, 5s))
+        return QStringLiteral("hangs");
+    return QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
+}
+
 const std::vector<Action>& actions()
 {
     static const std::vector<Action> all{
@@ -228,6 +239,26 @@ const std::vector<Action>& actions()
              }
              return dialogOrRoute(ui, "EditChangeoverPage");
          }},
+        {"trend: load", "data", "get_trend",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             TrendGraphPageModel page;
+             if (!waitUntil([&] { return page.chartState() != "loading"; }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2").arg(page.chartState()).arg(page.series()->count());
+         }},
+        {"op time: day", "data", "hourly_op_time",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             OperationReportPageModel page;
+             return tableShows(page);
+         }},
+        {"errors: day", "data", "daily_error_info",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             ErrorReportPageModel page;
+             return tableShows(page);
+         }},
     };
     return all;
 }
@@ -303,6 +334,28 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
         {"changeover: save", Fault::DropLink, "word:set_fail"},
+        // reports: a refusal or a reply of no use is the empty view, no answer the timeout view.
+        {"trend: load", Fault::None, "data:2"},
+        {"trend: load", Fault::Ng, "empty:0"},
+        {"trend: load", Fault::Withhold, "error:0"},
+        {"trend: load", Fault::LateReply, "error:0"},
+        {"trend: load", Fault::WrongShape, "empty:0"},
+        {"trend: load", Fault::Twice, "data:2"},
+        {"trend: load", Fault::DropLink, "empty:0"},
+        {"op time: day", Fault::None, "data:18"},
+        {"op time: day", Fault::Ng, "empty:0"},
+        {"op time: day", Fault::Withhold, "error:0"},
+        {"op time: day", Fault::LateReply, "error:0"},
+        {"op time: day", Fault::WrongShape, "empty:0"},
+        {"op time: day", Fault::Twice, "data:18"},
+        {"op time: day", Fault::DropLink, "empty:0"},
+        {"errors: day", Fault::None, "data:2"},
+        {"errors: day", Fault::Ng, "empty:0"},
+        {"errors: day", Fault::Withhold, "error:0"},
+        {"errors: day", Fault::LateReply, "error:0"},
+        {"errors: day", Fault::WrongShape, "empty:0"},
+        {"errors: day", Fault::Twice, "data:2"},
+        {"errors: day", Fault::DropLink, "empty:0"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;
