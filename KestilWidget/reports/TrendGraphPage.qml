@@ -68,7 +68,8 @@ TrendGraphPageModel {
             PopupSelector {
                 objectName: "period"
                 value: String(page.periodHours)
-                items: page.periodItems
+                // A real array: the selector keeps the menu order of arrays only.
+                items: Array.from(page.periodItems)
                 providerKey: "duration"
             }
         }

@@ -108,12 +108,13 @@ TrendGraphPageModel::TrendGraphPageModel(QQuickItem* parent)
 
     // Menu order is kept by the list form: a JS object would sort the numeric values.
     const QString hours = QLatin1Char(' ') + ksys().getWord(QStringLiteral("hours"));
+    auto item = [](const QString& value, const QString& label) {
+        return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
+    };
     for (const char* value : {"6", "12", "24", "48"})
-        _periodItems << QVariant(
-            QVariantList{QString::fromLatin1(value), QVariantMap{{"label", value + hours}}});
-    _periodItems << QVariant(QVariantList{
-        QStringLiteral("168"),
-        QVariantMap{{"label", QStringLiteral("7 ") + ksys().getWord(QStringLiteral("days"))}}});
+        _periodItems << item(QString::fromLatin1(value), value + hours);
+    _periodItems << item(QStringLiteral("168"),
+                         QStringLiteral("7 ") + ksys().getWord(QStringLiteral("days")));
 
     _trendRequest->setProducer([this] { return request(); });
     for (StateProvider* source :
