@@ -428,21 +428,16 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const
     return {{PointIdRole, "pointId"}, {NameRole, "name"}, {TypeRole, "type"}, {IconRole, "icon"}};
 }
 
-HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent) {}
+int ResetRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : _count;
+}
+
+HistoryListModel::HistoryListModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void HistoryListModel::setRows(std::vector<HistoryRow> rows)
 {
-    const int before = count();
-    beginResetModel();
-    _rows = std::move(rows);
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
-int HistoryListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const
@@ -473,21 +468,11 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
             {ChipRole, "chip"}};
 }
 
-ReportTableModel::ReportTableModel(QObject* parent) : QAbstractListModel(parent) {}
+ReportTableModel::ReportTableModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void ReportTableModel::setRows(std::vector<ReportRow> rows)
 {
-    const int before = count();
-    beginResetModel();
-    _rows = std::move(rows);
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
-int ReportTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
 }
 
 QVariant ReportTableModel::data(const QModelIndex& index, int role) const
