@@ -428,21 +428,16 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const
     return {{PointIdRole, "pointId"}, {NameRole, "name"}, {TypeRole, "type"}, {IconRole, "icon"}};
 }
 
-HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent) {}
+int ResetRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : _count;
+}
+
+HistoryListModel::HistoryListModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void HistoryListModel::setRows(std::vector<HistoryRow> rows)
 {
-    const int before = count();
-    beginResetModel();
-    _rows = std::move(rows);
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
-int HistoryListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const
@@ -471,6 +466,34 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
             {TitleRole, "title"},
             {DescriptionRole, "description"},
             {ChipRole, "chip"}};
+}
+
+ReportTableModel::ReportTableModel(QObject* parent) : ResetRowsModel(parent) {}
+
+void ReportTableModel::setRows(std::vector<ReportRow> rows)
+{
+    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
+}
+
+QVariant ReportTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ReportRow& row = _rows[size_t(index.row())];
+    switch (role) {
+    case CellsRole:
+    case Qt::DisplayRole:
+        return row.cells;
+    case ShadedRole:
+        return row.shaded;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ReportTableModel::roleNames() const
+{
+    return {{CellsRole, "cells"}, {ShadedRole, "shaded"}};
 }
 
 } // namespace kestil

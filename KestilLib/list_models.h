@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -230,6 +231,36 @@ private:
     std::vector<Row> _rows;
 };
 
+// A list whose every new set of rows resets it; subclasses hold the rows and give their roles.
+class ResetRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    int count() const { return _count; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+protected:
+    using QAbstractListModel::QAbstractListModel;
+    // Runs `replace` (which puts the new rows in place) inside one reset of `count` rows.
+    template <typename F> void resetRows(int count, F&& replace)
+    {
+        const int before = _count;
+        beginResetModel();
+        replace();
+        _count = count;
+        endResetModel();
+        if (_count != before)
+            Q_EMIT countChanged();
+    }
+
+private:
+    int _count = 0;
+};
+
 // One row of the event history: its four texts, made by the page (words, names, units).
 struct HistoryRow
 {
@@ -241,10 +272,9 @@ struct HistoryRow
 };
 
 // The rows of the event history, in the order the page shows them; each new list resets it.
-class HistoryListModel : public QAbstractListModel
+class HistoryListModel : public ResetRowsModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role
     {
@@ -260,16 +290,44 @@ public:
     void setRows(std::vector<HistoryRow> rows);
     const std::vector<HistoryRow>& rows() const { return _rows; }
 
-    int count() const { return static_cast<int>(_rows.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
     std::vector<HistoryRow> _rows;
+};
+
+// One row of a report table: its cells (a cell may hold several lines) and whether it sits on
+// the background colour (else white).
+struct ReportRow
+{
+    QStringList cells;
+    bool shaded = false;
+    bool operator==(const ReportRow&) const = default;
+};
+
+// The data rows of a report table, in the answer's order; each answer resets it.
+class ReportTableModel : public ResetRowsModel
+{
+    Q_OBJECT
+public:
+    enum Role
+    {
+        CellsRole = Qt::UserRole + 1,
+        ShadedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit ReportTableModel(QObject* parent = nullptr);
+
+    void setRows(std::vector<ReportRow> rows);
+    const std::vector<ReportRow>& rows() const { return _rows; }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    std::vector<ReportRow> _rows;
 };
 
 } // namespace kestil

@@ -63,6 +63,19 @@ inline const QString selectedTab = QStringLiteral("selectedTab");
 inline const QString chartData = QStringLiteral("chartData");
 inline const QString chartPointList = QStringLiteral("chartPointList");
 
+// TrendGraphPage (besides selDev, dateSelection and selectedTab above): each category's points
+// and its selection, the start hour, the period in hours and the categories that have points.
+// OperationReportPage and ErrorReportPage use the period keys above.
+namespace trend {
+inline const QStringList lists{"tempList", "humiList", "coList",    "co2List",
+                               "pm25List", "tvocList", "othersList"};
+inline const QStringList selections{"tempSelected", "humiSelected", "coSelected",    "co2Selected",
+                                    "pm25Selected", "tvocSelected", "othersSelected"};
+} // namespace trend
+inline const QString timeSelection = QStringLiteral("timeSelection");
+inline const QString duration = QStringLiteral("duration");
+inline const QString tabSelectionValues = QStringLiteral("tabSelectionValues");
+
 // DeviceSettingPage: bumped to reload the device list.
 inline const QString updateDeviceList = QStringLiteral("updateDeviceList");
 

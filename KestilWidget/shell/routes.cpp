@@ -213,19 +213,18 @@ const QStringList& all()
                                    groupOperationPage,
                                    groupContentsPage,
                                    groupEditPage,
-                                   energyManagementPage};
+                                   energyManagementPage,
+                                   trendGraphPage,
+                                   operationReportPage,
+                                   errorReportPage};
     return names;
 }
 
 const QStringList& notBuiltYet()
 {
     static const QStringList names{
-                                   QStringLiteral("EditInterlockPage"),
-                                   QStringLiteral("EditInterlockConditionPage"),
-                                   QStringLiteral("EditInterlockActionPage"),
-                                   errorReportPage,
-                                   operationReportPage,
-                                   trendGraphPage};
+        QStringLiteral("EditInterlockPage"), QStringLiteral("EditInterlockConditionPage"),
+        QStringLiteral("EditInterlockActionPage")};
     return names;
 }
 

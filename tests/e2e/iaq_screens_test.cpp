@@ -225,8 +225,8 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
         {"id": "p005", "type": "temp", "threshold_yellow": 22.28, "threshold_red": 28.89},
         {"id": "p036", "type": "humi", "threshold_yellow": 40.0, "threshold_red": 60.0},
         {"id": "p037", "type": "pm25", "threshold_yellow": 35.0, "threshold_red": 75.0},
-        {"id": "p001", "type": null, "threshold_yellow": 20.0, "threshold_red": 26.0},
-        {"id": "p013", "type": null, "threshold_yellow": -17.78, "threshold_red": 27.0}])"));
+        {"id": "p001", "type": "ac", "threshold_yellow": 20.0, "threshold_red": 26.0},
+        {"id": "p013", "type": "ac", "threshold_yellow": -17.78, "threshold_red": 27.0}])"));
 
     // A new room: no name, then a name taken, then its own name.
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
+#include <set>
 
 namespace kestil::fake {
 
@@ -819,18 +820,22 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
                     point.contains(key) && point[key].is_number() ? point[key].get<double>() : 20.0;
                 Json rows = Json::array();
                 long i = 0;
-                // Five-minute rows, at most a month of them.
+                // Five-minute rows, at most a month of them; none yet for the time still to
+                // come, and now and then a sample the controller missed (null).
                 for (QDateTime t = from; t < to && t <= present && i < 12 * 24 * 31;
                      t = t.addSecs(300), ++i)
-                    rows.push_back(Json::array({stamp(t, "yyyyMMddHHmm"),
-                                                round1(base + 2.0 * wobble(id + attr, i) - 1.0)}));
+                    rows.push_back(
+                        Json::array({stamp(t, "yyyyMMddHHmm"),
+                                     wobble(id + attr + "gap", i) < 0.02
+                                         ? Json()
+                                         : Json(round1(base + 2.0 * wobble(id + attr, i) - 1.0))}));
                 result[id][attr] = std::move(rows);
             }
         }
         return {{"data", result}};
     }
 
-    const std::vector<std::string> ids = pointIds(arg);
+    std::vector<std::string> ids = pointIds(arg);
     Json result = Json::object();
     const Json daily = data.value("meter_daily", Json::object());
     auto shapeOf = [&daily](const std::string& id) -> std::optional<MeterShape> {
@@ -838,6 +843,15 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
             return std::nullopt;
         return MeterShape{daily[id].get<double>()};
     };
+    // Only what can be switched on runs up operating time.
+    if (sub.find("op_time") != std::string::npos)
+        std::erase_if(ids, [this](const std::string& id) {
+            static const std::set<std::string> operable{"Ac",     "Hrv",     "Apu",  "Switch",
+                                                        "Level",  "LevelSw", "Rgbw", "Shutter",
+                                                        "Dehumi", "Refrige", "Ir"};
+            const Json& point = _fixture["points"].value(id, Json::object());
+            return !operable.contains(point.value("type", std::string()));
+        });
     if (sub == "hourly_meter" || sub == "hourly_op_time") {
         const bool meter = sub == "hourly_meter";
         // Meters follow a household day (a morning and an evening peak); hours still to come
@@ -908,8 +922,10 @@ Json FakeBackend::handleData(const std::string& sub, const Json& arg)
             result[id] = static_cast<int>(wobble(id, 0) * 10000000);
         return {{"data", result}};
     }
-    if (sub == "daily_error_info" || sub == "monthly_error_info")
+    if (sub == "daily_error_info")
         return {{"data", data.value("error_info", Json::object())}};
+    if (sub == "monthly_error_info")
+        return {{"data", data.value("error_info_month", data.value("error_info", Json::object()))}};
     return kNg;
 }
 

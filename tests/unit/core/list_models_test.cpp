@@ -412,3 +412,24 @@ TEST(HistoryListModel, EachListReplacesTheRows)
     EXPECT_EQ(counts.count(), 4);
     EXPECT_EQ(model.roleNames().value(HistoryListModel::DescriptionRole), "description");
 }
+
+TEST(ReportTableModel, EachAnswerReplacesTheRows)
+{
+    ReportTableModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    QSignalSpy counts(&model, &ReportTableModel::countChanged);
+    const std::vector<ReportRow> day{{{"Living AC", "E01\nE03", "3\n1"}, true},
+                                     {{"Bedroom AC", "E01", "2"}, true}};
+    for (const auto& rows : {day, std::vector<ReportRow>{day[1]}, day, {}}) {
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setRows(rows);
+        EXPECT_EQ(resets.count(), 1);
+        ASSERT_EQ(model.count(), int(rows.size()));
+        for (int row = 0; row < model.count(); ++row) {
+            EXPECT_EQ(model.index(row).data(ReportTableModel::CellsRole), rows[row].cells);
+            EXPECT_EQ(model.index(row).data(ReportTableModel::ShadedRole), rows[row].shaded);
+        }
+    }
+    EXPECT_EQ(counts.count(), 4);
+    EXPECT_EQ(model.roleNames().value(ReportTableModel::ShadedRole), "shaded");
+}

@@ -11,6 +11,9 @@
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/reports/energy_management_page_model.h"
 #include "KestilWidget/automation/scene_edit_page_model.h"
+#include "KestilWidget/reports/error_report_page_model.h"
+#include "KestilWidget/reports/operation_report_page_model.h"
+#include "KestilWidget/reports/trend_graph_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
@@ -180,6 +183,14 @@ QString energyChart(const EnergyManagementPageModel& page)
     if (page.series()->count() > 0)
         return QStringLiteral("series:%1").arg(page.series()->count());
     return "empty:" + page.emptyWord();
+}
+
+// A table report once its first request ended: its state and its rows.
+QString tableShows(const ReportTableScreen& page)
+{
+    if (!waitUntil([&] { return page.tableState() != "loading"; }, 5s))
+        return QStringLiteral("hangs");
+    return QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
 }
 
 const std::vector<Action>& actions()
@@ -373,6 +384,26 @@ const std::vector<Action>& actions()
              }
              return dialogOrRoute(ui, "SceneEditPage");
          }},
+        {"trend: load", "data", "get_trend",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             TrendGraphPageModel page;
+             if (!waitUntil([&] { return page.chartState() != "loading"; }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2").arg(page.chartState()).arg(page.series()->count());
+         }},
+        {"op time: day", "data", "hourly_op_time",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             OperationReportPageModel page;
+             return tableShows(page);
+         }},
+        {"errors: day", "data", "daily_error_info",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             ErrorReportPageModel page;
+             return tableShows(page);
+         }},
     };
     return all;
 }
@@ -511,6 +542,28 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"scene: delete", Fault::WrongShape, "word:false"},
         {"scene: delete", Fault::Twice, closed},
         {"scene: delete", Fault::DropLink, "word:false"},
+        // reports: a refusal or a reply of no use is the empty view, no answer the timeout view.
+        {"trend: load", Fault::None, "data:2"},
+        {"trend: load", Fault::Ng, "empty:0"},
+        {"trend: load", Fault::Withhold, "error:0"},
+        {"trend: load", Fault::LateReply, "error:0"},
+        {"trend: load", Fault::WrongShape, "empty:0"},
+        {"trend: load", Fault::Twice, "data:2"},
+        {"trend: load", Fault::DropLink, "empty:0"},
+        {"op time: day", Fault::None, "data:18"},
+        {"op time: day", Fault::Ng, "empty:0"},
+        {"op time: day", Fault::Withhold, "error:0"},
+        {"op time: day", Fault::LateReply, "error:0"},
+        {"op time: day", Fault::WrongShape, "empty:0"},
+        {"op time: day", Fault::Twice, "data:18"},
+        {"op time: day", Fault::DropLink, "empty:0"},
+        {"errors: day", Fault::None, "data:2"},
+        {"errors: day", Fault::Ng, "empty:0"},
+        {"errors: day", Fault::Withhold, "error:0"},
+        {"errors: day", Fault::LateReply, "error:0"},
+        {"errors: day", Fault::WrongShape, "empty:0"},
+        {"errors: day", Fault::Twice, "data:2"},
+        {"errors: day", Fault::DropLink, "empty:0"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;

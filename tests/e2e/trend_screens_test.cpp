@@ -1,0 +1,167 @@
+// The trend graph, operation-time and error reports from the report tab, in the app's root view
+// on a real display (Xvfb) against the fake controller: tabs, the point sheet, the period tabs
+// and the save button, each step saved to KESTIL_SCREENSHOT_DIR.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QDate>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::waitUntil;
+
+TEST(TrendScreens, TrendOperationAndErrorReports)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    QTemporaryDir downloads;
+    kestilConfig().downloadsFolder = downloads.path();
+
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    ASSERT_TRUE(test::signInAppToFixture(fixture));
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    QQuickItem* root = screen.root.get();
+    using test::pressKey;
+    using test::tap;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
+    auto dataFrames = [&](const char* sub, size_t from) {
+        std::vector<Json> found;
+        for (const Json& frame : fixture.innerFramesReceived(from))
+            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
+                !frame[1].empty() && frame[1][0] == sub)
+                found.push_back(frame[1]);
+        return found;
+    };
+    auto tabAt = [&](QQuickItem* page, int index) {
+        QVariant found;
+        QMetaObject::invokeMethod(test::findItem(page, "tabs"), "tabAt",
+                                  Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, index));
+        return found.value<QQuickItem*>();
+    };
+    auto openFromMenu = [&](const char* entryName, const char* type) {
+        QQuickItem* main = screen.currentPage();
+        QQuickItem* entry = nullptr;
+        return waitUntil([&] { return shown(entry = test::findItem(main, entryName)); }) &&
+               tap(window, entry) && onPage(type);
+    };
+
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    // The start page set "C"; the trend runs in °F.
+    ASSERT_TRUE(test::runTask(ksys().setTempUnit(QStringLiteral("F"))).value_or(false));
+    ASSERT_TRUE(tap(window, test::findItem(screen.currentPage(), "navItem_report")));
+
+    // The trend graph opens on the temperature tab, in °F, today from 00:00 for 48 hours.
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(openFromMenu("entry_trend_graph", "TrendGraphPage"));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* chart = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(chart = test::findItem(page, "chart")); }));
+    ASSERT_EQ(dataFrames("get_trend", from).size(), 1u);
+    const Json ask = dataFrames("get_trend", from)[0][1];
+    EXPECT_EQ(ask["fd"], QDate::currentDate().day());
+    EXPECT_EQ(ask["fh"], 0);
+    EXPECT_EQ(ask["points"], Json::parse(R"([["p001", "temp"], ["p001", "sp"]])"));
+    EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[°F]"));
+    EXPECT_EQ(test::textOf(test::findItem(page, "title")), ksys().getWord("trend_graph"));
+    screen.shot(QStringLiteral("trend-1-temperature.png"));
+
+    // CO2 by its tab.
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, tabAt(page, 3)));
+    ASSERT_TRUE(waitUntil([&] { return dataFrames("get_trend", from).size() == 1; }));
+    EXPECT_EQ(dataFrames("get_trend", from)[0][1]["points"], Json::parse(R"([["p006", "non"]])"));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->property("chartState") == "data" &&
+               shown(chart = test::findItem(page, "chart"));
+    }));
+    EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[ppm]"));
+    screen.shot(QStringLiteral("trend-2-co2.png"));
+
+    // The temperature sheet: a second point ticked, closed: saved and asked.
+    ASSERT_TRUE(tap(window, tabAt(page, 0)));
+    ASSERT_TRUE(waitUntil([&] { return page->property("chartState") == "data"; }));
+    ASSERT_TRUE(tap(window, test::findItem(page, "selectDevices")));
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(sheet = test::findItem(root, "deviceList")); }));
+    EXPECT_EQ(sheet->property("items").toList().size(), 4);
+    ASSERT_TRUE(tap(window, test::findItem(test::findItem(sheet, "multiRow1"), "tickBox")));
+    screen.shot(QStringLiteral("trend-3-sheet.png"));
+    from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, test::findItem(root, "sheetClose")));
+    ASSERT_TRUE(waitUntil([&] { return dataFrames("get_trend", from).size() == 1; }));
+    EXPECT_EQ(dataFrames("get_trend", from)[0][1]["points"],
+              Json::parse(R"([["p001", "temp"], ["p001", "sp"], ["p005", "non"]])"));
+    EXPECT_EQ(ksys().trendChartSettings()["temp"], Json::parse(R"(["p001", "p005"])"));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "chart")); }));
+    screen.shot(QStringLiteral("trend-4-two-points.png"));
+
+    // Escape leaves with the page's providers.
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "deviceList"); }));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("tabSelectionValues")), nullptr);
+
+    // Operating times: each tab by a tap, then the lifetime saved.
+    ASSERT_TRUE(openFromMenu("entry_op_report", "OperationReportPage"));
+    page = screen.currentPage();
+    QQuickItem* rows = test::findItem(page, "table");
+    for (int tab = 0; tab < 4; ++tab) {
+        if (tab > 0) {
+            ASSERT_TRUE(tap(window, tabAt(page, tab)));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return page->property("tableState") == "data" && page->property("selectedTab") == tab &&
+                   shown(rows);
+        }));
+        screen.shot(QStringLiteral("op-%1.png").arg(tab + 1));
+    }
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+    QQuickItem* saveAnswer = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(saveAnswer = test::findItem(root, "dialogButton_save")); }));
+    EXPECT_TRUE(test::findItem(root, "dialogText")
+                    ->property("text")
+                    .toString()
+                    .endsWith("Operationreport-lifetime.csv"));
+    ASSERT_TRUE(tap(window, saveAnswer));
+    const QString lifetime = downloads.filePath("Operationreport-lifetime.csv");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(lifetime); }));
+    QFile file(lifetime);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nLiving AC,"));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogButton_save"); }));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+
+    // Errors of the day, then of the month.
+    ASSERT_TRUE(openFromMenu("entry_err_report", "ErrorReportPage"));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return page->property("tableState") == "data"; }));
+    screen.shot(QStringLiteral("errors-1-day.png"));
+    ASSERT_TRUE(tap(window, tabAt(page, 1)));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->property("tableState") == "data" && page->property("selectedTab") == 1;
+    }));
+    screen.shot(QStringLiteral("errors-2-month.png"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("selectedTab")), nullptr);
+}
