@@ -222,9 +222,9 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{
-        QStringLiteral("EditInterlockPage"), QStringLiteral("EditInterlockConditionPage"),
-        QStringLiteral("EditInterlockActionPage")};
+    static const QStringList names{QStringLiteral("EditInterlockPage"),
+                                   QStringLiteral("EditInterlockConditionPage"),
+                                   QStringLiteral("EditInterlockActionPage")};
     return names;
 }
 
