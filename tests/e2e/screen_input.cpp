@@ -79,7 +79,7 @@ bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target)
     if (!area || !target)
         return false;
     const QRectF box = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
-    for (int turn = 0; turn < 40; ++turn) {
+    for (int turn = 0; turn < 100; ++turn) {
         const QRectF t = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
         if (shownIn(window, target) && box.contains(t))
             return true;

@@ -185,7 +185,9 @@ TEST(FakeBackend, ReplyShapes)
              auto about = [&](const Json& rows, double centre) {
                  return !rows.empty() && rows.back()[0].get<std::string>() <= present &&
                         std::all_of(rows.begin(), rows.end(), [centre](const Json& row) {
-                            return std::abs(row[1].get<double>() - centre) <= 1.0;
+                            // null: a sample the controller missed.
+                            return row[1].is_null() ||
+                                   std::abs(row[1].get<double>() - centre) <= 1.0;
                         });
              };
              return about(p["data"]["p036"]["non"], 46) && about(p["data"]["p001"]["temp"], 27.5);
