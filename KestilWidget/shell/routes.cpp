@@ -37,6 +37,30 @@ Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& 
     return {editChangeoverPage, args};
 }
 
+Route editInterlock(QObject* programs, StateProvider* reloadTick, const QString& programId)
+{
+    QVariantMap args{{QStringLiteral("programs"), QVariant::fromValue(programs)},
+                     {QStringLiteral("reloadTick"), QVariant::fromValue(reloadTick)}};
+    if (!programId.isEmpty())
+        args.insert(QStringLiteral("programId"), programId);
+    return {editInterlockPage, args};
+}
+
+Route editInterlockCondition(int index)
+{
+    return {editInterlockConditionPage, {{QStringLiteral("conditionIndex"), index}}};
+}
+
+Route newInterlockAction(const QVariantList& deviceList)
+{
+    return {editInterlockActionPage, {{QStringLiteral("deviceList"), deviceList}}};
+}
+
+Route editInterlockAction(const QString& pntId)
+{
+    return {editInterlockActionPage, {{QStringLiteral("pntId"), pntId}}};
+}
+
 Route roomIaq(StateProvider* refreshTick, const QString& roomId)
 {
     return {roomIaqPage,
@@ -162,6 +186,9 @@ const QStringList& all()
                                    versionInfoPage,
                                    editUserPage,
                                    editChangeoverPage,
+                                   editInterlockPage,
+                                   editInterlockConditionPage,
+                                   editInterlockActionPage,
                                    roomIaqPage,
                                    editIaqRoomPage,
                                    editIaqValuePage,
@@ -184,9 +211,6 @@ const QStringList& notBuiltYet()
                                    QStringLiteral("EditSceneActionPage"),
                                    QStringLiteral("EditSchedulePage"),
                                    QStringLiteral("ScheduleActionPage"),
-                                   QStringLiteral("EditInterlockPage"),
-                                   QStringLiteral("EditInterlockConditionPage"),
-                                   QStringLiteral("EditInterlockActionPage"),
                                    errorReportPage,
                                    operationReportPage,
                                    trendGraphPage};

@@ -6,6 +6,8 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
+#include "KestilWidget/automation/edit_interlock_page_model.h"
+#include "KestilWidget/automation/interlock_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
@@ -131,6 +133,19 @@ struct LoadedChangeovers
     bool loaded = false;
 };
 
+// A loaded interlock list, on the navigation stack.
+struct LoadedInterlocks
+{
+    LoadedInterlocks()
+    {
+        Navigator::instance().replaceAll("MainPage");
+        Navigator::instance().push("InterlockPage");
+        loaded = waitUntil([&] { return list.listState() == "loaded"; }, 5s);
+    }
+    InterlockPageModel list;
+    bool loaded = false;
+};
+
 const std::vector<Action>& actions()
 {
     static const std::vector<Action> all{
@@ -228,6 +243,65 @@ const std::vector<Action>& actions()
              }
              return dialogOrRoute(ui, "EditChangeoverPage");
          }},
+        {"interlock: list", "interlock", "get_program",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             InterlockPageModel page;
+             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+         }},
+        {"interlock: switch", "interlock", "enable",
+         [](ScriptedUiHost&, const Arm& arm) {
+             LoadedInterlocks interlocks;
+             if (!interlocks.loaded)
+                 return QStringLiteral("not loaded");
+             QSignalSpy back(&interlocks.list, &ProgramListPage::switchBack);
+             arm();
+             if (!runTask(interlocks.list.enableTask(QStringLiteral("ilk001"), true), 5s))
+                 return QStringLiteral("hangs");
+             return back.isEmpty() && interlocks.list.rows()->enabledAt(0) ? QStringLiteral("on")
+                                                                           : QStringLiteral("back");
+         }},
+        {"interlock: save", "interlock", "modify_program",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             LoadedInterlocks interlocks;
+             if (!interlocks.loaded)
+                 return QStringLiteral("not loaded");
+             Navigator::instance().push("EditInterlockPage");
+             {
+                 EditInterlockPageModel page;
+                 page.setPrograms(interlocks.list.held());
+                 page.setReloadTick(interlocks.list.reload());
+                 page.setProgramId(QStringLiteral("ilk002"));
+                 page.setup();
+                 arm();
+                 if (!runTask(page.saveTask(), 5s))
+                     return QStringLiteral("hangs");
+             }
+             return dialogOrRoute(ui, "EditInterlockPage");
+         }},
+        {"interlock: delete", "interlock", "delete_program",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             LoadedInterlocks interlocks;
+             if (!interlocks.loaded)
+                 return QStringLiteral("not loaded");
+             Navigator::instance().push("EditInterlockPage");
+             {
+                 EditInterlockPageModel page;
+                 page.setPrograms(interlocks.list.held());
+                 page.setReloadTick(interlocks.list.reload());
+                 page.setProgramId(QStringLiteral("ilk003"));
+                 page.setup();
+                 arm();
+                 if (!runTask(page.removeTask(), 5s))
+                     return QStringLiteral("hangs");
+             }
+             // The delete confirmation is no failure.
+             if (!ui.dialogs.empty())
+                 ui.dialogs.erase(ui.dialogs.begin());
+             return dialogOrRoute(ui, "EditInterlockPage");
+         }},
     };
     return all;
 }
@@ -303,6 +377,37 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
         {"changeover: save", Fault::DropLink, "word:set_fail"},
+        // interlock list: a refusal is an empty list, no answer the timeout view.
+        {"interlock: list", Fault::None, "loaded:4"},
+        {"interlock: list", Fault::Ng, "loaded:0"},
+        {"interlock: list", Fault::Withhold, "failed:0"},
+        {"interlock: list", Fault::LateReply, "failed:0"},
+        {"interlock: list", Fault::WrongShape, "loaded:0"},
+        {"interlock: list", Fault::Twice, "loaded:4"},
+        {"interlock: list", Fault::DropLink, "loaded:0"},
+        // interlock switch: any failure puts the switch back.
+        {"interlock: switch", Fault::None, "on"},
+        {"interlock: switch", Fault::Ng, "back"},
+        {"interlock: switch", Fault::Withhold, "back"},
+        {"interlock: switch", Fault::LateReply, "back"},
+        {"interlock: switch", Fault::WrongShape, "back"},
+        {"interlock: switch", Fault::Twice, "on"},
+        {"interlock: switch", Fault::DropLink, "back"},
+        // interlock save and delete: the editor stays with its edits and says why.
+        {"interlock: save", Fault::None, closed},
+        {"interlock: save", Fault::Ng, "word:set_fail"},
+        {"interlock: save", Fault::Withhold, timeoutWord},
+        {"interlock: save", Fault::LateReply, timeoutWord},
+        {"interlock: save", Fault::WrongShape, "word:set_fail"},
+        {"interlock: save", Fault::Twice, closed},
+        {"interlock: save", Fault::DropLink, "word:set_fail"},
+        {"interlock: delete", Fault::None, closed},
+        {"interlock: delete", Fault::Ng, "word:del_fail"},
+        {"interlock: delete", Fault::Withhold, timeoutWord},
+        {"interlock: delete", Fault::LateReply, timeoutWord},
+        {"interlock: delete", Fault::WrongShape, "word:del_fail"},
+        {"interlock: delete", Fault::Twice, closed},
+        {"interlock: delete", Fault::DropLink, "word:del_fail"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;

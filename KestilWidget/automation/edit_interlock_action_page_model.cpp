@@ -1,0 +1,210 @@
+#include "KestilWidget/automation/edit_interlock_action_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/operation/operation_screen.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+
+namespace kestil {
+
+namespace ik = keys::ilock;
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+
+QString text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+JsonProvider* actionsProvider()
+{
+    return ksys().getProviderAs<JsonProvider>(ik::actions);
+}
+
+Json actionMap()
+{
+    const JsonProvider* held = actionsProvider();
+    const Json map = held ? held->get() : Json::object();
+    return map.is_object() ? map : Json::object();
+}
+
+bool isHeader(const QVariantMap& item)
+{
+    return item.value(QStringLiteral("title")).toString() == QLatin1String("true");
+}
+
+} // namespace
+
+EditInterlockActionPageModel::EditInterlockActionPageModel(QQuickItem* parent)
+    : KestilScreen(parent)
+{}
+
+void EditInterlockActionPageModel::setDeviceList(const QVariantList& list)
+{
+    _deviceList = list;
+    Q_EMIT setupChanged();
+}
+
+void EditInterlockActionPageModel::setPntId(const QString& id)
+{
+    _pntId = id;
+    Q_EMIT setupChanged();
+}
+
+void EditInterlockActionPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+void EditInterlockActionPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(editing() ? QStringLiteral("edit_action") : QStringLiteral("add_action"));
+    _target = providers().add(ik::dev_provider_act, new TextProvider(editing() ? _pntId : kNone));
+    if (editing()) {
+        const Json map = actionMap();
+        const auto stored = map.find(_pntId.toStdString());
+        makeScreen(stored != map.end() ? *stored : Json::object());
+    } else {
+        connect(_target, &StateProvider::valueChanged, this,
+                [this] { makeScreen(Json::object()); });
+    }
+    Q_EMIT setupChanged();
+}
+
+void EditInterlockActionPageModel::makeScreen(const Json& stored)
+{
+    OperationScreen* old = _screen;
+    const QString chosen = target();
+    _screen = chosen == kNone || chosen.isEmpty()
+                  ? nullptr
+                  : new OperationScreen(chosen, stored, providers(), this);
+    Q_EMIT screenChanged();
+    if (old)
+        old->deleteLater();
+}
+
+QString EditInterlockActionPageModel::target() const
+{
+    return _target ? _target->get() : kNone;
+}
+
+QVariantMap EditInterlockActionPageModel::targetItems() const
+{
+    QVariantMap items;
+    if (!editing()) {
+        for (const QVariant& entry : _deviceList) {
+            QVariantMap item = entry.toMap();
+            items.insert(item.take(QStringLiteral("key")).toString(), item);
+        }
+        return items;
+    }
+    KestilController* controller = currentController();
+    const bool scene = _pntId.startsWith(QLatin1String("scen"));
+    const auto record = !controller ? nullptr
+                        : scene     ? controller->sceneData(_pntId)
+                                    : controller->pointData(_pntId);
+    const Json data = record && record->is_object() ? *record : Json::object();
+    const Json icon = data.value("icon", Json());
+    QString asset = scene              ? KestilIcons::sceneIcon(text(icon))
+                    : icon.is_string() ? KestilIcons::pointIcon(text(icon))
+                                       : KestilIcons::questionIcon;
+    items.insert(_pntId, QVariantMap{{QStringLiteral("wordkey"), text(data.value("name", Json()))},
+                                     {QStringLiteral("icon"), asset}});
+    return items;
+}
+
+QStringList EditInterlockActionPageModel::targetOrder() const
+{
+    if (editing())
+        return {_pntId};
+    QStringList order;
+    for (const QVariant& entry : _deviceList)
+        order << entry.toMap().value(QStringLiteral("key")).toString();
+    return order;
+}
+
+bool EditInterlockActionPageModel::canFinish() const
+{
+    if (editing())
+        return true;
+    for (const QVariant& entry : _deviceList) {
+        const QVariantMap item = entry.toMap();
+        if (item.value(QStringLiteral("key")).toString() != kNone && !isHeader(item))
+            return true;
+    }
+    return false;
+}
+
+void EditInterlockActionPageModel::done()
+{
+    run(doneTask());
+}
+
+QCoro::Task<void> EditInterlockActionPageModel::doneTask()
+{
+    if (_busy)
+        co_return;
+    const QString chosen = target();
+    if (chosen == kNone || chosen.isEmpty() || !_screen) {
+        QPointer<EditInterlockActionPageModel> self(this);
+        _busy = true;
+        co_await ConfDialog::error(QStringLiteral("no_target"));
+        if (self)
+            _busy = false;
+        co_return;
+    }
+    // An existing target keeps its place in the map; a new one comes last.
+    Json map = actionMap();
+    map[chosen.toStdString()] = _screen->getActions(ksys());
+    if (JsonProvider* held = actionsProvider())
+        held->set(map);
+    close();
+}
+
+void EditInterlockActionPageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> EditInterlockActionPageModel::removeTask()
+{
+    if (!editing() || _busy)
+        co_return;
+    QPointer<EditInterlockActionPageModel> self(this);
+    _busy = true;
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (!self)
+        co_return;
+    _busy = false;
+    if (!sure.value_or(false))
+        co_return;
+    Json map = actionMap();
+    map.erase(_pntId.toStdString());
+    if (JsonProvider* held = actionsProvider())
+        held->set(map);
+    close();
+}
+
+void EditInterlockActionPageModel::back()
+{
+    if (_busy)
+        return;
+    close();
+}
+
+void EditInterlockActionPageModel::close()
+{
+    providers().clear();
+    Navigator::instance().pop();
+}
+
+} // namespace kestil
