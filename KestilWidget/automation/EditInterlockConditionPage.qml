@@ -122,8 +122,8 @@ EditInterlockConditionPageModel {
                 objectName: "conditionRow"
                 visible: page.valueControl !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
-                left: page.valueControl === "" ? null : operatorToggle
-                right: page.valueControl === "compare" ? compareValue
+                leftControl: page.valueControl === "" ? null : operatorToggle
+                rightControl: page.valueControl === "compare" ? compareValue
                      : page.valueControl === "selection" ? selectionValue
                      : page.valueControl === "state" ? stateValue
                      : page.valueControl === "mode" ? modeValue : null

@@ -57,6 +57,7 @@ EditInterlockPageModel {
             Loader {
                 objectName: "tabBody"
                 width: parent.width
+                active: page.providersReady
                 sourceComponent: page.tab === 0 ? conditionTab : actionTab
             }
             DeleteButton {
@@ -75,13 +76,13 @@ EditInterlockPageModel {
     Component {
         id: conditionTab
         InterlockConditionTab {
-            page: page // qmllint disable unqualified
+            editor: page // qmllint disable unqualified
         }
     }
     Component {
         id: actionTab
         InterlockAction {
-            page: page // qmllint disable unqualified
+            editor: page // qmllint disable unqualified
         }
     }
 }

@@ -11,7 +11,7 @@ import Kestil.Automation
 // card open the action editor.
 Column {
     id: tab
-    required property EditInterlockPageModel page
+    required property EditInterlockPageModel editor
     readonly property real cardWidth: 0.9 * width
 
     spacing: 10
@@ -25,11 +25,11 @@ Column {
             asset: "assets/icons/add.svg"
             iconColor: KestilColors.fontBlack
             size: 30
-            onClicked: tab.page.addAction()
+            onClicked: tab.editor.addAction()
         }
     }
     Repeater {
-        model: tab.page.actionCards
+        model: tab.editor.actionCards
         delegate: PartsFrame {
             id: card
             required property var modelData
@@ -42,13 +42,13 @@ Column {
                 icon: card.modelData.icon
                 title: card.modelData.title
                 chevron: true
-                onClicked: tab.page.editAction(card.modelData.target) // qmllint disable unqualified
+                onClicked: tab.editor.editAction(card.modelData.target) // qmllint disable unqualified
             }
             Repeater {
                 model: card.modelData.lines
                 delegate: ListItem {
                     required property var modelData
-                    width: card.cardWidth
+                    width: card.cardWidth // qmllint disable unqualified
                     title: modelData.label
                     value: modelData.icon === "" ? modelData.text : ""
                     trailingIcon: modelData.icon

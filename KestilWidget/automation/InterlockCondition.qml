@@ -1,13 +1,13 @@
 import QtQuick
-import Kestil.Shell
 import Kestil.Controls
 
 // The operator and the compared value of an interlock condition side by side: a card holding
-// one row, `left` at its start and `right` at its end.
+// one row, the left control at its start and the right one at its end (an Item's `left` and
+// `right` are its anchor lines, hence the longer names).
 PartsFrame {
     id: frame
-    property Component left: null
-    property Component right: null
+    property Component leftControl: null
+    property Component rightControl: null
 
     Item {
         width: frame.cardWidth
@@ -17,7 +17,7 @@ PartsFrame {
             objectName: "left"
             x: 10
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: frame.left
+            sourceComponent: frame.leftControl
         }
         Loader {
             id: rightSlot
@@ -25,7 +25,7 @@ PartsFrame {
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: frame.right
+            sourceComponent: frame.rightControl
         }
     }
 }

@@ -11,7 +11,7 @@ import Kestil.Automation
 // for "n_valid"), the timer, and one row per condition; "+" and a row open the condition editor.
 Column {
     id: tab
-    required property EditInterlockPageModel page
+    required property EditInterlockPageModel editor
     readonly property real cardWidth: 0.9 * width
 
     spacing: 10
@@ -46,7 +46,7 @@ Column {
             objectName: "execCondition"
             width: execFrame.cardWidth
             title: "exec_condition"
-            subtitle: Ksys.word(tab.page.execChoice, Ksys.wordRevision)
+            subtitle: Ksys.word(tab.editor.execChoice, Ksys.wordRevision)
             subtitleColor: KestilColors.active
             chevron: true
             onClicked: UiHost.showSafeModalBottomSheet(execSheet, // qmllint disable unqualified
@@ -56,7 +56,7 @@ Column {
     PartsFrame {
         id: countFrame
         objectName: "countFrame"
-        visible: tab.page.execChoice === "n_valid"
+        visible: tab.editor.execChoice === "n_valid"
         anchors.horizontalCenter: parent.horizontalCenter
         OperatableListItem {
             width: countFrame.cardWidth
@@ -64,7 +64,7 @@ Column {
             InputSelector {
                 objectName: "countSelector"
                 providerKey: "n_cond"
-                items: tab.page.conditionCounts
+                items: tab.editor.conditionCounts
                 boxWidth: 50
                 selectorHeight: 120
             }
@@ -108,24 +108,24 @@ Column {
             asset: "assets/icons/add.svg"
             iconColor: KestilColors.fontBlack
             size: 30
-            onClicked: tab.page.addCondition()
+            onClicked: tab.editor.addCondition()
         }
     }
     PartsFrame {
         id: rows
         objectName: "conditionRows"
-        visible: tab.page.conditionRows.length > 0
+        visible: tab.editor.conditionRows.length > 0
         anchors.horizontalCenter: parent.horizontalCenter
         Repeater {
-            model: tab.page.conditionRows
+            model: tab.editor.conditionRows
             delegate: InterlockCardRow {
                 required property var modelData
                 objectName: "condition_" + modelData.index
-                width: rows.cardWidth
+                width: rows.cardWidth // qmllint disable unqualified
                 icon: modelData.icon
                 title: modelData.name
                 subtitle: modelData.summary
-                onClicked: tab.page.editCondition(modelData.index) // qmllint disable unqualified
+                onClicked: tab.editor.editCondition(modelData.index) // qmllint disable unqualified
             }
         }
     }

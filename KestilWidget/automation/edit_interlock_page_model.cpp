@@ -229,7 +229,9 @@ QVariantList EditInterlockPageModel::actionCards() const
             icon = KestilIcons::sceneIcon(text(field(record, "icon")));
             if (field(commands, "exec") == Json(true))
                 lines << QVariantMap{{QStringLiteral("label"), QString()},
-                                     {QStringLiteral("text"), QStringLiteral("execute")}};
+                                     {QStringLiteral("icon"), QString()},
+                                     {QStringLiteral("text"), QStringLiteral("execute")},
+                                     {QStringLiteral("colour"), QString()}};
         } else {
             record = pointRecord(target);
             if (record.empty())

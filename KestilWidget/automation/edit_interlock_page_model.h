@@ -28,6 +28,9 @@ class EditInterlockPageModel : public kestil::KestilScreen
     // The program to edit; empty: a new program.
     Q_PROPERTY(QString programId READ programId WRITE setProgramId NOTIFY setupChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
+    // The providers are registered: a tab made before would find none (a Loader makes its item
+    // before the page completes).
+    Q_PROPERTY(bool providersReady READ providersReady NOTIFY setupChanged)
     // The name the field starts from; `name` is the name as last typed.
     Q_PROPERTY(QString initialName READ initialName NOTIFY setupChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
@@ -52,6 +55,7 @@ public:
     QString programId() const { return _programId; }
     void setProgramId(const QString& id);
     bool editing() const { return !_programId.isEmpty(); }
+    bool providersReady() const { return _setUp; }
     QString initialName() const { return _initialName; }
     QString name() const;
     int tab() const;

@@ -291,7 +291,9 @@ const std::vector<Action>& actions()
                  EditInterlockPageModel page;
                  page.setPrograms(interlocks.list.held());
                  page.setReloadTick(interlocks.list.reload());
-                 page.setProgramId(QStringLiteral("ilk003"));
+                 // The last program: one that a lost answer deleted is gone from the list.
+                 const int rows = interlocks.list.rows()->count();
+                 page.setProgramId(interlocks.list.rows()->idAt(rows - 1));
                  page.setup();
                  arm();
                  if (!runTask(page.removeTask(), 5s))
