@@ -2,10 +2,9 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/interlock_records.h"
 #include "KestilWidget/operation/operation_screen.h"
-#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
 namespace kestil {
@@ -14,12 +13,9 @@ namespace ik = keys::ilock;
 
 namespace {
 
-const QString kNone = QStringLiteral("none");
+using interlock::text;
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
+const QString kNone = QStringLiteral("none");
 
 JsonProvider* actionsProvider()
 {
@@ -41,7 +37,7 @@ bool isHeader(const QVariantMap& item)
 } // namespace
 
 EditInterlockActionPageModel::EditInterlockActionPageModel(QQuickItem* parent)
-    : KestilScreen(parent)
+    : InterlockEditorPage(parent)
 {}
 
 void EditInterlockActionPageModel::setDeviceList(const QVariantList& list)
@@ -58,7 +54,7 @@ void EditInterlockActionPageModel::setPntId(const QString& id)
 
 void EditInterlockActionPageModel::componentComplete()
 {
-    KestilScreen::componentComplete();
+    InterlockEditorPage::componentComplete();
     setup();
 }
 
@@ -144,67 +140,25 @@ bool EditInterlockActionPageModel::canFinish() const
     return false;
 }
 
-void EditInterlockActionPageModel::done()
+QString EditInterlockActionPageModel::writeEntry()
 {
-    run(doneTask());
-}
-
-QCoro::Task<void> EditInterlockActionPageModel::doneTask()
-{
-    if (_busy)
-        co_return;
     const QString chosen = target();
-    if (chosen == kNone || chosen.isEmpty() || !_screen) {
-        QPointer<EditInterlockActionPageModel> self(this);
-        _busy = true;
-        co_await ConfDialog::error(QStringLiteral("no_target"));
-        if (self)
-            _busy = false;
-        co_return;
-    }
+    if (chosen == kNone || chosen.isEmpty() || !_screen)
+        return QStringLiteral("no_target");
     // An existing target keeps its place in the map; a new one comes last.
     Json map = actionMap();
     map[chosen.toStdString()] = _screen->getActions(ksys());
     if (JsonProvider* held = actionsProvider())
         held->set(map);
-    close();
+    return {};
 }
 
-void EditInterlockActionPageModel::remove()
+void EditInterlockActionPageModel::eraseEntry()
 {
-    run(removeTask());
-}
-
-QCoro::Task<void> EditInterlockActionPageModel::removeTask()
-{
-    if (!editing() || _busy)
-        co_return;
-    QPointer<EditInterlockActionPageModel> self(this);
-    _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
-    if (!self)
-        co_return;
-    _busy = false;
-    if (!sure.value_or(false))
-        co_return;
     Json map = actionMap();
     map.erase(_pntId.toStdString());
     if (JsonProvider* held = actionsProvider())
         held->set(map);
-    close();
-}
-
-void EditInterlockActionPageModel::back()
-{
-    if (_busy)
-        return;
-    close();
-}
-
-void EditInterlockActionPageModel::close()
-{
-    providers().clear();
-    Navigator::instance().pop();
 }
 
 } // namespace kestil

@@ -5,10 +5,9 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/automation/interlock_editor_page.h"
 #include "KestilWidget/operation/operation_screen.h"
-#include "KestilWidget/shell/kestil_screen.h"
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -16,7 +15,7 @@
 
 namespace kestil {
 
-class EditInterlockActionPageModel : public kestil::KestilScreen
+class EditInterlockActionPageModel : public kestil::InterlockEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,29 +49,23 @@ public:
     void setup();
     QString target() const;
 
-    Q_INVOKABLE void done();
-    Q_INVOKABLE void remove();
-    // The back arrow and the back keys: "actions" stays as it is.
-    Q_INVOKABLE void back();
-    QCoro::Task<void> doneTask();
-    QCoro::Task<void> removeTask();
-
 Q_SIGNALS:
     void setupChanged();
     void screenChanged();
 
 protected:
     void componentComplete() override;
+    bool editingEntry() const override { return editing(); }
+    QString writeEntry() override;
+    void eraseEntry() override;
 
 private:
     // A new command editor for the chosen target, its values back at their start.
     void makeScreen(const Json& stored);
-    void close();
 
     QVariantList _deviceList;
     QString _pntId;
     bool _setUp = false;
-    bool _busy = false;
     QPointer<TextProvider> _target;
     QPointer<OperationScreen> _screen;
 };

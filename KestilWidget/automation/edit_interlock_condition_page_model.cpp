@@ -4,9 +4,7 @@
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/interlock_records.h"
-#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
 namespace kestil {
@@ -15,22 +13,9 @@ namespace ik = keys::ilock;
 
 namespace {
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-Json field(const Json& record, const char* key)
-{
-    return record.is_object() ? record.value(key, Json()) : Json();
-}
-
-Json pointRecord(const QString& id)
-{
-    KestilController* controller = KestilScreen::currentController();
-    const auto record = controller && !id.isEmpty() ? controller->pointData(id) : nullptr;
-    return record && record->is_object() ? *record : Json::object();
-}
+using interlock::field;
+using interlock::pointRecord;
+using interlock::text;
 
 JsonProvider* conditionsProvider()
 {
@@ -47,7 +32,7 @@ Json conditionList()
 } // namespace
 
 EditInterlockConditionPageModel::EditInterlockConditionPageModel(QQuickItem* parent)
-    : KestilScreen(parent)
+    : InterlockEditorPage(parent)
 {}
 
 void EditInterlockConditionPageModel::setConditionIndex(int index)
@@ -58,7 +43,7 @@ void EditInterlockConditionPageModel::setConditionIndex(int index)
 
 void EditInterlockConditionPageModel::componentComplete()
 {
-    KestilScreen::componentComplete();
+    InterlockEditorPage::componentComplete();
     setup();
 }
 
@@ -300,75 +285,30 @@ int EditInterlockConditionPageModel::_findSameCondition(const Json& list, const 
     return -1;
 }
 
-void EditInterlockConditionPageModel::done()
+QString EditInterlockConditionPageModel::writeEntry()
 {
-    run(doneTask());
-}
-
-QCoro::Task<void> EditInterlockConditionPageModel::doneTask()
-{
-    if (_busy)
-        co_return;
-    QPointer<EditInterlockConditionPageModel> self(this);
-    _busy = true;
     const Json record = _createNewCondition();
-    Json list = conditionList();
-    QString refusal;
     if (record.empty())
-        refusal = QStringLiteral("invalid_input");
-    else if (editing() && size_t(_index) < list.size())
+        return QStringLiteral("invalid_input");
+    Json list = conditionList();
+    if (editing() && size_t(_index) < list.size())
         list[size_t(_index)] = record;
     else if (_findSameCondition(list, record) >= 0)
-        refusal = QStringLiteral("same_cond");
+        return QStringLiteral("same_cond");
     else
         list.push_back(record);
-    if (!refusal.isEmpty()) {
-        co_await ConfDialog::error(refusal);
-        if (self)
-            _busy = false;
-        co_return;
-    }
     if (JsonProvider* held = conditionsProvider())
         held->set(list);
-    close();
+    return {};
 }
 
-void EditInterlockConditionPageModel::remove()
+void EditInterlockConditionPageModel::eraseEntry()
 {
-    run(removeTask());
-}
-
-QCoro::Task<void> EditInterlockConditionPageModel::removeTask()
-{
-    if (!editing() || _busy)
-        co_return;
-    QPointer<EditInterlockConditionPageModel> self(this);
-    _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
-    if (!self)
-        co_return;
-    _busy = false;
-    if (!sure.value_or(false))
-        co_return;
     Json list = conditionList();
     if (size_t(_index) < list.size())
         list.erase(list.begin() + _index);
     if (JsonProvider* held = conditionsProvider())
         held->set(list);
-    close();
-}
-
-void EditInterlockConditionPageModel::back()
-{
-    if (_busy)
-        return;
-    close();
-}
-
-void EditInterlockConditionPageModel::close()
-{
-    providers().clear();
-    Navigator::instance().pop();
 }
 
 } // namespace kestil

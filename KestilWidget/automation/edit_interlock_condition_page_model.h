@@ -5,16 +5,15 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
-#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/automation/interlock_editor_page.h"
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
 namespace kestil {
 
-class EditInterlockConditionPageModel : public kestil::KestilScreen
+class EditInterlockConditionPageModel : public kestil::InterlockEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
@@ -64,19 +63,15 @@ public:
     // The position of the first record of `list` on the point and of the type of `record`.
     static int _findSameCondition(const Json& list, const Json& record);
 
-    Q_INVOKABLE void done();
-    Q_INVOKABLE void remove();
-    // The back arrow and the back keys: "conditions" stays as it is.
-    Q_INVOKABLE void back();
-    QCoro::Task<void> doneTask();
-    QCoro::Task<void> removeTask();
-
 Q_SIGNALS:
     void setupChanged();
     void choiceChanged();
 
 protected:
     void componentComplete() override;
+    bool editingEntry() const override { return editing(); }
+    QString writeEntry() override;
+    void eraseEntry() override;
 
 private:
     Json storedRecord() const;
@@ -84,11 +79,9 @@ private:
     QStringList kinds() const;
     // A new condition starts its operator, state and value again for another point or kind.
     void resetValues();
-    void close();
 
     int _index = -1;
     bool _setUp = false;
-    bool _busy = false;
     Json _points = Json::array();
     // The value text the field started with, and the stored number it stands for.
     QString _shownFix;

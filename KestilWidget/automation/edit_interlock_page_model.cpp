@@ -16,15 +16,10 @@ namespace ik = keys::ilock;
 
 namespace {
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-Json field(const Json& record, const char* key)
-{
-    return record.is_object() ? record.value(key, Json()) : Json();
-}
+using interlock::field;
+using interlock::pointRecord;
+using interlock::sceneRecord;
+using interlock::text;
 
 // A stored number or text as the wheels and fields show it.
 QString shown(const Json& value)
@@ -32,23 +27,6 @@ QString shown(const Json& value)
     if (value.is_string())
         return text(value);
     return value.is_null() ? QString() : QString::fromStdString(value.dump());
-}
-
-Json recordOf(const std::shared_ptr<Json>& record)
-{
-    return record && record->is_object() ? *record : Json::object();
-}
-
-Json pointRecord(const QString& id)
-{
-    KestilController* controller = KestilScreen::currentController();
-    return recordOf(controller ? controller->pointData(id) : nullptr);
-}
-
-Json sceneRecord(const QString& id)
-{
-    KestilController* controller = KestilScreen::currentController();
-    return recordOf(controller ? controller->sceneData(id) : nullptr);
 }
 
 const QSet<QString>& actionPointTypes()

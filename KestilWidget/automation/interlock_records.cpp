@@ -1,7 +1,9 @@
 #include "KestilWidget/automation/interlock_records.h"
 
+#include "KestilLib/kestil_controller.h"
 #include "KestilLib/string_table.h"
 #include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/kestil_screen.h"
 
 namespace kestil::interlock {
 
@@ -21,7 +23,34 @@ bool flag(const Json& record, const char* key)
     return record.is_object() && record.value(key, Json()) == Json(true);
 }
 
+Json recordOf(const std::shared_ptr<Json>& record)
+{
+    return record && record->is_object() ? *record : Json::object();
+}
+
 } // namespace
+
+QString text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+Json field(const Json& record, const char* key)
+{
+    return record.is_object() ? record.value(key, Json()) : Json();
+}
+
+Json pointRecord(const QString& id)
+{
+    KestilController* controller = KestilScreen::currentController();
+    return recordOf(controller && !id.isEmpty() ? controller->pointData(id) : nullptr);
+}
+
+Json sceneRecord(const QString& id)
+{
+    KestilController* controller = KestilScreen::currentController();
+    return recordOf(controller && !id.isEmpty() ? controller->sceneData(id) : nullptr);
+}
 
 const QStringList& conditionPointTypes()
 {

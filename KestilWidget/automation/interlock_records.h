@@ -15,6 +15,13 @@
 
 namespace kestil::interlock {
 
+// A JSON text as a QString (empty for anything else), and a record's field (null when absent).
+QString text(const Json& value);
+Json field(const Json& record, const char* key);
+// The current controller's record of a point or a scene; an empty object when it has none.
+Json pointRecord(const QString& id);
+Json sceneRecord(const QString& id);
+
 // The point types that can carry a condition.
 const QStringList& conditionPointTypes();
 // The kinds a point offers, in order (none for another type or an empty record).
