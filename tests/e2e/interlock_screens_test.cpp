@@ -134,6 +134,25 @@ TEST(InterlockScreens, ListEditorsAndANewProgram)
         tap(window, test::findItem(editor, "nameInput")->property("input").value<QQuickItem*>()));
     typeText(window, QStringLiteral("Night watch"));
 
+    // "A number of conditions" from the sheet's wheel: the number row shows, at "2".
+    ASSERT_TRUE(tap(window, test::findItem(editor, "execCondition")));
+    QQuickItem* wheel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(wheel = test::findItem(root, "drumWheel")); }));
+    ASSERT_TRUE(test::drag(window, wheel, QPointF(0, -2 * wheel->height() / 5)));
+    ASSERT_TRUE(tap(window, wheel));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "drumWheel"); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "countFrame")); }));
+    EXPECT_EQ(test::textOf(test::findItem(test::findItem(editor, "countSelector"), "valueText")),
+              "2");
+
+    // Escape leaves the condition editor with the list as it was.
+    ASSERT_TRUE(tap(window, test::findItem(editor, "addCondition")));
+    ASSERT_TRUE(onPage("EditInterlockConditionPage"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("EditInterlockPage"));
+    EXPECT_EQ(ksys().getProvider(QStringLiteral("value_provider")), nullptr);
+    EXPECT_EQ(test::findItem(editor, "condition_0"), nullptr);
+
     // The condition editor starts on the first point and its first kind: a state.
     ASSERT_TRUE(tap(window, test::findItem(editor, "addCondition")));
     ASSERT_TRUE(onPage("EditInterlockConditionPage"));
@@ -204,7 +223,7 @@ TEST(InterlockScreens, ListEditorsAndANewProgram)
     const auto added = fixture.innerFramesOf("interlock", from);
     ASSERT_GE(added.size(), 1u);
     EXPECT_EQ(added[0].dump(), Json::parse(R"(["interlock", ["add_program", {"name": "Night watch",
-        "exec": false, "exec_condition": "all", "duration": 0,
+        "exec": false, "exec_condition": "2", "duration": 0,
         "condition": [{"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 26.5}}],
         "action": [["p004", {"stat": "off"}], ["scen002", {"exec": true}]]}]])")
                                    .dump());
