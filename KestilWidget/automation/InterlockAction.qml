@@ -46,9 +46,11 @@ Column {
             }
             Repeater {
                 model: card.modelData.lines
+                // Under the header's icon, the value at its chevron.
                 delegate: ListItem {
                     required property var modelData
-                    width: card.cardWidth // qmllint disable unqualified
+                    x: 7
+                    width: card.cardWidth - 14 // qmllint disable unqualified
                     title: modelData.label
                     value: modelData.icon === "" ? modelData.text : ""
                     trailingIcon: modelData.icon
