@@ -38,7 +38,12 @@ const QSet<QString>& actionPointTypes()
 
 } // namespace
 
-EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    // The rows and cards hold their words: another language or unit makes them anew.
+    connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::conditionsChanged);
+    connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::actionsChanged);
+}
 
 void EditInterlockPageModel::setPrograms(QObject* programs)
 {

@@ -18,6 +18,7 @@
 
 using namespace kestil;
 using namespace std::chrono_literals;
+using kestil::test::runTask;
 using kestil::test::waitUntil;
 
 namespace {
@@ -264,6 +265,24 @@ TEST(InterlockScreens, ListEditorsAndANewProgram)
               Json::array({"interlock", Json::array({"delete_program", newId.toStdString()})}));
     EXPECT_TRUE(waitUntil([&] { return !test::findItem(list, "program_" + newId); }));
     EXPECT_EQ(programs.size(), 4u);
+
+    // Long words fit both tabs.
+    QQuickItem* away = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(away = test::findItem(list, "program_ilk003")); }));
+    screen.shot(QStringLiteral("interlock-11-list-deleted.png"));
+    ASSERT_TRUE(tap(window, away));
+    ASSERT_TRUE(onPage("EditInterlockPage"));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "condition_0")); }));
+    for (const char* lang : {"VN", "THAI"}) {
+        ASSERT_TRUE(runTask(ksys().setLang(QString::fromLatin1(lang))).value_or(false));
+        showTab(editor, lang == QByteArray("VN") ? "condition" : "action");
+        waitUntil([] { return false; }, 200ms);
+        screen.shot(QStringLiteral("interlock-12-%1.png").arg(QString::fromLatin1(lang)));
+    }
+    ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("InterlockPage"));
 
     controller->logout();
 }
