@@ -1,4 +1,9 @@
 import Kestil.Automation
 
-// The interlocks: its contents come later.
-InterlockPageModel {}
+// The interlock programs, each with its enable switch.
+InterlockPageModel {
+    id: interlock
+    ProgramList {
+        page: interlock
+    }
+}

@@ -1,18 +1,16 @@
 #pragma once
-// The interlocks: the page exists with its reload counter; its list comes later.
+// The interlock programs with their enable switches; a row or "+" opens the interlock editor.
 
-#include "KestilWidget/automation/reloading_page.h"
+#include "KestilWidget/automation/program_list_page.h"
 
 namespace kestil {
 
-class InterlockPageModel : public kestil::ReloadingPage
+class InterlockPageModel : public kestil::ProgramListPage
 {
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit InterlockPageModel(QQuickItem* parent = nullptr)
-        : ReloadingPage(QStringLiteral("interlock"), parent)
-    {}
+    explicit InterlockPageModel(QQuickItem* parent = nullptr);
 };
 
 } // namespace kestil

@@ -98,6 +98,29 @@ inline const QString dev_provider = QStringLiteral("dev_provider");
 inline const QString pattern = QStringLiteral("pattern");
 inline const QString time = QStringLiteral("time");
 } // namespace sched
+// EditInterlockPage: the tab, the program's name, its execution choice ("all_valid",
+// "one_valid", "n_valid") with the number for "n_valid", the timer minutes, and its conditions
+// (temperatures in °C) and actions in their order; the condition and action editors write the
+// last two back whole.
+namespace ilock {
+inline const QString tab_selection = QStringLiteral("tab_selection");
+inline const QString prog_name = QStringLiteral("prog_name");
+inline const QString condition = QStringLiteral("condition");
+inline const QString n_cond = QStringLiteral("n_cond");
+inline const QString duration = QStringLiteral("duration");
+inline const QString conditions = QStringLiteral("conditions");
+inline const QString actions = QStringLiteral("actions");
+// EditInterlockConditionPage: the point and kind positions, the operator (true: "=" or ">"),
+// the state (true: the kind's true label) and the compared value's text.
+inline const QString dev_provider_cond = QStringLiteral("dev_provider_cond");
+inline const QString type_provider = QStringLiteral("type_provider");
+inline const QString cond_selection = QStringLiteral("cond_selection");
+inline const QString stat_selection = QStringLiteral("stat_selection");
+inline const QString value_provider = QStringLiteral("value_provider");
+// EditInterlockActionPage: the chosen target of a new action ("none": none yet).
+inline const QString dev_provider_act = QStringLiteral("dev_provider_act");
+} // namespace ilock
+
 // EditDevicePage: the point's attributes as texts ("name" above); "icon" also the icon sheet's.
 inline const QString icon = QStringLiteral("icon");
 inline const QString unit = QStringLiteral("unit");

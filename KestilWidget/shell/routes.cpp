@@ -72,6 +72,30 @@ Route editSceneAction(const QString& actionMap, const QString& deviceId)
     return {editSceneActionPage, args};
 }
 
+Route editInterlock(QObject* programs, StateProvider* reloadTick, const QString& programId)
+{
+    QVariantMap args{{QStringLiteral("programs"), QVariant::fromValue(programs)},
+                     {QStringLiteral("reloadTick"), QVariant::fromValue(reloadTick)}};
+    if (!programId.isEmpty())
+        args.insert(QStringLiteral("programId"), programId);
+    return {editInterlockPage, args};
+}
+
+Route editInterlockCondition(int index)
+{
+    return {editInterlockConditionPage, {{QStringLiteral("conditionIndex"), index}}};
+}
+
+Route newInterlockAction(const QVariantList& deviceList)
+{
+    return {editInterlockActionPage, {{QStringLiteral("deviceList"), deviceList}}};
+}
+
+Route editInterlockAction(const QString& pntId)
+{
+    return {editInterlockActionPage, {{QStringLiteral("pntId"), pntId}}};
+}
+
 Route roomIaq(StateProvider* refreshTick, const QString& roomId)
 {
     return {roomIaqPage,
@@ -201,6 +225,9 @@ const QStringList& all()
                                    scheduleActionPage,
                                    sceneEditPage,
                                    editSceneActionPage,
+                                   editInterlockPage,
+                                   editInterlockConditionPage,
+                                   editInterlockActionPage,
                                    roomIaqPage,
                                    editIaqRoomPage,
                                    editIaqValuePage,
@@ -222,9 +249,7 @@ const QStringList& all()
 
 const QStringList& notBuiltYet()
 {
-    static const QStringList names{QStringLiteral("EditInterlockPage"),
-                                   QStringLiteral("EditInterlockConditionPage"),
-                                   QStringLiteral("EditInterlockActionPage")};
+    static const QStringList names{};
     return names;
 }
 

@@ -58,6 +58,9 @@ inline const QString editSchedulePage = QStringLiteral("EditSchedulePage");
 inline const QString scheduleActionPage = QStringLiteral("ScheduleActionPage");
 inline const QString sceneEditPage = QStringLiteral("SceneEditPage");
 inline const QString editSceneActionPage = QStringLiteral("EditSceneActionPage");
+inline const QString editInterlockPage = QStringLiteral("EditInterlockPage");
+inline const QString editInterlockConditionPage = QStringLiteral("EditInterlockConditionPage");
+inline const QString editInterlockActionPage = QStringLiteral("EditInterlockActionPage");
 // The home pages and the operation pages their tiles open.
 inline const QString groupContentsPage = QStringLiteral("GroupContentsPage");
 inline const QString groupEditPage = QStringLiteral("GroupEditPage");
@@ -104,6 +107,16 @@ Route sceneEdit(StateProvider* reloadTick, const QString& sceneId = {});
 // The scene action editor over the scene editor's ActionMap (JSON text, its order kept), for the
 // action of that target, or a new action when the id is empty.
 Route editSceneAction(const QString& actionMap, const QString& deviceId = {});
+// The interlock editor over the list's programs answer (the very object the list holds) and its
+// reload tick, for the program of that id, or for a new program when the id is empty.
+Route editInterlock(QObject* programs, StateProvider* reloadTick, const QString& programId);
+// The condition editor of the open interlock editor: the condition at that position of its
+// list, or a new one for -1.
+Route editInterlockCondition(int index = -1);
+// The action editor of the open interlock editor: a new action over the offered targets (in
+// their order, each {"key", "wordkey", "icon", "title"}), or the action of one target.
+Route newInterlockAction(const QVariantList& deviceList);
+Route editInterlockAction(const QString& pntId);
 // The air-quality room page of a room, with the tile's refresh tick that it sets.
 Route roomIaq(StateProvider* refreshTick, const QString& roomId);
 // The air-quality room editor for the room of that id, or a new room when it is empty, with

@@ -7,7 +7,9 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
+#include "KestilWidget/automation/edit_interlock_page_model.h"
 #include "KestilWidget/automation/edit_schedule_page_model.h"
+#include "KestilWidget/automation/interlock_page_model.h"
 #include "KestilWidget/automation/scene_edit_page_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/reports/energy_management_page_model.h"
@@ -192,6 +194,19 @@ QString tableShows(const ReportTableScreen& page)
         return QStringLiteral("hangs");
     return QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
 }
+
+// A loaded interlock list, on the navigation stack.
+struct LoadedInterlocks
+{
+    LoadedInterlocks()
+    {
+        Navigator::instance().replaceAll("MainPage");
+        Navigator::instance().push("InterlockPage");
+        loaded = waitUntil([&] { return list.listState() == "loaded"; }, 5s);
+    }
+    InterlockPageModel list;
+    bool loaded = false;
+};
 
 const std::vector<Action>& actions()
 {
@@ -404,6 +419,67 @@ const std::vector<Action>& actions()
              ErrorReportPageModel page;
              return tableShows(page);
          }},
+        {"interlock: list", "interlock", "get_program",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             InterlockPageModel page;
+             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+         }},
+        {"interlock: switch", "interlock", "enable",
+         [](ScriptedUiHost&, const Arm& arm) {
+             LoadedInterlocks interlocks;
+             if (!interlocks.loaded)
+                 return QStringLiteral("not loaded");
+             QSignalSpy back(&interlocks.list, &ProgramListPage::switchBack);
+             arm();
+             if (!runTask(interlocks.list.enableTask(QStringLiteral("ilk001"), true), 5s))
+                 return QStringLiteral("hangs");
+             return back.isEmpty() && interlocks.list.rows()->enabledAt(0) ? QStringLiteral("on")
+                                                                           : QStringLiteral("back");
+         }},
+        {"interlock: save", "interlock", "modify_program",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             LoadedInterlocks interlocks;
+             if (!interlocks.loaded)
+                 return QStringLiteral("not loaded");
+             Navigator::instance().push("EditInterlockPage");
+             {
+                 EditInterlockPageModel page;
+                 page.setPrograms(interlocks.list.held());
+                 page.setReloadTick(interlocks.list.reload());
+                 page.setProgramId(QStringLiteral("ilk002"));
+                 page.setup();
+                 arm();
+                 if (!runTask(page.saveTask(), 5s))
+                     return QStringLiteral("hangs");
+             }
+             return dialogOrRoute(ui, "EditInterlockPage");
+         }},
+        {"interlock: delete", "interlock", "delete_program",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             LoadedInterlocks interlocks;
+             if (!interlocks.loaded)
+                 return QStringLiteral("not loaded");
+             Navigator::instance().push("EditInterlockPage");
+             {
+                 EditInterlockPageModel page;
+                 page.setPrograms(interlocks.list.held());
+                 page.setReloadTick(interlocks.list.reload());
+                 // The last program: one that a lost answer deleted is gone from the list.
+                 const int rows = interlocks.list.rows()->count();
+                 page.setProgramId(interlocks.list.rows()->idAt(rows - 1));
+                 page.setup();
+                 arm();
+                 if (!runTask(page.removeTask(), 5s))
+                     return QStringLiteral("hangs");
+             }
+             // The delete confirmation is no failure.
+             if (!ui.dialogs.empty())
+                 ui.dialogs.erase(ui.dialogs.begin());
+             return dialogOrRoute(ui, "EditInterlockPage");
+         }},
     };
     return all;
 }
@@ -564,6 +640,37 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"errors: day", Fault::WrongShape, "empty:0"},
         {"errors: day", Fault::Twice, "data:2"},
         {"errors: day", Fault::DropLink, "empty:0"},
+        // interlock list: a refusal is an empty list, no answer the timeout view.
+        {"interlock: list", Fault::None, "loaded:4"},
+        {"interlock: list", Fault::Ng, "loaded:0"},
+        {"interlock: list", Fault::Withhold, "failed:0"},
+        {"interlock: list", Fault::LateReply, "failed:0"},
+        {"interlock: list", Fault::WrongShape, "loaded:0"},
+        {"interlock: list", Fault::Twice, "loaded:4"},
+        {"interlock: list", Fault::DropLink, "loaded:0"},
+        // interlock switch: any failure puts the switch back.
+        {"interlock: switch", Fault::None, "on"},
+        {"interlock: switch", Fault::Ng, "back"},
+        {"interlock: switch", Fault::Withhold, "back"},
+        {"interlock: switch", Fault::LateReply, "back"},
+        {"interlock: switch", Fault::WrongShape, "back"},
+        {"interlock: switch", Fault::Twice, "on"},
+        {"interlock: switch", Fault::DropLink, "back"},
+        // interlock save and delete: the editor stays with its edits and says why.
+        {"interlock: save", Fault::None, closed},
+        {"interlock: save", Fault::Ng, "word:set_fail"},
+        {"interlock: save", Fault::Withhold, timeoutWord},
+        {"interlock: save", Fault::LateReply, timeoutWord},
+        {"interlock: save", Fault::WrongShape, "word:set_fail"},
+        {"interlock: save", Fault::Twice, closed},
+        {"interlock: save", Fault::DropLink, "word:set_fail"},
+        {"interlock: delete", Fault::None, closed},
+        {"interlock: delete", Fault::Ng, "word:del_fail"},
+        {"interlock: delete", Fault::Withhold, timeoutWord},
+        {"interlock: delete", Fault::LateReply, timeoutWord},
+        {"interlock: delete", Fault::WrongShape, "word:del_fail"},
+        {"interlock: delete", Fault::Twice, closed},
+        {"interlock: delete", Fault::DropLink, "word:del_fail"},
     };
 
     const auto savedTimeout = kestilConfig().replyTimeout;

@@ -1,0 +1,88 @@
+import QtQuick
+import Kestil.Shell
+import Kestil.Controls
+import Kestil.System
+import Kestil.Automation
+
+// Creates, edits or deletes an interlock program: its name, then the condition tab (execution
+// condition, timer, conditions) or the action tab (targets with their commands).
+EditInterlockPageModel {
+    id: page
+    readonly property real cardWidth: 0.9 * (page.width > 0 ? page.width : 400)
+
+    Rectangle {
+        anchors.fill: parent
+        color: KestilColors.background
+    }
+    SystemTitleBar {
+        id: titleBar
+        title: page.title
+        showSave: true
+        onBackClicked: page.back()
+        onSaveClicked: page.save()
+    }
+    Flickable {
+        id: body
+        objectName: "body"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: column.implicitHeight
+        clip: true
+        Column {
+            id: column
+            width: parent.width
+            spacing: 10
+            topPadding: 5
+            bottomPadding: 15
+            TextInputKestil {
+                objectName: "nameInput"
+                anchors.horizontalCenter: parent.horizontalCenter
+                providerKey: "prog_name"
+                initialText: page.initialName
+                hint: "name"
+                counterText: true
+                length: 30
+                onAccepted: page.save()
+            }
+            TabSelection {
+                objectName: "tabs"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                providerKey: "tab_selection"
+                labels: ["condition", "action"]
+            }
+            // Made anew on each tab switch; the values live in the page's providers.
+            Loader {
+                objectName: "tabBody"
+                width: parent.width
+                active: page.providersReady
+                sourceComponent: page.tab === 0 ? conditionTab : actionTab
+            }
+            DeleteButton {
+                objectName: "deleteButton"
+                visible: page.editing
+                anchors.horizontalCenter: parent.horizontalCenter
+                margin: 5
+                onClicked: page.remove()
+            }
+            Item {
+                width: 1
+                height: page.editing ? 25 : 0
+            }
+        }
+    }
+    Component {
+        id: conditionTab
+        InterlockConditionTab {
+            editor: page // qmllint disable unqualified
+        }
+    }
+    Component {
+        id: actionTab
+        InterlockAction {
+            editor: page // qmllint disable unqualified
+        }
+    }
+}

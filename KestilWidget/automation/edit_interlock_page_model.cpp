@@ -1,0 +1,429 @@
+#include "KestilWidget/automation/edit_interlock_page_model.h"
+
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/action_line.h"
+#include "KestilWidget/automation/interlock_records.h"
+#include "KestilWidget/automation/shared_json.h"
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+
+namespace kestil {
+
+namespace ik = keys::ilock;
+
+namespace {
+
+using interlock::field;
+using interlock::pointRecord;
+using interlock::sceneRecord;
+using interlock::text;
+
+// A stored number or text as the wheels and fields show it.
+QString shown(const Json& value)
+{
+    if (value.is_string())
+        return text(value);
+    return value.is_null() ? QString() : QString::fromStdString(value.dump());
+}
+
+const QSet<QString>& actionPointTypes()
+{
+    static const QSet<QString> types{"Switch", "Level", "LevelSw", "Ac",      "Apu",
+                                     "Hrv",    "Rgbw",  "Lock",    "Shutter", "Dehumi"};
+    return types;
+}
+
+} // namespace
+
+EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    // The rows and cards hold their words: another language or unit makes them anew.
+    connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::conditionsChanged);
+    connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::actionsChanged);
+}
+
+void EditInterlockPageModel::setPrograms(QObject* programs)
+{
+    _programsHolder = programs;
+    // The answer itself, kept even if the list takes a newer one while this page is open.
+    auto* held = qobject_cast<SharedJson*>(programs);
+    _programs = held ? held->json() : nullptr;
+    Q_EMIT setupChanged();
+}
+
+void EditInterlockPageModel::setReloadTick(StateProvider* tick)
+{
+    _tick = tick;
+    Q_EMIT setupChanged();
+}
+
+void EditInterlockPageModel::setProgramId(const QString& id)
+{
+    _programId = id;
+    Q_EMIT setupChanged();
+}
+
+void EditInterlockPageModel::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
+
+const Json& EditInterlockPageModel::programRecord() const
+{
+    static const Json none = Json::object();
+    if (!editing() || !_programs || !_programs->is_object())
+        return none;
+    const auto records = _programs->find("program");
+    if (records == _programs->end() || !records->is_object())
+        return none;
+    const auto found = records->find(_programId.toStdString());
+    return found != records->end() && found->is_object() ? *found : none;
+}
+
+void EditInterlockPageModel::setup()
+{
+    if (_setUp)
+        return;
+    _setUp = true;
+    setTitle(editing() ? QStringLiteral("edit_interlock") : QStringLiteral("add_interlock"));
+    const Json& record = programRecord();
+    _exec = field(record, "exec") == Json(true);
+    QString choice = QStringLiteral("all_valid");
+    QString count = QStringLiteral("2");
+    QString duration = QStringLiteral("0");
+    if (editing()) {
+        const Json exec = field(record, "exec_condition");
+        if (exec == Json("one")) {
+            choice = QStringLiteral("one_valid");
+        } else if (exec != Json("all")) {
+            choice = QStringLiteral("n_valid");
+            count = shown(exec);
+        }
+        duration = shown(field(record, "duration"));
+    }
+    const Json conditions = field(record, "condition");
+    const Json actions = field(record, "action");
+
+    _tab = providers().add(ik::tab_selection, new IntProvider(0));
+    _initialName = text(field(record, "name"));
+    _name = providers().add(ik::prog_name, new TextProvider(_initialName));
+    _choice = providers().add(ik::condition, new TextProvider(choice));
+    _count = providers().add(ik::n_cond, new TextProvider(count));
+    _duration = providers().add(ik::duration, new TextProvider(duration));
+    _conditions = providers().add(
+        ik::conditions, new JsonProvider(conditions.is_array() ? conditions : Json::array()));
+    _actions = providers().add(ik::actions,
+                               new JsonProvider(actions.is_object() ? actions : Json::object()));
+
+    connect(_tab, &StateProvider::valueChanged, this, &EditInterlockPageModel::tabChanged);
+    connect(_name, &StateProvider::valueChanged, this, &EditInterlockPageModel::nameChanged);
+    connect(_choice, &StateProvider::valueChanged, this,
+            &EditInterlockPageModel::execChoiceChanged);
+    connect(_conditions, &StateProvider::valueChanged, this,
+            &EditInterlockPageModel::conditionsChanged);
+    connect(_actions, &StateProvider::valueChanged, this, &EditInterlockPageModel::actionsChanged);
+    Q_EMIT setupChanged();
+    Q_EMIT nameChanged();
+    Q_EMIT tabChanged();
+    Q_EMIT execChoiceChanged();
+    Q_EMIT conditionsChanged();
+    Q_EMIT actionsChanged();
+}
+
+QString EditInterlockPageModel::name() const
+{
+    return _name ? _name->get() : QString();
+}
+
+int EditInterlockPageModel::tab() const
+{
+    return _tab ? int(_tab->get()) : 0;
+}
+
+QString EditInterlockPageModel::execChoice() const
+{
+    return _choice ? _choice->get() : QString();
+}
+
+Json EditInterlockPageModel::conditions() const
+{
+    const Json list = _conditions ? _conditions->get() : Json::array();
+    return list.is_array() ? list : Json::array();
+}
+
+Json EditInterlockPageModel::actions() const
+{
+    const Json map = _actions ? _actions->get() : Json::object();
+    return map.is_object() ? map : Json::object();
+}
+
+QStringList EditInterlockPageModel::conditionCounts() const
+{
+    QStringList counts;
+    const int bound = std::max<int>(2, int(conditions().size()));
+    for (int n = 2; n <= bound; ++n)
+        counts << QString::number(n);
+    return counts;
+}
+
+QVariantList EditInterlockPageModel::conditionRows() const
+{
+    QVariantList rows;
+    const Json list = conditions();
+    const auto word = [](const QString& key) { return ksys().getWord(key); };
+    const auto toDisplay = [](double x) { return ksys().tempConvert(x); };
+    for (size_t at = 0; at < list.size(); ++at) {
+        const Json& record = list[at];
+        const Json point = pointRecord(text(field(record, "mp")));
+        if (point.empty())
+            continue;
+        const auto summary = interlock::conditionSummary(record, point, word, toDisplay);
+        if (!summary)
+            continue;
+        const Json icon = field(point, "icon");
+        rows << QVariantMap{{QStringLiteral("index"), int(at)},
+                            {QStringLiteral("icon"), icon.is_string()
+                                                         ? KestilIcons::pointIcon(text(icon))
+                                                         : KestilIcons::questionIcon},
+                            {QStringLiteral("name"), text(field(point, "name"))},
+                            {QStringLiteral("summary"), *summary}};
+    }
+    return rows;
+}
+
+QVariantList EditInterlockPageModel::actionCards() const
+{
+    QVariantList cards;
+    const ActionLineContext context = ActionLineContext::current();
+    const Json map = actions();
+    for (const auto& [key, commands] : map.items()) {
+        const QString target = QString::fromStdString(key);
+        QVariantList lines;
+        QString icon;
+        Json record;
+        if (target.startsWith(QLatin1String("scen"))) {
+            record = sceneRecord(target);
+            if (record.empty())
+                continue;
+            icon = KestilIcons::sceneIcon(text(field(record, "icon")));
+            if (field(commands, "exec") == Json(true))
+                lines << QVariantMap{{QStringLiteral("label"), QString()},
+                                     {QStringLiteral("icon"), QString()},
+                                     {QStringLiteral("text"), QStringLiteral("execute")},
+                                     {QStringLiteral("colour"), QString()}};
+        } else {
+            record = pointRecord(target);
+            if (record.empty())
+                continue;
+            const Json iconName = field(record, "icon");
+            icon = iconName.is_string() ? KestilIcons::pointIcon(text(iconName))
+                                        : KestilIcons::questionIcon;
+            if (commands.is_object())
+                for (const auto& [attribute, value] : commands.items()) {
+                    const ActionLine line = formatActionLine(ActionLineKind::Interlock, attribute,
+                                                             value, record, context);
+                    lines << QVariantMap{
+                        {QStringLiteral("label"), line.label},
+                        {QStringLiteral("icon"), line.icon},
+                        {QStringLiteral("text"), line.text},
+                        {QStringLiteral("colour"),
+                         line.colour.isValid() ? line.colour.name(QColor::HexRgb) : QString()}};
+                }
+        }
+        cards << QVariantMap{{QStringLiteral("target"), target},
+                             {QStringLiteral("icon"), icon},
+                             {QStringLiteral("title"), text(field(record, "name"))},
+                             {QStringLiteral("lines"), lines}};
+    }
+    return cards;
+}
+
+QVariantList EditInterlockPageModel::_createSceneMap(const QSet<QString>& except) const
+{
+    QVariantList scenes;
+    KestilController* controller = currentController();
+    if (!controller)
+        return scenes;
+    for (const QString& id : controller->sceneIdList()) {
+        if (except.contains(id))
+            continue;
+        const Json scene = sceneRecord(id);
+        scenes << QVariantMap{
+            {QStringLiteral("key"), id},
+            {QStringLiteral("wordkey"), text(field(scene, "name"))},
+            {QStringLiteral("icon"), KestilIcons::sceneIcon(text(field(scene, "icon")))}};
+    }
+    return scenes;
+}
+
+QVariantList EditInterlockPageModel::targetList() const
+{
+    QSet<QString> used;
+    const Json map = actions();
+    for (const auto& [key, commands] : map.items())
+        used.insert(QString::fromStdString(key));
+    QVariantList list{QVariantMap{{QStringLiteral("key"), QStringLiteral("none")},
+                                  {QStringLiteral("wordkey"), QStringLiteral("none")}}};
+    const Json points = createDeviceMap(actionPointTypes(), used);
+    if (!points.empty()) {
+        list << QVariantMap{{QStringLiteral("key"), QStringLiteral("dev")},
+                            {QStringLiteral("wordkey"), QStringLiteral("dev")},
+                            {QStringLiteral("title"), QStringLiteral("true")}};
+        for (const auto& [id, item] : points.items())
+            list << QVariantMap{{QStringLiteral("key"), QString::fromStdString(id)},
+                                {QStringLiteral("wordkey"), text(field(item, "wordkey"))},
+                                {QStringLiteral("icon"), text(field(item, "icon"))}};
+    }
+    const QVariantList scenes = _createSceneMap(used);
+    if (!scenes.isEmpty()) {
+        list << QVariantMap{{QStringLiteral("key"), QStringLiteral("scene")},
+                            {QStringLiteral("wordkey"), QStringLiteral("scene")},
+                            {QStringLiteral("title"), QStringLiteral("true")}};
+        list += scenes;
+    }
+    return list;
+}
+
+void EditInterlockPageModel::addCondition()
+{
+    Navigator::instance().push(Routes::editInterlockCondition());
+}
+
+void EditInterlockPageModel::editCondition(int index)
+{
+    Navigator::instance().push(Routes::editInterlockCondition(index));
+}
+
+void EditInterlockPageModel::addAction()
+{
+    Navigator::instance().push(Routes::newInterlockAction(targetList()));
+}
+
+void EditInterlockPageModel::editAction(const QString& target)
+{
+    Navigator::instance().push(Routes::editInterlockAction(target));
+}
+
+Json EditInterlockPageModel::conditionsToSend() const
+{
+    Json list = conditions();
+    for (Json& record : list) {
+        const QString type = text(field(record, "type"));
+        if (!interlock::isTemperature(type, pointRecord(text(field(record, "mp")))))
+            continue;
+        Json& fix = record["value"]["fix"];
+        if (fix.is_number())
+            fix = fix.get<double>();
+    }
+    return list;
+}
+
+void EditInterlockPageModel::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> EditInterlockPageModel::saveTask()
+{
+    if (_busy)
+        co_return;
+    if (!_setUp)
+        setup();
+    QPointer<EditInterlockPageModel> self(this);
+    _busy = true;
+    const QString name = _name->get();
+    if (name.isEmpty()) {
+        co_await ConfDialog::error(QStringLiteral("no_name"));
+        if (self)
+            _busy = false;
+        co_return;
+    }
+    const QString choice = _choice->get();
+    const QString exec = choice == QLatin1String("all_valid")   ? QStringLiteral("all")
+                         : choice == QLatin1String("one_valid") ? QStringLiteral("one")
+                                                                : _count->get();
+    const Json duration = _duration->get().toLongLong();
+    const Json conditions = conditionsToSend();
+    const Json actions = this->actions();
+
+    KestilController* controller = currentController();
+    // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression twice.
+    if (!editing()) {
+        QCoro::Task<Json> request =
+            controller ? controller->addInterlockProgram(name, exec, duration, conditions, actions)
+                       : ready(Json::object());
+        auto added = [this](std::optional<Json> answer) {
+            return finish(answer ? std::optional<bool>(answer->is_object() && !answer->empty())
+                                 : std::nullopt,
+                          QStringLiteral("set_fail"));
+        };
+        co_await run(std::move(request), std::move(added), {.waiting = true});
+    } else {
+        QCoro::Task<bool> request =
+            controller ? controller->modifyInterlockProgram(_programId, name, _exec, exec, duration,
+                                                            conditions, actions)
+                       : ready(false);
+        auto stored = [this](std::optional<bool> answer) {
+            return finish(answer, QStringLiteral("set_fail"));
+        };
+        co_await run(std::move(request), std::move(stored), {.waiting = true});
+    }
+    if (self)
+        _busy = false;
+}
+
+void EditInterlockPageModel::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> EditInterlockPageModel::removeTask()
+{
+    if (!editing() || _busy)
+        co_return;
+    QPointer<EditInterlockPageModel> self(this);
+    _busy = true;
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (self && sure.value_or(false)) {
+        KestilController* controller = currentController();
+        QCoro::Task<bool> request =
+            controller ? controller->deleteInterlockProgram(_programId) : ready(false);
+        co_await run(std::move(request), [this](std::optional<bool> deleted) {
+            return finish(deleted, QStringLiteral("del_fail"));
+        });
+    }
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<void> EditInterlockPageModel::finish(std::optional<bool> changed, QString refusalWord)
+{
+    if (changed.value_or(false)) {
+        if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+            bumpReloadTick(*tick);
+        _removeProvider();
+        Navigator::instance().pop();
+        co_return;
+    }
+    co_await ConfDialog::error(changed ? refusalWord : QStringLiteral("connection_timeout"));
+}
+
+void EditInterlockPageModel::back()
+{
+    // A save or a deletion under way ends the page itself.
+    if (_busy)
+        return;
+    _removeProvider();
+    Navigator::instance().pop();
+}
+
+void EditInterlockPageModel::_removeProvider()
+{
+    providers().clear();
+}
+
+} // namespace kestil
