@@ -36,6 +36,9 @@ struct KestilConfig
     Millis closedAttemptRetryDelay{
         5000}; // a link connected and closed, and the first try after a loss
     Millis readyLossRetryDelay{10000}; // every further try after a loss while ready
+    // A login that has not come through by then ends with "connection_timeout": a controller
+    // that closes every link it accepts, or never answers the login, is retried without count.
+    Millis loginTimeout{60000};
 
     // The operation pages gather slider and dial moves this long before they send the last one.
     Millis operationPause{500};

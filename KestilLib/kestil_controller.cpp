@@ -35,8 +35,13 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
       _loginStatus(new TextProvider(QStringLiteral("logout"), this)),
       _api(std::make_unique<ApiImpl>(this)), _points(*_api), _programs(*_api), _reports(*_api),
       _accounts(*_api), _files(*_api), _rooms(*_api, _files),
-      _state(std::make_unique<StateLogout>(this))
+      _state(std::make_unique<StateLogout>(this)), _loginDeadline(new QTimer(this))
 {
+    _loginDeadline->setSingleShot(true);
+    connect(_loginDeadline, &QTimer::timeout, this, [this] {
+        if (!_loginWaiters.empty())
+            logout(QStringLiteral("connection_timeout"));
+    });
     connect(_api.get(), &ApiImpl::pointsChanged, this, &KestilController::pointsChanged);
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
@@ -67,6 +72,8 @@ QCoro::Task<bool> KestilController::login(QString user, QString passwd)
     // Only changes count: a status that already reads "login" waits for the next change.
     auto waiter = std::make_shared<JsonSignal>();
     _loginWaiters.push_back(waiter);
+    if (loginStatus() != QLatin1String("login") && !_loginDeadline->isActive())
+        _loginDeadline->start(kestilConfig().loginTimeout);
     const Json result = co_await qCoro(waiter.get(), &JsonSignal::fired);
     co_return result == true;
 }
@@ -320,6 +327,7 @@ void KestilController::setLoginStatus(const QString& status)
     _loginStatus->set(status);
     Q_EMIT loginStatusChanged(status);
     if (status == QLatin1String("login") || status == QLatin1String("logout")) {
+        _loginDeadline->stop();
         for (const auto& waiter : std::exchange(_loginWaiters, {}))
             waiter->fireLater(status == QLatin1String("login"));
     }

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -390,6 +391,8 @@ private:
     std::shared_ptr<WsCloud> _wsCloud;
     std::shared_ptr<KestilWs> _activeWs;
     std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
+    // Runs while a login waits (kestilConfig().loginTimeout).
+    QTimer* _loginDeadline;
 };
 
 } // namespace kestil

@@ -2,8 +2,10 @@
 // the fake controller for a set time, with compressed timers: 500 points, "cos" pushes at
 // 1,000 per second, the link dropped every few seconds, logouts and logins, account requests.
 // Every report interval it prints the resident memory, the open file descriptors (sockets among
-// them), the live QObjects (the fake's included) and their running timers. Growth after the first
-// minutes is a leak.
+// them), the live QObjects (the fake's included) and their running timers, and the heap as malloc
+// sees it: bytes in use by live allocations and bytes freed but kept. Growth of the bytes in use
+// after the first minutes is a leak; resident memory that grows while they stay flat is the
+// allocator keeping freed memory (fragmentation), which the closing trim hands back.
 //
 // usage: kestil_soak [--minutes N] [--report-seconds S]
 #include "KestilLib/list_models.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -72,6 +75,18 @@ long residentKiB()
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+struct Heap
+{
+    long inUseKiB = 0; // live allocations, heap and mmapped
+    long keptKiB = 0;  // freed but still held by the allocator
+};
+
+Heap heap()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return {long((info.uordblks + info.hblkhd) / 1024), long(info.fordblks / 1024)};
 }
 
 struct Handles
@@ -186,15 +201,23 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     auto report = [&] {
+        // The fake and the test host log every frame and record they see, for tests: dropped
+        // here, so the heap figures are the app's.
+        fixture.fake.clearLog();
+        fixture.host.records.clear();
+        fixture.host.dateTimes.clear();
+        fixture.host.savedLogins.clear();
         const Handles handles = openHandles();
         const auto objects = static_cast<long long>(liveObjects().size());
         const auto timers = static_cast<long long>(runningTimers());
-        std::printf("%6.1f min  rss %7ld KiB  fds %4d  sockets %3d  qobjects %6lld  timers %4lld  "
+        const Heap now = heap();
+        std::printf("%6.1f min  rss %7ld KiB  heap %7ld KiB (kept free %6ld)  fds %4d  sockets %3d "
+                    " qobjects %6lld  timers %4lld  "
                     "pushes %9ld  reconnects %5ld  logins %4ld (failed %ld)  requests %6ld  "
                     "status %s\n",
-                    double(clock.elapsed()) / 60000.0, residentKiB(), handles.fds, handles.sockets,
-                    objects, timers, pushes, reconnects, logins, failedLogins, requests,
-                    qPrintable(controller.loginStatus()));
+                    double(clock.elapsed()) / 60000.0, residentKiB(), now.inUseKiB, now.keptKiB,
+                    handles.fds, handles.sockets, objects, timers, pushes, reconnects, logins,
+                    failedLogins, requests, qPrintable(controller.loginStatus()));
         std::fflush(stdout);
     };
     report();
@@ -207,6 +230,9 @@ int main(int argc, char** argv)
         pushTimer.stop();
         reconnectTimer.stop();
         report();
+        // What of the resident memory was freed memory the allocator kept.
+        malloc_trim(0);
+        std::printf("after malloc_trim: rss %ld KiB\n", residentKiB());
         app.quit();
     });
     app.exec();

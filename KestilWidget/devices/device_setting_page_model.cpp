@@ -1,8 +1,8 @@
 #include "KestilWidget/devices/device_setting_page_model.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_controller.h"
-#include "KestilWidget/devices/ir_cloud.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"

@@ -2,7 +2,7 @@
 // The IR editor's current IrCloud client as an object the brand and model pages are made with.
 // The client is shared: a request in flight keeps it alive when the editor makes a new one.
 
-#include "KestilWidget/devices/ir_cloud.h"
+#include "KestilLib/ir_cloud.h"
 
 #include <QObject>
 #include <memory>

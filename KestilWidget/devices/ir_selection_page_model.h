@@ -3,8 +3,8 @@
 // made, shown as a one-choice list on the provider "selected" (first value: the choice so far),
 // and "done", shown once something was selected and kept from then on.
 
+#include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_json.h"
-#include "KestilWidget/devices/ir_cloud.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "KestilWidget/devices/select_model_page_model.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/ir_cloud.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/state_provider.h"
-#include "KestilWidget/devices/ir_cloud.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 

@@ -123,6 +123,37 @@ for index, sub in enumerate(subs):
     seeds[sub] = bytes([index]) + dump(payload).encode()
 write("report_reply", seeds)
 
+def ir_event(name, payload):
+    return {"event": {"header": {"namespace": "DNA.IrcodeInfo", "name": name,
+                                 "messageId": "message_header_id"}, "payload": payload}}
+
+
+# The IR service's replies as the fake answers them: request byte, Content-Type line, body.
+JSON_TYPE = "application/json; charset=UTF-8"
+ir_replies = {
+    "brands": (0, JSON_TYPE, ir_event("Response", {"brand": [
+        {"enbrand": "alpha", "brandid": 11}, {"enbrand": "Beta", "brandid": 12},
+        {"enbrand": "alpha", "brandid": 14}]})),
+    "brands_error": (0, "application/json", ir_event("ErrorResponse", {"type": "bad request"})),
+    "codesets": (1, JSON_TYPE, ir_event("Response", {"hotircode": {"ircodeid": ["0815", "1234"]}})),
+    "tv": (2, "application/json", ir_event("Response", {"ircode": [
+        {"allfunction": ["volume_up", "power", "mute", "channel_up"]}]})),
+    "ac": (3, JSON_TYPE, ir_event("Response", {"ircode": [{"acstate": {
+        "powerState": ["ON", "OFF"], "model": ["COLD", "HEAT", "AUTO"],
+        "windspeed": ["LOW", "AUTO"]}}]})),
+    "ac_latin1": (3, "text/plain; charset=ISO-8859-1", ir_event("Response", {"ircode": [
+        {"acstate": {"powerState": ["ON"], "model": ["Kühl"]}}]})),
+}
+seeds = {}
+for name, (request, content_type, body) in ir_replies.items():
+    encoding = "latin-1" if "8859-1" in content_type else "utf-8"
+    seeds[name] = bytes([request]) + (content_type + "\n").encode() + dump(body).encode(encoding)
+seeds["no_type"] = bytes([1]) + b"\n" + dump(ir_event("Response", {"hotircode": {}})).encode()
+for index, blaster in enumerate(FIXTURE["files"]["irblaster.json"].values()):
+    seeds[f"cookie{index}"] = bytes([4]) + blaster["cookie"].encode()
+write("ir_cloud", seeds)
+
+
 # Dictionaries: the protocol's words each target's input speaks, for libFuzzer's -dict.
 JSON_WORDS = ["{", "}", "[", "]", ",", ":", "\"", "null", "true", "false", "-1", "1e400",
               "\\u0000", "\\ud800"]
@@ -148,6 +179,11 @@ DICT_WORDS = {
     "word_table": JSON_WORDS + ["EN", "BR", "ES", "VN", "THAI", "BAH", "CH", "TW", "HK", "JP",
                                 "login", "DEG"],
     "cos_push": JSON_WORDS + FRAME_WORDS,
+    "ir_cloud": JSON_WORDS + ["\n", "application/json", "; charset=", "UTF-8", "UTF-16",
+                              "ISO-8859-1", "Shift_JIS", "+json", "event", "header", "name",
+                              "payload", "Response", "ErrorResponse", "brand", "enbrand",
+                              "brandid", "hotircode", "ircodeid", "ircode", "allfunction",
+                              "acstate", "powerState", "model", "windspeed", "eyJ", "=="],
     "report_reply": JSON_WORDS + ["data", "result", "OK", "NG", "p001", "p005", "temp", "av",
                                   "202405010000", "20240501", "202405"] + subs,
 }

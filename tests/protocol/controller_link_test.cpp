@@ -6,6 +6,7 @@
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -338,6 +339,40 @@ TEST_F(ControllerLink, AcceptThenCloseRetriesUntilTheControllerAnswers)
     f.fake.setAcceptThenClose(false);
     ASSERT_TRUE(waitUntil([&] { return pending->has_value(); }, 5s));
     EXPECT_EQ(**pending, true);
+}
+
+TEST_F(ControllerLink, ALoginThatNeverComesThroughEndsAtTheLoginTimeLimit)
+{
+    using kestil::fake::CloseStep;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fault;
+    };
+    const std::vector<Case> cases{
+        {"accepted then closed", [&] { f.fake.setAcceptThenClose(true); }},
+        {"closed after the key reply", [&] { f.fake.setCloseAt(CloseStep::AfterHandshake); }},
+        {"closed while preparing", [&] { f.fake.setCloseAt(CloseStep::WhilePreparing); }},
+        {"no login reply", [&] { f.fake.setWithholdLoginReply(true); }},
+    };
+    kestilConfig().loginTimeout = 400ms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.controller.reset();
+        f.host.logoutReason.clear();
+        c.fault();
+        EXPECT_EQ(f.login(), false);
+        EXPECT_EQ(f.host.logoutReason, QStringLiteral("connection_timeout"));
+        EXPECT_EQ(f.controller->loginStatus(), QStringLiteral("logout"));
+        f.fake.setAcceptThenClose(false);
+        f.fake.setCloseAt(CloseStep::Never);
+        f.fake.setWithholdLoginReply(false);
+    }
+    // A login that comes through is not cut short later: the limit ends with it.
+    f.controller.reset();
+    ASSERT_EQ(f.login(), true);
+    waitUntil([] { return false; }, 600ms);
+    EXPECT_EQ(f.controller->loginStatus(), QStringLiteral("login"));
 }
 
 TEST_F(ControllerLink, RepliesAreMatchedByCommandWordInRequestOrder)

@@ -1,9 +1,9 @@
 // The IR device editor against the fake controller and the fake IR service: its first values,
 // the reactions to type, brand and model, test sends, and the exact records it saves.
+#include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/devices/edit_ir_device_page_model.h"
-#include "KestilWidget/devices/ir_cloud.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"

@@ -1,7 +1,7 @@
 // The IR service client against the fake IR service over TLS on loopback: exact requests, the
 // replies it reads, cookies, and every way an operation fails.
+#include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_config.h"
-#include "KestilWidget/devices/ir_cloud.h"
 #include "tests/fakes/fake_ir_cloud.h"
 #include "tests/support/run_task.h"
 

@@ -5,22 +5,34 @@
 #include "KestilLib/connection_state.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/paced_sender.h"
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
 #include "KestilWidget/automation/edit_interlock_page_model.h"
 #include "KestilWidget/automation/edit_schedule_page_model.h"
 #include "KestilWidget/automation/interlock_page_model.h"
 #include "KestilWidget/automation/scene_edit_page_model.h"
+#include "KestilWidget/automation/scene_screen_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
+#include "KestilWidget/devices/device_setting_page_model.h"
+#include "KestilWidget/devices/edit_ir_device_page_model.h"
+#include "KestilWidget/home/edit_iaq_room_page_model.h"
+#include "KestilWidget/home/home_tiles.h"
+#include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/reports/energy_management_page_model.h"
 #include "KestilWidget/reports/error_report_page_model.h"
+#include "KestilWidget/reports/history_page_model.h"
 #include "KestilWidget/reports/operation_report_page_model.h"
 #include "KestilWidget/reports/trend_graph_page_model.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
+#include "KestilWidget/signin/login_page_model.h"
 #include "KestilWidget/system/edit_user_page_model.h"
 #include "KestilWidget/system/password_page_model.h"
 #include "KestilWidget/system/user_admin_page_model.h"
 #include "KestilWidget/system/version_info_page_model.h"
+#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
@@ -41,6 +53,13 @@ enum class Fault
     WrongShape, // answers with a number where a payload belongs
     Twice,      // answers twice
     DropLink,   // drops the link when the request arrives
+    // The login's own faults.
+    Refused,          // connections refused
+    AcceptThenClose,  // every connection closed as soon as it is accepted
+    CloseAtHandshake, // the link closed after the key reply
+    CloseAtLogin,     // ... after the login reply
+    CloseAtPreparing, // ... while the lists load
+    CloseAtReady,     // ... once the last list came
 };
 
 const char* faultName(Fault fault)
@@ -60,42 +79,124 @@ const char* faultName(Fault fault)
         return "answered twice";
     case Fault::DropLink:
         return "link dropped";
+    case Fault::Refused:
+        return "refused";
+    case Fault::AcceptThenClose:
+        return "accepted then closed";
+    case Fault::CloseAtHandshake:
+        return "closed after the key reply";
+    case Fault::CloseAtLogin:
+        return "closed after the login reply";
+    case Fault::CloseAtPreparing:
+        return "closed while preparing";
+    case Fault::CloseAtReady:
+        return "closed when ready";
     }
     return "";
 }
 
 constexpr auto kReplyTimeout = 150ms;
+constexpr auto kLoginTimeout = 1500ms;
 
-void inject(fake::FakeController& fake, Fault fault, const std::string& command,
-            const std::string& sub)
+// The login request has hooks of its own; every other request goes through the reply hooks.
+void injectLogin(ControllerFixture& fixture, Fault fault)
 {
+    fake::FakeController& fake = fixture.fake;
     switch (fault) {
-    case Fault::None:
-        break;
     case Fault::Ng:
-        fake.setNg(command, sub);
+        fixture.backend.setLoginReply(Json{{"result", "NG"}});
         break;
     case Fault::Withhold:
-        fake.withholdReplies(command, sub);
+        fake.setWithholdLoginReply(true);
         break;
     case Fault::LateReply:
-        fake.delayReplies(command, sub, kReplyTimeout * 3);
+        fake.setLoginReplyDelay(kReplyTimeout * 3);
         break;
     case Fault::WrongShape:
-        fake.setReply(command, Json::array({command, 12345}));
+        fixture.backend.setLoginReply(Json(12345));
         break;
-    case Fault::Twice:
-        fake.answerTwice(command);
-        break;
-    case Fault::DropLink:
-        fake.dropLinkOn(command);
+    default:
         break;
     }
+}
+
+void inject(ControllerFixture& fixture, Fault fault, const std::string& command,
+            const std::string& sub)
+{
+    fake::FakeController& fake = fixture.fake;
+    if (command == "login")
+        injectLogin(fixture, fault);
+    else
+        switch (fault) {
+        case Fault::Ng:
+            fake.setNg(command, sub);
+            break;
+        case Fault::Withhold:
+            fake.withholdReplies(command, sub);
+            break;
+        case Fault::LateReply:
+            fake.delayReplies(command, sub, kReplyTimeout * 3);
+            break;
+        case Fault::WrongShape:
+            fake.setReply(command, Json::array({command, 12345}));
+            break;
+        case Fault::Twice:
+            fake.answerTwice(command);
+            break;
+        case Fault::DropLink:
+            fake.dropLinkOn(command);
+            break;
+        default:
+            break;
+        }
+    switch (fault) {
+    case Fault::Refused:
+        fake.setRefuseConnections(true);
+        break;
+    case Fault::AcceptThenClose:
+        fake.setAcceptThenClose(true);
+        break;
+    case Fault::CloseAtHandshake:
+        fake.setCloseAt(fake::CloseStep::AfterHandshake);
+        break;
+    case Fault::CloseAtLogin:
+        fake.setCloseAt(fake::CloseStep::AfterLoginOk);
+        break;
+    case Fault::CloseAtPreparing:
+        fake.setCloseAt(fake::CloseStep::WhilePreparing);
+        break;
+    case Fault::CloseAtReady:
+        fake.setCloseAt(fake::CloseStep::WhenReady);
+        break;
+    default:
+        break;
+    }
+}
+
+// The controller behaves again.
+void heal(ControllerFixture& fixture)
+{
+    fake::FakeController& fake = fixture.fake;
+    fake.clearReplyRules();
+    fake.setRefuseConnections(false);
+    fake.setAcceptThenClose(false);
+    fake.setCloseAt(fake::CloseStep::Never);
+    fake.setWithholdLoginReply(false);
+    fake.setLoginReplyDelay(Millis(0));
+    fixture.backend.setLoginReply(std::nullopt);
 }
 
 TextProvider* text(const char* key)
 {
     return ksys().getProviderAs<TextProvider>(QLatin1String(key));
+}
+
+// The registered providers but those that outlive their page on purpose.
+QStringList leftProviderKeys()
+{
+    QStringList keys = ksys().providerKeys();
+    keys.removeIf([](const QString& key) { return keys::keptAlive.contains(key); });
+    return keys;
 }
 
 // What a closed page or a dialog shows, in one word.
@@ -117,7 +218,13 @@ std::string resolved(const std::string& shows)
 
 // Sets the row's fault on the fake: an action calls it right before the request it hits, so
 // what the page loads first is served normally.
-using Arm = std::function<void()>;
+struct Arm
+{
+    void operator()() const { inject(); }
+    std::function<void()> inject;
+    // What the controller told its host (the app's host hands it on to the login page).
+    const TestControllerHost* host;
+};
 
 struct Action
 {
@@ -126,6 +233,38 @@ struct Action
     std::string sub;
     // Opens the page, acts as a person would, and returns what the page shows.
     std::function<QString(ScriptedUiHost&, const Arm&)> run;
+};
+
+// One setting changed while it lives.
+struct ConfigChange
+{
+    ConfigChange(Millis KestilConfig::*setting, Millis value)
+        : setting(setting), saved(kestilConfig().*setting)
+    {
+        kestilConfig().*setting = value;
+    }
+    ~ConfigChange() { kestilConfig().*setting = saved; }
+    Millis KestilConfig::*setting;
+    Millis saved;
+};
+
+// The fake IR service as the IR editor's origin, while it lives.
+struct IrService
+{
+    IrService() : saved(kestilConfig())
+    {
+        started = service.start();
+        kestilConfig().irCloudOrigin = service.origin();
+        kestilConfig().extraIrCloudCaFile = service.caFile();
+    }
+    ~IrService()
+    {
+        kestilConfig().irCloudOrigin = saved.irCloudOrigin;
+        kestilConfig().extraIrCloudCaFile = saved.extraIrCloudCaFile;
+    }
+    fake::FakeIrCloud service;
+    KestilConfig saved;
+    bool started = false;
 };
 
 // A loaded changeover list, on the navigation stack.
@@ -211,6 +350,24 @@ struct LoadedInterlocks
 const std::vector<Action>& actions()
 {
     static const std::vector<Action> all{
+        {"sign-in: login",
+         "login",
+         {},
+         [](ScriptedUiHost&, const Arm& arm) {
+             runTask(
+                 ksys().updateLoginInfo(QStringLiteral("admin"), QStringLiteral("kestil-admin")));
+             ksys().logoutReason()->set(QString());
+             Navigator::instance().replaceAll("LoginPage");
+             LoginPageModel page;
+             arm();
+             const auto signedIn = runTask(page.runLogin(), 10s);
+             if (!signedIn)
+                 return QStringLiteral("hangs");
+             if (*signedIn)
+                 return Navigator::instance().currentRoute();
+             const QString pageReason = ksys().logoutReason()->get();
+             return "reason:" + (pageReason.isEmpty() ? arm.host->logoutReason : pageReason);
+         }},
         {"password: save",
          "change_passwd",
          {},
@@ -480,6 +637,129 @@ const std::vector<Action>& actions()
                  ui.dialogs.erase(ui.dialogs.begin());
              return dialogOrRoute(ui, "EditInterlockPage");
          }},
+        {"device settings: add IR",
+         "read_json",
+         {},
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             Navigator::instance().replaceAll("MainPage");
+             Navigator::instance().push(Routes::deviceSettingPage);
+             DeviceSettingPageModel list;
+             arm();
+             if (!runTask(list.addTask(), 5s))
+                 return QStringLiteral("hangs");
+             return ui.dialogs.empty() ? Navigator::instance().currentRoute()
+                                       : "dialog:" + ui.dialogs.back().text;
+         }},
+        {"IR device: save",
+         "modify_ir_point",
+         {},
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             IrService service;
+             if (!service.started)
+                 return QStringLiteral("no IR service");
+             Navigator::instance().replaceAll("MainPage");
+             const QString blasters = QString::fromStdString(
+                 fake::FakeBackend::defaultFixture()["files"]["irblaster.json"].dump());
+             Navigator::instance().push(Routes::editIrDevice(blasters, QStringLiteral("p030")));
+             EditIrDevicePageModel page;
+             page.setBlasters(blasters);
+             page.setDeviceId(QStringLiteral("p030"));
+             page.setup();
+             ksys().getProviderAs<MapProvider>("brand")->set(
+                 {{"brand", "alpha"}, {"code", qint64(11)}});
+             ksys().getProviderAs<MapProvider>("model")->set(
+                 {{"model", "1234"}, {"command", QVariantMap{{"general", QStringList{"power"}}}}});
+             arm();
+             if (!runTask(page.saveTask(), 5s))
+                 return QStringLiteral("hangs");
+             return dialogOrRoute(ui, Routes::editIrDevicePage);
+         }},
+        {"history: day", "data", "get_history",
+         [](ScriptedUiHost&, const Arm& arm) {
+             arm();
+             HistoryPageModel page;
+             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2:%3")
+                 .arg(page.listState())
+                 .arg(page.rows()->count())
+                 .arg(page.emptyMessage());
+         }},
+        {"energy: day", "data", "hourly_meter",
+         [](ScriptedUiHost&, const Arm& arm) {
+             runTask(ksys().setEnergyChartSettings(QStringLiteral("E"), {}));
+             arm();
+             EnergyManagementPageModel page;
+             page.setType(QStringLiteral("E"));
+             page.setup();
+             if (!waitUntil([&] { return !page.loading(); }, 5s))
+                 return QStringLiteral("hangs");
+             return QStringLiteral("%1:%2").arg(page.emptyWord()).arg(page.series()->count());
+         }},
+        {"operation: set-point",
+         "op",
+         {},
+         [](ScriptedUiHost&, const Arm& arm) {
+             const ConfigChange quick(&KestilConfig::operationPause, Millis(20));
+             DevOperationPageModel page;
+             page.setPointId(QStringLiteral("p001"));
+             page.setup();
+             arm();
+             // Sent without waiting for the answer: the page shows the value it sent.
+             static double setPoint = 20.0;
+             setPoint = setPoint >= 26.0 ? 20.0 : setPoint + 0.5;
+             ksys().getProviderAs<RealProvider>(keys::devop::csp)->set(setPoint);
+             waitUntil([] { return false; }, kestilConfig().operationPause * 3);
+             return QStringLiteral("shows:%1")
+                 .arg(ksys().getProviderAs<RealProvider>(keys::devop::csp)->get() == setPoint);
+         }},
+        {"dashboard: delete group", "group", "delete",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             GroupScreenModel screen;
+             // Another group each time: a lost answer may have deleted the first.
+             static int deletions = 0;
+             const QString id = ++deletions % 2 ? QStringLiteral("g001") : QStringLiteral("g002");
+             arm();
+             const auto deleted = runTask(screen.deleteGroup(id), 5s);
+             if (!deleted)
+                 return QStringLiteral("hangs");
+             return *deleted ? QStringLiteral("deleted") : "dialog:" + ui.dialogs.back().text;
+         }},
+        {"air quality: add room",
+         "save_json",
+         {},
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             auto* controller = qobject_cast<KestilController*>(ksys().currentController());
+             runTask(controller->loadRoomIaqData());
+             Navigator::instance().replaceAll("MainPage");
+             Navigator::instance().push(Routes::editIaqRoomPage);
+             EditIaqRoomPageModel page;
+             page.setup();
+             static int rooms = 0;
+             ksys()
+                 .getProviderAs<TextProvider>(keys::roomname)
+                 ->set(QStringLiteral("Study %1").arg(++rooms));
+             arm();
+             if (!runTask(page.saveTask(), 5s))
+                 return QStringLiteral("hangs");
+             return dialogOrRoute(ui, Routes::editIaqRoomPage);
+         }},
+        {"scenes: run", "scene", "exec",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             SceneScreenModel screen;
+             if (!waitUntil([&] { return screen.listState() == "loaded"; }, 5s))
+                 return QStringLiteral("not loaded");
+             arm();
+             ui.messages.clear();
+             if (!runTask(screen.executeTask(QStringLiteral("scen001")), 5s))
+                 return QStringLiteral("hangs");
+             if (ui.messages.empty())
+                 return QStringLiteral("silent");
+             for (const char* key : {"scene_success", "scene_fail"})
+                 if (ui.messages.back().startsWith(ksys().getWord(QLatin1String(key)) + ": "))
+                     return QStringLiteral("key:") + key;
+             return ui.messages.back();
+         }},
     };
     return all;
 }
@@ -499,6 +779,19 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
     const std::string timeoutWord = "word:connection_timeout";
     // Per action the success outcome first.
     const std::vector<Row> rows{
+        // sign-in: the page stays with the reason of the failure. A controller that never
+        // answers the login, or closes every link it took, ends at the login time limit.
+        {"sign-in: login", Fault::None, "MainPage"},
+        {"sign-in: login", Fault::Ng, "reason:NG"},
+        {"sign-in: login", Fault::Withhold, "reason:connection_timeout"},
+        {"sign-in: login", Fault::LateReply, "MainPage"},
+        {"sign-in: login", Fault::WrongShape, "reason:login_failed"},
+        {"sign-in: login", Fault::Refused, "reason:connection_timeout"},
+        {"sign-in: login", Fault::AcceptThenClose, "reason:connection_timeout"},
+        {"sign-in: login", Fault::CloseAtHandshake, "reason:connection_timeout"},
+        {"sign-in: login", Fault::CloseAtLogin, "reason:connection_timeout"},
+        {"sign-in: login", Fault::CloseAtPreparing, "reason:connection_timeout"},
+        {"sign-in: login", Fault::CloseAtReady, "MainPage"},
         // password: a failure keeps the page with its "failed" line, success closes it.
         {"password: save", Fault::None, closed},
         {"password: save", Fault::Ng, "key:failed"},
@@ -671,9 +964,75 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"interlock: delete", Fault::WrongShape, "word:del_fail"},
         {"interlock: delete", Fault::Twice, closed},
         {"interlock: delete", Fault::DropLink, "word:del_fail"},
+        // device settings: without the blaster list the IR editor cannot open.
+        {"device settings: add IR", Fault::None, "EditIrDevicePage"},
+        {"device settings: add IR", Fault::Ng, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::Withhold, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::LateReply, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::WrongShape, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::Twice, "EditIrDevicePage"},
+        {"device settings: add IR", Fault::DropLink, "word:no_irblaster_reg"},
+        // IR device save: the editor stays with its input.
+        {"IR device: save", Fault::None, closed},
+        {"IR device: save", Fault::Ng, "word:set_fail"},
+        {"IR device: save", Fault::Withhold, "word:set_fail"},
+        {"IR device: save", Fault::LateReply, "word:set_fail"},
+        // A reply that echoes the command without "NG" is taken as saved.
+        {"IR device: save", Fault::WrongShape, closed},
+        {"IR device: save", Fault::Twice, closed},
+        {"IR device: save", Fault::DropLink, "word:set_fail"},
+        // history: no answer is the timeout line over an empty list.
+        {"history: day", Fault::None, "loaded:30:"},
+        {"history: day", Fault::Ng, "empty:0:"},
+        {"history: day", Fault::Withhold, "empty:0:connection_timeout"},
+        {"history: day", Fault::LateReply, "empty:0:connection_timeout"},
+        {"history: day", Fault::WrongShape, "empty:0:"},
+        {"history: day", Fault::Twice, "loaded:30:"},
+        {"history: day", Fault::DropLink, "empty:0:"},
+        // energy: no answer is the timeout word and no series, a refusal the meters without
+        // data.
+        {"energy: day", Fault::None, "no_data_found:4"},
+        {"energy: day", Fault::Ng, "no_data_found:4"},
+        {"energy: day", Fault::Withhold, "connection_timeout:0"},
+        {"energy: day", Fault::LateReply, "connection_timeout:0"},
+        {"energy: day", Fault::WrongShape, "no_data_found:4"},
+        {"energy: day", Fault::Twice, "no_data_found:4"},
+        {"energy: day", Fault::DropLink, "no_data_found:4"},
+        // operation: sent without an answer awaited, the page keeps what was set.
+        {"operation: set-point", Fault::None, "shows:1"},
+        {"operation: set-point", Fault::Ng, "shows:1"},
+        {"operation: set-point", Fault::Withhold, "shows:1"},
+        {"operation: set-point", Fault::LateReply, "shows:1"},
+        {"operation: set-point", Fault::WrongShape, "shows:1"},
+        {"operation: set-point", Fault::Twice, "shows:1"},
+        {"operation: set-point", Fault::DropLink, "shows:1"},
+        // dashboard: a group not deleted says so.
+        {"dashboard: delete group", Fault::None, "deleted"},
+        {"dashboard: delete group", Fault::Ng, "word:false"},
+        {"dashboard: delete group", Fault::Withhold, "word:false"},
+        {"dashboard: delete group", Fault::LateReply, "word:false"},
+        {"dashboard: delete group", Fault::WrongShape, "word:false"},
+        {"dashboard: delete group", Fault::Twice, "deleted"},
+        {"dashboard: delete group", Fault::DropLink, "word:false"},
+        // air quality: the room editor stays and says the save failed.
+        {"air quality: add room", Fault::None, closed},
+        {"air quality: add room", Fault::Ng, "word:set_fail"},
+        {"air quality: add room", Fault::Withhold, "word:set_fail"},
+        {"air quality: add room", Fault::LateReply, "word:set_fail"},
+        {"air quality: add room", Fault::WrongShape, closed},
+        {"air quality: add room", Fault::Twice, closed},
+        {"air quality: add room", Fault::DropLink, "word:set_fail"},
+        // scenes: a run that was not confirmed says it failed.
+        {"scenes: run", Fault::None, "key:scene_success"},
+        {"scenes: run", Fault::Ng, "key:scene_fail"},
+        {"scenes: run", Fault::Withhold, "key:scene_fail"},
+        {"scenes: run", Fault::LateReply, "key:scene_fail"},
+        {"scenes: run", Fault::WrongShape, "key:scene_fail"},
+        {"scenes: run", Fault::Twice, "key:scene_success"},
+        {"scenes: run", Fault::DropLink, "key:scene_fail"},
     };
 
-    const auto savedTimeout = kestilConfig().replyTimeout;
+    const KestilConfig savedConfig = kestilConfig();
     for (const Row& row : rows) {
         const auto action = std::find_if(actions().begin(), actions().end(), [&](const Action& a) {
             return a.name == std::string(row.action);
@@ -683,23 +1042,28 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
         kestilConfig().replyTimeout = kReplyTimeout;
+        kestilConfig().loginTimeout = kLoginTimeout;
         ScriptedUiHost ui;
         ui.answer = true;
-        const QStringList keysBefore = ksys().providerKeys();
+        const QStringList keysBefore = leftProviderKeys();
 
-        const QString shows = action->run(
-            ui, [&] { inject(live.fixture.fake, row.fault, action->command, action->sub); });
+        const QString shows =
+            action->run(ui, {[&] { inject(live.fixture, row.fault, action->command, action->sub); },
+                             &live.fixture.host});
+        // A login made a new controller.
+        live.controller = qobject_cast<KestilController*>(ksys().currentController());
+        ASSERT_NE(live.controller, nullptr);
         EXPECT_EQ(shows.toStdString(), resolved(row.shows));
         EXPECT_FALSE(UiHost::instance().waitingVisible());
         // Late and duplicate replies have come and gone by now.
         waitUntil([] { return false; }, kReplyTimeout * 4);
         for (const auto& [command, waiting] : live.controller->state()->returnStreams())
             EXPECT_TRUE(waiting.empty()) << command << " still waits";
-        EXPECT_EQ(ksys().providerKeys(), keysBefore);
+        EXPECT_EQ(leftProviderKeys(), keysBefore);
 
         // The controller behaves again: the same action succeeds, after a reconnection when
         // the link was dropped.
-        live.fixture.fake.clearReplyRules();
+        heal(live.fixture);
         const std::string applied = live.fixture.backend.accounts()["admin"]["passwd"];
         const auto& saved = live.fixture.host.savedLogins;
         const bool appKnows = std::any_of(saved.begin(), saved.end(), [&](const auto& login) {
@@ -714,13 +1078,18 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
             ASSERT_TRUE(runTask(live.controller->login("admin", QString::fromStdString(applied)))
                             .value_or(false));
         }
-        ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 10s));
+        // A failed login stays logged out until the page logs in again.
+        if (action->command != "login") {
+            ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 10s));
+        }
         ui.dialogs.clear();
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
             return r.action == std::string(row.action) && r.fault == Fault::None;
         });
-        EXPECT_EQ(action->run(ui, [] {}).toStdString(), resolved(success.shows))
+        EXPECT_EQ(action->run(ui, {[] {}, &live.fixture.host}).toStdString(),
+                  resolved(success.shows))
             << "after the fault";
-        kestilConfig().replyTimeout = savedTimeout;
+        kestilConfig().replyTimeout = savedConfig.replyTimeout;
+        kestilConfig().loginTimeout = savedConfig.loginTimeout;
     }
 }

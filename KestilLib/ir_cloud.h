@@ -75,6 +75,11 @@ public:
     // Decodes a reply body by the charset its Content-Type names (none: UTF-8 for JSON,
     // Latin-1 for anything else) and parses it; throws IrCloudError when it cannot.
     static Json decodeReply(const QByteArray& body, const QByteArray& contentType);
+    // What the operations read of a decoded reply; each throws IrCloudError when a member it
+    // needs is missing or of another type.
+    static Json brandsOf(const Json& reply);
+    static QStringList codeSetsOf(const Json& reply);
+    static Json commandsOf(const Json& reply, int devTypeId);
 
 private:
     Json controlBody(const char* nameSpace, const char* name, const char* pid, Json payload) const;

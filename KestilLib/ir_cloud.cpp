@@ -1,4 +1,4 @@
-#include "KestilWidget/devices/ir_cloud.h"
+#include "KestilLib/ir_cloud.h"
 
 #include "KestilLib/kestil_config.h"
 
@@ -225,6 +225,64 @@ Json IrCloud::decodeReply(const QByteArray& body, const QByteArray& contentType)
     return parsed;
 }
 
+Json IrCloud::brandsOf(const Json& reply)
+{
+    const Json* name = member(reply, "event", "header", "name");
+    if (!name || *name != "Response")
+        return Json::object();
+    const Json* brands = member(reply, "event", "payload", "brand");
+    if (!brands || !brands->is_array())
+        fail("no brand list in the reply");
+    // Byte order of UTF-8 texts is code-point order.
+    std::map<std::string, Json> byName;
+    for (const Json& brand : *brands) {
+        const Json* label = member(brand, "enbrand");
+        const Json* id = member(brand, "brandid");
+        if (!label || !label->is_string() || !id || !id->is_number_integer())
+            fail("a brand without its name or id");
+        byName[label->get<std::string>()] = *id;
+    }
+    Json sorted = Json::object();
+    for (auto& [label, id] : byName)
+        sorted[label] = std::move(id);
+    return sorted;
+}
+
+QStringList IrCloud::codeSetsOf(const Json& reply)
+{
+    const Json* ids = member(reply, "event", "payload", "hotircode", "ircodeid");
+    if (!ids || !ids->is_array())
+        fail("no code-set list in the reply");
+    QStringList list;
+    for (const Json& id : *ids) {
+        if (!id.is_string())
+            fail("a code-set id that is no text");
+        list << QString::fromStdString(id.get<std::string>());
+    }
+    return list;
+}
+
+Json IrCloud::commandsOf(const Json& reply, int devTypeId)
+{
+    const Json& first = firstIrcode(reply);
+    if (devTypeId == acType) {
+        const Json* state = member(first, "acstate");
+        if (!state || !state->is_object())
+            fail("no acstate in the reply");
+        Json lists = Json::object();
+        lists["power"] = optionalList(*state, "powerState");
+        lists["mode"] = optionalList(*state, "model");
+        lists["fanspeed"] = optionalList(*state, "windspeed");
+        return lists;
+    }
+    Json functions = optionalList(first, "allfunction");
+    for (const Json& function : functions)
+        if (!function.is_string())
+            fail("a function name that is no text");
+    std::sort(functions.begin(), functions.end());
+    return Json{{"general", std::move(functions)}};
+}
+
 QCoro::Task<std::pair<QByteArray, QByteArray>> IrCloud::post(QString url, QByteArray body,
                                                              QMap<QString, QString> headers)
 {
@@ -266,25 +324,7 @@ QCoro::Task<Json> IrCloud::getBrandIdList(int devTypeId)
     // Built before the co_await: g++ 12 mishandles literals inside a co_await's operand.
     Json body = _getBody(std::string("getbrand"), std::move(payload));
     const Json reply = co_await postInfo(std::move(body));
-    const Json* name = member(reply, "event", "header", "name");
-    if (!name || *name != "Response")
-        co_return Json::object();
-    const Json* brands = member(reply, "event", "payload", "brand");
-    if (!brands || !brands->is_array())
-        fail("no brand list in the reply");
-    // Byte order of UTF-8 texts is code-point order.
-    std::map<std::string, Json> byName;
-    for (const Json& brand : *brands) {
-        const Json* label = member(brand, "enbrand");
-        const Json* id = member(brand, "brandid");
-        if (!label || !label->is_string() || !id || !id->is_number_integer())
-            fail("a brand without its name or id");
-        byName[label->get<std::string>()] = *id;
-    }
-    Json sorted = Json::object();
-    for (auto& [label, id] : byName)
-        sorted[label] = std::move(id);
-    co_return sorted;
+    co_return brandsOf(reply);
 }
 
 QCoro::Task<QStringList> IrCloud::getIrCodeList(int devTypeId, qint64 brandId)
@@ -295,16 +335,7 @@ QCoro::Task<QStringList> IrCloud::getIrCodeList(int devTypeId, qint64 brandId)
     payload["countrycode"] = "USA";
     Json body = _getBody(std::string("getircodetree"), std::move(payload));
     const Json reply = co_await postInfo(std::move(body));
-    const Json* ids = member(reply, "event", "payload", "hotircode", "ircodeid");
-    if (!ids || !ids->is_array())
-        fail("no code-set list in the reply");
-    QStringList list;
-    for (const Json& id : *ids) {
-        if (!id.is_string())
-            fail("a code-set id that is no text");
-        list << QString::fromStdString(id.get<std::string>());
-    }
-    co_return list;
+    co_return codeSetsOf(reply);
 }
 
 // The operations are coroutines that start at once (QCoro's tasks are eager): what they read of
@@ -320,23 +351,7 @@ QCoro::Task<Json> IrCloud::getIrCommandList(int devTypeId, QString codeSetId)
     payload["ircodeid"] = codeSetId.toStdString();
     Json body = _getBody(std::string("getircodesupport"), std::move(payload));
     const Json reply = co_await postInfo(std::move(body));
-    const Json& first = firstIrcode(reply);
-    if (devTypeId == acType) {
-        const Json* state = member(first, "acstate");
-        if (!state || !state->is_object())
-            fail("no acstate in the reply");
-        Json lists = Json::object();
-        lists["power"] = optionalList(*state, "powerState");
-        lists["mode"] = optionalList(*state, "model");
-        lists["fanspeed"] = optionalList(*state, "windspeed");
-        co_return lists;
-    }
-    Json functions = optionalList(first, "allfunction");
-    for (const Json& function : functions)
-        if (!function.is_string())
-            fail("a function name that is no text");
-    std::sort(functions.begin(), functions.end());
-    co_return Json{{"general", std::move(functions)}};
+    co_return commandsOf(reply, devTypeId);
 }
 
 QCoro::Task<void> IrCloud::sendCommand(QString function)
