@@ -18,7 +18,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -83,8 +82,6 @@ void exitAtFirstPage(QQuickWindow* window, QQuickItem* root)
 extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The QR scanning page's web view: the engine must be set up before the application exists.
-    QtWebEngineQuick::initialize();
 }
 
 extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
