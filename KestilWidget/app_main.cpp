@@ -82,6 +82,14 @@ void exitAtFirstPage(QQuickWindow* window, QQuickItem* root)
 extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The scene graph packs small images (the icons) into one texture atlas sized after the
+    // window, 2048 x 1024 for ours: 8 MiB held from the first icon on, mostly empty. A quarter
+    // of that holds the icons of a page; when one fills, the scene graph opens another.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") &&
+        !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
 }
 
 extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,

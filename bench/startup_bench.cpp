@@ -165,6 +165,24 @@ double emptyWindowMiB(const QString& path)
     return rss;
 }
 
+// KestilHub with empty settings, 3 s after its first page (the language page) came up.
+double languagePageMiB(const QString& app)
+{
+    QTemporaryDir data;
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(QStringLiteral("xcb"), data.path()));
+    process.start(app, {});
+    QByteArray out;
+    double rss = -1;
+    if (waitForOutput(process, out, "route: replace LanguageSelectionPage")) {
+        QThread::msleep(3000);
+        rss = residentMiB(process.processId());
+    }
+    process.kill();
+    process.waitForFinished();
+    return rss;
+}
+
 void xdotool(const QStringList& arguments)
 {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
@@ -242,6 +260,8 @@ int main(int argc, char** argv)
     const QString app = buildProgram(QStringLiteral("KestilHub"));
     const Program empty{QStringLiteral("empty window"),
                         QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window")};
+    // What setting up Qt WebEngine costs the toolkit itself (KestilHub leaves it to the QR
+    // scanner, a program of its own).
     const Program emptyWeb{QStringLiteral("empty window + WebEngine set-up"),
                            QCoreApplication::applicationDirPath() +
                                QStringLiteral("/empty_window_webengine")};
@@ -293,15 +313,18 @@ int main(int argc, char** argv)
     record["user"] = "admin";
     record["passwd"] = "kestil-admin";
     keepAKey(app);
-    std::vector<double> emptyRss, appRss;
+    std::vector<double> emptyRss, languageRss, appRss;
     const int memoryRuns = std::max(3, runs / 2);
     for (int r = 0; r < memoryRuns; ++r) {
         emptyRss.push_back(emptyWindowMiB(empty.path));
+        languageRss.push_back(languagePageMiB(app));
         appRss.push_back(loggedInMiB(app, fake, record));
     }
     std::printf("P5 resident memory (VmRSS) under xcb; medians of %d interleaved runs\n",
                 memoryRuns);
     std::printf("  %-58s %9.1f MiB\n", "empty window after its first frame", median(emptyRss));
+    std::printf("  %-58s %9.1f MiB (%+.1f)\n", "KestilHub on the language page, empty settings",
+                median(languageRss), median(languageRss) - median(emptyRss));
     std::printf("  %-58s %9.1f MiB\n", "KestilHub logged in, 500 points, 100 groups, 100 scenes",
                 median(appRss));
     std::printf("  P5 difference: %+.1f MiB (goal <= +60 MiB)\n",
