@@ -148,33 +148,17 @@ bool waitForOutput(QProcess& process, QByteArray& out, const QByteArray& text, i
     return out.contains(text);
 }
 
-double emptyWindowMiB(const QString& path)
+// A program started with empty settings under xcb: its resident memory 3 s after it printed
+// `marker` (the empty window's first frame, KestilHub's first page).
+double residentAfterMiB(const QString& path, const QStringList& arguments, const QByteArray& marker)
 {
     QTemporaryDir data;
     QProcess process;
     process.setProcessEnvironment(environmentFor(QStringLiteral("xcb"), data.path()));
-    process.start(path, {QStringLiteral("--stay")});
+    process.start(path, arguments);
     QByteArray out;
     double rss = -1;
-    if (waitForOutput(process, out, "KESTIL_FIRST_PAGE")) {
-        QThread::msleep(3000);
-        rss = residentMiB(process.processId());
-    }
-    process.kill();
-    process.waitForFinished();
-    return rss;
-}
-
-// KestilHub with empty settings, 3 s after its first page (the language page) came up.
-double languagePageMiB(const QString& app)
-{
-    QTemporaryDir data;
-    QProcess process;
-    process.setProcessEnvironment(environmentFor(QStringLiteral("xcb"), data.path()));
-    process.start(app, {});
-    QByteArray out;
-    double rss = -1;
-    if (waitForOutput(process, out, "route: replace LanguageSelectionPage")) {
+    if (waitForOutput(process, out, marker)) {
         QThread::msleep(3000);
         rss = residentMiB(process.processId());
     }
@@ -316,8 +300,9 @@ int main(int argc, char** argv)
     std::vector<double> emptyRss, languageRss, appRss;
     const int memoryRuns = std::max(3, runs / 2);
     for (int r = 0; r < memoryRuns; ++r) {
-        emptyRss.push_back(emptyWindowMiB(empty.path));
-        languageRss.push_back(languagePageMiB(app));
+        emptyRss.push_back(
+            residentAfterMiB(empty.path, {QStringLiteral("--stay")}, "KESTIL_FIRST_PAGE"));
+        languageRss.push_back(residentAfterMiB(app, {}, "route: replace LanguageSelectionPage"));
         appRss.push_back(loggedInMiB(app, fake, record));
     }
     std::printf("P5 resident memory (VmRSS) under xcb; medians of %d interleaved runs\n",
