@@ -82,9 +82,9 @@ void exitAtFirstPage(QQuickWindow* window, QQuickItem* root)
 extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The scene graph packs small images (the icons) into one texture atlas sized after the
-    // window, 2048 x 1024 for ours: 8 MiB held from the first icon on, mostly empty. A quarter
-    // of that holds the icons of a page; when one fills, the scene graph opens another.
+    // The scene graph packs small images (the icons) into a texture atlas sized after the
+    // window, 2048 x 1024 for ours: 8 MiB held from the first icon on. When a smaller one fills,
+    // the scene graph opens another, so a few icons hold a quarter of that.
     if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") &&
         !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
         qputenv("QSG_ATLAS_WIDTH", "1024");
