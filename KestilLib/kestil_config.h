@@ -52,6 +52,8 @@ struct KestilConfig
     // scheme://host[:port] of the activation page that scans QR codes (the build setting
     // KESTIL_ACTIVATION_ORIGIN); empty or unusable: the QR pages say it is not set up.
     QString activationOrigin;
+    // The QR scanner program the QR pages start; empty: kestil-qr-scan beside the program.
+    QString qrScanProgram;
 
     // https://host[:port] of the cloud IR service (the build setting KESTIL_IR_CLOUD_ORIGIN);
     // empty or unusable: every IR service operation fails at once without a request.

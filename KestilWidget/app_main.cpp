@@ -18,7 +18,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -83,8 +82,14 @@ void exitAtFirstPage(QQuickWindow* window, QQuickItem* root)
 extern "C" KESTIL_APP_EXPORT void kestilPreApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The QR scanning page's web view: the engine must be set up before the application exists.
-    QtWebEngineQuick::initialize();
+    // The scene graph packs small images (the icons) into a texture atlas sized after the
+    // window, 2048 x 1024 for ours: 8 MiB held from the first icon on. When a smaller one fills,
+    // the scene graph opens another, so a few icons hold a quarter of that.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") &&
+        !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
 }
 
 extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,

@@ -148,15 +148,17 @@ bool waitForOutput(QProcess& process, QByteArray& out, const QByteArray& text, i
     return out.contains(text);
 }
 
-double emptyWindowMiB(const QString& path)
+// A program started with empty settings under xcb: its resident memory 3 s after it printed
+// `marker` (the empty window's first frame, KestilHub's first page).
+double residentAfterMiB(const QString& path, const QStringList& arguments, const QByteArray& marker)
 {
     QTemporaryDir data;
     QProcess process;
     process.setProcessEnvironment(environmentFor(QStringLiteral("xcb"), data.path()));
-    process.start(path, {QStringLiteral("--stay")});
+    process.start(path, arguments);
     QByteArray out;
     double rss = -1;
-    if (waitForOutput(process, out, "KESTIL_FIRST_PAGE")) {
+    if (waitForOutput(process, out, marker)) {
         QThread::msleep(3000);
         rss = residentMiB(process.processId());
     }
@@ -242,6 +244,8 @@ int main(int argc, char** argv)
     const QString app = buildProgram(QStringLiteral("KestilHub"));
     const Program empty{QStringLiteral("empty window"),
                         QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window")};
+    // What setting up Qt WebEngine costs the toolkit itself (KestilHub leaves it to the QR
+    // scanner, a program of its own).
     const Program emptyWeb{QStringLiteral("empty window + WebEngine set-up"),
                            QCoreApplication::applicationDirPath() +
                                QStringLiteral("/empty_window_webengine")};
@@ -293,15 +297,19 @@ int main(int argc, char** argv)
     record["user"] = "admin";
     record["passwd"] = "kestil-admin";
     keepAKey(app);
-    std::vector<double> emptyRss, appRss;
+    std::vector<double> emptyRss, languageRss, appRss;
     const int memoryRuns = std::max(3, runs / 2);
     for (int r = 0; r < memoryRuns; ++r) {
-        emptyRss.push_back(emptyWindowMiB(empty.path));
+        emptyRss.push_back(
+            residentAfterMiB(empty.path, {QStringLiteral("--stay")}, "KESTIL_FIRST_PAGE"));
+        languageRss.push_back(residentAfterMiB(app, {}, "route: replace LanguageSelectionPage"));
         appRss.push_back(loggedInMiB(app, fake, record));
     }
     std::printf("P5 resident memory (VmRSS) under xcb; medians of %d interleaved runs\n",
                 memoryRuns);
     std::printf("  %-58s %9.1f MiB\n", "empty window after its first frame", median(emptyRss));
+    std::printf("  %-58s %9.1f MiB (%+.1f)\n", "KestilHub on the language page, empty settings",
+                median(languageRss), median(languageRss) - median(emptyRss));
     std::printf("  %-58s %9.1f MiB\n", "KestilHub logged in, 500 points, 100 groups, 100 scenes",
                 median(appRss));
     std::printf("  P5 difference: %+.1f MiB (goal <= +60 MiB)\n",

@@ -1,9 +1,15 @@
 #include "KestilWidget/shell/kestil_shadow.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace kestil {
 
@@ -39,12 +45,47 @@ void boxBlur(QImage& image, int radius, bool horizontal)
     }
 }
 
+// The images and textures in use, shared by shape and size. Render threads (one per window
+// under the threaded loop) reach them while their window's GUI thread waits, so a lock guards
+// them.
+QMutex& sharedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+// Images by their shape key; a bounded set of the last ones made, since a page shows few
+// different shadow sizes.
+QHash<QString, QImage>& sharedImages()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+constexpr qsizetype kKeptImages = 64;
+
+// Textures by window and image, alive while a node holds them.
+QHash<QPair<const QQuickWindow*, qint64>, std::weak_ptr<QSGTexture>>& sharedTextures()
+{
+    static QHash<QPair<const QQuickWindow*, qint64>, std::weak_ptr<QSGTexture>> textures;
+    return textures;
+}
+
+// The node of one shadow: the image node and its share of the texture.
+class ShadowNode : public QSGNode
+{
+public:
+    QSGImageNode* image = nullptr;
+    qint64 imageKey = 0;
+    std::shared_ptr<QSGTexture> texture;
+};
+
 } // namespace
 
-KestilShadow::KestilShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
+KestilShadow::KestilShadow(QQuickItem* parent) : QQuickItem(parent)
 {
-    connect(this, &QQuickItem::widthChanged, this, [this] { _cache = QImage(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { _cache = QImage(); });
+    setFlag(ItemHasContents);
+    connect(this, &QQuickItem::widthChanged, this, &QQuickItem::update);
+    connect(this, &QQuickItem::heightChanged, this, &QQuickItem::update);
 }
 
 qreal KestilShadow::padding() const
@@ -89,13 +130,61 @@ QImage KestilShadow::renderShadow(const QSize& boxSize) const
     return image;
 }
 
-void KestilShadow::paint(QPainter* painter)
+QImage KestilShadow::sharedShadow() const
 {
     const int pad = int(padding());
     const QSize box(qMax(0, int(width()) - 2 * pad), qMax(0, int(height()) - 2 * pad));
-    if (_cache.isNull() || _cache.size() != box + QSize(2 * pad, 2 * pad))
-        _cache = renderShadow(box);
-    painter->drawImage(QPointF(0, 0), _cache);
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(_color.rgba())
+                            .arg(_radius)
+                            .arg(_offsetX)
+                            .arg(_offsetY)
+                            .arg(_blur)
+                            .arg(_spread);
+    QMutexLocker locker(&sharedLock());
+    auto& images = sharedImages();
+    const auto found = images.constFind(key);
+    if (found != images.constEnd())
+        return *found;
+    if (images.size() >= kKeptImages)
+        images.clear(); // those in use stay alive with their textures
+    return images[key] = renderShadow(box);
+}
+
+QSGNode* KestilShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    if (width() < 1 || height() < 1) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<ShadowNode*>(old);
+    if (!node) {
+        node = new ShadowNode;
+        node->image = window()->createImageNode();
+        node->image->setOwnsTexture(false);
+        node->appendChildNode(node->image);
+    }
+    const QImage image = sharedShadow();
+    if (!node->texture || node->imageKey != image.cacheKey()) {
+        QMutexLocker locker(&sharedLock());
+        auto& textures = sharedTextures();
+        const QPair<const QQuickWindow*, qint64> key{window(), image.cacheKey()};
+        std::shared_ptr<QSGTexture> texture = textures.value(key).lock();
+        if (!texture) {
+            texture.reset(window()->createTextureFromImage(image));
+            textures.insert(key, texture);
+            textures.removeIf([](const auto& entry) { return entry.value().expired(); });
+        }
+        node->image->setTexture(texture.get());
+        node->texture = std::move(texture);
+        node->imageKey = image.cacheKey();
+    }
+    node->image->setRect(QRectF(0, 0, image.width(), image.height()));
+    node->image->setSourceRect(QRectF(0, 0, image.width(), image.height()));
+    node->image->setFiltering(QSGTexture::Linear);
+    return node;
 }
 
 } // namespace kestil

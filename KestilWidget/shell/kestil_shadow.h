@@ -1,15 +1,17 @@
 #pragma once
-// A soft shadow of a rounded box, painted by us because the software renderer drops the
+// A soft shadow of a rounded box, drawn by us because the software renderer drops the
 // toolkit's. Place it behind the box with `anchors.fill: box; anchors.margins: -padding`.
+// Shadows of the same shape and size share one image and, per window, one texture: a page of
+// 250 tiles held one image and one texture each before, over 200 MiB.
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace kestil {
 
-class KestilShadow : public QQuickPaintedItem
+class KestilShadow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +26,6 @@ class KestilShadow : public QQuickPaintedItem
 
 public:
     explicit KestilShadow(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
     qreal padding() const;
 
     void setColor(const QColor& c) { set(_color, c); }
@@ -40,13 +41,18 @@ public:
 Q_SIGNALS:
     void shapeChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+
 private:
+    // The image for the item's present size, shared with every shadow of the same shape.
+    QImage sharedShadow() const;
+
     template <typename T> void set(T& field, const T& value)
     {
         if (field == value)
             return;
         field = value;
-        _cache = QImage();
         Q_EMIT shapeChanged();
         update();
     }
@@ -57,7 +63,6 @@ private:
     qreal _offsetY = 0;
     qreal _blur = 3;
     qreal _spread = 0;
-    QImage _cache;
 };
 
 } // namespace kestil

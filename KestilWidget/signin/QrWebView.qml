@@ -1,29 +1,18 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtWebEngine
 import Kestil.Shell
 import Kestil.Signin
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
-// The activation page between its two instruction texts. The page shows once it has come; a
-// spinner stands in until then, and a plain message when no activation page is set up.
+// The activation page between its two instruction texts: the QR scanner's window covers the
+// box once the page has come; a spinner stands in until then, and a plain message when no
+// activation page is set up.
 QrWebViewBase {
     id: web
 
     readonly property bool configured: String(web.address) !== ""
     implicitWidth: 360
     implicitHeight: column.height
-
-    // A profile of this view's own: nothing of the page is kept on disk, and its downloads come
-    // here to be checked.
-    WebEngineProfile {
-        id: scanProfile
-        offTheRecord: true
-        onDownloadRequested: (download) => web.handleDownload(download)
-    }
+    box: scanBox
 
     Column {
         id: column
@@ -41,29 +30,10 @@ QrWebViewBase {
             color: KestilColors.fontBlack
         }
         Item {
-            id: box
+            id: scanBox
             width: parent.width
             height: 320
 
-            Loader {
-                objectName: "webLoader"
-                anchors.fill: parent
-                active: web.configured && !web.closed
-                sourceComponent: WebEngineView {
-                    objectName: "webEngineView"
-                    profile: scanProfile // qmllint disable unqualified
-                    url: web.address // qmllint disable unqualified
-                    visible: web.notifier.value // qmllint disable unqualified
-                    onLoadingChanged: (info) => {
-                        if (info.status === WebEngineView.LoadSucceededStatus)
-                            web.addressSeen()
-                    }
-                    onFeaturePermissionRequested: (securityOrigin, feature) =>
-                        grantFeaturePermission(securityOrigin, feature,
-                                               web.permissionAllowed(securityOrigin))
-                    Component.onCompleted: web.view = this
-                }
-            }
             BusyIndicator {
                 objectName: "spinner"
                 anchors.centerIn: parent

@@ -19,7 +19,7 @@ Item {
         width: 140
         height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : 0
         fillMode: Image.PreserveAspectFit
-        source: "qrc:/assets/images/KestilLogoW.png"
+        source: "qrc:/assets/images/KestilLogoWSmall.png"
         smooth: true
         mipmap: true
     }

@@ -38,10 +38,11 @@ QCoro::Task<void> QrScanPageModel::leave()
     if (_leaving)
         co_return;
     _leaving = true;
-    if (_webView)
-        _webView->close();
     QPointer<QrScanPageModel> self(this);
     QPointer<MapProvider> found = _found;
+    // A download the scanner finished is in Downloads once it has ended.
+    if (_webView)
+        co_await _webView->finish();
     // Files that cannot be read are skipped by the import with a print: the page always returns.
     Json imported = co_await QrcFileReader().getList();
     if (auto* list = qobject_cast<FoundControllers*>(found.data()))

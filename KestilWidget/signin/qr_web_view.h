@@ -1,10 +1,13 @@
 #pragma once
 // The activation page, a web page, reads a controller's QR code and leaves a ".qrc" file in
-// Downloads; this view shows it and lets only its downloads through.
+// Downloads. It is shown by the QR scanner, a program of its own (kestil-qr-scan), so the app
+// neither links nor sets up the web engine: this item starts it when it shows, places its window
+// over the box of the QML view, and stops it on close.
 
+#include <QCoroTask>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
-#include <QSet>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,55 +32,70 @@ private:
     bool _value = false;
 };
 
-// The model of the web view that shows the activation page (its QML view holds the engine's
-// view and a profile of its own that keeps nothing on disk).
 class QrWebView : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(QrWebViewBase)
     Q_PROPERTY(bool pictureMode READ pictureMode WRITE setPictureMode NOTIFY pictureModeChanged)
-    // The page loaded; empty when no usable activation origin is configured.
+    // The page the scanner loads; empty when no usable activation origin is configured.
     Q_PROPERTY(QUrl address READ address NOTIFY pictureModeChanged)
+    // Turns true when the activation page has come.
     Q_PROPERTY(kestil::UrlNotifier* notifier READ notifier CONSTANT)
-    // The engine's view, set by the QML view; gone once closed.
-    Q_PROPERTY(QObject* view READ view WRITE setView NOTIFY viewChanged)
+    // The place the scanner's window takes, set by the QML view.
+    Q_PROPERTY(QQuickItem* box READ box WRITE setBox NOTIFY boxChanged)
+    // The scanner program runs.
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(bool closed READ closed NOTIFY closedChanged)
 
 public:
     explicit QrWebView(QQuickItem* parent = nullptr);
+    ~QrWebView() override;
 
     bool pictureMode() const { return _pictureMode; }
     void setPictureMode(bool on);
     QUrl address() const;
     UrlNotifier* notifier() const { return _notifier; }
-    QObject* view() const { return _view; }
-    void setView(QObject* view);
+    QQuickItem* box() const { return _box; }
+    void setBox(QQuickItem* box);
+    bool running() const { return _process && _process->state() != QProcess::NotRunning; }
     bool closed() const { return _closed; }
+    // The scanner's process id while it runs, else 0.
+    qint64 scannerPid() const { return running() ? _process->processId() : 0; }
 
-    // The view has an address of the activation page to show (its first page has come): the
-    // page replaces the spinner. The addresses themselves are not examined.
-    Q_INVOKABLE void addressSeen();
-    // Camera and the like: only for the activation page's own origin.
-    Q_INVOKABLE bool permissionAllowed(const QUrl& securityOrigin) const;
-    // A download the page started (a QWebEngineDownloadRequest): accepted into Downloads under
-    // a free plain ".qrc" name when it comes from the activation page, cancelled otherwise.
-    Q_INVOKABLE void handleDownload(QObject* request);
-    // Stops the page and lets the view go.
+    // Tells the scanner to stop the page and end.
     Q_INVOKABLE void close();
+    // Closes and waits until the scanner has ended (a download it finished is then in the
+    // Downloads folder); one that does not end in time is killed.
+    QCoro::Task<void> finish();
 
 Q_SIGNALS:
     void pictureModeChanged();
-    void viewChanged();
+    void boxChanged();
+    void runningChanged();
     void closedChanged();
 
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 private:
+    void startScanner();
+    void readScanner();
+    // Keeps the scanner's window over the box.
+    void followBox();
+    void send(const QByteArray& line);
+
     bool _pictureMode = false;
     bool _closed = false;
+    bool _started = false;
+    bool _embedded = false;
     QString _origin;
     UrlNotifier* _notifier;
-    QPointer<QObject> _view;
-    // Names handed to downloads still being written, so two at once never share one.
-    QSet<QString> _pending;
+    QPointer<QQuickItem> _box;
+    QPointer<QProcess> _process;
+    QRect _placed;
+    bool _shownThere = true;
+    QMetaObject::Connection _frames;
 };
 
 } // namespace kestil

@@ -16,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -25,12 +24,6 @@ using namespace std::chrono_literals;
 using kestil::test::waitUntil;
 
 namespace {
-
-// The scanning page's web view needs the engine set up before the application object exists.
-const bool webEngineReady = [] {
-    QtWebEngineQuick::initialize();
-    return true;
-}();
 
 struct Key
 {
@@ -55,7 +48,7 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
     ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
     const KestilConfig saved = kestilConfig();
     kestilConfig().downloadsFolder = downloads.path();
-    kestilConfig().activationOrigin.clear(); // the scanning page loads nothing
+    kestilConfig().activationOrigin.clear(); // the scanning page starts no scanner
 
     test::AppScreen screen;
     ASSERT_TRUE(screen.root);

@@ -1,7 +1,10 @@
-// The QR scanning page with its real web view, against small web servers on 127.0.0.1: the
-// activation page's downloads land in Downloads under free plain ".qrc" names, anything else is
-// refused; permissions only for the activation page; screenshots of the page.
+// The QR scanner's web view, against small web servers on 127.0.0.1: the activation page's
+// downloads land in Downloads under free plain ".qrc" names, anything else is refused;
+// permissions only for the activation page. Then the QR scanning page with the scanner as the
+// program it starts (kestil-qr-scan): the page's spinner, the scanner's window inside the app's,
+// back imports what it saved. Screenshots of both.
 #include "KestilLib/kestil_config.h"
+#include "KestilWidget/qrscan/qr_scan_view.h"
 #include "KestilWidget/shell/app_fonts.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/signin/controller_registration_page_model.h"
@@ -11,14 +14,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+Q_IMPORT_QML_PLUGIN(KestilQrScanPlugin)
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -96,6 +104,18 @@ QByteArray page(const char* title, const char* color)
            "'><div style='padding:24px'>Test activation page: " + title + "</div></body></html>";
 }
 
+// An activation page that leaves `name` with `content` in Downloads as soon as it has loaded.
+QByteArray downloadingPage(const char* name, const QByteArray& content)
+{
+    return QByteArray("<!doctype html><html><head><title>picture</title></head>"
+                      "<body style='margin:0;font:16px sans-serif;background:#fff8e1'>"
+                      "<div style='padding:24px'>Test activation page: picture</div><script>"
+                      "window.addEventListener('load', () => { const a = "
+                      "document.createElement('a'); a.href = URL.createObjectURL(new Blob(['") +
+           content + "'], {type: 'application/octet-stream'})); a.download = '" + name +
+           "'; document.body.appendChild(a); a.click(); });</script></body></html>";
+}
+
 const QByteArray kPermissionPage =
     "<!doctype html><html><head><title>asking</title></head><body><script>"
     "Notification.requestPermission().then(r => { document.title = r; });"
@@ -145,14 +165,43 @@ protected:
         saved = kestilConfig();
         kestilConfig().downloadsFolder = downloads.path();
         kestilConfig().activationOrigin = activation.origin();
+        kestilConfig().qrScanProgram = QStringLiteral(KESTIL_QR_SCAN_PROGRAM);
         refusals().clear();
         Navigator::instance().replaceAll(QStringLiteral("ControllerRegistrationPage"));
     }
     void TearDown() override
     {
         root.reset();
+        scanner.reset();
         window.reset();
         kestilConfig() = saved;
+    }
+
+    // The scanner's view in a window of its own, as kestil-qr-scan makes it.
+    QrScanView* openScanner(bool pictureMode)
+    {
+        QQmlComponent component(&test::shellEngine(),
+                                QUrl(QStringLiteral("qrc:/Kestil/QrScan/QrScanView.qml")));
+        auto* item = qobject_cast<QrScanView*>(component.createWithInitialProperties(
+            {{QStringLiteral("origin"), activation.origin()},
+             {QStringLiteral("downloadsFolder"), downloads.path()},
+             {QStringLiteral("pictureMode"), pictureMode}}));
+        EXPECT_NE(item, nullptr) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        showInWindow(item, QSize(600, 400));
+        scanner.reset(item);
+        return item;
+    }
+    void showInWindow(QQuickItem* item, QSize size)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->setTitle(QStringLiteral("QR scan test"));
+        window->resize(size);
+        item->setParentItem(window->contentItem());
+        item->setSize(window->size());
+        window->show();
+        EXPECT_TRUE(waitUntil([&] { return window->isExposed(); }));
     }
 
     // The scanning page in a window of its own, made from the route and arguments the
@@ -169,19 +218,14 @@ protected:
             return nullptr;
         EXPECT_EQ(item->pictureMode(), pictureMode);
         EXPECT_EQ(item->found(), registration.found());
-        window = std::make_unique<QQuickWindow>();
-        window->setTitle(QStringLiteral("QR scan test"));
-        window->resize(900, 640);
-        item->setParentItem(window->contentItem());
-        item->setSize(window->size());
         root.reset(item);
-        window->show();
-        EXPECT_TRUE(waitUntil([&] { return window->isExposed(); }));
+        showInWindow(item, QSize(900, 640));
         return item;
     }
-    QrWebView* web() const { return root ? root->webView() : nullptr; }
+    QrWebView* pageWeb() const { return root ? root->webView() : nullptr; }
+    QrScanView* web() const { return scanner.get(); }
     QObject* view() const { return web() ? web()->view() : nullptr; }
-    bool pageShown() const { return web() && web()->notifier()->value(); }
+    bool pageShown() const { return web() && web()->shown(); }
 
     void runJs(const QString& script)
     {
@@ -236,15 +280,17 @@ protected:
     ControllerRegistrationPageModel registration;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QrScanPageModel> root;
+    std::unique_ptr<QrScanView> scanner;
 };
 
 TEST_F(QrWeb, CameraModeLoadsTheScanPageAndKeepsOnlyItsQrcDownloads)
 {
-    ASSERT_TRUE(open(false));
+    ASSERT_TRUE(openScanner(false));
     EXPECT_EQ(web()->address().toString(), activation.origin() + "/QRscan/");
     ASSERT_TRUE(waitUntil([&] { return pageShown(); }));
     EXPECT_EQ(activation.requested.value(0), "/QRscan/");
-    EXPECT_FALSE(root->findChild<QObject*>("spinner")->property("visible").toBool());
+    QStringList saved;
+    QObject::connect(web(), &QrScanView::saved, [&saved](const QString& n) { saved << n; });
 
     downloadBlob("ctrl.qrc", "Zmlyc3Q=");
     ASSERT_TRUE(waitUntil([&] { return landed("ctrl.qrc", "Zmlyc3Q="); }));
@@ -252,6 +298,8 @@ TEST_F(QrWeb, CameraModeLoadsTheScanPageAndKeepsOnlyItsQrcDownloads)
     downloadBlob("ctrl.qrc", "c2Vjb25k");
     ASSERT_TRUE(waitUntil([&] { return landed("ctrl (2).qrc", "c2Vjb25k"); }));
     EXPECT_EQ(read("ctrl.qrc"), "Zmlyc3Q=");
+    ASSERT_TRUE(waitUntil([&] { return saved.size() == 2; }));
+    EXPECT_EQ(saved, (QStringList{"ctrl.qrc", "ctrl (2).qrc"}));
 
     // Path parts are dropped: the file lands in Downloads under a plain name, nowhere else.
     downloadBlob("../escaped.qrc", "dGhpcmQ=");
@@ -281,11 +329,12 @@ TEST_F(QrWeb, CameraModeLoadsTheScanPageAndKeepsOnlyItsQrcDownloads)
     downloadBlob("other.qrc", "b3RoZXI=");
     ASSERT_TRUE(waitUntil([&] { return refusals().size() == 3; }));
     EXPECT_EQ(files().size(), 3) << files().join(", ").toStdString();
+    EXPECT_EQ(saved.size(), 3);
 }
 
 TEST_F(QrWeb, PermissionsOnlyForTheActivationOrigin)
 {
-    ASSERT_TRUE(open(false));
+    ASSERT_TRUE(openScanner(false));
     ASSERT_TRUE(waitUntil([&] { return pageShown(); }));
     const struct
     {
@@ -305,34 +354,83 @@ TEST_F(QrWeb, PermissionsOnlyForTheActivationOrigin)
     EXPECT_FALSE(web()->permissionAllowed(QUrl(other.origin() + "/")));
 }
 
-TEST_F(QrWeb, PictureModeLoadsTheImagePageAndLeavingClosesTheViewAndImports)
+TEST_F(QrWeb, PictureModeLoadsTheImagePageAndClosingLetsTheViewGo)
 {
-    ASSERT_TRUE(open(true));
+    ASSERT_TRUE(openScanner(true));
     ASSERT_TRUE(waitUntil([&] { return pageShown(); }));
     EXPECT_EQ(activation.requested.value(0), "/QRscan/qr_image.html");
-    shot(QStringLiteral("qr_scan_page.png"));
+    shot(QStringLiteral("qr_scan_view.png"));
+    web()->close();
+    EXPECT_TRUE(web()->closed());
+    EXPECT_EQ(scanner->findChild<QObject*>("webLoader")->property("item").value<QObject*>(),
+              nullptr);
+}
 
-    registration.replaceFound(Json{{"cc:03", Json{{"macaddr", "cc:03"}, {"name", "Shop"}}}});
+// The page starts kestil-qr-scan, whose window comes inside the app's over the page's box once
+// the activation page has come; the activation page saves a file through it, and back ends the
+// scanner and imports the file.
+TEST_F(QrWeb, ThePageRunsTheScannerAndBackImportsWhatItSaved)
+{
     const Json body{{"model", "K21"}, {"mac_addr", "02:00:00:00:00:09"}, {"name", "Barn"}};
-    downloadBlob("barn.qrc",
-                 QString::fromLatin1(QByteArray::fromStdString(body.dump()).toBase64()));
+    activation.add("/QRscan/qr_image.html",
+                   {"text/html",
+                    downloadingPage("barn.qrc", QByteArray::fromStdString(body.dump()).toBase64()),
+                    {}});
+    registration.replaceFound(Json{{"cc:03", Json{{"macaddr", "cc:03"}, {"name", "Shop"}}}});
+    ASSERT_TRUE(open(true));
+    QrWebView* web = pageWeb();
+    ASSERT_NE(web, nullptr);
+    // The spinner until the scanner says the page has come.
+    ASSERT_TRUE(waitUntil([&] { return web->running(); }));
+    const qint64 pid = web->scannerPid();
+    ASSERT_TRUE(waitUntil([&] { return web->notifier()->value(); }, 30s));
+    EXPECT_FALSE(root->findChild<QObject*>("spinner")->property("visible").toBool());
+    EXPECT_EQ(activation.requested.value(0), "/QRscan/qr_image.html");
     ASSERT_TRUE(waitUntil([&] { return files() == QStringList{"barn.qrc"}; }));
     ASSERT_TRUE(waitUntil([&] { return !read("barn.qrc").isEmpty(); }));
 
+    // The scanner's window is a child of the app's window, over the box.
+    auto* box = root->findChild<QQuickItem*>(QStringLiteral("spinner"))->parentItem();
+    const QRect place = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toRect();
+    EXPECT_GT(place.width(), 300);
+    const QString where = QStringLiteral("%1x%2+%3+%4")
+                              .arg(place.width())
+                              .arg(place.height())
+                              .arg(place.x())
+                              .arg(place.y());
+    QString children;
+    EXPECT_TRUE(waitUntil([&] {
+        QProcess tree;
+        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"),
+                                                QString::number(window->winId())});
+        tree.waitForFinished(10000);
+        children = QString::fromUtf8(tree.readAllStandardOutput());
+        return children.contains(QStringLiteral("1 child:")) && children.contains(where);
+    })) << children.toStdString();
+    waitUntil([] { return false; }, 500ms); // let both draw
+    const QString dir = QStringLiteral(KESTIL_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
+                                {QStringLiteral("-window"), QString::number(window->winId()),
+                                 dir + QStringLiteral("/qr_scan_page.png")}),
+              0);
+
     root->back();
-    ASSERT_TRUE(waitUntil([&] { return web()->closed(); }));
-    EXPECT_EQ(root->findChild<QObject*>("webLoader")->property("item").value<QObject*>(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return registration.tiles()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return Navigator::instance().currentRoute() == "ControllerRegistrationPage"; }));
+    ASSERT_EQ(registration.tiles()->rowCount(), 1);
     EXPECT_EQ(registration.tiles()->index(0).data(ControllerTileModel::NameRole), "Barn");
-    EXPECT_EQ(Navigator::instance().currentRoute(), "ControllerRegistrationPage");
+    // The scanner has ended.
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
 }
 
 TEST_F(QrWeb, WithoutAnActivationPageTheBoxSaysSoAndBackStillImports)
 {
     kestilConfig().activationOrigin.clear();
     ASSERT_TRUE(open(false));
-    EXPECT_TRUE(web()->address().isEmpty());
-    EXPECT_EQ(view(), nullptr);
+    EXPECT_TRUE(pageWeb()->address().isEmpty());
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(pageWeb()->running()); // nothing to scan: no scanner
     auto* message = root->findChild<QObject*>("unsetMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->property("visible").toBool());
