@@ -72,7 +72,7 @@ bool Navigator::isRouteName(const QString& route)
 
 bool Navigator::isKnownRoute(const QString& route)
 {
-    return Routes::all().contains(route) || Routes::notBuiltYet().contains(route);
+    return Routes::all().contains(route);
 }
 
 bool Navigator::checkRoute(const QString& route)
@@ -246,7 +246,7 @@ QQmlComponent* Navigator::component(const QString& route)
             delete component;
             component = nullptr;
         }
-    } else if (!Routes::notBuiltYet().contains(route)) {
+    } else {
         qCCritical(lcUi).noquote() << "ERR: unknown route:" << route;
     }
     if (!component) {

@@ -45,8 +45,8 @@ public:
     QVariantMap currentArgs() const;
     QString startError() const { return _startError; }
 
-    // A name that is neither in Routes::all() nor in Routes::notBuiltYet() is a mistake: it is
-    // reported as a critical and opens the placeholder.
+    // A name that is not in Routes::all() is a mistake: it is reported as a critical and opens
+    // the placeholder.
     Q_INVOKABLE void push(const QString& route, const QVariantMap& args = {});
     void push(const Route& route) { push(route.name, route.args); }
     // Pushes the route and completes once that entry has left the stack, however it went (a pop,
@@ -77,7 +77,7 @@ public:
 
     // A route is a type name of the module (an upper-case letter, then letters and digits).
     static bool isRouteName(const QString& route);
-    // In Routes::all() or Routes::notBuiltYet().
+    // In Routes::all().
     static bool isKnownRoute(const QString& route);
     // QML text that makes one object of the page type `type` (from any page module), with `body`
     // inside its braces.

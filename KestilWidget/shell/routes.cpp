@@ -247,10 +247,4 @@ const QStringList& all()
     return names;
 }
 
-const QStringList& notBuiltYet()
-{
-    static const QStringList names{};
-    return names;
-}
-
 } // namespace kestil::Routes

@@ -154,9 +154,6 @@ Route energyManagement(const QString& type);
 
 // Every route above: each names a page type of the module.
 const QStringList& all();
-// Pages that later versions build: opening one shows the placeholder on purpose. Any other
-// name that is not in all() is a mistake, reported as one.
-const QStringList& notBuiltYet();
 
 } // namespace Routes
 } // namespace kestil

@@ -432,7 +432,6 @@ TEST(Navigator, EveryRouteOpensItsOwnPage)
     ExpectCriticals criticals;
     for (const QString& route : Routes::all()) {
         SCOPED_TRACE(route.toStdString());
-        EXPECT_FALSE(Routes::notBuiltYet().contains(route));
         QQmlComponent* component = nav.component(route);
         ASSERT_NE(component, nullptr);
         EXPECT_TRUE(component->isReady()) << component->errorString().toStdString();
@@ -448,30 +447,26 @@ TEST(Navigator, EveryRouteOpensItsOwnPage)
     EXPECT_EQ(criticals.messages(), QStringList());
 }
 
-TEST(Navigator, PagesNotBuiltYetOpenThePlaceholder)
+// A route that names no page is a mistake: reported, and the placeholder keeps the app going.
+TEST(Navigator, AnUnknownRouteOpensThePlaceholder)
 {
     shellEngine();
     Navigator& nav = Navigator::instance();
     ExpectCriticals criticals;
-    for (const QString& route : Routes::notBuiltYet()) {
-        SCOPED_TRACE(route.toStdString());
-        EXPECT_FALSE(Routes::all().contains(route));
-        QQmlComponent* pending = nav.component(route);
-        ASSERT_NE(pending, nullptr);
-        std::unique_ptr<QObject> page(pending->create());
-        ASSERT_NE(page, nullptr) << pending->errorString().toStdString();
-        EXPECT_EQ(page->property("routeName").toString(), route);
-        EXPECT_EQ(page->property("title").toString(), route);
-        auto* notBuilt = page->findChild<QObject*>("notBuilt");
-        ASSERT_NE(notBuilt, nullptr);
-        EXPECT_EQ(notBuilt->property("title").toString(), "page_not_built");
-        EXPECT_NE(page->findChild<QObject*>("back"), nullptr);
-        // Once a page is built, its name leaves this list: the module must not have it yet.
-        QQmlComponent own(&shellEngine());
-        own.setData(Navigator::pageQml(route), QUrl());
-        EXPECT_TRUE(own.isError());
-    }
-    EXPECT_EQ(criticals.messages(), QStringList());
+    const QString route = QStringLiteral("NoSuchPage");
+    QQmlComponent* pending = nav.component(route);
+    ASSERT_NE(pending, nullptr);
+    std::unique_ptr<QObject> page(pending->create());
+    ASSERT_NE(page, nullptr) << pending->errorString().toStdString();
+    EXPECT_EQ(page->property("routeName").toString(), route);
+    EXPECT_EQ(page->property("title").toString(), route);
+    auto* notBuilt = page->findChild<QObject*>("notBuilt");
+    ASSERT_NE(notBuilt, nullptr);
+    EXPECT_EQ(notBuilt->property("title").toString(), "page_not_built");
+    EXPECT_NE(page->findChild<QObject*>("back"), nullptr);
+    ASSERT_EQ(criticals.messages().size(), 1);
+    EXPECT_TRUE(criticals.messages().first().contains("unknown route: NoSuchPage"))
+        << criticals.messages().first().toStdString();
     EXPECT_EQ(nav.component("not a route"), nullptr);
 }
 
