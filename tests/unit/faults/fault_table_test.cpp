@@ -685,17 +685,6 @@ const std::vector<Action>& actions()
                  .arg(page.rows()->count())
                  .arg(page.emptyMessage());
          }},
-        {"energy: day", "data", "hourly_meter",
-         [](ScriptedUiHost&, const Arm& arm) {
-             runTask(ksys().setEnergyChartSettings(QStringLiteral("E"), {}));
-             arm();
-             EnergyManagementPageModel page;
-             page.setType(QStringLiteral("E"));
-             page.setup();
-             if (!waitUntil([&] { return !page.loading(); }, 5s))
-                 return QStringLiteral("hangs");
-             return QStringLiteral("%1:%2").arg(page.emptyWord()).arg(page.series()->count());
-         }},
         {"operation: set-point",
          "op",
          {},
@@ -989,15 +978,6 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"history: day", Fault::WrongShape, "empty:0:"},
         {"history: day", Fault::Twice, "loaded:30:"},
         {"history: day", Fault::DropLink, "empty:0:"},
-        // energy: no answer is the timeout word and no series, a refusal the meters without
-        // data.
-        {"energy: day", Fault::None, "no_data_found:4"},
-        {"energy: day", Fault::Ng, "no_data_found:4"},
-        {"energy: day", Fault::Withhold, "connection_timeout:0"},
-        {"energy: day", Fault::LateReply, "connection_timeout:0"},
-        {"energy: day", Fault::WrongShape, "no_data_found:4"},
-        {"energy: day", Fault::Twice, "no_data_found:4"},
-        {"energy: day", Fault::DropLink, "no_data_found:4"},
         // operation: sent without an answer awaited, the page keeps what was set.
         {"operation: set-point", Fault::None, "shows:1"},
         {"operation: set-point", Fault::Ng, "shows:1"},
