@@ -26,7 +26,7 @@ Json field(const Json& record, const char* key)
 
 } // namespace
 
-EditChangeoverPageModel::EditChangeoverPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+EditChangeoverPageModel::EditChangeoverPageModel(QQuickItem* parent) : ProgramEditorPage(parent) {}
 
 void EditChangeoverPageModel::setGroups(QObject* groups)
 {
@@ -282,52 +282,13 @@ QCoro::Task<void> EditChangeoverPageModel::saveTask()
         _busy = false;
 }
 
-void EditChangeoverPageModel::remove()
+QCoro::Task<bool> EditChangeoverPageModel::deleteRequest()
 {
-    run(removeTask());
+    KestilController* controller = currentController();
+    return controller ? controller->deleteChangeoverProgram(_groupId) : ready(false);
 }
 
-QCoro::Task<void> EditChangeoverPageModel::removeTask()
-{
-    if (!editing() || _busy)
-        co_return;
-    QPointer<EditChangeoverPageModel> self(this);
-    _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
-    if (self && sure.value_or(false)) {
-        KestilController* controller = currentController();
-        QCoro::Task<bool> request =
-            controller ? controller->deleteChangeoverProgram(_groupId) : ready(false);
-        co_await run(std::move(request), [this](std::optional<bool> deleted) {
-            return finish(deleted, QStringLiteral("del_fail"));
-        });
-    }
-    if (self)
-        _busy = false;
-}
-
-QCoro::Task<void> EditChangeoverPageModel::finish(std::optional<bool> changed, QString refusalWord)
-{
-    if (changed.value_or(false)) {
-        if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
-            bumpReloadTick(*tick);
-        _removeProvider();
-        Navigator::instance().pop();
-        co_return;
-    }
-    co_await ConfDialog::error(changed ? refusalWord : QStringLiteral("connection_timeout"));
-}
-
-void EditChangeoverPageModel::back()
-{
-    // A save or a deletion under way ends the page itself.
-    if (_busy)
-        return;
-    _removeProvider();
-    Navigator::instance().pop();
-}
-
-void EditChangeoverPageModel::_removeProvider()
+void EditChangeoverPageModel::removeProviders()
 {
     _weightOf.clear();
     providers().clear();

@@ -5,7 +5,7 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
-#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/automation/program_editor_page.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -17,7 +17,7 @@
 
 namespace kestil {
 
-class EditChangeoverPageModel : public kestil::KestilScreen
+class EditChangeoverPageModel : public kestil::ProgramEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +45,7 @@ public:
     void setReloadTick(StateProvider* tick);
     QString groupId() const { return _groupId; }
     void setGroupId(const QString& id);
-    bool editing() const { return !_groupId.isEmpty(); }
+    bool editing() const override { return !_groupId.isEmpty(); }
     QString initialName() const { return _initialName; }
     QString mode() const;
     QVariantList offeredItems() const;
@@ -57,11 +57,8 @@ public:
     const Json& offered() const { return _offered; }
 
     Q_INVOKABLE void save();
-    Q_INVOKABLE void remove();
     // The back arrow and the back keys: the keys go, nothing is sent.
-    Q_INVOKABLE void back();
     QCoro::Task<void> saveTask();
-    QCoro::Task<void> removeTask();
 
 Q_SIGNALS:
     void setupChanged();
@@ -70,6 +67,8 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    QCoro::Task<bool> deleteRequest() override;
+    void removeProviders() override;
 
 private:
     const Json& groupsMap() const;
@@ -81,17 +80,13 @@ private:
     Json memberList() const;
     // In "vote" every member shown gets its weight provider once; it keeps what was typed.
     void registerWeights();
-    void _removeProvider();
     // The answer of a save or a deletion: a change closes the page and reloads the list, a
     // refusal or no answer shows its word and keeps the edits.
-    QCoro::Task<void> finish(std::optional<bool> changed, QString refusalWord);
 
     QPointer<QObject> _groupsHolder;
     std::shared_ptr<Json> _groups;
-    QPointer<StateProvider> _tick;
     QString _groupId;
     bool _setUp = false;
-    bool _busy = false;
     QString _initialName;
     Json _offered = Json::array();
     QPointer<TextProvider> _name;

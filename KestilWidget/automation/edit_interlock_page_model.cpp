@@ -38,7 +38,7 @@ const QSet<QString>& actionPointTypes()
 
 } // namespace
 
-EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : KestilScreen(parent)
+EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : ProgramEditorPage(parent)
 {
     // The rows and cards hold their words: another language or unit makes them anew.
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::conditionsChanged);
@@ -376,52 +376,13 @@ QCoro::Task<void> EditInterlockPageModel::saveTask()
         _busy = false;
 }
 
-void EditInterlockPageModel::remove()
+QCoro::Task<bool> EditInterlockPageModel::deleteRequest()
 {
-    run(removeTask());
+    KestilController* controller = currentController();
+    return controller ? controller->deleteInterlockProgram(_programId) : ready(false);
 }
 
-QCoro::Task<void> EditInterlockPageModel::removeTask()
-{
-    if (!editing() || _busy)
-        co_return;
-    QPointer<EditInterlockPageModel> self(this);
-    _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
-    if (self && sure.value_or(false)) {
-        KestilController* controller = currentController();
-        QCoro::Task<bool> request =
-            controller ? controller->deleteInterlockProgram(_programId) : ready(false);
-        co_await run(std::move(request), [this](std::optional<bool> deleted) {
-            return finish(deleted, QStringLiteral("del_fail"));
-        });
-    }
-    if (self)
-        _busy = false;
-}
-
-QCoro::Task<void> EditInterlockPageModel::finish(std::optional<bool> changed, QString refusalWord)
-{
-    if (changed.value_or(false)) {
-        if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
-            bumpReloadTick(*tick);
-        _removeProvider();
-        Navigator::instance().pop();
-        co_return;
-    }
-    co_await ConfDialog::error(changed ? refusalWord : QStringLiteral("connection_timeout"));
-}
-
-void EditInterlockPageModel::back()
-{
-    // A save or a deletion under way ends the page itself.
-    if (_busy)
-        return;
-    _removeProvider();
-    Navigator::instance().pop();
-}
-
-void EditInterlockPageModel::_removeProvider()
+void EditInterlockPageModel::removeProviders()
 {
     providers().clear();
 }

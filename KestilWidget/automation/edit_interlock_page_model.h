@@ -6,7 +6,7 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
-#include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/automation/program_editor_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -17,7 +17,7 @@
 
 namespace kestil {
 
-class EditInterlockPageModel : public kestil::KestilScreen
+class EditInterlockPageModel : public kestil::ProgramEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,7 +54,7 @@ public:
     void setReloadTick(StateProvider* tick);
     QString programId() const { return _programId; }
     void setProgramId(const QString& id);
-    bool editing() const { return !_programId.isEmpty(); }
+    bool editing() const override { return !_programId.isEmpty(); }
     bool providersReady() const { return _setUp; }
     QString initialName() const { return _initialName; }
     QString name() const;
@@ -78,11 +78,8 @@ public:
     Q_INVOKABLE void addAction();
     Q_INVOKABLE void editAction(const QString& target);
     Q_INVOKABLE void save();
-    Q_INVOKABLE void remove();
     // The back arrow and the back keys: the keys go, nothing is sent.
-    Q_INVOKABLE void back();
     QCoro::Task<void> saveTask();
-    QCoro::Task<void> removeTask();
 
 Q_SIGNALS:
     void setupChanged();
@@ -94,6 +91,8 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    QCoro::Task<bool> deleteRequest() override;
+    void removeProviders() override;
 
 private:
     const Json& programRecord() const;
@@ -101,17 +100,11 @@ private:
     Json actions() const;
     // The conditions as sent: every temperature a double (°C).
     Json conditionsToSend() const;
-    void _removeProvider();
-    // A change closes the page and reloads the list; a refusal or no answer shows its word and
-    // keeps the edits.
-    QCoro::Task<void> finish(std::optional<bool> changed, QString refusalWord);
 
     QPointer<QObject> _programsHolder;
     std::shared_ptr<Json> _programs;
-    QPointer<StateProvider> _tick;
     QString _programId;
     bool _setUp = false;
-    bool _busy = false;
     bool _exec = false;
     QString _initialName;
     QPointer<IntProvider> _tab;

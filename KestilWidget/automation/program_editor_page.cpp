@@ -1,0 +1,53 @@
+#include "KestilWidget/automation/program_editor_page.h"
+
+#include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/navigator.h"
+
+namespace kestil {
+
+void ProgramEditorPage::remove()
+{
+    run(removeTask());
+}
+
+QCoro::Task<void> ProgramEditorPage::removeTask()
+{
+    if (!editing() || _busy)
+        co_return;
+    QPointer<ProgramEditorPage> self(this);
+    _busy = true;
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    if (self && sure.value_or(false)) {
+        // Named: g++ 12 destroys what is made inside an awaited expression twice.
+        QCoro::Task<bool> request = deleteRequest();
+        auto deleted = [this](std::optional<bool> answer) {
+            return finish(answer, QStringLiteral("del_fail"));
+        };
+        co_await run(std::move(request), std::move(deleted));
+    }
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, QString refusalWord)
+{
+    if (changed.value_or(false)) {
+        if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+            bumpReloadTick(*tick);
+        removeProviders();
+        Navigator::instance().pop();
+        co_return;
+    }
+    co_await ConfDialog::error(changed ? refusalWord : QStringLiteral("connection_timeout"));
+}
+
+void ProgramEditorPage::back()
+{
+    // A save or a deletion under way ends the page itself.
+    if (_busy)
+        return;
+    removeProviders();
+    Navigator::instance().pop();
+}
+
+} // namespace kestil
