@@ -14,15 +14,8 @@ namespace {
 
 const QString kVote = QStringLiteral("vote");
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-Json field(const Json& record, const char* key)
-{
-    return record.is_object() ? record.value(key, Json()) : Json();
-}
+using json::field;
+using json::text;
 
 } // namespace
 

@@ -16,15 +16,8 @@ namespace {
 
 const QString kNone = QStringLiteral("none");
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-Json field(const Json& record, const char* key)
-{
-    return record.is_object() ? record.value(key, Json()) : Json();
-}
+using json::field;
+using json::text;
 
 // The pattern's entries ordered by their "HH:MM" text.
 Json byTime(const Json& pattern)

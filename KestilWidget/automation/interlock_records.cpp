@@ -30,16 +30,6 @@ Json recordOf(const std::shared_ptr<Json>& record)
 
 } // namespace
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-Json field(const Json& record, const char* key)
-{
-    return record.is_object() ? record.value(key, Json()) : Json();
-}
-
 Json pointRecord(const QString& id)
 {
     KestilController* controller = KestilScreen::currentController();

@@ -5,6 +5,7 @@
 // convert for display only.
 
 #include "KestilLib/kestil_json.h"
+#include "KestilWidget/automation/shared_json.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,8 @@
 
 namespace kestil::interlock {
 
-// A JSON text as a QString (empty for anything else), and a record's field (null when absent).
-QString text(const Json& value);
-Json field(const Json& record, const char* key);
+using json::field;
+using json::text;
 // The current controller's record of a point or a scene; an empty object when it has none.
 Json pointRecord(const QString& id);
 Json sceneRecord(const QString& id);
