@@ -16,6 +16,9 @@
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
 #include "KestilWidget/devices/edit_ir_device_page_model.h"
+#include "KestilWidget/devices/ir_cloud_handle.h"
+#include "KestilWidget/devices/select_brand_page_model.h"
+#include "KestilWidget/devices/select_model_page_model.h"
 #include "KestilWidget/home/edit_iaq_room_page_model.h"
 #include "KestilWidget/home/home_tiles.h"
 #include "KestilWidget/operation/dev_operation_page_model.h"
@@ -36,6 +39,7 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <functional>
 
 using namespace kestil;
@@ -1072,4 +1076,217 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         kestilConfig().replyTimeout = savedConfig.replyTimeout;
         kestilConfig().loginTimeout = savedConfig.loginTimeout;
     }
+}
+
+namespace {
+
+// What the cloud IR service can do wrong.
+enum class IrFault
+{
+    None,
+    ErrorStatus,   // a 500 with a body that is no JSON
+    ErrorResponse, // a JSON "ErrorResponse" where the list belongs
+    WrongCharset,  // a body that its own Content-Type cannot decode
+    Stall,         // reads the request and never answers: the service time limit
+    Close,         // closes the connection on the request
+    Refused,       // nothing listens at the origin
+};
+
+const char* irFaultName(IrFault fault)
+{
+    switch (fault) {
+    case IrFault::None:
+        return "none";
+    case IrFault::ErrorStatus:
+        return "error status";
+    case IrFault::ErrorResponse:
+        return "ErrorResponse";
+    case IrFault::WrongCharset:
+        return "wrong charset";
+    case IrFault::Stall:
+        return "stall";
+    case IrFault::Close:
+        return "closed";
+    case IrFault::Refused:
+        return "refused";
+    }
+    return "";
+}
+
+const Json kIrBlaster = Json::parse(R"({"local_name": "Living Blaster",
+    "mac": "02:00:00:00:10:01", "did": "ir-0001", "cookie": "eyJwYWlya2V5IjoiazEiLCJ0IjoxfQ=="})");
+
+// A page opened on its route as the navigator makes it: the route's arguments set as its
+// properties, then its list requested.
+template <typename Page> std::unique_ptr<Page> openIrPage(const Route& route)
+{
+    Navigator::instance().push(route);
+    auto page = std::make_unique<Page>();
+    for (auto it = route.args.begin(); it != route.args.end(); ++it)
+        page->setProperty(it.key().toUtf8().constData(), it.value());
+    page->load();
+    return page;
+}
+
+QString irListShows(IrSelectionPageModel& page)
+{
+    if (!waitUntil([&] { return !page.loading(); }, 5s))
+        return QStringLiteral("hangs");
+    return QStringLiteral("%1:%2")
+        .arg(page.failed() ? QStringLiteral("failed") : QStringLiteral("loaded"))
+        .arg(page.items().size());
+}
+
+struct IrAction
+{
+    const char* name;
+    // Acts on the pages with a client of the service; `arm` sets the fault right before the
+    // request it hits.
+    std::function<QString(IrCloudHandle*, const std::function<void()>& arm)> run;
+};
+
+const std::vector<IrAction>& irActions()
+{
+    static const std::vector<IrAction> all{
+        {"IR brands: list",
+         [](IrCloudHandle* cloud, const std::function<void()>& arm) {
+             arm();
+             auto page =
+                 openIrPage<SelectBrandPageModel>(Routes::selectBrand(IrCloud::tvType, cloud, {}));
+             return irListShows(*page);
+         }},
+        {"IR models: list",
+         [](IrCloudHandle* cloud, const std::function<void()>& arm) {
+             arm();
+             auto page = openIrPage<SelectModelPageModel>(
+                 Routes::selectModel(IrCloud::tvType, 11, cloud, {}));
+             return irListShows(*page);
+         }},
+        {"IR model: done",
+         [](IrCloudHandle* cloud, const std::function<void()>& arm) {
+             auto page = openIrPage<SelectModelPageModel>(
+                 Routes::selectModel(IrCloud::tvType, 11, cloud, "1234"));
+             if (irListShows(*page) != "loaded:2")
+                 return QStringLiteral("not loaded");
+             arm();
+             if (!runTask(page->doneTask(), 10s))
+                 return QStringLiteral("hangs");
+             const QString model =
+                 ksys().getProvider(keys::model)->value().toMap().value("model").toString();
+             return Navigator::instance().currentRoute() == Routes::selectModelPage
+                        ? "stays:" + model
+                        : "closed:" + model;
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+// The IR editor's pages against a cloud IR service that misbehaves: each failure ends the
+// page's wait with the list marked failed or the page kept as it was, and the next request to a
+// healthy service goes through.
+TEST(FaultTable, IrServicePageActionsAgainstEachFault)
+{
+    struct Row
+    {
+        const char* action;
+        IrFault fault;
+        const char* shows;
+    };
+    const std::vector<Row> rows{
+        {"IR brands: list", IrFault::None, "loaded:3"},
+        {"IR brands: list", IrFault::ErrorStatus, "failed:0"},
+        {"IR brands: list", IrFault::ErrorResponse, "loaded:0"},
+        {"IR brands: list", IrFault::WrongCharset, "failed:0"},
+        {"IR brands: list", IrFault::Stall, "failed:0"},
+        {"IR brands: list", IrFault::Close, "failed:0"},
+        {"IR brands: list", IrFault::Refused, "failed:0"},
+        {"IR models: list", IrFault::None, "loaded:2"},
+        {"IR models: list", IrFault::ErrorStatus, "failed:0"},
+        {"IR models: list", IrFault::ErrorResponse, "failed:0"},
+        {"IR models: list", IrFault::WrongCharset, "failed:0"},
+        {"IR models: list", IrFault::Stall, "failed:0"},
+        {"IR models: list", IrFault::Close, "failed:0"},
+        {"IR models: list", IrFault::Refused, "failed:0"},
+        {"IR model: done", IrFault::None, "closed:1234"},
+        {"IR model: done", IrFault::ErrorStatus, "stays:0000"},
+        {"IR model: done", IrFault::ErrorResponse, "stays:0000"},
+        {"IR model: done", IrFault::WrongCharset, "stays:0000"},
+        {"IR model: done", IrFault::Stall, "stays:0000"},
+        {"IR model: done", IrFault::Close, "stays:0000"},
+        {"IR model: done", IrFault::Refused, "stays:0000"},
+    };
+
+    loadShellCore();
+    const KestilConfig savedConfig = kestilConfig();
+    fake::FakeIrCloud service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    QTcpServer nobody;
+    ASSERT_TRUE(nobody.listen(QHostAddress::LocalHost));
+    const QString refusedOrigin = QStringLiteral("https://127.0.0.1:%1").arg(nobody.serverPort());
+    nobody.close();
+    kestilConfig().irCloudOrigin = service.origin();
+    kestilConfig().extraIrCloudCaFile = service.caFile();
+    kestilConfig().irCloudTimeout = 300ms;
+
+    for (const Row& row : rows) {
+        const auto action =
+            std::find_if(irActions().begin(), irActions().end(),
+                         [&](const IrAction& a) { return a.name == std::string(row.action); });
+        ASSERT_NE(action, irActions().end()) << row.action;
+        SCOPED_TRACE(std::string(row.action) + " / " + irFaultName(row.fault));
+        ScriptedUiHost ui;
+        Navigator::instance().replaceAll(Routes::mainPage);
+        // What the IR editor registers for the pages to write.
+        ksys().setProvider(keys::brand, new MapProvider({{"brand", "Before"}, {"code", 1}}));
+        ksys().setProvider(keys::model, new MapProvider({{"model", "0000"}}));
+        const QStringList keysBefore = leftProviderKeys();
+        IrCloudHandle cloud(std::make_shared<IrCloud>(kIrBlaster));
+        const auto arm = [&] {
+            switch (row.fault) {
+            case IrFault::None:
+                break;
+            case IrFault::ErrorStatus:
+                service.setOverride({.status = 500, .body = QByteArray("internal error")});
+                break;
+            case IrFault::ErrorResponse:
+                service.setOverride(
+                    {.body = R"({"event":{"header":{"name":"ErrorResponse"},"payload":{}}})"});
+                break;
+            case IrFault::WrongCharset:
+                service.setOverride(
+                    {.contentType = QByteArray("application/json; charset=x-nothing"),
+                     .body = QByteArray("{\"a\":1}")});
+                break;
+            case IrFault::Stall:
+                service.setOverride({.stall = true});
+                break;
+            case IrFault::Close:
+                service.setOverride({.close = true});
+                break;
+            case IrFault::Refused:
+                cloud.client->infoUrl = refusedOrigin + IrCloud::infoPath;
+                cloud.client->controlUrl = refusedOrigin + IrCloud::controlPath;
+                break;
+            }
+        };
+        EXPECT_EQ(action->run(&cloud, arm).toStdString(), row.shows);
+        EXPECT_FALSE(UiHost::instance().waitingVisible());
+        EXPECT_TRUE(ui.dialogs.empty());
+        EXPECT_EQ(leftProviderKeys(), keysBefore);
+
+        // The service behaves again: the same action with a new client succeeds.
+        service.clearOverride();
+        ksys().getProvider(keys::model)->setValue(QVariantMap{{"model", "0000"}});
+        Navigator::instance().replaceAll(Routes::mainPage);
+        IrCloudHandle healed(std::make_shared<IrCloud>(kIrBlaster));
+        const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.action == std::string(row.action) && r.fault == IrFault::None;
+        });
+        EXPECT_EQ(action->run(&healed, [] {}).toStdString(), success.shows) << "after the fault";
+        ksys().removeProvider(keys::brand);
+        ksys().removeProvider(keys::model);
+    }
+    kestilConfig() = savedConfig;
 }
