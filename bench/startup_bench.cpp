@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -125,6 +126,20 @@ bool keepAKey(const QString& app)
     return stored;
 }
 
+// Where --smaps DIR keeps each measured process's memory map, for profiling.
+QString smapsDir;
+
+void keepSmaps(qint64 pid, const QString& name)
+{
+    if (smapsDir.isEmpty())
+        return;
+    static int taken = 0;
+    QFile map(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile out(QStringLiteral("%1/%2-%3.smaps").arg(smapsDir, name).arg(++taken));
+    if (map.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(map.readAll());
+}
+
 double residentMiB(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -161,6 +176,7 @@ double residentAfterMiB(const QString& path, const QStringList& arguments, const
     if (waitForOutput(process, out, marker)) {
         QThread::msleep(3000);
         rss = residentMiB(process.processId());
+        keepSmaps(process.processId(), QFileInfo(path).fileName());
     }
     process.kill();
     process.waitForFinished();
@@ -223,6 +239,7 @@ double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& cont
         if (waitForOutput(process, out, "route: replace MainPage")) {
             QThread::msleep(3000);
             rss = residentMiB(process.processId());
+            keepSmaps(process.processId(), QStringLiteral("loggedin"));
         } else {
             std::fprintf(stderr, "KestilHub did not reach the main page: %s\n",
                          out.right(2000).data());
@@ -241,6 +258,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const int runs = runsOption(argc, argv, 7);
+    // --memory-only: P5 alone; --smaps DIR: keep the memory map of each process P5 measures.
+    const QStringList options = application.arguments();
+    const bool memoryOnly = options.contains(QStringLiteral("--memory-only"));
+    if (const qsizetype at = options.indexOf(QStringLiteral("--smaps"));
+        at > 0 && at + 1 < options.size())
+        smapsDir = options[at + 1];
     const QString app = buildProgram(QStringLiteral("KestilHub"));
     const Program empty{QStringLiteral("empty window"),
                         QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window")};
@@ -260,7 +283,7 @@ int main(int argc, char** argv)
 
     const QStringList platforms = {QStringLiteral("xcb"), QStringLiteral("offscreen")};
     std::map<QString, std::map<QString, std::vector<double>>> times; // platform -> program
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < (memoryOnly ? 0 : runs); ++r) {
         if (!keepAKey(app)) {
             std::fprintf(stderr, "KestilHub stored no client key in the keyring\n");
             return 1;
@@ -273,18 +296,20 @@ int main(int argc, char** argv)
             times[platform][appFresh.name].push_back(firstPageMs(appFresh, platform));
         }
     }
-    std::printf("P1 launch to the first frame of the first page; medians of %d interleaved "
-                "runs\n",
-                runs);
-    for (const QString& platform : platforms) {
-        auto& t = times[platform];
-        const double base = median(t[empty.name]);
-        std::printf(" %s\n", qPrintable(platform));
-        for (const Program* p : {&empty, &appFresh, &appKept, &emptyWeb})
-            std::printf("  %-58s %9.1f ms  %5.2fx\n", qPrintable(p->name), median(t[p->name]),
-                        median(t[p->name]) / base);
+    if (!memoryOnly) {
+        std::printf("P1 launch to the first frame of the first page; medians of %d interleaved "
+                    "runs\n",
+                    runs);
+        for (const QString& platform : platforms) {
+            auto& t = times[platform];
+            const double base = median(t[empty.name]);
+            std::printf(" %s\n", qPrintable(platform));
+            for (const Program* p : {&empty, &appFresh, &appKept, &emptyWeb})
+                std::printf("  %-58s %9.1f ms  %5.2fx\n", qPrintable(p->name), median(t[p->name]),
+                            median(t[p->name]) / base);
+        }
+        std::printf("  (goal: KestilHub <= 1.3x the empty window)\n");
     }
-    std::printf("  (goal: KestilHub <= 1.3x the empty window)\n");
 
     // P5
     FakeProcess fake;
