@@ -2,7 +2,9 @@
 // size KestilHub opens, made the way KestilHub makes its own (a C++ window, a QML root item).
 // Prints "KESTIL_FIRST_PAGE <monotonic ns>" when its first frame is swapped and quits, unless
 // --stay is given. Built a second time with Qt WebEngine set up before the application, to show
-// what that set-up costs the toolkit itself.
+// what that set-up costs the toolkit itself. --load LIBRARY loads (but never calls) a library
+// first: with KestilHub's app library it shows what loading the app's code and the libraries it
+// needs costs before anything of the app runs (loaded as the runner loads it, lazily bound).
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #ifdef KESTIL_EMPTY_WITH_WEBENGINE
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #endif
@@ -20,8 +23,14 @@
 int main(int argc, char** argv)
 {
     bool stay = false;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         stay = stay || std::strcmp(argv[i], "--stay") == 0;
+        if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc &&
+            !dlopen(argv[++i], RTLD_LAZY | RTLD_LOCAL)) {
+            std::fprintf(stderr, "%s\n", dlerror());
+            return 1;
+        }
+    }
     QQuickStyle::setStyle(QStringLiteral("Material"));
 #ifdef KESTIL_EMPTY_WITH_WEBENGINE
     QtWebEngineQuick::initialize();

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <map>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ struct Program
 {
     QString name;
     QString path;
+    QStringList arguments{};
 };
 
 QTemporaryDir& cacheDir()
@@ -91,7 +93,7 @@ double firstPageMs(const Program& program, const QString& platform)
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     const long long start = monotonicNs();
-    process.start(program.path, {});
+    process.start(program.path, program.arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -124,6 +126,27 @@ bool keepAKey(const QString& app)
     process.kill();
     process.waitForFinished();
     return stored;
+}
+
+// --heaptrack FILE: the logged-in runs under heaptrack, its data in FILE (one run's, the last).
+QString heaptrackFile;
+
+// The process named `name` that `parent` started (heaptrack runs the program as its child).
+qint64 childNamed(qint64 parent, const QByteArray& name)
+{
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // pid (comm) state ppid ...
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toLongLong() == parent &&
+            line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1) == name)
+            return entry.toLongLong();
+    }
+    return -1;
 }
 
 // Where --smaps DIR keeps each measured process's memory map, for profiling.
@@ -219,15 +242,19 @@ double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& cont
     env.insert(QStringLiteral("KESTIL_DEV_ANSWER_PORT"), QString::number(fake.answerPort()));
     env.insert(QStringLiteral("KESTIL_DEV_WS_PORT"), QString::number(fake.wsPort()));
     process.setProcessEnvironment(env);
-    process.start(app, {});
+    if (heaptrackFile.isEmpty())
+        process.start(app, {});
+    else
+        process.start(QStringLiteral("heaptrack"), {QStringLiteral("-o"), heaptrackFile, app});
     QByteArray out;
     double rss = -1;
     if (waitForOutput(process, out, "route: replace LoginPage")) {
+        const qint64 pid = heaptrackFile.isEmpty() ? process.processId()
+                                                   : childNamed(process.processId(), "KestilHub");
         QThread::msleep(1500);
         QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"),
-                      QString::number(process.processId())});
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
         search.waitForFinished(10000);
         const QString window =
             QString::fromUtf8(search.readAllStandardOutput()).split('\n').first().trimmed();
@@ -238,14 +265,20 @@ double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& cont
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         if (waitForOutput(process, out, "route: replace MainPage")) {
             QThread::msleep(3000);
-            rss = residentMiB(process.processId());
-            keepSmaps(process.processId(), QStringLiteral("loggedin"));
+            rss = residentMiB(pid);
+            keepSmaps(pid, QStringLiteral("loggedin"));
         } else {
             std::fprintf(stderr, "KestilHub did not reach the main page: %s\n",
                          out.right(2000).data());
         }
     } else {
         std::fprintf(stderr, "KestilHub did not open the login page: %s\n", out.right(2000).data());
+    }
+    if (!heaptrackFile.isEmpty()) {
+        // heaptrack writes what is still allocated when its program ends.
+        if (const qint64 child = childNamed(process.processId(), "KestilHub"); child > 0)
+            ::kill(pid_t(child), SIGKILL);
+        process.waitForFinished(120000);
     }
     process.kill();
     process.waitForFinished();
@@ -258,12 +291,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const int runs = runsOption(argc, argv, 7);
-    // --memory-only: P5 alone; --smaps DIR: keep the memory map of each process P5 measures.
+    // --memory-only: P5 alone; --smaps DIR: keep the memory map of each process P5 measures;
+    // --heaptrack FILE: the logged-in runs under heaptrack.
     const QStringList options = application.arguments();
     const bool memoryOnly = options.contains(QStringLiteral("--memory-only"));
     if (const qsizetype at = options.indexOf(QStringLiteral("--smaps"));
         at > 0 && at + 1 < options.size())
         smapsDir = options[at + 1];
+    if (const qsizetype at = options.indexOf(QStringLiteral("--heaptrack"));
+        at > 0 && at + 1 < options.size())
+        heaptrackFile = options[at + 1];
     const QString app = buildProgram(QStringLiteral("KestilHub"));
     const Program empty{QStringLiteral("empty window"),
                         QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window")};
@@ -272,6 +309,11 @@ int main(int argc, char** argv)
     const Program emptyWeb{QStringLiteral("empty window + WebEngine set-up"),
                            QCoreApplication::applicationDirPath() +
                                QStringLiteral("/empty_window_webengine")};
+    // What loading the app's code and the libraries it links costs, before any of it runs.
+    const Program emptyLoaded{
+        QStringLiteral("empty window + the app library loaded"),
+        empty.path,
+        {QStringLiteral("--load"), QFileInfo(app).absolutePath() + QStringLiteral("/data/app.so")}};
     const Program appKept{QStringLiteral("KestilHub, kept key"), app};
     const Program appFresh{QStringLiteral("KestilHub, empty keyring"), app};
     if (qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -289,7 +331,7 @@ int main(int argc, char** argv)
             return 1;
         }
         for (const QString& platform : platforms)
-            for (const Program* p : {&empty, &appKept, &emptyWeb})
+            for (const Program* p : {&empty, &appKept, &emptyLoaded, &emptyWeb})
                 times[platform][p->name].push_back(firstPageMs(*p, platform));
         for (const QString& platform : platforms) {
             clearKeyring();
@@ -304,7 +346,7 @@ int main(int argc, char** argv)
             auto& t = times[platform];
             const double base = median(t[empty.name]);
             std::printf(" %s\n", qPrintable(platform));
-            for (const Program* p : {&empty, &appFresh, &appKept, &emptyWeb})
+            for (const Program* p : {&empty, &appFresh, &appKept, &emptyLoaded, &emptyWeb})
                 std::printf("  %-58s %9.1f ms  %5.2fx\n", qPrintable(p->name), median(t[p->name]),
                             median(t[p->name]) / base);
         }

@@ -70,14 +70,29 @@ QHash<QPair<const QQuickWindow*, qint64>, std::weak_ptr<QSGTexture>>& sharedText
     return textures;
 }
 
-// The node of one shadow: the image node and its share of the texture.
+// The node of one shadow: its image nodes (one, or nine for a cut image) and its share of the
+// texture.
 class ShadowNode : public QSGNode
 {
 public:
-    QSGImageNode* image = nullptr;
+    std::vector<QSGImageNode*> pieces;
     qint64 imageKey = 0;
     std::shared_ptr<QSGTexture> texture;
 };
+
+// Where the pieces of an image go along one axis: source start and length, target start and
+// length. Cut, the middle piece is the one line stretched; else the image is drawn as it is.
+struct Span
+{
+    qreal from, length, to, toLength;
+};
+std::vector<Span> spans(bool cut, int corner, int imageLength, qreal full)
+{
+    if (!cut)
+        return {Span{0, qreal(imageLength), 0, qreal(imageLength)}};
+    const qreal c = corner;
+    return {Span{0, c, 0, c}, Span{c, 1, c, full - 2 * c}, Span{c + 1, c, full - c, c}};
+}
 
 } // namespace
 
@@ -91,6 +106,17 @@ KestilShadow::KestilShadow(QQuickItem* parent) : QQuickItem(parent)
 qreal KestilShadow::padding() const
 {
     return std::ceil(2 * _blur + qMax(0.0, _spread) + qMax(std::abs(_offsetX), std::abs(_offsetY)));
+}
+
+QSize KestilShadow::sliceCorner() const
+{
+    // How far a rounded corner and the blur (three box passes) reach into the box, and a line
+    // to spare so that linear filtering of the stretched line meets only its equals.
+    const int passRadius = qMax(0, int(std::lround(_blur / 2.0)));
+    const qreal reach = _radius + 2 * std::abs(_spread) + 3 * passRadius + 2;
+    const int pad = int(padding());
+    return {pad + int(std::ceil(reach + std::abs(_offsetX))),
+            pad + int(std::ceil(reach + std::abs(_offsetY)))};
 }
 
 QImage KestilShadow::renderShadow(const QSize& boxSize) const
@@ -130,10 +156,19 @@ QImage KestilShadow::renderShadow(const QSize& boxSize) const
     return image;
 }
 
-QImage KestilShadow::sharedShadow() const
+QImage KestilShadow::sharedShadow(bool& across, bool& down) const
 {
     const int pad = int(padding());
-    const QSize box(qMax(0, int(width()) - 2 * pad), qMax(0, int(height()) - 2 * pad));
+    QSize box(qMax(0, int(width()) - 2 * pad), qMax(0, int(height()) - 2 * pad));
+    const QSize corner = sliceCorner();
+    // The small box whose shadow is cut: one line between the corners.
+    const QSize small(2 * (corner.width() - pad) + 1, 2 * (corner.height() - pad) + 1);
+    across = box.width() >= small.width();
+    down = box.height() >= small.height();
+    if (across)
+        box.setWidth(small.width());
+    if (down)
+        box.setHeight(small.height());
     const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                             .arg(box.width())
                             .arg(box.height())
@@ -160,13 +195,27 @@ QSGNode* KestilShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         return nullptr;
     }
     auto* node = static_cast<ShadowNode*>(old);
-    if (!node) {
+    if (!node)
         node = new ShadowNode;
-        node->image = window()->createImageNode();
-        node->image->setOwnsTexture(false);
-        node->appendChildNode(node->image);
+    bool across = false, down = false;
+    const QImage image = sharedShadow(across, down);
+    const QSize corner = sliceCorner();
+    const std::vector<Span> columns = spans(across, corner.width(), image.width(), width());
+    const std::vector<Span> rows = spans(down, corner.height(), image.height(), height());
+    const size_t count = columns.size() * rows.size();
+    while (node->pieces.size() > count) {
+        delete node->pieces.back();
+        node->pieces.pop_back();
     }
-    const QImage image = sharedShadow();
+    while (node->pieces.size() < count) {
+        QSGImageNode* piece = window()->createImageNode();
+        piece->setOwnsTexture(false);
+        piece->setFiltering(QSGTexture::Linear);
+        if (node->texture)
+            piece->setTexture(node->texture.get());
+        node->appendChildNode(piece);
+        node->pieces.push_back(piece);
+    }
     if (!node->texture || node->imageKey != image.cacheKey()) {
         QMutexLocker locker(&sharedLock());
         auto& textures = sharedTextures();
@@ -177,13 +226,19 @@ QSGNode* KestilShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             textures.insert(key, texture);
             textures.removeIf([](const auto& entry) { return entry.value().expired(); });
         }
-        node->image->setTexture(texture.get());
+        for (QSGImageNode* piece : node->pieces)
+            piece->setTexture(texture.get());
         node->texture = std::move(texture);
         node->imageKey = image.cacheKey();
     }
-    node->image->setRect(QRectF(0, 0, image.width(), image.height()));
-    node->image->setSourceRect(QRectF(0, 0, image.width(), image.height()));
-    node->image->setFiltering(QSGTexture::Linear);
+    for (size_t row = 0; row < rows.size(); ++row)
+        for (size_t column = 0; column < columns.size(); ++column) {
+            const Span& x = columns[column];
+            const Span& y = rows[row];
+            QSGImageNode* piece = node->pieces[row * columns.size() + column];
+            piece->setSourceRect(QRectF(x.from, y.from, x.length, y.length));
+            piece->setRect(QRectF(x.to, y.to, x.toLength, y.toLength));
+        }
     return node;
 }
 

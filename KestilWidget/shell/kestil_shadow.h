@@ -1,8 +1,11 @@
 #pragma once
 // A soft shadow of a rounded box, drawn by us because the software renderer drops the
 // toolkit's. Place it behind the box with `anchors.fill: box; anchors.margins: -padding`.
-// Shadows of the same shape and size share one image and, per window, one texture: a page of
-// 250 tiles held one image and one texture each before, over 200 MiB.
+// A box large enough gets the shadow of a small box of the same shape, cut in nine (or in three
+// along the one axis that is long enough): the corners drawn as they are, the middle row and
+// column stretched. So shadows of one shape share one
+// small image and, per window, one texture, whatever their size: a page of 250 tiles held one
+// full-size image and texture each before (over 200 MiB), then one per size (15 MiB).
 
 #include <QColor>
 #include <QImage>
@@ -37,6 +40,9 @@ public:
 
     // The shadow of a box of `boxSize` as an image of boxSize + 2 * padding (for tests too).
     QImage renderShadow(const QSize& boxSize) const;
+    // The size of the corner pieces when the shadow is cut in nine: beyond them, along each
+    // edge, the shadow no longer changes.
+    QSize sliceCorner() const;
 
 Q_SIGNALS:
     void shapeChanged();
@@ -45,8 +51,9 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 private:
-    // The image for the item's present size, shared with every shadow of the same shape.
-    QImage sharedShadow() const;
+    // The image for the item's present size, shared with every shadow of the same shape; cut
+    // across (in columns) and down (in rows) where those are set.
+    QImage sharedShadow(bool& across, bool& down) const;
 
     template <typename T> void set(T& field, const T& value)
     {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
@@ -215,4 +217,63 @@ TEST(KestilShadow, FallsTowardsItsOffset)
     // Beyond the lower right corner of the box there is shadow, beyond the upper left none.
     EXPECT_GT(qAlpha(image.pixel(pad + 41, pad + 21)), 64);
     EXPECT_EQ(qAlpha(image.pixel(pad - 2, pad - 2)), 0);
+}
+
+// A large box's shadow is drawn from pieces of a small box's shadow: on screen it must be the
+// shadow rendered whole, for the shapes the pages use.
+TEST(KestilShadow, ALargeBoxDrawnInPiecesLooksAsTheWholeShadow)
+{
+    // The software scene graph, so the window can be grabbed without a GPU.
+    const QSGRendererInterface::GraphicsApi before = QQuickWindow::graphicsApi();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    struct Shape
+    {
+        qreal radius, offsetX, offsetY, blur, spread;
+        QSize box;
+    };
+    const std::vector<Shape> shapes{
+        {12, 0, 2, 8, 0, {300, 180}},    // a tile
+        {30, 2.5, 2.5, 3, 0, {200, 60}}, // a raised button: cut across only
+        {15, -2, -2, 0, 1, {160, 90}},   // no blur, spread
+        {6, 0, -1, 6, 0, {90, 45}},      // barely larger than the corners
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.box.width());
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        KestilShadow shadow(window.contentItem());
+        shadow.setColor(QColor(0, 0, 0, 200));
+        shadow.setRadius(shape.radius);
+        shadow.setOffsetX(shape.offsetX);
+        shadow.setOffsetY(shape.offsetY);
+        shadow.setBlur(shape.blur);
+        shadow.setSpread(shape.spread);
+        const int pad = int(shadow.padding());
+        const QSize full = shape.box + QSize(2 * pad, 2 * pad);
+        shadow.setSize(full);
+        // Cut along an axis where the box is longer than two corners: here at least across.
+        ASSERT_GT(shape.box.width(), 2 * (shadow.sliceCorner().width() - pad));
+        window.resize(full);
+        window.show();
+        const QImage shown = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), full);
+
+        QImage expected(full, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, shadow.renderShadow(shape.box));
+        painter.end();
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const int d = std::abs(qGray(shown.pixel(x, y)) - qGray(expected.pixel(x, y)));
+                if (d > worst) {
+                    worst = d;
+                    where = {x, y};
+                }
+            }
+        EXPECT_LE(worst, 2) << "at " << where.x() << "," << where.y();
+    }
+    QQuickWindow::setGraphicsApi(before);
 }
