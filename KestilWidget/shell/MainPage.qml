@@ -89,21 +89,31 @@ MainPageModel {
                 id: slot
                 required property var modelData
                 required property int index
-                readonly property var tabPage: modelData.page
+                // The tab's page, made the first time the tab is shown.
+                property var tabPage: null
+                property bool pageFailed: false
+                readonly property bool shown: index === (page.tabs.length < 2 ? 0 : page.currentIndex)
                 objectName: "tabBody_" + modelData.name
                 anchors.fill: parent
-                // Fewer than two tabs: the first page alone.
-                visible: index === (page.tabs.length < 2 ? 0 : page.currentIndex)
+                visible: shown
 
-                Component.onCompleted: {
-                    if (tabPage) {
-                        tabPage.parent = slot
-                        tabPage.anchors.fill = slot
+                function showPage() {
+                    if (!shown || tabPage || pageFailed)
+                        return
+                    const made = page.contentsPage(index)
+                    if (!made) {
+                        pageFailed = true
+                        return
                     }
+                    made.parent = slot
+                    made.anchors.fill = slot
+                    tabPage = made
                 }
+                onShownChanged: showPage()
+                Component.onCompleted: showPage()
                 Text {
                     anchors.centerIn: parent
-                    visible: !slot.tabPage
+                    visible: slot.pageFailed
                     text: Ksys.word("fatal_error", Ksys.wordRevision)
                     font: KestilStyle.sized(32, 400, Ksys.wordRevision)
                     color: KestilColors.alert

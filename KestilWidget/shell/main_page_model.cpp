@@ -70,20 +70,16 @@ void MainPageModel::componentComplete()
     const QList<MainTab> tabs =
         mainTabs([controller](const QString& key) { return controller->isAvailable(key); },
                  [controller] { return controller->accountClass(); });
-    for (const MainTab& t : tabs)
-        addPage(t.name, t.icon, t.activeIcon, createPage(t.pageType));
+    for (const MainTab& t : tabs) {
+        _tabs << QVariantMap{{QStringLiteral("name"), t.name},
+                             {QStringLiteral("icon"), t.icon},
+                             {QStringLiteral("activeIcon"), t.activeIcon}};
+        _pages << TabPage{t.pageType, {}, false};
+    }
+    contentsPage(currentIndex());
     // With a bar the page is left only by logging out.
     setRefusesBack(_tabs.size() >= 2);
     Q_EMIT tabsChanged();
-}
-
-void MainPageModel::addPage(const QString& name, const QString& icon, const QString& activeIcon,
-                            QObject* page)
-{
-    _tabs << QVariantMap{{QStringLiteral("name"), name},
-                         {QStringLiteral("icon"), icon},
-                         {QStringLiteral("activeIcon"), activeIcon},
-                         {QStringLiteral("page"), QVariant::fromValue(page)}};
 }
 
 QObject* MainPageModel::createPage(const QString& type)
@@ -102,11 +98,16 @@ QObject* MainPageModel::createPage(const QString& type)
     return page;
 }
 
-QObject* MainPageModel::contentsPage(int index) const
+QObject* MainPageModel::contentsPage(int index)
 {
-    if (index < 0 || index >= _tabs.size())
+    if (index < 0 || index >= _pages.size())
         return nullptr;
-    return _tabs.at(index).toMap().value(QStringLiteral("page")).value<QObject*>();
+    TabPage& tab = _pages[index];
+    if (!tab.tried) {
+        tab.tried = true;
+        tab.page = createPage(tab.type);
+    }
+    return tab.page;
 }
 
 void MainPageModel::select(int index)

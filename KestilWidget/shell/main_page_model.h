@@ -4,6 +4,7 @@
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <functional>
 
@@ -27,7 +28,7 @@ class MainPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    // Each entry: {"name", "icon", "activeIcon", "page"}.
+    // Each entry: {"name", "icon", "activeIcon"}.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(kestil::IntProvider* tabIndex READ tabIndex CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
@@ -41,8 +42,10 @@ public:
 
     // A tap on bar item `index`: written only when it is not the tab already shown.
     Q_INVOKABLE void select(int index);
-    // The page of the entry at `index`; null when that entry has none.
-    Q_INVOKABLE QObject* contentsPage(int index) const;
+    // The page of the entry at `index`, made on the first call (the tab shown first is made
+    // with the main page, the others when they are first shown: a tab never opened costs
+    // nothing); null when there is no such entry or its page cannot be made.
+    Q_INVOKABLE QObject* contentsPage(int index);
 
 Q_SIGNALS:
     void tabsChanged();
@@ -52,11 +55,16 @@ protected:
     void componentComplete() override;
 
 private:
-    void addPage(const QString& name, const QString& icon, const QString& activeIcon,
-                 QObject* page);
     QObject* createPage(const QString& type);
 
     QVariantList _tabs;
+    struct TabPage
+    {
+        QString type;
+        QPointer<QObject> page;
+        bool tried = false;
+    };
+    QList<TabPage> _pages;
     IntProvider* _tabIndex;
 };
 

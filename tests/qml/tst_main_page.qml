@@ -45,7 +45,8 @@ Item {
             compare(home.iconAsset, "assets/icons/tab_homepage_active.svg")
             compare(scene.iconAsset, "assets/icons/tab_scene_default.svg")
             verify(findChild(page, "tabBody_home").visible)
-            const scenePage = page.contentsPage(2)
+            // A tab's page is made when the tab is first shown.
+            compare(findChild(page, "tabBody_scene").tabPage, null)
 
             mouseClick(scene)
             compare(page.currentIndex, 2)
@@ -55,7 +56,8 @@ Item {
             compare(home.iconAsset, "assets/icons/tab_homepage_default.svg")
             verify(findChild(page, "tabBody_scene").visible)
             verify(!findChild(page, "tabBody_home").visible)
-            // The tab shows the page object made with the main page.
+            const scenePage = findChild(page, "tabBody_scene").tabPage
+            verify(scenePage !== null)
             compare(page.contentsPage(2), scenePage)
             compare(scenePage.parent, findChild(page, "tabBody_scene"))
 
@@ -68,6 +70,10 @@ Item {
             mouseClick(findChild(page, "navItem_report"))
             compare(spy.count, 1)
             compare(page.currentIndex, 3)
+            // Back on a tab shown before: the same page, as it was left.
+            mouseClick(scene)
+            compare(findChild(page, "tabBody_scene").tabPage, scenePage)
+            verify(findChild(page, "tabBody_scene").visible)
             page.destroy()
         }
 

@@ -124,7 +124,7 @@ TEST(MainTabs, EachTabHasItsIconsAndPage)
               (QStringList{"DashboardPage", "GroupPage", "ScenePage", "ReportPage", "SystemPage"}));
 }
 
-TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
+TEST(MainPageObject, MakesEachTabPageOnceWhenFirstShownAndWritesOnlyANewIndex)
 {
     makeCurrentController("Admin", Json{{"group", true}, {"scene", false}, {"rt_energy", true}});
     std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageModel {}"));
@@ -133,8 +133,13 @@ TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
     const QVariantList tabs = page->tabs();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_TRUE(page->refusesBack());
+    // Only the tab shown is made with the page; another when it is first asked for.
+    EXPECT_EQ(page->findChildren<DashboardPageModel*>().size(), 1);
+    EXPECT_TRUE(page->findChildren<GroupPageModel*>().isEmpty());
+    EXPECT_TRUE(page->findChildren<SystemPageModel*>().isEmpty());
     EXPECT_NE(qobject_cast<DashboardPageModel*>(page->contentsPage(0)), nullptr);
-    EXPECT_NE(qobject_cast<GroupPageModel*>(page->contentsPage(1)), nullptr);
+    QObject* const groups = page->contentsPage(1);
+    EXPECT_NE(qobject_cast<GroupPageModel*>(groups), nullptr);
     EXPECT_NE(qobject_cast<ReportPageModel*>(page->contentsPage(2)), nullptr);
     EXPECT_NE(qobject_cast<SystemPageModel*>(page->contentsPage(3)), nullptr);
     EXPECT_EQ(page->contentsPage(4), nullptr);
@@ -151,7 +156,8 @@ TEST(MainPageObject, MakesItsTabPagesOnceAndWritesOnlyANewIndex)
     page->select(9); // no such tab
     EXPECT_EQ(page->currentIndex(), 2);
     // The pages stay the same objects while the page lives.
-    EXPECT_EQ(page->tabs().at(1).toMap().value("page").value<QObject*>(), page->contentsPage(1));
+    EXPECT_EQ(page->contentsPage(1), groups);
+    EXPECT_EQ(page->findChildren<GroupPageModel*>().size(), 1);
 }
 
 TEST(MainPageObject, AUserWithoutGroupsOrScenesGetsHomeAndSystem)
