@@ -5,6 +5,8 @@
 // what that set-up costs the toolkit itself. --load LIBRARY loads (but never calls) a library
 // first: with KestilHub's app library it shows what loading the app's code and the libraries it
 // needs costs before anything of the app runs (loaded as the runner loads it, lazily bound).
+// --image PNG draws, instead of nothing, what any real first page draws: a line of text, a box
+// with round corners and that image, so the scene graph needs their shaders too.
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,8 +25,11 @@
 int main(int argc, char** argv)
 {
     bool stay = false;
+    QByteArray image;
     for (int i = 1; i < argc; ++i) {
         stay = stay || std::strcmp(argv[i], "--stay") == 0;
+        if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc)
+            image = argv[++i];
         if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc &&
             !dlopen(argv[++i], RTLD_LAZY | RTLD_LOCAL)) {
             std::fprintf(stderr, "%s\n", dlerror());
@@ -40,8 +45,17 @@ int main(int argc, char** argv)
     window.setGeometry(10, 10, 1280, 720);
     QQmlEngine engine;
     QQmlComponent component(&engine);
+    QByteArray content;
+    if (!image.isEmpty())
+        content = "Column { anchors.centerIn: parent; spacing: 16\n"
+                  "  Image { source: 'file://" +
+                  image +
+                  "' }\n"
+                  "  Rectangle { width: 240; height: 48; radius: 24; color: '#33b5e5' }\n"
+                  "  Text { text: 'Choose your language'; font.pixelSize: 20 } }\n";
     component.setData("import QtQuick\nimport QtQuick.Controls.Material\n"
-                      "Pane { anchors.fill: parent; Material.theme: Material.Light }\n",
+                      "Pane { anchors.fill: parent; Material.theme: Material.Light\n" +
+                          content + "}\n",
                       QUrl());
     auto* root = qobject_cast<QQuickItem*>(component.create());
     if (!root) {

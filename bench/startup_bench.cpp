@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -309,6 +310,15 @@ int main(int argc, char** argv)
     const Program emptyWeb{QStringLiteral("empty window + WebEngine set-up"),
                            QCoreApplication::applicationDirPath() +
                                QStringLiteral("/empty_window_webengine")};
+    // What any first page costs beyond an empty window: a text, a round box and an image.
+    QTemporaryDir scratch;
+    const QString logo = scratch.filePath(QStringLiteral("logo.png"));
+    QImage drawn(280, 80, QImage::Format_ARGB32);
+    drawn.fill(QColor(0x33, 0xb5, 0xe5));
+    drawn.save(logo);
+    const Program emptyDrawn{QStringLiteral("empty window + a text, a round box, an image"),
+                             empty.path,
+                             {QStringLiteral("--image"), logo}};
     // What loading the app's code and the libraries it links costs, before any of it runs.
     const Program emptyLoaded{
         QStringLiteral("empty window + the app library loaded"),
@@ -331,7 +341,7 @@ int main(int argc, char** argv)
             return 1;
         }
         for (const QString& platform : platforms)
-            for (const Program* p : {&empty, &appKept, &emptyLoaded, &emptyWeb})
+            for (const Program* p : {&empty, &appKept, &emptyDrawn, &emptyLoaded, &emptyWeb})
                 times[platform][p->name].push_back(firstPageMs(*p, platform));
         for (const QString& platform : platforms) {
             clearKeyring();
@@ -346,7 +356,8 @@ int main(int argc, char** argv)
             auto& t = times[platform];
             const double base = median(t[empty.name]);
             std::printf(" %s\n", qPrintable(platform));
-            for (const Program* p : {&empty, &appFresh, &appKept, &emptyLoaded, &emptyWeb})
+            for (const Program* p :
+                 {&empty, &appFresh, &appKept, &emptyDrawn, &emptyLoaded, &emptyWeb})
                 std::printf("  %-58s %9.1f ms  %5.2fx\n", qPrintable(p->name), median(t[p->name]),
                             median(t[p->name]) / base);
         }
