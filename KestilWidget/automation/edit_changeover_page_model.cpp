@@ -21,37 +21,17 @@ using json::text;
 
 EditChangeoverPageModel::EditChangeoverPageModel(QQuickItem* parent) : ProgramEditorPage(parent) {}
 
-void EditChangeoverPageModel::setGroups(QObject* groups)
-{
-    _groupsHolder = groups;
-    // The map itself, kept even if the list takes a newer answer while this page is open.
-    auto* held = qobject_cast<SharedJson*>(groups);
-    _groups = held ? held->json() : nullptr;
-    Q_EMIT setupChanged();
-}
-
-void EditChangeoverPageModel::setReloadTick(StateProvider* tick)
-{
-    _tick = tick;
-    Q_EMIT setupChanged();
-}
-
 void EditChangeoverPageModel::setGroupId(const QString& id)
 {
     _groupId = id;
     Q_EMIT setupChanged();
 }
 
-void EditChangeoverPageModel::componentComplete()
-{
-    KestilScreen::componentComplete();
-    setup();
-}
-
 const Json& EditChangeoverPageModel::groupsMap() const
 {
     static const Json none = Json::object();
-    return _groups && _groups->is_object() ? *_groups : none;
+    const std::shared_ptr<Json>& groups = held();
+    return groups && groups->is_object() ? *groups : none;
 }
 
 Json EditChangeoverPageModel::pointRecord(const QString& id) const

@@ -21,10 +21,8 @@ class EditChangeoverPageModel : public kestil::ProgramEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
-    // The list's groups map (a SharedJson: the very map the list holds) and its reload tick.
+    // The list's groups map (a SharedJson: the very map the list holds).
     Q_PROPERTY(QObject* groups READ groups WRITE setGroups NOTIFY setupChanged)
-    Q_PROPERTY(
-        kestil::StateProvider* reloadTick READ reloadTick WRITE setReloadTick NOTIFY setupChanged)
     // The group to edit; empty: a new group.
     Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY setupChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
@@ -39,10 +37,8 @@ class EditChangeoverPageModel : public kestil::ProgramEditorPage
 public:
     explicit EditChangeoverPageModel(QQuickItem* parent = nullptr);
 
-    QObject* groups() const { return _groupsHolder; }
-    void setGroups(QObject* groups);
-    StateProvider* reloadTick() const { return _tick; }
-    void setReloadTick(StateProvider* tick);
+    QObject* groups() const { return holder(); }
+    void setGroups(QObject* groups) { hold(groups); }
     QString groupId() const { return _groupId; }
     void setGroupId(const QString& id);
     bool editing() const override { return !_groupId.isEmpty(); }
@@ -51,9 +47,7 @@ public:
     QVariantList offeredItems() const;
     QVariantList memberRows() const;
 
-    // Registers the providers from the group (or the new group's values); called once the
-    // page's arguments are set.
-    void setup();
+    void setup() override;
     const Json& offered() const { return _offered; }
 
     Q_INVOKABLE void save();
@@ -61,12 +55,10 @@ public:
     QCoro::Task<void> saveTask();
 
 Q_SIGNALS:
-    void setupChanged();
     void modeChanged();
     void membersChanged();
 
 protected:
-    void componentComplete() override;
     QCoro::Task<bool> deleteRequest() override;
     void removeProviders() override;
 
@@ -83,8 +75,6 @@ private:
     // The answer of a save or a deletion: a change closes the page and reloads the list, a
     // refusal or no answer shows its word and keeps the edits.
 
-    QPointer<QObject> _groupsHolder;
-    std::shared_ptr<Json> _groups;
     QString _groupId;
     bool _setUp = false;
     QString _initialName;

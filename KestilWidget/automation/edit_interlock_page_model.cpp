@@ -45,40 +45,20 @@ EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : ProgramEdit
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::actionsChanged);
 }
 
-void EditInterlockPageModel::setPrograms(QObject* programs)
-{
-    _programsHolder = programs;
-    // The answer itself, kept even if the list takes a newer one while this page is open.
-    auto* held = qobject_cast<SharedJson*>(programs);
-    _programs = held ? held->json() : nullptr;
-    Q_EMIT setupChanged();
-}
-
-void EditInterlockPageModel::setReloadTick(StateProvider* tick)
-{
-    _tick = tick;
-    Q_EMIT setupChanged();
-}
-
 void EditInterlockPageModel::setProgramId(const QString& id)
 {
     _programId = id;
     Q_EMIT setupChanged();
 }
 
-void EditInterlockPageModel::componentComplete()
-{
-    KestilScreen::componentComplete();
-    setup();
-}
-
 const Json& EditInterlockPageModel::programRecord() const
 {
     static const Json none = Json::object();
-    if (!editing() || !_programs || !_programs->is_object())
+    const std::shared_ptr<Json>& programs = held();
+    if (!editing() || !programs || !programs->is_object())
         return none;
-    const auto records = _programs->find("program");
-    if (records == _programs->end() || !records->is_object())
+    const auto records = programs->find("program");
+    if (records == programs->end() || !records->is_object())
         return none;
     const auto found = records->find(_programId.toStdString());
     return found != records->end() && found->is_object() ? *found : none;

@@ -21,10 +21,8 @@ class EditInterlockPageModel : public kestil::ProgramEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
-    // The list's answer (a SharedJson: the very object the list holds) and its reload tick.
+    // The list's answer (a SharedJson: the very object the list holds).
     Q_PROPERTY(QObject* programs READ programs WRITE setPrograms NOTIFY setupChanged)
-    Q_PROPERTY(
-        kestil::StateProvider* reloadTick READ reloadTick WRITE setReloadTick NOTIFY setupChanged)
     // The program to edit; empty: a new program.
     Q_PROPERTY(QString programId READ programId WRITE setProgramId NOTIFY setupChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
@@ -48,10 +46,8 @@ class EditInterlockPageModel : public kestil::ProgramEditorPage
 public:
     explicit EditInterlockPageModel(QQuickItem* parent = nullptr);
 
-    QObject* programs() const { return _programsHolder; }
-    void setPrograms(QObject* programs);
-    StateProvider* reloadTick() const { return _tick; }
-    void setReloadTick(StateProvider* tick);
+    QObject* programs() const { return holder(); }
+    void setPrograms(QObject* programs) { hold(programs); }
     QString programId() const { return _programId; }
     void setProgramId(const QString& id);
     bool editing() const override { return !_programId.isEmpty(); }
@@ -64,9 +60,8 @@ public:
     QVariantList conditionRows() const;
     QVariantList actionCards() const;
 
-    // Registers the seven providers from the program (or a new program's values); called once
-    // the page's arguments are set.
-    void setup();
+    // Registers the seven providers from the program (or a new program's values).
+    void setup() override;
     // The targets a new action may take, in order: "none", the "dev" header and the points
     // that take actions, the "scene" header and the scenes; none that the program already has.
     QVariantList targetList() const;
@@ -82,7 +77,6 @@ public:
     QCoro::Task<void> saveTask();
 
 Q_SIGNALS:
-    void setupChanged();
     void nameChanged();
     void tabChanged();
     void execChoiceChanged();
@@ -90,7 +84,6 @@ Q_SIGNALS:
     void actionsChanged();
 
 protected:
-    void componentComplete() override;
     QCoro::Task<bool> deleteRequest() override;
     void removeProviders() override;
 
@@ -101,8 +94,6 @@ private:
     // The conditions as sent: every temperature a double (°C).
     Json conditionsToSend() const;
 
-    QPointer<QObject> _programsHolder;
-    std::shared_ptr<Json> _programs;
     QString _programId;
     bool _setUp = false;
     bool _exec = false;

@@ -1,9 +1,30 @@
 #include "KestilWidget/automation/program_editor_page.h"
 
+#include "KestilWidget/automation/shared_json.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 
 namespace kestil {
+
+void ProgramEditorPage::setReloadTick(StateProvider* tick)
+{
+    _tick = tick;
+    Q_EMIT setupChanged();
+}
+
+void ProgramEditorPage::hold(QObject* answer)
+{
+    _holder = answer;
+    auto* shared = qobject_cast<SharedJson*>(answer);
+    _held = shared ? shared->json() : nullptr;
+    Q_EMIT setupChanged();
+}
+
+void ProgramEditorPage::componentComplete()
+{
+    KestilScreen::componentComplete();
+    setup();
+}
 
 void ProgramEditorPage::remove()
 {

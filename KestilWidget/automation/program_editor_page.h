@@ -1,12 +1,15 @@
 #pragma once
 // The base of the program editors that save or delete one program whole (changeover groups,
-// interlocks): one action at a time, and how a save or a deletion ends.
+// interlocks): the list's answer and reload tick they are opened with, one action at a time,
+// and how a save or a deletion ends.
 
+#include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 namespace kestil {
@@ -14,17 +17,36 @@ namespace kestil {
 class ProgramEditorPage : public kestil::KestilScreen
 {
     Q_OBJECT
+    // The list's reload tick, bumped when a save or a deletion went through.
+    Q_PROPERTY(
+        kestil::StateProvider* reloadTick READ reloadTick WRITE setReloadTick NOTIFY setupChanged)
+
 public:
     using KestilScreen::KestilScreen;
 
+    StateProvider* reloadTick() const { return _tick; }
+    void setReloadTick(StateProvider* tick);
     // A stored program is being edited (not a new one).
     virtual bool editing() const = 0;
+    // Registers the providers from the program (or a new program's values); called once the
+    // page's arguments are set.
+    virtual void setup() = 0;
 
     Q_INVOKABLE void remove();
     Q_INVOKABLE void back();
     QCoro::Task<void> removeTask();
 
+Q_SIGNALS:
+    void setupChanged();
+
 protected:
+    void componentComplete() override;
+    // Keeps the list's answer (a SharedJson: the very JSON the list holds, kept even if the list
+    // takes a newer one while the page is open).
+    void hold(QObject* answer);
+    QObject* holder() const { return _holder; }
+    const std::shared_ptr<Json>& held() const { return _held; }
+
     // The controller's deletion of the program edited.
     virtual QCoro::Task<bool> deleteRequest() = 0;
     // Every key the page registered.
@@ -35,6 +57,10 @@ protected:
 
     QPointer<StateProvider> _tick;
     bool _busy = false;
+
+private:
+    QPointer<QObject> _holder;
+    std::shared_ptr<Json> _held;
 };
 
 } // namespace kestil
