@@ -271,36 +271,52 @@ struct IrService
     bool started = false;
 };
 
-// A loaded changeover list, on the navigation stack.
-struct LoadedChangeovers
+// A loaded program list (changeovers, schedules, interlocks), on the navigation stack.
+template <typename List> struct Loaded
 {
-    LoadedChangeovers()
+    explicit Loaded(const char* route)
     {
         Navigator::instance().replaceAll("MainPage");
-        Navigator::instance().push("ChangeoverPage");
+        Navigator::instance().push(route);
         loaded = waitUntil([&] { return list.listState() == "loaded"; }, 5s);
     }
-    ChangeoverPageModel list;
+    List list;
     bool loaded = false;
 };
+using LoadedChangeovers = Loaded<ChangeoverPageModel>;
+using LoadedSchedules = Loaded<SchedulePageModel>;
+using LoadedInterlocks = Loaded<InterlockPageModel>;
 
-// A loaded schedule list, on the navigation stack.
-struct LoadedSchedules
+// A program list's first load once the fault is set: its state and its rows.
+template <typename List> QString programListShows(const Arm& arm)
 {
-    LoadedSchedules()
-    {
-        Navigator::instance().replaceAll("MainPage");
-        Navigator::instance().push("SchedulePage");
-        loaded = waitUntil([&] { return list.listState() == "loaded"; }, 5s);
-    }
-    SchedulePageModel list;
-    bool loaded = false;
-};
+    arm();
+    List page;
+    if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
+        return QStringLiteral("hangs");
+    return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+}
+
+// A program switched on in a loaded list once the fault is set: "on", or "back" when the
+// switch went back.
+template <typename List>
+QString programSwitchShows(const char* route, const QString& id, int row, const Arm& arm)
+{
+    Loaded<List> programs(route);
+    if (!programs.loaded)
+        return QStringLiteral("not loaded");
+    QSignalSpy back(&programs.list, &ProgramListPage::switchBack);
+    arm();
+    if (!runTask(programs.list.enableTask(id, true), 5s))
+        return QStringLiteral("hangs");
+    return back.isEmpty() && programs.list.rows()->enabledAt(row) ? QStringLiteral("on")
+                                                                  : QStringLiteral("back");
+}
 
 // The schedule editor of a stored program saved or deleted once the fault is set.
 QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
 {
-    LoadedSchedules schedules;
+    LoadedSchedules schedules("SchedulePage");
     if (!schedules.loaded)
         return QStringLiteral("not loaded");
     Navigator::instance().push("EditSchedulePage");
@@ -337,19 +353,6 @@ QString tableShows(const ReportTableScreen& page)
         return QStringLiteral("hangs");
     return QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
 }
-
-// A loaded interlock list, on the navigation stack.
-struct LoadedInterlocks
-{
-    LoadedInterlocks()
-    {
-        Navigator::instance().replaceAll("MainPage");
-        Navigator::instance().push("InterlockPage");
-        loaded = waitUntil([&] { return list.listState() == "loaded"; }, 5s);
-    }
-    InterlockPageModel list;
-    bool loaded = false;
-};
 
 const std::vector<Action>& actions()
 {
@@ -429,28 +432,16 @@ const std::vector<Action>& actions()
          }},
         {"changeover: list", "changeover", "get_groups",
          [](ScriptedUiHost&, const Arm& arm) {
-             arm();
-             ChangeoverPageModel page;
-             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
-                 return QStringLiteral("hangs");
-             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+             return programListShows<ChangeoverPageModel>(arm);
          }},
         {"changeover: switch", "changeover", "enable",
          [](ScriptedUiHost&, const Arm& arm) {
-             LoadedChangeovers changeovers;
-             if (!changeovers.loaded)
-                 return QStringLiteral("not loaded");
-             QSignalSpy back(&changeovers.list, &ProgramListPage::switchBack);
-             arm();
-             if (!runTask(changeovers.list.enableTask(QStringLiteral("cog002"), true), 5s))
-                 return QStringLiteral("hangs");
-             return back.isEmpty() && changeovers.list.rows()->enabledAt(1)
-                        ? QStringLiteral("on")
-                        : QStringLiteral("back");
+             return programSwitchShows<ChangeoverPageModel>("ChangeoverPage",
+                                                            QStringLiteral("cog002"), 1, arm);
          }},
         {"changeover: save", "changeover", "modify",
          [](ScriptedUiHost& ui, const Arm& arm) {
-             LoadedChangeovers changeovers;
+             LoadedChangeovers changeovers("ChangeoverPage");
              if (!changeovers.loaded)
                  return QStringLiteral("not loaded");
              Navigator::instance().push("EditChangeoverPage");
@@ -467,24 +458,11 @@ const std::vector<Action>& actions()
              return dialogOrRoute(ui, "EditChangeoverPage");
          }},
         {"schedule: list", "schedule", "get_program",
-         [](ScriptedUiHost&, const Arm& arm) {
-             arm();
-             SchedulePageModel page;
-             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
-                 return QStringLiteral("hangs");
-             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
-         }},
+         [](ScriptedUiHost&, const Arm& arm) { return programListShows<SchedulePageModel>(arm); }},
         {"schedule: switch", "schedule", "enable",
          [](ScriptedUiHost&, const Arm& arm) {
-             LoadedSchedules schedules;
-             if (!schedules.loaded)
-                 return QStringLiteral("not loaded");
-             QSignalSpy back(&schedules.list, &ProgramListPage::switchBack);
-             arm();
-             if (!runTask(schedules.list.enableTask(QStringLiteral("prog002"), true), 5s))
-                 return QStringLiteral("hangs");
-             return back.isEmpty() && schedules.list.rows()->enabledAt(1) ? QStringLiteral("on")
-                                                                          : QStringLiteral("back");
+             return programSwitchShows<SchedulePageModel>("SchedulePage", QStringLiteral("prog002"),
+                                                          1, arm);
          }},
         {"schedule: save", "schedule", "modify_program",
          [](ScriptedUiHost& ui, const Arm& arm) { return editSchedule(ui, arm, false); }},
@@ -581,28 +559,15 @@ const std::vector<Action>& actions()
              return tableShows(page);
          }},
         {"interlock: list", "interlock", "get_program",
-         [](ScriptedUiHost&, const Arm& arm) {
-             arm();
-             InterlockPageModel page;
-             if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
-                 return QStringLiteral("hangs");
-             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
-         }},
+         [](ScriptedUiHost&, const Arm& arm) { return programListShows<InterlockPageModel>(arm); }},
         {"interlock: switch", "interlock", "enable",
          [](ScriptedUiHost&, const Arm& arm) {
-             LoadedInterlocks interlocks;
-             if (!interlocks.loaded)
-                 return QStringLiteral("not loaded");
-             QSignalSpy back(&interlocks.list, &ProgramListPage::switchBack);
-             arm();
-             if (!runTask(interlocks.list.enableTask(QStringLiteral("ilk001"), true), 5s))
-                 return QStringLiteral("hangs");
-             return back.isEmpty() && interlocks.list.rows()->enabledAt(0) ? QStringLiteral("on")
-                                                                           : QStringLiteral("back");
+             return programSwitchShows<InterlockPageModel>("InterlockPage",
+                                                           QStringLiteral("ilk001"), 0, arm);
          }},
         {"interlock: save", "interlock", "modify_program",
          [](ScriptedUiHost& ui, const Arm& arm) {
-             LoadedInterlocks interlocks;
+             LoadedInterlocks interlocks("InterlockPage");
              if (!interlocks.loaded)
                  return QStringLiteral("not loaded");
              Navigator::instance().push("EditInterlockPage");
@@ -620,7 +585,7 @@ const std::vector<Action>& actions()
          }},
         {"interlock: delete", "interlock", "delete_program",
          [](ScriptedUiHost& ui, const Arm& arm) {
-             LoadedInterlocks interlocks;
+             LoadedInterlocks interlocks("InterlockPage");
              if (!interlocks.loaded)
                  return QStringLiteral("not loaded");
              Navigator::instance().push("EditInterlockPage");
