@@ -4,6 +4,7 @@
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
 #include "KestilWidget/shell/navigator.h"
+#include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
@@ -17,11 +18,6 @@ namespace {
 Json parse(const char* text)
 {
     return Json::parse(text);
-}
-
-template <typename P> P* provider(const char* key)
-{
-    return ksys().getProviderAs<P>(QString::fromLatin1(key));
 }
 
 // The editor as the list opens it: on the navigation stack above the list, over the list's
@@ -46,14 +42,6 @@ QStringList offeredIds(const EditChangeoverPageModel& page)
     for (const Json& item : page.offered())
         ids << QString::fromStdString(item["id"].get<std::string>());
     return ids;
-}
-
-// The list of the fake's groups, loaded.
-std::unique_ptr<ChangeoverPageModel> loadedList()
-{
-    auto list = std::make_unique<ChangeoverPageModel>();
-    EXPECT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
-    return list;
 }
 
 } // namespace
@@ -173,7 +161,7 @@ TEST(EditChangeoverPage, SavesTheWholeGroupAndReloadsTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto list = loadedList();
+        const auto list = loadedList<ChangeoverPageModel>();
         auto page = openEditor(list->held(), list->reload(), c.id);
         c.edit();
         const size_t from = live.fixture.fake.receivedFrames().size();
@@ -225,7 +213,7 @@ TEST(EditChangeoverPage, ARefusalOrNoAnswerKeepsThePageAndItsEdits)
         // A link whose request got no answer is dropped: each case starts signed in anew.
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
-        const auto list = loadedList();
+        const auto list = loadedList<ChangeoverPageModel>();
         ui.dialogs.clear();
         if (c.hook == Hook::Refuse)
             live.fixture.fake.setNg("changeover", c.sub);
@@ -254,7 +242,7 @@ TEST(EditChangeoverPage, NoNameSendsNothingAndBackOnlyDropsTheKeys)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<ChangeoverPageModel>();
     // No name: the dialog, and nothing sent.
     auto page = openEditor(list->held(), list->reload());
     const size_t from = live.fixture.fake.receivedFrames().size();
@@ -277,7 +265,7 @@ TEST(EditChangeoverPage, AWeightTypedInVoteSurvivesASwitchToFixAndBack)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<ChangeoverPageModel>();
     auto page = openEditor(list->held(), list->reload(), QStringLiteral("cog001"));
     auto* weight = ksys().getProviderAs<TextProvider>("p013");
     ASSERT_NE(weight, nullptr);
@@ -302,7 +290,7 @@ TEST(ChangeoverPage, ListsTheGroupsAndPutsARefusedSwitchBack)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<ChangeoverPageModel>();
     // The controller's order.
     ASSERT_EQ(list->rows()->count(), 2);
     EXPECT_EQ(list->rows()->idAt(0), "cog001");

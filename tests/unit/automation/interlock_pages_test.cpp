@@ -8,6 +8,7 @@
 #include "KestilWidget/automation/interlock_records.h"
 #include "KestilWidget/operation/operation_screen.h"
 #include "KestilWidget/shell/navigator.h"
+#include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
@@ -23,11 +24,6 @@ Json parse(const char* text)
     return Json::parse(text);
 }
 
-template <typename P> P* provider(const char* key)
-{
-    return ksys().getProviderAs<P>(QString::fromLatin1(key));
-}
-
 Json conditions()
 {
     return provider<JsonProvider>("conditions")->get();
@@ -36,13 +32,6 @@ Json conditions()
 Json actions()
 {
     return provider<JsonProvider>("actions")->get();
-}
-
-std::unique_ptr<InterlockPageModel> loadedList()
-{
-    auto list = std::make_unique<InterlockPageModel>();
-    EXPECT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
-    return list;
 }
 
 // The editor as the list opens it, on the navigation stack above the list.
@@ -312,7 +301,7 @@ TEST(InterlockPage, AConfirmedSwitchIsWhatTheEditorSends)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     QSignalSpy back(list.get(), &ProgramListPage::switchBack);
     live.fixture.fake.setNg("interlock", "enable");
     ASSERT_TRUE(runTask(list->enableTask(QStringLiteral("ilk001"), true)));
@@ -333,7 +322,7 @@ TEST(EditInterlockPage, OpensWithTheProgramsValues)
 {
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     struct Case
     {
         QString id;
@@ -369,7 +358,7 @@ TEST(EditInterlockPage, RowsAndCardsShowEverySummaryForm)
 {
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     {
         auto page = openEditor(*list, QStringLiteral("ilk003"));
         EXPECT_EQ(rowSummaries(*page), (QStringList{"   = Vacant", "   = Economy", "   = Close",
@@ -415,7 +404,7 @@ TEST(EditInterlockPage, TemperaturesShowInFahrenheitAndGoBackAsStored)
         {"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 25}},
         {"mp": "p005", "type": "value", "condition": "<", "value": {"fix": 25.3}},
         {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}])");
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     struct Case
     {
         const char* label;
@@ -478,7 +467,7 @@ TEST(EditInterlockConditionPage, EditsAndDeletesOnlyTheOpenedRecord)
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
     ui.answer = true;
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list, QStringLiteral("ilk001"));
     const Json twins = parse(R"([
         {"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}},
@@ -542,7 +531,7 @@ TEST(EditInterlockConditionPage, PointsKindsAndValuesAsTheChoiceChanges)
                     });
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list);
     auto editor = openCondition();
     EXPECT_EQ(editor->title(), "add_cond");
@@ -613,7 +602,7 @@ TEST(EditInterlockConditionPage, AnExistingRecordStartsFromItsValues)
 {
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list, QStringLiteral("ilk003"));
     provider<JsonProvider>("conditions")->set(parse(R"([
         {"mp": "p020", "type": "stat", "condition": "!=", "value": {"fix": "on"}},
@@ -656,7 +645,7 @@ TEST(EditInterlockActionPage, ChoosesATargetAndWritesItsCommands)
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
     ui.answer = true;
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list, QStringLiteral("ilk002"));
     const Json before = actions();
 
@@ -769,7 +758,7 @@ TEST(EditInterlockPage, SavesTheFrameAndReloadsTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto list = loadedList();
+        const auto list = loadedList<InterlockPageModel>();
         auto page = openEditor(*list, c.id);
         c.edit();
         const size_t from = live.fixture.fake.receivedFrames().size();
@@ -785,7 +774,7 @@ TEST(EditInterlockPage, SavesTheFrameAndReloadsTheList)
         EXPECT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
     }
     // The saved programs read back as sent: "3" and "one" open as they were.
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     EXPECT_EQ(list->rows()->count(), 5);
     auto page = openEditor(*list, QStringLiteral("ilk003"));
     EXPECT_EQ(provider<TextProvider>("condition")->get(), "n_valid");
@@ -817,7 +806,7 @@ TEST(EditInterlockPage, ARefusalOrNoAnswerKeepsThePageAndItsEdits)
         SCOPED_TRACE(c.label);
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
-        const auto list = loadedList();
+        const auto list = loadedList<InterlockPageModel>();
         ui.dialogs.clear();
         if (c.refuse)
             live.fixture.fake.setNg("interlock", c.sub);
@@ -845,7 +834,7 @@ TEST(EditInterlockPage, NoNameSendsNothingAndBackDropsTheKeys)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list);
     const size_t from = live.fixture.fake.receivedFrames().size();
     ASSERT_TRUE(runTask(page->saveTask()));

@@ -7,6 +7,7 @@
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
 using namespace kestil;
@@ -18,19 +19,6 @@ namespace {
 Json parse(const char* text)
 {
     return Json::parse(text);
-}
-
-template <typename P> P* provider(const QString& key)
-{
-    return ksys().getProviderAs<P>(key);
-}
-
-// The list of the fake's programs, loaded.
-std::unique_ptr<SchedulePageModel> loadedList()
-{
-    auto list = std::make_unique<SchedulePageModel>();
-    EXPECT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
-    return list;
 }
 
 // The editor as the list opens it: above the list, over the list's very map and tick.
@@ -103,7 +91,7 @@ TEST(EditSchedulePage, TakesItsValuesFromTheSettingsAndOffersTargetsInOrder)
                                 "action": {"pat003": {"exec_dow": [2]}, "pat001": {"exec_dow": [3]}}})");
         });
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
     struct Case
     {
         const char* label;
@@ -165,7 +153,7 @@ TEST(EditSchedulePage, ShowsTimesAscendingOnlyWhileATargetIsChosen)
 {
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
     const auto page = openEditor(*list);
     setPattern(R"({"22:30": {"stat": "off"}, "07:00": {"stat": "on"}})");
     EXPECT_EQ(page->actionCards()->count(), 0);
@@ -202,7 +190,7 @@ TEST(EditSchedulePage, SavesThePatternFirstThenTheProgram)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
 
     // A new program: times added "22:30" then "07:00", no day chosen.
     {
@@ -253,7 +241,7 @@ TEST(EditSchedulePage, ARefusedPatternIsAddedAnewAndAPatternStoredIsKept)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
 
     // "NG" on modify_pattern: a new pattern, which the program then names.
     live.fixture.fake.setNg("schedule", "modify_pattern");
@@ -317,7 +305,7 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
         // A link whose request got no answer is dropped: each case starts signed in anew.
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
-        const auto list = loadedList();
+        const auto list = loadedList<SchedulePageModel>();
         ui.dialogs.clear();
         if (c.withhold)
             live.fixture.fake.withholdReplies("schedule", "add_pattern");
@@ -339,7 +327,7 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
     // The add button with no target: "sel_device", and no page opens.
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
     auto page = openEditor(*list);
     ui.dialogs.clear();
     ASSERT_TRUE(runTask(page->addActionTask()));
@@ -355,7 +343,7 @@ TEST(EditSchedulePage, DeletesTheProgramBeforeItsPattern)
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
     ui.answer = true; // the delete confirmation
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
 
     // Refused: "del_fail", the pattern untouched, the page open.
     live.fixture.fake.setNg("schedule", "delete_program");
@@ -395,7 +383,7 @@ TEST(ScheduleActionPage, WritesThePatternForEachWayOut)
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
     ui.answer = true; // the delete confirmation
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
     const char* start = R"({"07:00": {"stat": "on", "sp": 22.0},
                             "22:30": {"stat": "off", "fanstep": "L"}})";
     enum class Exit
@@ -485,7 +473,7 @@ TEST(SchedulePage, ListsTheProgramsInTheControllersOrder)
 {
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
-    const auto list = loadedList();
+    const auto list = loadedList<SchedulePageModel>();
     ASSERT_EQ(list->rows()->count(), 3);
     EXPECT_EQ(list->rows()->idAt(0), "prog001");
     EXPECT_EQ(list->rows()->idAt(2), "prog003");
