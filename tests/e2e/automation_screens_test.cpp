@@ -223,10 +223,7 @@ TEST(AutomationScreens, ChangeoverListAndEditor)
     ASSERT_TRUE(scrollTo(window, test::findItem(editor, "body"), del));
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, del));
-    QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(confirm = test::findItem(root, "dialogButton_delete")); }));
-    ASSERT_TRUE(tap(window, confirm));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(onPage("ChangeoverPage"));
     const auto deleted = fixture.innerFramesOf("changeover", from);
     ASSERT_GE(deleted.size(), 1u);

@@ -277,9 +277,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     QTest::qWait(300);
     screen.shot(QStringLiteral("home-9-more-sheet.png"));
     ASSERT_TRUE(tap(window, del));
-    QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(confirm = findItem(root, "dialogButton_delete")); }));
-    ASSERT_TRUE(tap(window, confirm));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(waitUntil([&] { return !findItem(root, "deleteGroup"); }));
     ASSERT_TRUE(waitUntil([&] { return !findItem(main, "groupTile_" + addedId); }));
     EXPECT_FALSE(fixture.backend.groups().contains(addedId.toStdString()));

@@ -268,10 +268,7 @@ TEST(IaqScreens, RoomListEditorsAndThresholds)
     QQuickItem* del = test::findItem(editor, "deleteButton");
     ASSERT_TRUE(del && del->isVisible());
     ASSERT_TRUE(tap(window, del));
-    QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(confirm = test::findItem(root, "dialogButton_delete")); }));
-    ASSERT_TRUE(tap(window, confirm));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(onList());
     EXPECT_TRUE(waitUntil(
         [&] { return !test::findItem(list, "room_2") && shown(test::findItem(list, "room_1")); }));

@@ -254,10 +254,7 @@ TEST(InterlockScreens, ListEditorsAndANewProgram)
     ASSERT_TRUE(test::scrollTo(window, test::findItem(editor, "body"), del));
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, del));
-    QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(confirm = test::findItem(root, "dialogButton_delete")); }));
-    ASSERT_TRUE(tap(window, confirm));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(onPage("InterlockPage"));
     const auto deleted = fixture.innerFramesOf("interlock", from);
     ASSERT_GE(deleted.size(), 1u);

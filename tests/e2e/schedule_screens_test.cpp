@@ -208,10 +208,7 @@ TEST(ScheduleScreens, ListEditorAndTimeEditor)
     ASSERT_TRUE(scrollTo(window, test::findItem(editor, "body"), del));
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, del));
-    QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(confirm = test::findItem(root, "dialogButton_delete")); }));
-    ASSERT_TRUE(tap(window, confirm));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(onPage("SchedulePage"));
     const auto deleted = fixture.innerFramesOf("schedule", from);
     ASSERT_GE(deleted.size(), 2u);

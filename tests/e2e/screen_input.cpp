@@ -47,6 +47,13 @@ bool shownIn(QQuickWindow& window, QQuickItem* item)
     return QRectF(QPointF(0, 0), QSizeF(window.size())).contains(r);
 }
 
+bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button)
+{
+    QQuickItem* item = nullptr;
+    return waitUntil([&] { return shownIn(window, item = findItem(root, button)); }) &&
+           tap(window, item);
+}
+
 bool tap(QQuickWindow& window, QQuickItem* item)
 {
     if (!shownIn(window, item))

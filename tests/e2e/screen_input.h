@@ -26,6 +26,9 @@ bool drag(QQuickWindow& window, QQuickItem* item, QPointF by);
 // Turns the wheel over `area` (a scrolling view, down or sideways) until `target` is shown;
 // false when it never is.
 bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target);
+// Waits for the open dialog's button of that name (as "dialogButton_delete") and taps it; false
+// when it never shows.
+bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button);
 // Makes the window the one that takes the keys (other tests' windows share the display).
 bool activate(QQuickWindow& window);
 void pressKey(QQuickWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
