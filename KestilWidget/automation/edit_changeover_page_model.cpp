@@ -186,26 +186,13 @@ QVariantList EditChangeoverPageModel::memberRows() const
     return rows;
 }
 
-void EditChangeoverPageModel::save()
+QString EditChangeoverPageModel::name() const
 {
-    run(saveTask());
+    return _name ? _name->get() : QString();
 }
 
-QCoro::Task<void> EditChangeoverPageModel::saveTask()
+QCoro::Task<bool> EditChangeoverPageModel::saveRequest(QString name)
 {
-    if (_busy)
-        co_return;
-    if (!_setUp)
-        setup();
-    QPointer<EditChangeoverPageModel> self(this);
-    _busy = true;
-    const QString name = _name->get();
-    if (name.isEmpty()) {
-        co_await ConfDialog::error(QStringLiteral("no_name"));
-        if (self)
-            _busy = false;
-        co_return;
-    }
     const QString mode = _mode->get();
     const bool vote = mode == kVote;
     Json points = Json::array();
@@ -224,35 +211,15 @@ QCoro::Task<void> EditChangeoverPageModel::saveTask()
     const bool heatOverride = _hor->get();
 
     KestilController* controller = currentController();
-    // Named tasks: a task made inside the awaited expression does not outlive it with g++ 12.
-    if (!editing()) {
-        QCoro::Task<Json> request =
-            controller
-                ? controller->addChangeoverProgram(name, mode, points, target, heatOverride, weight)
-                : ready(Json::object());
-        co_await run(std::move(request),
-                     [this](std::optional<Json> added) {
-                         return finish(
-                             added ? std::optional<bool>(added->is_object() && !added->empty())
-                                   : std::nullopt,
-                             QStringLiteral("set_fail"));
-                     },
-                     {.waiting = true});
-    } else {
-        const auto found = groupsMap().find(_groupId.toStdString());
-        const bool enable = found != groupsMap().end() && field(*found, "enable") == Json(true);
-        QCoro::Task<bool> request =
-            controller ? controller->modifyChangeoverProgram(_groupId, name, enable, mode, points,
-                                                             target, heatOverride, weight)
-                       : ready(false);
-        co_await run(std::move(request),
-                     [this](std::optional<bool> stored) {
-                         return finish(stored, QStringLiteral("set_fail"));
-                     },
-                     {.waiting = true});
-    }
-    if (self)
-        _busy = false;
+    if (!controller)
+        return ready(false);
+    if (!editing())
+        return storedWhenAdded(
+            controller->addChangeoverProgram(name, mode, points, target, heatOverride, weight));
+    const auto found = groupsMap().find(_groupId.toStdString());
+    const bool enable = found != groupsMap().end() && field(*found, "enable") == Json(true);
+    return controller->modifyChangeoverProgram(_groupId, name, enable, mode, points, target,
+                                               heatOverride, weight);
 }
 
 QCoro::Task<bool> EditChangeoverPageModel::deleteRequest()

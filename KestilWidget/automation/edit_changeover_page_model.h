@@ -50,15 +50,13 @@ public:
     void setup() override;
     const Json& offered() const { return _offered; }
 
-    Q_INVOKABLE void save();
-    // The back arrow and the back keys: the keys go, nothing is sent.
-    QCoro::Task<void> saveTask();
-
 Q_SIGNALS:
     void modeChanged();
     void membersChanged();
 
 protected:
+    QString name() const override;
+    QCoro::Task<bool> saveRequest(QString name) override;
     QCoro::Task<bool> deleteRequest() override;
     void removeProviders() override;
 
@@ -76,7 +74,6 @@ private:
     // refusal or no answer shows its word and keeps the edits.
 
     QString _groupId;
-    bool _setUp = false;
     QString _initialName;
     Json _offered = Json::array();
     QPointer<TextProvider> _name;

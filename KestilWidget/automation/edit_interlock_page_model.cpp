@@ -302,26 +302,8 @@ Json EditInterlockPageModel::conditionsToSend() const
     return list;
 }
 
-void EditInterlockPageModel::save()
+QCoro::Task<bool> EditInterlockPageModel::saveRequest(QString name)
 {
-    run(saveTask());
-}
-
-QCoro::Task<void> EditInterlockPageModel::saveTask()
-{
-    if (_busy)
-        co_return;
-    if (!_setUp)
-        setup();
-    QPointer<EditInterlockPageModel> self(this);
-    _busy = true;
-    const QString name = _name->get();
-    if (name.isEmpty()) {
-        co_await ConfDialog::error(QStringLiteral("no_name"));
-        if (self)
-            _busy = false;
-        co_return;
-    }
     const QString choice = _choice->get();
     const QString exec = choice == QLatin1String("all_valid")   ? QStringLiteral("all")
                          : choice == QLatin1String("one_valid") ? QStringLiteral("one")
@@ -331,29 +313,13 @@ QCoro::Task<void> EditInterlockPageModel::saveTask()
     const Json actions = this->actions();
 
     KestilController* controller = currentController();
-    // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression twice.
-    if (!editing()) {
-        QCoro::Task<Json> request =
-            controller ? controller->addInterlockProgram(name, exec, duration, conditions, actions)
-                       : ready(Json::object());
-        auto added = [this](std::optional<Json> answer) {
-            return finish(answer ? std::optional<bool>(answer->is_object() && !answer->empty())
-                                 : std::nullopt,
-                          QStringLiteral("set_fail"));
-        };
-        co_await run(std::move(request), std::move(added), {.waiting = true});
-    } else {
-        QCoro::Task<bool> request =
-            controller ? controller->modifyInterlockProgram(_programId, name, _exec, exec, duration,
-                                                            conditions, actions)
-                       : ready(false);
-        auto stored = [this](std::optional<bool> answer) {
-            return finish(answer, QStringLiteral("set_fail"));
-        };
-        co_await run(std::move(request), std::move(stored), {.waiting = true});
-    }
-    if (self)
-        _busy = false;
+    if (!controller)
+        return ready(false);
+    if (!editing())
+        return storedWhenAdded(
+            controller->addInterlockProgram(name, exec, duration, conditions, actions));
+    return controller->modifyInterlockProgram(_programId, name, _exec, exec, duration, conditions,
+                                              actions);
 }
 
 QCoro::Task<bool> EditInterlockPageModel::deleteRequest()

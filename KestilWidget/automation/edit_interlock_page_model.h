@@ -53,7 +53,7 @@ public:
     bool editing() const override { return !_programId.isEmpty(); }
     bool providersReady() const { return _setUp; }
     QString initialName() const { return _initialName; }
-    QString name() const;
+    QString name() const override;
     int tab() const;
     QString execChoice() const;
     QStringList conditionCounts() const;
@@ -72,9 +72,6 @@ public:
     Q_INVOKABLE void editCondition(int index);
     Q_INVOKABLE void addAction();
     Q_INVOKABLE void editAction(const QString& target);
-    Q_INVOKABLE void save();
-    // The back arrow and the back keys: the keys go, nothing is sent.
-    QCoro::Task<void> saveTask();
 
 Q_SIGNALS:
     void nameChanged();
@@ -84,6 +81,7 @@ Q_SIGNALS:
     void actionsChanged();
 
 protected:
+    QCoro::Task<bool> saveRequest(QString name) override;
     QCoro::Task<bool> deleteRequest() override;
     void removeProviders() override;
 
@@ -95,7 +93,6 @@ private:
     Json conditionsToSend() const;
 
     QString _programId;
-    bool _setUp = false;
     bool _exec = false;
     QString _initialName;
     QPointer<IntProvider> _tab;

@@ -26,6 +26,41 @@ void ProgramEditorPage::componentComplete()
     setup();
 }
 
+void ProgramEditorPage::save()
+{
+    run(saveTask());
+}
+
+QCoro::Task<void> ProgramEditorPage::saveTask()
+{
+    if (_busy)
+        co_return;
+    if (!_setUp)
+        setup();
+    QPointer<ProgramEditorPage> self(this);
+    _busy = true;
+    const QString typed = name();
+    if (typed.isEmpty()) {
+        co_await ConfDialog::error(QStringLiteral("no_name"));
+    } else {
+        // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression
+        // twice.
+        QCoro::Task<bool> request = saveRequest(typed);
+        auto saved = [this](std::optional<bool> answer) {
+            return finish(answer, QStringLiteral("set_fail"));
+        };
+        co_await run(std::move(request), std::move(saved), {.waiting = true});
+    }
+    if (self)
+        _busy = false;
+}
+
+QCoro::Task<bool> ProgramEditorPage::storedWhenAdded(QCoro::Task<Json> add)
+{
+    const Json added = co_await std::move(add);
+    co_return added.is_object() && !added.empty();
+}
+
 void ProgramEditorPage::remove()
 {
     run(removeTask());

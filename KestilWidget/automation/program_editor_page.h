@@ -1,7 +1,7 @@
 #pragma once
 // The base of the program editors that save or delete one program whole (changeover groups,
 // interlocks): the list's answer and reload tick they are opened with, one action at a time,
-// and how a save or a deletion ends.
+// the name checked before a save, and how a save or a deletion ends.
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
@@ -32,6 +32,9 @@ public:
     // page's arguments are set.
     virtual void setup() = 0;
 
+    // Sends the program unless it has no name; the waiting overlay shows meanwhile.
+    Q_INVOKABLE void save();
+    QCoro::Task<void> saveTask();
     Q_INVOKABLE void remove();
     Q_INVOKABLE void back();
     QCoro::Task<void> removeTask();
@@ -47,6 +50,13 @@ protected:
     QObject* holder() const { return _holder; }
     const std::shared_ptr<Json>& held() const { return _held; }
 
+    // The name typed for the program.
+    virtual QString name() const = 0;
+    // The controller's add (a new program) or change (a stored one) of the program as edited,
+    // under `name`: true when it was stored.
+    virtual QCoro::Task<bool> saveRequest(QString name) = 0;
+    // An add's answer, the stored record, as whether it was stored.
+    static QCoro::Task<bool> storedWhenAdded(QCoro::Task<Json> add);
     // The controller's deletion of the program edited.
     virtual QCoro::Task<bool> deleteRequest() = 0;
     // Every key the page registered.
@@ -57,6 +67,8 @@ protected:
 
     QPointer<StateProvider> _tick;
     bool _busy = false;
+    // setup() has registered the providers.
+    bool _setUp = false;
 
 private:
     QPointer<QObject> _holder;
