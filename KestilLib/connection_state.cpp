@@ -22,11 +22,6 @@ Json payloadOf(const Json& frame)
     return frame[2].size() > 1 ? frame[2][1] : Json();
 }
 
-QString textOf(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
 } // namespace
 
 bool isCompleteLoginReply(const Json& reply)
@@ -128,11 +123,11 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
         KLOG_LINK() << "CONNECTION ERROR " + frameText(frame);
     } else if (command == "connection_closed") {
         KLOG_LINK() << "CONNECTION CLOSED " + frameText(frame);
-        if (_controller->connectionFailed(textOf(payload)))
+        if (_controller->connectionFailed(json::text(payload)))
             delayLogin(config.closedAttemptRetryDelay);
     } else if (command == "connection_failed") {
         KLOG_LINK() << "CONNECTION FAILED " + frameText(frame);
-        if (_controller->connectionFailed(textOf(payload))) {
+        if (_controller->connectionFailed(json::text(payload))) {
             if (_retryLimit < 1) {
                 delayLogin(config.readyLossRetryDelay);
             } else if (++_retryCount < _retryLimit) {
@@ -142,7 +137,7 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
             }
         }
     } else if (command == "logout") {
-        _controller->logout(textOf(payload));
+        _controller->logout(json::text(payload));
     } else if (command == "not_target") {
         KLOG_LINK() << "THIS IS NOT TARGET " + frameText(frame);
     } else if (command == "no_controller") {
@@ -170,7 +165,7 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
         if (result == "OK")
             reason = QStringLiteral("login_reply_incomplete");
         else if (result.is_string() && !result.get<std::string>().empty())
-            reason = textOf(result);
+            reason = json::text(result);
         else
             reason = QStringLiteral("login_failed");
         _controller->closeConnection(reason);

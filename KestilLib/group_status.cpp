@@ -7,14 +7,7 @@ namespace kestil {
 
 namespace {
 
-const Json& field(const Json& record, const char* key)
-{
-    static const Json none;
-    if (!record.is_object())
-        return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
+using json::field;
 
 // Only an explicit false means "not communicating": a record without comm_stat counts as
 // communicating, as its status does.

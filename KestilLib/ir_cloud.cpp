@@ -17,11 +17,7 @@ namespace kestil {
 
 namespace {
 
-QString text(const Json& record, const char* key)
-{
-    const Json value = record.is_object() ? record.value(key, Json()) : Json();
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
+using json::text;
 
 // The member at the end of the path, or null when any step is missing or no object. (Variadic:
 // g++ 12 cannot keep a braced list alive across a coroutine's suspension.)

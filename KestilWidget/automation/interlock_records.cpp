@@ -9,19 +9,7 @@ namespace kestil::interlock {
 
 namespace {
 
-QString textOf(const Json& record, const char* key)
-{
-    if (!record.is_object())
-        return {};
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                 : QString();
-}
-
-bool flag(const Json& record, const char* key)
-{
-    return record.is_object() && record.value(key, Json()) == Json(true);
-}
+using json::text;
 
 Json recordOf(const std::shared_ptr<Json>& record)
 {
@@ -53,7 +41,7 @@ const QStringList& conditionPointTypes()
 
 QStringList selectableKinds(const Json& point)
 {
-    const QString type = textOf(point, "type");
+    const QString type = text(point, "type");
     if (type == "Status")
         return {"stat", "error", "alert"};
     if (type == "Alert")
@@ -71,8 +59,9 @@ QStringList selectableKinds(const Json& point)
     if (type == "MultiStat" || type == "Selection")
         return {"status"};
     if (type == "Ac")
-        return flag(point, "hide_mode") ? QStringList{"stat", "error", "alert"}
-                                        : QStringList{"stat", "mode", "rt", "error", "alert"};
+        return json::field(point, "hide_mode") == Json(true)
+                   ? QStringList{"stat", "error", "alert"}
+                   : QStringList{"stat", "mode", "rt", "error", "alert"};
     if (type == "Apu")
         return {"stat", "error"};
     if (type == "Hrv")
@@ -99,7 +88,7 @@ QString kindOf(const QString& type, const Json& point)
 {
     if (type != "stat")
         return type;
-    const QString pointType = textOf(point, "type");
+    const QString pointType = text(point, "type");
     if (pointType == "Occupied")
         return QStringLiteral("occupancy");
     if (pointType == "Lock")
@@ -126,13 +115,13 @@ std::optional<std::pair<QString, QString>> stateLabels(const QString& kind)
 
 bool isComparison(const QString& kind, const Json& point)
 {
-    const QString type = textOf(point, "type");
+    const QString type = text(point, "type");
     return type != "Alert" && type != "Error" && (kind == "rt" || kind == "value");
 }
 
 bool isTemperature(const QString& type, const Json& point)
 {
-    return type == "rt" || (type == "value" && textOf(point, "usage") == "temp");
+    return type == "rt" || (type == "value" && text(point, "usage") == "temp");
 }
 
 std::vector<std::pair<QString, QString>> selectionLabels(const Json& point)
@@ -150,7 +139,7 @@ std::vector<std::pair<QString, QString>> selectionLabels(const Json& point)
 
 std::vector<std::pair<QString, QString>> offeredModes(const Json& point)
 {
-    const QString type = textOf(point, "type");
+    const QString type = text(point, "type");
     const char* table = type == "Ac" ? "mode" : type == "Hrv" ? "vmode" : nullptr;
     const char* capKey = type == "Ac" ? "mode_cap" : "vmode_cap";
     std::vector<std::pair<QString, QString>> modes;
@@ -173,7 +162,7 @@ Json createNewCondition(const ConditionInput& input)
     const bool comparison = isComparison(input.kind, input.point);
     const std::string op = comparison ? (input.first ? ">" : "<") : (input.first ? "=" : "!=");
     Json fix;
-    const QString pointType = textOf(input.point, "type");
+    const QString pointType = text(input.point, "type");
     if (comparison) {
         const auto number = parseDecimal(input.value);
         if (!number)
@@ -216,11 +205,11 @@ std::optional<QString> conditionSummary(const Json& record, const Json& point,
                                         const std::function<QString(const QString&)>& word,
                                         const std::function<double(double)>& tempConvert)
 {
-    const QString type = textOf(record, "type");
-    const QString op = word(textOf(record, "condition"));
+    const QString type = text(record, "type");
+    const QString op = word(text(record, "condition"));
     const Json value = record.is_object() ? record.value("value", Json()) : Json();
     const Json fix = value.is_object() ? value.value("fix", Json()) : Json();
-    const QString pointType = textOf(point, "type");
+    const QString pointType = text(point, "type");
     QString summary;
     if (type == "stat") {
         QString state;
@@ -261,7 +250,7 @@ std::optional<QString> conditionSummary(const Json& record, const Json& point,
         } else {
             // A temperature sensor's own unit names °C; its value shows in the display unit.
             const QString unit =
-                isTemperature(type, point) ? QStringLiteral("DEG") : textOf(point, "unit");
+                isTemperature(type, point) ? QStringLiteral("DEG") : text(point, "unit");
             summary = op + " " + shown + (unit.isEmpty() ? QString() : word(unit));
         }
     }

@@ -29,20 +29,4 @@ private:
     std::shared_ptr<Json> _json;
 };
 
-// What the program editors read from the records they hold.
-namespace json {
-
-// A JSON text as a QString (empty for anything else), and a record's field (null when absent).
-inline QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-inline Json field(const Json& record, const char* key)
-{
-    return record.is_object() ? record.value(key, Json()) : Json();
-}
-
-} // namespace json
-
 } // namespace kestil

@@ -74,15 +74,6 @@ Json list(std::initializer_list<double> values)
 
 namespace attributes {
 
-const Json& field(const Json& record, const char* key)
-{
-    static const Json none;
-    if (!record.is_object())
-        return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
-
 const std::vector<Attribute>& catalogue()
 {
     using S = Send;

@@ -36,8 +36,7 @@ struct Attribute
     bool adminOnly;
 };
 
-// A member of a record, or null when the record is no object or lacks it.
-const Json& field(const Json& record, const char* key);
+using json::field;
 
 // Every attribute key of a command map, in the catalogue's order.
 const std::vector<Attribute>& catalogue();

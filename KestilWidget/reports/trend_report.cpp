@@ -19,19 +19,11 @@ const std::array<QColor, 12>& colorsList()
     return colors;
 }
 
-QString textOf(const Json& record, const char* key)
-{
-    if (!record.is_object())
-        return {};
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                 : QString();
-}
+using json::text;
 
 bool isTrue(const Json& record, const char* key)
 {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_boolean() && it->get<bool>();
+    return json::field(record, key) == Json(true);
 }
 
 const Json& recordIn(const Json& records, const std::string& id)
@@ -105,10 +97,10 @@ const QStringList& categories()
 
 std::optional<QString> categoryOf(const Json& record)
 {
-    const QString type = textOf(record, "type");
+    const QString type = text(record, "type");
     if (type != QLatin1String("Value") && type != QLatin1String("Ac"))
         return std::nullopt;
-    const QString usage = textOf(record, "usage");
+    const QString usage = text(record, "usage");
     if (usage == QLatin1String("ac")) {
         if (isTrue(record, "store_sp") || isTrue(record, "store_temp"))
             return QStringLiteral("temp");
@@ -191,8 +183,8 @@ QString trendLeftLabel(const QString& category, const QStringList& othersSelecti
     if (category != QLatin1String("others") || othersSelection.isEmpty())
         return {};
     const Json& record = recordIn(records, othersSelection.first().toStdString());
-    const QString usage = textOf(record, "usage");
-    const QString unit = textOf(record, "unit");
+    const QString usage = text(record, "usage");
+    const QString unit = text(record, "unit");
     if (usage.isEmpty() || unit.isEmpty())
         return {};
     return ksys().getWord(usage) + " [" + unit + "]";
@@ -212,7 +204,7 @@ QList<QStringList> trendCsvLines(const Json& data, const Json& records)
                             name += "(" + ksys().getWord(QString::fromStdString(attribute)) + ")";
                             units << ksys().getWord("DEG");
                         } else {
-                            const QString unit = textOf(record, "unit");
+                            const QString unit = text(record, "unit");
                             units << (unit.isEmpty() ? QString() : ksys().getWord(unit));
                         }
                         names << csv::textCell(name);
