@@ -15,6 +15,15 @@ pid=$!
 
 fail() { cat "$log"; echo "$1"; kill "$pid" 2>/dev/null || true; exit 1; }
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# The demo's own fake by its program path, not its port: once freed, the port may already serve
+# another test's fake.
+fake_running() {
+  local f
+  for f in /proc/[0-9]*/cmdline; do
+    tr '\0' ' ' <"$f" 2>/dev/null | grep -q "^$build/tests/fakes/kestil-fake-controller --ir-cloud " && return 0
+  done
+  return 1
+}
 
 info=""
 for _ in $(seq 1 200); do
@@ -44,6 +53,6 @@ kill -0 "$pid" 2>/dev/null && fail "scripts/run --demo did not end after the win
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "scripts/run --demo exited with $status"
-port_open "$port" && fail "the fake controller still listens after the app ended"
+fake_running && fail "the fake controller still runs after the app ended"
 cat "$log"
 echo "demo ok: fake controller on port $port started and stopped with the app"

@@ -93,7 +93,7 @@ QWebSocketServer* FakeEndpoint::listen(const QString& name, bool secure,
     }
     connect(server, &QWebSocketServer::newConnection, this,
             [this, server] { onNewConnection(server); });
-    _servers.push_back({server, address, server->serverPort()});
+    _servers.push_back({server, address, server->serverPort(), std::make_unique<PortHold>()});
     return server;
 }
 
@@ -110,10 +110,13 @@ bool FakeEndpoint::setRefuseConnections(bool refuse)
     for (Server& s : _servers) {
         if (!s.server)
             continue;
-        if (refuse)
+        if (refuse && s.server->isListening()) {
             s.server->close();
-        else if (!s.server->isListening())
+            ok = s.hold->take(s.address, s.port) && ok;
+        } else if (!refuse && !s.server->isListening()) {
+            s.hold->release();
             ok = s.server->listen(s.address, s.port) && ok;
+        }
     }
     return ok;
 }

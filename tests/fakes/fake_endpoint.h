@@ -5,6 +5,7 @@
 
 #include "KestilLib/kestil_json.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/port_hold.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -83,8 +84,8 @@ public:
     void setWithholdLoginReply(bool withhold) { _withholdLogin = withhold; }
 
     // ---- Connection hooks.
-    // Stops listening, so connections are refused (TCP reset); false listens again on the same
-    // port.
+    // Stops listening, so connections are refused (TCP reset), while the port stays held so that
+    // no other server takes it; false listens again on the same port.
     bool setRefuseConnections(bool refuse);
     // Accepts every new connection and closes it at once.
     void setAcceptThenClose(bool on) { _acceptThenClose = on; }
@@ -170,6 +171,7 @@ private:
         QPointer<QWebSocketServer> server;
         QHostAddress address;
         quint16 port = 0;
+        std::unique_ptr<PortHold> hold; // while refusing
     };
     std::vector<Server> _servers;
     std::vector<ReceivedFrame> _log;

@@ -3,9 +3,9 @@
 #include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_config.h"
 #include "tests/fakes/fake_ir_cloud.h"
+#include "tests/fakes/port_hold.h"
 #include "tests/support/run_task.h"
 
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -223,10 +223,9 @@ TEST_F(IrCloudTest, FailuresFailTheOperation)
     EXPECT_FALSE(outcome(IrCloud(kBlaster).getBrandIdList(1)));
     EXPECT_TRUE(misnamed.requests().empty());
     service.clearLog();
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    fake::PortHold closed; // refused, and no other test's server takes the port meanwhile
+    ASSERT_TRUE(closed.take(QHostAddress(QHostAddress::LocalHost)));
+    const quint16 port = closed.port();
     kestilConfig().irCloudOrigin = QStringLiteral("https://127.0.0.1:%1").arg(port);
     EXPECT_FALSE(outcome(IrCloud(kBlaster).getBrandIdList(1)));
 

@@ -36,10 +36,10 @@
 #include "KestilWidget/system/user_admin_page_model.h"
 #include "KestilWidget/system/version_info_page_model.h"
 #include "tests/fakes/fake_ir_cloud.h"
+#include "tests/fakes/port_hold.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <functional>
 
 using namespace kestil;
@@ -1187,10 +1187,10 @@ TEST(FaultTable, IrServicePageActionsAgainstEachFault)
     const KestilConfig savedConfig = kestilConfig();
     fake::FakeIrCloud service;
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
-    QTcpServer nobody;
-    ASSERT_TRUE(nobody.listen(QHostAddress::LocalHost));
-    const QString refusedOrigin = QStringLiteral("https://127.0.0.1:%1").arg(nobody.serverPort());
-    nobody.close();
+    // Held, not listening: refused, and no other test's server can take the port meanwhile.
+    fake::PortHold nobody;
+    ASSERT_TRUE(nobody.take(QHostAddress(QHostAddress::LocalHost)));
+    const QString refusedOrigin = QStringLiteral("https://127.0.0.1:%1").arg(nobody.port());
     kestilConfig().irCloudOrigin = service.origin();
     kestilConfig().extraIrCloudCaFile = service.caFile();
     kestilConfig().irCloudTimeout = 300ms;
