@@ -1,6 +1,7 @@
 #include "KestilLib/local_settings.h"
 
 #include "KestilLib/kestil_log.h"
+#include "KestilLib/operation_shapes.h"
 #include "KestilLib/secure_data.h"
 #include "KestilLib/string_table.h"
 
@@ -36,11 +37,6 @@ const QString kTerms = QStringLiteral("TERMANDCOND");
 Json emptyFavorites()
 {
     return Json{{"device", Json::array()}, {"group", Json::array()}, {"scene", Json::array()}};
-}
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
 }
 
 bool isNonEmptyText(const Json& record, const char* key)

@@ -2,6 +2,16 @@
 # this changes what is built, only how fast.
 
 option(KESTIL_PCH "Precompiled headers for the libraries and tests" ON)
+# Unity builds: a target's sources compiled a batch at a time, so the headers they share are
+# parsed once per batch. Most of the time of a clean build goes into reading the same Qt headers.
+option(KESTIL_UNITY "Unity builds of the libraries, QML modules and tests" ON)
+if(KESTIL_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    # A type of one file's anonymous namespace used in a coroutine frame or a member: harmless
+    # when the file is included into a batch, but GCC warns about it there.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 # Full -g makes the compiler and the linker write several times more than -g1 (lines and
 # functions: enough for backtraces and stepping); KESTIL_DEBUG_INFO=2 brings back variables.
 set(KESTIL_DEBUG_INFO "1" CACHE STRING "Debug information level (-g<level>) of Debug builds")

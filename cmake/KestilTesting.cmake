@@ -12,6 +12,9 @@ function(kestil_add_test)
         set(T_TIMEOUT 300)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
+    # Test files keep their helpers file-local under the same few names (Fixture, record, kSize):
+    # they are compiled one by one, over a precompiled header.
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
     # A precompiled header pays from about three sources on.
     list(FILTER T_SOURCES INCLUDE REGEX "\\.cpp$")
     list(LENGTH T_SOURCES _sources)
