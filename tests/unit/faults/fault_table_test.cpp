@@ -1035,11 +1035,12 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
             return r.action == std::string(row.action) && r.fault == Fault::None;
         });
+        // The short limits serve the faults; a healthy answer on a busy machine may take longer.
+        kestilConfig().replyTimeout = savedConfig.replyTimeout;
+        kestilConfig().loginTimeout = savedConfig.loginTimeout;
         EXPECT_EQ(action->run(ui, {[] {}, &live.fixture.host}).toStdString(),
                   resolved(success.shows))
             << "after the fault";
-        kestilConfig().replyTimeout = savedConfig.replyTimeout;
-        kestilConfig().loginTimeout = savedConfig.loginTimeout;
     }
 }
 
