@@ -2,7 +2,6 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Operation
-import Kestil.System
 import Kestil.Automation
 
 // Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
@@ -19,7 +18,7 @@ EditInterlockConditionPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.kind !== ""

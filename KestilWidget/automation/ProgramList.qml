@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Automation
 
 // Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
@@ -22,7 +21,7 @@ Item {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: view.page.title
         onBackClicked: Navigator.pop()

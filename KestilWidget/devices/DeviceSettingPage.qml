@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Devices
 
 // Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
@@ -16,7 +15,7 @@ DeviceSettingPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "dev_settings"
         onBackClicked: Navigator.pop()

@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Devices
 
 // Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
@@ -21,7 +20,7 @@ EditIrDevicePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.titleWord
         showSave: true

@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // Creates, edits or deletes an air-quality room: its name and one card per watched point with
@@ -14,7 +13,7 @@ EditIaqRoomPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true

@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // Adds a point to the room being edited, or changes its thresholds: the point, its kind and
@@ -47,7 +46,7 @@ EditIaqValuePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.chosenId !== ""

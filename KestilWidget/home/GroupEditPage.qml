@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
@@ -26,7 +25,7 @@ GroupEditPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.isNew ? "add_group" : "edit_group"
         showSave: true

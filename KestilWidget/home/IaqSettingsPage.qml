@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one.
@@ -12,7 +11,7 @@ IaqSettingsPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         onBackClicked: Navigator.pop()

@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // One air-quality room: a row per watched point with its value; a row opens today's chart.
@@ -12,7 +11,7 @@ RoomIaqPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.roomName
         onBackClicked: page.back()

@@ -18,7 +18,7 @@ EditUserPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.titleKey
         showSave: true

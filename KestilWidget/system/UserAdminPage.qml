@@ -33,7 +33,7 @@ UserAdminPageModel {
     Item {
         anchors.fill: parent
         visible: page.listState === "loaded"
-        SystemTitleBar {
+        PageTitleBar {
             id: titleBar
             title: "user_admin"
             onBackClicked: Navigator.pop()

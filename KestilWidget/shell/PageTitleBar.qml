@@ -1,7 +1,7 @@
 import QtQuick
 import Kestil.Shell
 
-// The title bar of the System menu's pages: the back arrow, the centred title word and an
+// The title bar of the settings and editor pages: the back arrow, the centred title word and an
 // optional text button at the right ("save" unless `saveWord` names another word).
 Rectangle {
     id: bar
