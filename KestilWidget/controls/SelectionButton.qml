@@ -97,12 +97,12 @@ Item {
                 width: 1
                 height: visible ? 10 : 0
             }
-            Loader {
+            ComponentSlot {
                 anchors.horizontalCenter: parent.horizontalCenter
                 active: control.addButton !== null // qmllint disable unqualified
                 sourceComponent: control.addButton // qmllint disable unqualified
             }
-            Loader {
+            ComponentSlot {
                 anchors.horizontalCenter: parent.horizontalCenter
                 active: control.deleteButton !== null // qmllint disable unqualified
                 sourceComponent: control.deleteButton // qmllint disable unqualified

@@ -65,7 +65,7 @@ Rectangle {
             onActivated: bar.saveClicked()
         }
     }
-    Loader {
+    ComponentSlot {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
