@@ -75,9 +75,10 @@ Item {
             readonly property string localeName: SelectorLogic.pickerLocale(Ksys.wordRevision)
             // The initial date, held inside the picker's range.
             readonly property var initial: {
-                const now = new Date()
-                let d = control.provider && control.provider.value ? control.provider.value : now
-                let key = control.iso(d.getFullYear(), d.getMonth() + 1, d.getDate())
+                const d = control.provider && control.provider.value ? control.provider.value : null
+                // Today from the app's clock, as the range's bounds.
+                let key = d ? control.iso(d.getFullYear(), d.getMonth() + 1, d.getDate())
+                            : SelectorLogic.isoDayFromToday(0)
                 if (key < control.firstDay)
                     key = control.firstDay
                 if (key > control.lastDay)
