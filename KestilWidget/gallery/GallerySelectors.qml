@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 

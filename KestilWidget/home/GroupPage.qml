@@ -1,6 +1,5 @@
 import QtQuick
 import Kestil.Shell
-import Kestil.Controls
 import Kestil.Home
 
 // The "group" tab: title, add button for administrators, the banner, and the groups.

@@ -1,6 +1,5 @@
 import QtQuick
 import Kestil.Shell
-import Kestil.Controls
 import Kestil.Home
 
 // One air-quality room: a row per watched point with its value; a row opens today's chart.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Signin
