@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A date box showing a date provider's value (year-month-day or day-month-year by the saved
 // language). A tap opens a calendar sheet from 730 days ago to 365 days ahead (fixed when the
 // box is made) in the language's locale; OK writes the picked date, Cancel or a dismissal
@@ -89,13 +86,13 @@ Item {
             property int shownYear: initial.year
             property int shownMonth: initial.month // 1..12
             property var picked: initial
-            readonly property string firstMonth: control.firstDay.substring(0, 7) // qmllint disable unqualified
-            readonly property string lastMonth: control.lastDay.substring(0, 7) // qmllint disable unqualified
-            readonly property string shownKey: control.iso(shownYear, shownMonth, 1).substring(0, 7) // qmllint disable unqualified
+            readonly property string firstMonth: control.firstDay.substring(0, 7)
+            readonly property string lastMonth: control.lastDay.substring(0, 7)
+            readonly property string shownKey: control.iso(shownYear, shownMonth, 1).substring(0, 7)
 
             function stepMonth(delta) {
                 const next = SelectorLogic.stepMonth(shownYear, shownMonth, delta)
-                const key = control.iso(next[0], next[1], 1).substring(0, 7) // qmllint disable unqualified
+                const key = control.iso(next[0], next[1], 1).substring(0, 7)
                 if (key < firstMonth || key > lastMonth)
                     return
                 shownYear = next[0]
@@ -169,16 +166,17 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 year: calendar.shownYear
                 month: calendar.shownMonth - 1
+                // The linter of Qt 6.4 has no type information for QLocale.
                 locale: Qt.locale(calendar.localeName) // qmllint disable type
                 delegate: Item {
                     id: cell
                     required property int day
                     required property int month
                     required property int year
-                    readonly property bool inMonth: month === grid.month // qmllint disable unqualified
-                    readonly property string key: control.iso(year, month + 1, day) // qmllint disable unqualified
-                    readonly property bool allowed: inMonth && key >= control.firstDay && key <= control.lastDay // qmllint disable unqualified
-                    readonly property bool isPicked: inMonth && calendar.picked.year === year // qmllint disable unqualified
+                    readonly property bool inMonth: month === grid.month
+                    readonly property string key: control.iso(year, month + 1, day)
+                    readonly property bool allowed: inMonth && key >= control.firstDay && key <= control.lastDay
+                    readonly property bool isPicked: inMonth && calendar.picked.year === year
                                                     && calendar.picked.month === month + 1
                                                     && calendar.picked.day === day
                     objectName: inMonth ? "day_" + day : ""
@@ -203,11 +201,11 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         enabled: cell.allowed
-                        onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day } // qmllint disable unqualified
+                        onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
                     }
                     FocusFrame {
                         enabled: cell.allowed
-                        onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day } // qmllint disable unqualified
+                        onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
                     }
                 }
             }
@@ -224,7 +222,7 @@ Item {
                     objectName: "calendarOk"
                     label: "ok"
                     onClicked: {
-                        control.pick(calendar.picked.year, calendar.picked.month, calendar.picked.day) // qmllint disable unqualified
+                        control.pick(calendar.picked.year, calendar.picked.month, calendar.picked.day)
                         calendar.close()
                     }
                 }
