@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -53,9 +54,10 @@ EditInterlockPageModel {
                 labels: ["condition", "action"]
             }
             // Made anew on each tab switch; the values live in the page's providers.
-            Loader {
+            ComponentSlot {
                 objectName: "tabBody"
                 width: parent.width
+                fillWidth: true
                 active: page.providersReady
                 sourceComponent: page.tab === 0 ? conditionTab : actionTab
             }
@@ -75,13 +77,13 @@ EditInterlockPageModel {
     Component {
         id: conditionTab
         InterlockConditionTab {
-            editor: page // qmllint disable unqualified
+            editor: page
         }
     }
     Component {
         id: actionTab
         InterlockAction {
-            editor: page // qmllint disable unqualified
+            editor: page
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -82,7 +83,7 @@ EditSchedulePageModel {
                     required property int index
                     objectName: "action_" + time
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    onClicked: page.editAction(index) // qmllint disable unqualified
+                    onClicked: page.editAction(index)
                 }
             }
             DeleteButton {
