@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -61,10 +62,10 @@ EditIaqRoomPageModel {
                 delegate: IaqSettings {
                     required property var modelData
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    frameWidth: page.cardWidth // qmllint disable unqualified
+                    frameWidth: page.cardWidth
                     entry: modelData
-                    onEdit: page.editEntry(modelData.id) // qmllint disable unqualified
-                    onDeleteRequested: page.deleteEntry(modelData.id) // qmllint disable unqualified
+                    onEdit: page.editEntry(modelData.id)
+                    onDeleteRequested: page.deleteEntry(modelData.id)
                 }
             }
             DeleteButton {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -16,7 +17,7 @@ EditIaqValuePageModel {
         property alias circleColor: circle.color
         property alias inputName: input.objectName
         property alias providerKey: input.providerKey
-        width: page.cardWidth // qmllint disable unqualified
+        width: page.cardWidth
         leftPadding: 10
         Rectangle {
             id: circle
@@ -36,7 +37,7 @@ EditIaqValuePageModel {
             Connections {
                 target: input.input
                 function onAccepted() {
-                    page.done() // qmllint disable unqualified
+                    page.done()
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Home
@@ -67,8 +68,10 @@ GroupPageModel {
             color: KestilColors.alert
         }
     }
-    Loader {
+    ComponentSlot {
         objectName: "groupContent"
+        fillWidth: true
+        fillHeight: true
         anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -81,7 +84,7 @@ GroupPageModel {
             active = Qt.binding(() => page.seen && page.groupIds.length > 0)
         }
         sourceComponent: GroupScreen {
-            groupIds: page.groupIds // qmllint disable unqualified
+            groupIds: page.groupIds
         }
     }
     Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -22,7 +23,7 @@ IaqSettingsPageModel {
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
                 size: 56
-                onClicked: page.add() // qmllint disable unqualified
+                onClicked: page.add()
             }
         }
     }
@@ -44,10 +45,10 @@ IaqSettingsPageModel {
                     required property string modelData
                     required property int index
                     objectName: "room_" + index
-                    width: frame.cardWidth // qmllint disable unqualified
-                    name: page.roomNames[index] ?? "" // qmllint disable unqualified
+                    width: frame.cardWidth
+                    name: page.roomNames[index] ?? ""
                     chevron: true
-                    onClicked: page.open(index) // qmllint disable unqualified
+                    onClicked: page.open(index)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Home
@@ -17,12 +18,12 @@ RoomIaqPageModel {
         trailing: Component {
             StdIconButton {
                 objectName: "editButton"
-                visible: page.admin // qmllint disable unqualified
+                visible: page.admin
                 asset: "assets/icons/edit_1.svg"
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
                 size: 56
-                onClicked: page._pushToEditRoom() // qmllint disable unqualified
+                onClicked: page._pushToEditRoom()
             }
         }
     }
@@ -46,7 +47,7 @@ RoomIaqPageModel {
                     required property var modelData
                     objectName: "row_" + modelData.pointId
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    width: 0.9 * page.width // qmllint disable unqualified
+                    width: 0.9 * page.width
                     pointId: modelData.pointId
                     thresholds: modelData.thresholds
                 }
