@@ -158,54 +158,74 @@ Item {
                     color: KestilColors.fontGray
                 }
             }
-            MonthGrid {
+            // The month's six weeks, from the locale's first weekday and, like MonthGrid, always
+            // with some days of the month before. Not a MonthGrid: it sets a "pressed" context
+            // property on every day it makes, which this file's bound delegates refuse (a
+            // warning per day).
+            Grid {
                 id: grid
                 objectName: "monthGrid"
+                readonly property int month: calendar.shownMonth - 1 // 0..11
+                // The first day shown (a Date at local midnight).
+                readonly property var first: {
+                    const start = new Date(calendar.shownYear, month, 1)
+                    let back = (start.getDay() - Qt.locale(calendar.localeName).firstDayOfWeek + 7) % 7
+                    if (back === 0)
+                        back = 7
+                    return new Date(calendar.shownYear, month, 1 - back)
+                }
                 width: Math.min(calendar.width - 32, 420)
                 height: 6 * 40
                 anchors.horizontalCenter: parent.horizontalCenter
-                year: calendar.shownYear
-                month: calendar.shownMonth - 1
-                // The linter of Qt 6.4 has no type information for QLocale.
-                locale: Qt.locale(calendar.localeName) // qmllint disable type
-                delegate: Item {
-                    id: cell
-                    required property int day
-                    required property int month
-                    required property int year
-                    readonly property bool inMonth: month === grid.month
-                    readonly property string key: control.iso(year, month + 1, day)
-                    readonly property bool allowed: inMonth && key >= control.firstDay && key <= control.lastDay
-                    readonly property bool isPicked: inMonth && calendar.picked.year === year
-                                                    && calendar.picked.month === month + 1
-                                                    && calendar.picked.day === day
-                    objectName: inMonth ? "day_" + day : ""
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 34
-                        height: 34
-                        radius: 17
-                        visible: cell.inMonth
-                        color: cell.isPicked ? KestilColors.active : "transparent"
-                        border.width: cell.key === SelectorLogic.isoDayFromToday(0) && !cell.isPicked ? 1 : 0
-                        border.color: KestilColors.active
-                    }
-                    Text {
-                        anchors.centerIn: parent
-                        visible: cell.inMonth
-                        text: cell.day
-                        font: KestilStyle.std
-                        color: cell.isPicked ? KestilColors.white
-                                             : cell.allowed ? KestilColors.fontBlack : KestilColors.inactive
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: cell.allowed
-                        onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
-                    }
-                    FocusFrame {
-                        enabled: cell.allowed
-                        onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                columns: 7
+                rowSpacing: 6
+                columnSpacing: 6
+                Repeater {
+                    model: 42
+                    delegate: Item {
+                        id: cell
+                        required property int index
+                        readonly property var date: new Date(grid.first.getFullYear(), grid.first.getMonth(),
+                                                             grid.first.getDate() + index)
+                        readonly property int day: date.getDate()
+                        readonly property int month: date.getMonth()
+                        readonly property int year: date.getFullYear()
+                        readonly property bool inMonth: month === grid.month
+                        readonly property string key: control.iso(year, month + 1, day)
+                        readonly property bool allowed: inMonth && key >= control.firstDay && key <= control.lastDay
+                        readonly property bool isPicked: inMonth && calendar.picked.year === year
+                                                        && calendar.picked.month === month + 1
+                                                        && calendar.picked.day === day
+                        objectName: inMonth ? "day_" + day : ""
+                        width: (grid.width - 6 * grid.columnSpacing) / 7
+                        height: (grid.height - 5 * grid.rowSpacing) / 6
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 34
+                            height: 34
+                            radius: 17
+                            visible: cell.inMonth
+                            color: cell.isPicked ? KestilColors.active : "transparent"
+                            border.width: cell.key === SelectorLogic.isoDayFromToday(0) && !cell.isPicked ? 1 : 0
+                            border.color: KestilColors.active
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: cell.inMonth
+                            text: cell.day
+                            font: KestilStyle.std
+                            color: cell.isPicked ? KestilColors.white
+                                                 : cell.allowed ? KestilColors.fontBlack : KestilColors.inactive
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: cell.allowed
+                            onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                        }
+                        FocusFrame {
+                            enabled: cell.allowed
+                            onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                        }
                     }
                 }
             }
