@@ -90,7 +90,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     active: rowItem.item.icon !== undefined && rowItem.item.icon !== null
                             && rowItem.item.icon !== ""
-                    sourceComponent: typeof rowItem.item.icon === "string" ? assetIcon : rowItem.item.icon
+                    sourceComponent: typeof rowItem.item.icon === "string" ? assetIcon : (rowItem.item.icon || null)
                     Component {
                         id: assetIcon
                         KestilIcon {
