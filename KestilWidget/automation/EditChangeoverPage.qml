@@ -1,13 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Automation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Creates, edits or deletes a changeover group: name, mode, heat override ("vote") or target
 // ("fix"), and its air conditioners with their weights.
 EditChangeoverPageModel {
@@ -31,7 +27,7 @@ EditChangeoverPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true
@@ -60,7 +56,7 @@ EditChangeoverPageModel {
                 anchors.leftMargin: 5
                 anchors.rightMargin: 5
                 providerKey: "selected_dev_provider"
-                items: page.sheetItems // qmllint disable unqualified
+                items: page.sheetItems
             }
         }
     }
@@ -146,7 +142,7 @@ EditChangeoverPageModel {
                     asset: "assets/icons/add.svg"
                     iconColor: KestilColors.fontBlack
                     size: 30
-                    onClicked: UiHost.showSafeModalBottomSheet(memberSheet, // qmllint disable unqualified
+                    onClicked: UiHost.showSafeModalBottomSheet(memberSheet,
                         { "backgroundColor": KestilColors.background, "isDefaultHeight": true })
                 }
             }
@@ -160,31 +156,32 @@ EditChangeoverPageModel {
                         id: member
                         required property var modelData
                         objectName: "member_" + modelData.id
-                        width: page.cardWidth // qmllint disable unqualified
+                        width: page.cardWidth
                         height: fixRow.visible ? fixRow.height : voteRow.height
                         ListItem {
                             id: fixRow
-                            visible: page.mode === "fix" // qmllint disable unqualified
+                            visible: page.mode === "fix"
                             width: parent.width
                             title: member.modelData.wordkey
                             icon: member.modelData.icon
-                            iconColor: page.iconColor(member.modelData.master) // qmllint disable unqualified
+                            iconColor: page.iconColor(member.modelData.master)
                         }
                         // Made anew each time "vote" shows it, after the page registered the
                         // member's weight.
-                        Loader {
+                        ComponentSlot {
                             id: voteRow
-                            active: page.mode !== "fix" // qmllint disable unqualified
+                            active: page.mode !== "fix"
                             width: parent.width
+                            fillWidth: true
                             sourceComponent: Component {
                                 OperatableListItem {
-                                    title: member.modelData.wordkey // qmllint disable unqualified
-                                    icon: member.modelData.icon // qmllint disable unqualified
-                                    iconColor: page.iconColor(member.modelData.master) // qmllint disable unqualified
+                                    title: member.modelData.wordkey
+                                    icon: member.modelData.icon
+                                    iconColor: page.iconColor(member.modelData.master)
                                     value: "weight"
                                     InputSelector {
-                                        objectName: "weight_" + member.modelData.id // qmllint disable unqualified
-                                        providerKey: member.modelData.id // qmllint disable unqualified
+                                        objectName: "weight_" + member.modelData.id
+                                        providerKey: member.modelData.id
                                         items: ["0", "1", "2", "3"]
                                         boxWidth: 50
                                         selectorHeight: 120

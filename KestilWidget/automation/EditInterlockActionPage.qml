@@ -2,7 +2,6 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Operation
-import Kestil.System
 import Kestil.Automation
 
 // Adds, changes or deletes one action of an interlock program: a target (a point or a scene)
@@ -15,7 +14,7 @@ EditInterlockActionPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.canFinish

@@ -1,14 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Operation
-import Kestil.System
 import Kestil.Automation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Adds, changes or deletes one condition of an interlock program: the point, the kind of
 // condition it offers, the operator and the compared value.
 EditInterlockConditionPageModel {
@@ -19,7 +15,7 @@ EditInterlockConditionPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.kind !== ""
@@ -32,8 +28,8 @@ EditInterlockConditionPageModel {
         ToggleOnOff {
             objectName: "operatorToggle"
             providerKey: "cond_selection"
-            trueLabel: page.firstOperator // qmllint disable unqualified
-            falseLabel: page.secondOperator // qmllint disable unqualified
+            trueLabel: page.firstOperator
+            falseLabel: page.secondOperator
             toggleWidth: 100
         }
     }
@@ -51,7 +47,7 @@ EditInterlockConditionPageModel {
             Text {
                 objectName: "unit"
                 anchors.verticalCenter: parent.verticalCenter
-                text: page.unitWord === "" ? "" : Ksys.word(page.unitWord, Ksys.wordRevision) // qmllint disable unqualified
+                text: page.unitWord === "" ? "" : Ksys.word(page.unitWord, Ksys.wordRevision)
                 textFormat: Text.PlainText
                 font: KestilStyle.std
                 color: KestilColors.fontBlack
@@ -63,7 +59,7 @@ EditInterlockConditionPageModel {
         InputSelector {
             objectName: "selectionValue"
             providerKey: "value_provider"
-            items: page.selectionLabels // qmllint disable unqualified
+            items: page.selectionLabels
             boxWidth: 100
         }
     }
@@ -72,8 +68,8 @@ EditInterlockConditionPageModel {
         ToggleOnOff {
             objectName: "stateToggle"
             providerKey: "stat_selection"
-            trueLabel: page.trueLabel // qmllint disable unqualified
-            falseLabel: page.falseLabel // qmllint disable unqualified
+            trueLabel: page.trueLabel
+            falseLabel: page.falseLabel
             toggleWidth: 150
         }
     }
@@ -81,9 +77,9 @@ EditInterlockConditionPageModel {
         id: modeValue
         OperationButton {
             objectName: "modeButton"
-            visible: page.modeIcons.length > 0 // qmllint disable unqualified
+            visible: page.modeIcons.length > 0
             providerKey: "value_provider"
-            icons: page.modeIcons // qmllint disable unqualified
+            icons: page.modeIcons
         }
     }
     Flickable {

@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Automation
 
 // Creates, edits or deletes an interlock program: its name, then the condition tab (execution
@@ -14,7 +14,7 @@ EditInterlockPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true
@@ -54,9 +54,10 @@ EditInterlockPageModel {
                 labels: ["condition", "action"]
             }
             // Made anew on each tab switch; the values live in the page's providers.
-            Loader {
+            ComponentSlot {
                 objectName: "tabBody"
                 width: parent.width
+                fillWidth: true
                 active: page.providersReady
                 sourceComponent: page.tab === 0 ? conditionTab : actionTab
             }
@@ -76,13 +77,13 @@ EditInterlockPageModel {
     Component {
         id: conditionTab
         InterlockConditionTab {
-            editor: page // qmllint disable unqualified
+            editor: page
         }
     }
     Component {
         id: actionTab
         InterlockAction {
-            editor: page // qmllint disable unqualified
+            editor: page
         }
     }
 }

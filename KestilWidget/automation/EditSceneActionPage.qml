@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Operation
 import Kestil.Automation
 
@@ -14,7 +13,7 @@ EditSceneActionPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.targetId !== ""

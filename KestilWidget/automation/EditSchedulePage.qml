@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Automation
 
 // Creates, edits or deletes a weekly schedule program: name, days, target, and its times with
@@ -14,7 +14,7 @@ EditSchedulePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true
@@ -83,7 +83,7 @@ EditSchedulePageModel {
                     required property int index
                     objectName: "action_" + time
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    onClicked: page.editAction(index) // qmllint disable unqualified
+                    onClicked: page.editAction(index)
                 }
             }
             DeleteButton {

@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Automation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The interlock editor's action tab: one card per target with a line per command; "+" and a
 // card open the action editor.
 Column {
@@ -42,7 +39,7 @@ Column {
                 icon: card.modelData.icon
                 title: card.modelData.title
                 chevron: true
-                onClicked: tab.editor.editAction(card.modelData.target) // qmllint disable unqualified
+                onClicked: tab.editor.editAction(card.modelData.target)
             }
             Repeater {
                 model: card.modelData.lines
@@ -50,7 +47,7 @@ Column {
                 delegate: ListItem {
                     required property var modelData
                     x: 7
-                    width: card.cardWidth - 14 // qmllint disable unqualified
+                    width: card.cardWidth - 14
                     title: modelData.label
                     value: modelData.icon === "" ? modelData.text : ""
                     trailingIcon: modelData.icon

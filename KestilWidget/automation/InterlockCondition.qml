@@ -1,4 +1,5 @@
 import QtQuick
+import Kestil.Shell
 import Kestil.Controls
 
 // The operator and the compared value of an interlock condition side by side: a card holding
@@ -12,14 +13,14 @@ PartsFrame {
     Item {
         width: frame.cardWidth
         height: Math.max(leftSlot.height, rightSlot.height) + 20
-        Loader {
+        ComponentSlot {
             id: leftSlot
             objectName: "left"
             x: 10
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: frame.leftControl
         }
-        Loader {
+        ComponentSlot {
             id: rightSlot
             objectName: "right"
             anchors.right: parent.right

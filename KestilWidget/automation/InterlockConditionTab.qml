@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Automation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The interlock editor's condition tab: the execution condition (with the number of conditions
 // for "n_valid"), the timer, and one row per condition; "+" and a row open the condition editor.
 Column {
@@ -49,7 +46,7 @@ Column {
             subtitle: Ksys.word(tab.editor.execChoice, Ksys.wordRevision)
             subtitleColor: KestilColors.active
             chevron: true
-            onClicked: UiHost.showSafeModalBottomSheet(execSheet, // qmllint disable unqualified
+            onClicked: UiHost.showSafeModalBottomSheet(execSheet,
                 { "backgroundColor": KestilColors.background })
         }
     }
@@ -121,11 +118,11 @@ Column {
             delegate: InterlockCardRow {
                 required property var modelData
                 objectName: "condition_" + modelData.index
-                width: rows.cardWidth // qmllint disable unqualified
+                width: rows.cardWidth
                 icon: modelData.icon
                 title: modelData.name
                 subtitle: modelData.summary
-                onClicked: tab.editor.editCondition(modelData.index) // qmllint disable unqualified
+                onClicked: tab.editor.editCondition(modelData.index)
             }
         }
     }

@@ -1,14 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Automation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The view of a program list page: the title bar with back and "+", then by the state of the
 // page's request a spinner, the timeout word, or one switch row per program in the
 // controller's order. A row opens the editor; a refused switch is put back by the page.
@@ -22,7 +18,7 @@ Item {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: view.page.title
         onBackClicked: Navigator.pop()
@@ -33,7 +29,7 @@ Item {
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
                 size: 56
-                onClicked: view.page.add() // qmllint disable unqualified
+                onClicked: view.page.add()
             }
         }
     }
@@ -76,10 +72,10 @@ Item {
                     margin: 5
                     name: programName
                     initialValue: programEnabled
-                    onClicked: view.page.edit(index) // qmllint disable unqualified
-                    onSwitched: value => view.page.setEnabled(index, value) // qmllint disable unqualified
+                    onClicked: view.page.edit(index)
+                    onSwitched: value => view.page.setEnabled(index, value)
                     Connections {
-                        target: view.page // qmllint disable unqualified
+                        target: view.page
                         function onSwitchBack(programId, enabled) {
                             if (programId === row.programId)
                                 row.putBack(enabled)

@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Automation
 
-// Not Bound (pragma ComponentBehavior): the icon sheet's component is made by the UI host; its
-// uses of `page` are marked line by line.
 // A new scene or a downloaded one: the icon, the name, one card per action and, for an existing
 // scene, delete. "save" sends the scene; back leaves without sending. Read-only for an account
 // that may not change the scene.
@@ -21,7 +19,7 @@ SceneEditPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.editable
@@ -131,9 +129,9 @@ SceneEditPageModel {
                     required property var modelData
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     row: modelData
-                    editable: page.editable // qmllint disable unqualified
-                    onOpen: page.openAction(modelData.id) // qmllint disable unqualified
-                    onRemoveRequested: page.removeAction(modelData.id) // qmllint disable unqualified
+                    editable: page.editable
+                    onOpen: page.openAction(modelData.id)
+                    onRemoveRequested: page.removeAction(modelData.id)
                 }
             }
         }
@@ -185,11 +183,11 @@ SceneEditPageModel {
                     size: 70
                     iconSize: 60
                     asset: KestilIcons.sceneIconMap[modelData] ?? "assets/icons/default_scene.svg"
-                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack // qmllint disable unqualified
+                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack
                     onClicked: {
-                        if (icons.provider) // qmllint disable unqualified
-                            icons.provider.value = modelData // qmllint disable unqualified
-                        icons.sheet.finish(modelData) // qmllint disable unqualified
+                        if (icons.provider)
+                            icons.provider.value = modelData
+                        icons.sheet.finish(modelData)
                     }
                 }
                 // At the current icon when the row is too narrow for all; a key outside the table

@@ -1,10 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Automation
 
-// Not Bound (pragma ComponentBehavior): the sheet's component is made by the UI host, and a
-// bound component cannot be; its uses of `tile` are marked line by line.
 // One scene as a card: its icon, its name over the favourite star, and the run button. A tap
 // (Space/Enter) opens the scene editor; a long press (the menu key or Shift+F10) offers editing
 // and deletion to an account that may change the scene.
@@ -113,7 +112,7 @@ PartsFrame {
             width: parent ? parent.width : 0
             bottomPadding: 16
             Connections {
-                target: tile.sceneScreen // qmllint disable unqualified
+                target: tile.sceneScreen
                 function onSheetDone() {
                     if (more.sheet)
                         more.sheet.finish(true)
@@ -137,7 +136,7 @@ PartsFrame {
                     onClicked: {
                         if (more.sheet)
                             more.sheet.finish(false)
-                        tile.sceneScreen.openEditor(tile.sceneId) // qmllint disable unqualified
+                        tile.sceneScreen.openEditor(tile.sceneId)
                     }
                 }
                 ListButton {
@@ -147,7 +146,7 @@ PartsFrame {
                     icon: "assets/icons/delete.svg"
                     iconColor: KestilColors.alert
                     textColor: KestilColors.alert
-                    onClicked: tile.sceneScreen.deleteCallback(tile.sceneId) // qmllint disable unqualified
+                    onClicked: tile.sceneScreen.deleteCallback(tile.sceneId)
                 }
             }
         }

@@ -2,7 +2,6 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Operation
-import Kestil.System
 import Kestil.Automation
 
 // One time of a schedule: the time of day and, through the command editor, what the program
@@ -15,7 +14,7 @@ ScheduleActionPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true

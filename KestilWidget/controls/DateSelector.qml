@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A date box showing a date provider's value (year-month-day or day-month-year by the saved
 // language). A tap opens a calendar sheet from 730 days ago to 365 days ahead (fixed when the
 // box is made) in the language's locale; OK writes the picked date, Cancel or a dismissal
@@ -75,9 +72,10 @@ Item {
             readonly property string localeName: SelectorLogic.pickerLocale(Ksys.wordRevision)
             // The initial date, held inside the picker's range.
             readonly property var initial: {
-                const now = new Date()
-                let d = control.provider && control.provider.value ? control.provider.value : now
-                let key = control.iso(d.getFullYear(), d.getMonth() + 1, d.getDate())
+                const d = control.provider && control.provider.value ? control.provider.value : null
+                // Today from the app's clock, as the range's bounds.
+                let key = d ? control.iso(d.getFullYear(), d.getMonth() + 1, d.getDate())
+                            : SelectorLogic.isoDayFromToday(0)
                 if (key < control.firstDay)
                     key = control.firstDay
                 if (key > control.lastDay)
@@ -88,13 +86,13 @@ Item {
             property int shownYear: initial.year
             property int shownMonth: initial.month // 1..12
             property var picked: initial
-            readonly property string firstMonth: control.firstDay.substring(0, 7) // qmllint disable unqualified
-            readonly property string lastMonth: control.lastDay.substring(0, 7) // qmllint disable unqualified
-            readonly property string shownKey: control.iso(shownYear, shownMonth, 1).substring(0, 7) // qmllint disable unqualified
+            readonly property string firstMonth: control.firstDay.substring(0, 7)
+            readonly property string lastMonth: control.lastDay.substring(0, 7)
+            readonly property string shownKey: control.iso(shownYear, shownMonth, 1).substring(0, 7)
 
             function stepMonth(delta) {
                 const next = SelectorLogic.stepMonth(shownYear, shownMonth, delta)
-                const key = control.iso(next[0], next[1], 1).substring(0, 7) // qmllint disable unqualified
+                const key = control.iso(next[0], next[1], 1).substring(0, 7)
                 if (key < firstMonth || key > lastMonth)
                     return
                 shownYear = next[0]
@@ -160,53 +158,74 @@ Item {
                     color: KestilColors.fontGray
                 }
             }
-            MonthGrid {
+            // The month's six weeks, from the locale's first weekday and, like MonthGrid, always
+            // with some days of the month before. Not a MonthGrid: it sets a "pressed" context
+            // property on every day it makes, which this file's bound delegates refuse (a
+            // warning per day).
+            Grid {
                 id: grid
                 objectName: "monthGrid"
+                readonly property int month: calendar.shownMonth - 1 // 0..11
+                // The first day shown (a Date at local midnight).
+                readonly property var first: {
+                    const start = new Date(calendar.shownYear, month, 1)
+                    let back = (start.getDay() - Qt.locale(calendar.localeName).firstDayOfWeek + 7) % 7
+                    if (back === 0)
+                        back = 7
+                    return new Date(calendar.shownYear, month, 1 - back)
+                }
                 width: Math.min(calendar.width - 32, 420)
                 height: 6 * 40
                 anchors.horizontalCenter: parent.horizontalCenter
-                year: calendar.shownYear
-                month: calendar.shownMonth - 1
-                locale: Qt.locale(calendar.localeName) // qmllint disable type
-                delegate: Item {
-                    id: cell
-                    required property int day
-                    required property int month
-                    required property int year
-                    readonly property bool inMonth: month === grid.month // qmllint disable unqualified
-                    readonly property string key: control.iso(year, month + 1, day) // qmllint disable unqualified
-                    readonly property bool allowed: inMonth && key >= control.firstDay && key <= control.lastDay // qmllint disable unqualified
-                    readonly property bool isPicked: inMonth && calendar.picked.year === year // qmllint disable unqualified
-                                                    && calendar.picked.month === month + 1
-                                                    && calendar.picked.day === day
-                    objectName: inMonth ? "day_" + day : ""
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 34
-                        height: 34
-                        radius: 17
-                        visible: cell.inMonth
-                        color: cell.isPicked ? KestilColors.active : "transparent"
-                        border.width: cell.key === SelectorLogic.isoDayFromToday(0) && !cell.isPicked ? 1 : 0
-                        border.color: KestilColors.active
-                    }
-                    Text {
-                        anchors.centerIn: parent
-                        visible: cell.inMonth
-                        text: cell.day
-                        font: KestilStyle.std
-                        color: cell.isPicked ? KestilColors.white
-                                             : cell.allowed ? KestilColors.fontBlack : KestilColors.inactive
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: cell.allowed
-                        onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day } // qmllint disable unqualified
-                    }
-                    FocusFrame {
-                        enabled: cell.allowed
-                        onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day } // qmllint disable unqualified
+                columns: 7
+                rowSpacing: 6
+                columnSpacing: 6
+                Repeater {
+                    model: 42
+                    delegate: Item {
+                        id: cell
+                        required property int index
+                        readonly property var date: new Date(grid.first.getFullYear(), grid.first.getMonth(),
+                                                             grid.first.getDate() + index)
+                        readonly property int day: date.getDate()
+                        readonly property int month: date.getMonth()
+                        readonly property int year: date.getFullYear()
+                        readonly property bool inMonth: month === grid.month
+                        readonly property string key: control.iso(year, month + 1, day)
+                        readonly property bool allowed: inMonth && key >= control.firstDay && key <= control.lastDay
+                        readonly property bool isPicked: inMonth && calendar.picked.year === year
+                                                        && calendar.picked.month === month + 1
+                                                        && calendar.picked.day === day
+                        objectName: inMonth ? "day_" + day : ""
+                        width: (grid.width - 6 * grid.columnSpacing) / 7
+                        height: (grid.height - 5 * grid.rowSpacing) / 6
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 34
+                            height: 34
+                            radius: 17
+                            visible: cell.inMonth
+                            color: cell.isPicked ? KestilColors.active : "transparent"
+                            border.width: cell.key === SelectorLogic.isoDayFromToday(0) && !cell.isPicked ? 1 : 0
+                            border.color: KestilColors.active
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: cell.inMonth
+                            text: cell.day
+                            font: KestilStyle.std
+                            color: cell.isPicked ? KestilColors.white
+                                                 : cell.allowed ? KestilColors.fontBlack : KestilColors.inactive
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: cell.allowed
+                            onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                        }
+                        FocusFrame {
+                            enabled: cell.allowed
+                            onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                        }
                     }
                 }
             }
@@ -223,7 +242,7 @@ Item {
                     objectName: "calendarOk"
                     label: "ok"
                     onClicked: {
-                        control.pick(calendar.picked.year, calendar.picked.month, calendar.picked.day) // qmllint disable unqualified
+                        control.pick(calendar.picked.year, calendar.picked.month, calendar.picked.day)
                         calendar.close()
                     }
                 }

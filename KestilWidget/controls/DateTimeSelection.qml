@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A card to step through days: a back arrow, the DateSelector on the date provider, an hour
 // box when `providerTime` (the key of an hour text provider) is given, and a forward arrow.
 // The arrows move the date by one calendar day, without bounds.
@@ -41,11 +38,11 @@ SelectorCard {
                 providerKey: control.providerKey
                 margin: 5
             }
-            Loader {
+            ComponentSlot {
                 active: control.providerTime !== ""
                 sourceComponent: InputSelector {
                     objectName: "hourSelector"
-                    providerKey: control.providerTime // qmllint disable unqualified
+                    providerKey: control.providerTime
                     items: SelectorLogic.createHourlyData()
                     boxWidth: 60
                     looping: true

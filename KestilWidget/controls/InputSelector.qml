@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A small value box showing the word of a text provider's value (also when it is no item); a
 // tap opens a bottom sheet with a DrumSelector over `items`. `createDataFromNumber` and
 // `createHourlyData` build the usual item lists (also on `SelectorLogic`).
@@ -66,10 +63,10 @@ Item {
     Component {
         id: sheetContent
         DrumSelector {
-            provider: control.provider // qmllint disable unqualified
-            items: control.items // qmllint disable unqualified
-            looping: control.looping // qmllint disable unqualified
-            implicitHeight: control.selectorHeight // qmllint disable unqualified
+            provider: control.provider
+            items: control.items
+            looping: control.looping
+            implicitHeight: control.selectorHeight
         }
     }
 }

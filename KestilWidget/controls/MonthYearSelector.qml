@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A month-and-year box over the [year, month] provider registered under "yearmonth" (or
 // `providerKey`), written in the saved language's order; a tap opens a bottom sheet with a
 // MonthYearSelectorDrum over firstYear..lastYear (a missing bound is the current year - 2 or
@@ -67,10 +64,10 @@ Item {
     Component {
         id: sheetContent
         MonthYearSelectorDrum {
-            provider: control.provider // qmllint disable unqualified
-            firstYear: control.yearRange[0] // qmllint disable unqualified
-            lastYear: control.yearRange[1] // qmllint disable unqualified
-            order: control.order // qmllint disable unqualified
+            provider: control.provider
+            firstYear: control.yearRange[0]
+            lastYear: control.yearRange[1]
+            order: control.order
         }
     }
 }

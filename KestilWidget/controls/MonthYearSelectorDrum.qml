@@ -9,8 +9,8 @@ import Kestil.Controls
 Item {
     id: drum
     property var provider: null
-    property int lastYear: new Date().getFullYear() + 1
-    property int firstYear: new Date().getFullYear() - 2
+    property int lastYear: SelectorLogic.currentYear() + 1
+    property int firstYear: SelectorLogic.currentYear() - 2
     property int order: 1
     property var sheet
     property StateProvider boundProvider: null

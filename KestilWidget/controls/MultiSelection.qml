@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Any number of items out of a list: one row per item with a 16 x 16 tick box, in a vertical
 // scroll view. An item's "iconColor", when given, tints its icon asset. The selection provider (a list of ints, by `providerKey`) holds the positions of
 // the ticked rows; every tick writes them anew in ascending order. Without a provider the rows
@@ -80,25 +77,25 @@ Flickable {
             delegate: Item {
                 id: rowItem
                 required property int index
-                readonly property var item: control.items[index] || ({}) // qmllint disable unqualified
-                readonly property bool ticked: control.ticks[index] === true // qmllint disable unqualified
+                readonly property var item: control.items[index] || ({})
+                readonly property bool ticked: control.ticks[index] === true
                 objectName: "multiRow" + index
-                width: column.width // qmllint disable unqualified
+                width: column.width
                 implicitHeight: Math.max(26, titleText.implicitHeight) + 10
 
-                Loader {
+                ComponentSlot {
                     id: iconSlot
                     anchors.left: parent.left
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     active: rowItem.item.icon !== undefined && rowItem.item.icon !== null
                             && rowItem.item.icon !== ""
-                    sourceComponent: typeof rowItem.item.icon === "string" ? assetIcon : rowItem.item.icon
+                    sourceComponent: typeof rowItem.item.icon === "string" ? assetIcon : (rowItem.item.icon || null)
                     Component {
                         id: assetIcon
                         KestilIcon {
-                            asset: rowItem.item.icon // qmllint disable unqualified
-                            color: rowItem.item.iconColor // qmllint disable unqualified
+                            asset: rowItem.item.icon
+                            color: rowItem.item.iconColor
                             iconHeight: 20
                         }
                     }
@@ -139,12 +136,12 @@ Flickable {
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -6
-                        onClicked: control.toggle(rowItem.index) // qmllint disable unqualified
+                        onClicked: control.toggle(rowItem.index)
                     }
                     FocusFrame {
-                        onActivated: control.toggle(rowItem.index) // qmllint disable unqualified
+                        onActivated: control.toggle(rowItem.index)
                         // The row that Tab reaches scrolls into view.
-                        onActiveFocusChanged: if (activeFocus) control.showRow(rowItem) // qmllint disable unqualified
+                        onActiveFocusChanged: if (activeFocus) control.showRow(rowItem)
                     }
                 }
             }

@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A raised button with the title's word over a one-line summary of the chosen items (their
 // `subData` words, or else their own words, joined by ","). A tap opens a bottom sheet of the
 // default height with a MultiSelection on the same provider and items; ticks there change the
@@ -108,7 +105,7 @@ Item {
             BottomSheetTitle {
                 id: header
                 width: parent.width
-                title: control.title // qmllint disable unqualified
+                title: control.title
                 sheet: sheetRoot.sheet
             }
             MultiSelection {
@@ -116,8 +113,8 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right
-                providerKey: control.providerKey // qmllint disable unqualified
-                items: control.items // qmllint disable unqualified
+                providerKey: control.providerKey
+                items: control.items
             }
         }
     }

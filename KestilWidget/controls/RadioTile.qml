@@ -61,9 +61,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             opacity: tile.active ? 1 : 0.3
 
-            Loader {
+            ComponentSlot {
                 id: loader
                 width: parent.width
+                fillWidth: true
                 sourceComponent: tile.view instanceof Component ? tile.view : null
             }
             Item {

@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The rows of a key-based choice over a map key -> item (or a list of items), in its order: one row per item
 // that has a "wordkey", a header row for an item with "title". Each row writes its key. The
 // provider is given as the object or by its key (looked up once, when completed). A map that
@@ -51,10 +48,11 @@ Column {
 
     Repeater {
         model: list.rows
-        delegate: Loader {
+        delegate: ComponentSlot {
             id: row
             required property var modelData
-            width: list.width - 2 * list.padding // qmllint disable unqualified
+            width: list.width - 2 * list.padding
+            fillWidth: true
             sourceComponent: modelData.header ? headerRow : choiceRow
             Component {
                 id: headerRow
@@ -67,7 +65,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision) // qmllint disable unqualified
+                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -76,12 +74,12 @@ Column {
             Component {
                 id: choiceRow
                 SelectableListItem2 {
-                    objectName: "choice_" + row.modelData.key // qmllint disable unqualified
-                    wordKey: row.modelData.wordKey // qmllint disable unqualified
-                    itemKey: row.modelData.key // qmllint disable unqualified
-                    icon: row.modelData.icon // qmllint disable unqualified
+                    objectName: "choice_" + row.modelData.key
+                    wordKey: row.modelData.wordKey
+                    itemKey: row.modelData.key
+                    icon: row.modelData.icon
                     margin: 5
-                    provider: list.boundProvider // qmllint disable unqualified
+                    provider: list.boundProvider
                 }
             }
         }

@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // An index-based choice: a raised box showing the icon and word of the item at the provider's
 // index, with a down chevron. A tap (while `enable`) opens a bottom sheet titled `title` that
 // lists the items; a row tap writes its index and the sheet stays open. `addButton` and
@@ -69,12 +66,12 @@ Item {
 
             BottomSheetTitle {
                 width: parent.width
-                title: control.title // qmllint disable unqualified
+                title: control.title
                 sheet: sheetColumn.sheet
             }
             Flickable {
                 objectName: "listArea"
-                visible: control.count > 0 // qmllint disable unqualified
+                visible: control.count > 0
                 width: parent.width
                 height: visible ? Math.min(200, card.height + 20) : 0
                 contentHeight: card.height + 20
@@ -87,25 +84,25 @@ Item {
                     y: 10
                     SelectableList {
                         width: parent.width
-                        items: control.items // qmllint disable unqualified
+                        items: control.items
                         provider: sheetColumn.sheetProvider
                     }
                 }
             }
             Item {
-                visible: control.addButton !== null || control.deleteButton !== null // qmllint disable unqualified
+                visible: control.addButton !== null || control.deleteButton !== null
                 width: 1
                 height: visible ? 10 : 0
             }
-            Loader {
+            ComponentSlot {
                 anchors.horizontalCenter: parent.horizontalCenter
-                active: control.addButton !== null // qmllint disable unqualified
-                sourceComponent: control.addButton // qmllint disable unqualified
+                active: control.addButton !== null
+                sourceComponent: control.addButton
             }
-            Loader {
+            ComponentSlot {
                 anchors.horizontalCenter: parent.horizontalCenter
-                active: control.deleteButton !== null // qmllint disable unqualified
-                sourceComponent: control.deleteButton // qmllint disable unqualified
+                active: control.deleteButton !== null
+                sourceComponent: control.deleteButton
             }
         }
     }

@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A key-based choice over a map key -> item (in the map's order): a raised box showing the icon
 // and word of the item whose key the provider holds, or the word of `hintText` while nothing is
 // chosen (null, "", "none" or a key not in the map). A tap (while `enable`) opens a bottom
@@ -70,7 +67,7 @@ Item {
 
             BottomSheetTitle {
                 width: parent.width
-                title: control.title // qmllint disable unqualified
+                title: control.title
                 sheet: sheetColumn.sheet
             }
             Flickable {
@@ -87,8 +84,8 @@ Item {
                     cardWidth: 0.95 * (Window.width > 0 ? Window.width : 400)
                     SelectableList2 {
                         width: parent.width
-                        items: control.items // qmllint disable unqualified
-                        order: control.order // qmllint disable unqualified
+                        items: control.items
+                        order: control.order
                         provider: sheetColumn.sheetProvider
                     }
                 }

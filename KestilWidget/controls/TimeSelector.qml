@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A time box showing a text provider's "HH:MM" as it is; a tap opens a 150-high bottom sheet
 // with a TimeSelectorDrum whose minutes step by `interval`.
 Item {
@@ -56,8 +53,8 @@ Item {
     Component {
         id: sheetContent
         TimeSelectorDrum {
-            provider: control.provider // qmllint disable unqualified
-            interval: control.interval // qmllint disable unqualified
+            provider: control.provider
+            interval: control.interval
         }
     }
 }

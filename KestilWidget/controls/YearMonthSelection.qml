@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // A card to step through months or years. With `providerYearMonth` (the key of a [year, month]
 // provider) it holds a MonthYearSelector and the arrows step one month; else with
 // `providerYear` (the key of a year text provider) a year box over the current year +/- 10 and
@@ -53,7 +50,7 @@ SelectorCard {
             iconColor: KestilColors.fontBlack
             onClicked: control.step(-1)
         }
-        Loader {
+        ComponentSlot {
             anchors.centerIn: parent
             sourceComponent: control.providerYearMonth !== "" ? monthMode
                            : control.providerYear !== "" ? yearMode : null
@@ -74,9 +71,9 @@ SelectorCard {
         id: monthMode
         MonthYearSelector {
             objectName: "monthYearSelector"
-            providerKey: control.providerYearMonth // qmllint disable unqualified
-            firstYear: control.firstYear // qmllint disable unqualified
-            lastYear: control.lastYear // qmllint disable unqualified
+            providerKey: control.providerYearMonth
+            firstYear: control.firstYear
+            lastYear: control.lastYear
             margin: 5
         }
     }
@@ -84,8 +81,8 @@ SelectorCard {
         id: yearMode
         InputSelector {
             objectName: "yearSelector"
-            providerKey: control.providerYear // qmllint disable unqualified
-            items: control.yearTexts // qmllint disable unqualified
+            providerKey: control.providerYear
+            items: control.yearTexts
             boxWidth: 60
             margin: 5
         }

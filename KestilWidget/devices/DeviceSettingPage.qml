@@ -1,13 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Devices
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Every point of the controller, each opening its editor; the add button adds an IR device.
 DeviceSettingPageModel {
     id: page
@@ -16,19 +12,19 @@ DeviceSettingPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "dev_settings"
         onBackClicked: Navigator.pop()
         trailing: Component {
             StdIconButton {
                 objectName: "addButton"
-                visible: page.hasBlasters // qmllint disable unqualified
+                visible: page.hasBlasters
                 asset: "assets/icons/add.svg"
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
                 size: 40
-                onClicked: page.add() // qmllint disable unqualified
+                onClicked: page.add()
             }
         }
     }
@@ -57,7 +53,7 @@ DeviceSettingPageModel {
                     required property string icon
                     required property int index
                     objectName: "device_" + pointId
-                    width: frame.cardWidth // qmllint disable unqualified
+                    width: frame.cardWidth
                     height: button.height
                     ListButton {
                         id: button
@@ -67,7 +63,7 @@ DeviceSettingPageModel {
                         icon: KestilIcons.pointIconMap[row.icon] ?? ""
                         iconColor: KestilColors.fontBlack
                         textColor: KestilColors.fontBlack
-                        onClicked: page.open(row.index) // qmllint disable unqualified
+                        onClicked: page.open(row.index)
                     }
                 }
             }

@@ -1,13 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Devices
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // One point's name, icon, notifications, unit and limits; "save" sends them, back sends nothing.
 EditDevicePageModel {
     id: page
@@ -20,7 +16,7 @@ EditDevicePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "edit_device"
         showSave: true
@@ -30,7 +26,7 @@ EditDevicePageModel {
     Component {
         id: iconSheet
         PointIconSheet {
-            title: page.nameText // qmllint disable unqualified
+            title: page.nameText
         }
     }
 

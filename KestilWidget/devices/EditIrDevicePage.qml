@@ -1,13 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Devices
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // An IR device: name, icon, blaster, type, brand and code set, the TV's button assignments or
 // the air conditioner's test choices with their test sends; "save" stores it on the controller.
 EditIrDevicePageModel {
@@ -21,7 +17,7 @@ EditIrDevicePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.titleWord
         showSave: true
@@ -31,7 +27,7 @@ EditIrDevicePageModel {
     Component {
         id: iconSheet
         PointIconSheet {
-            title: page.nameText // qmllint disable unqualified
+            title: page.nameText
         }
     }
 
@@ -180,15 +176,15 @@ EditIrDevicePageModel {
                             objectName: "assign_" + assignRow.modelData
                             anchors.verticalCenter: parent.verticalCenter
                             providerKey: assignRow.modelData
-                            items: page.functions // qmllint disable unqualified
+                            items: page.functions
                             boxWidth: 130
                         }
                         TextOpButton {
                             objectName: "test_" + assignRow.modelData
-                            enabled: page.hasCloud && !page.cloudUnset // qmllint disable unqualified
+                            enabled: page.hasCloud && !page.cloudUnset
                             opacity: enabled ? 1 : 0.4
                             label: "test"
-                            onClicked: page.testButton(assignRow.modelData) // qmllint disable unqualified
+                            onClicked: page.testButton(assignRow.modelData)
                         }
                     }
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -96,7 +97,7 @@ IrDevOperationPageModel {
                 margin: 3
                 iconSize: 24
                 iconColor: KestilColors.fontBlack
-                onClicked: page.sendTvKey(key) // qmllint disable unqualified
+                onClicked: page.sendTvKey(key)
             }
             component PadSide: Column {
                 property string label

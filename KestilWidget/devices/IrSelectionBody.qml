@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 
 // The brand and model pages' face: the title bar with "done" once the model shows it, and a
 // spinner while the list loads, nothing when it failed, else the one-choice list.
@@ -23,7 +22,7 @@ Item {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: bar
         title: body.titleWord
         showSave: body.doneShown

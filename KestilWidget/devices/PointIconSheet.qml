@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 
@@ -63,14 +64,14 @@ Item {
         delegate: StdIconButton {
             id: choice
             required property string modelData
-            readonly property bool chosen: modelData === iconSheet.current // qmllint disable unqualified
+            readonly property bool chosen: modelData === iconSheet.current
             objectName: "iconChoice_" + modelData
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             size: 70
             iconSize: 60
             asset: KestilIcons.pointIconMap[modelData] ?? "assets/icons/question.svg"
             iconColor: chosen ? KestilColors.active : KestilColors.fontBlack
-            onClicked: iconSheet.choose(modelData) // qmllint disable unqualified
+            onClicked: iconSheet.choose(modelData)
         }
         Component.onCompleted: {
             const at = KestilIcons.pointIconNames.indexOf(iconSheet.current)

@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as QQC
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The gallery's first tab: buttons and rows, inputs, frames, tabs, swipable sections, toggles,
 // the popup selector and the radio buttons, each on a provider of its own (registered under
 // "gallery.*" while the page lives) with the provider's value shown below the control.
@@ -98,9 +95,11 @@ Item {
         }
     }
 
-    Loader {
+    ComponentSlot {
         id: content
         anchors.fill: parent
+        fillWidth: true
+        fillHeight: true
         active: false
         sourceComponent: QQC.ScrollView {
             id: scroll
@@ -114,12 +113,12 @@ Item {
 
                 Section {
                     title: "PushButton, TextOpButton, DeleteButton"
-                    reading: "pressed: " + page.shown(pressed.value) // qmllint disable unqualified
+                    reading: "pressed: " + page.shown(pressed.value)
                     PushButton {
                         objectName: "galleryPush"
                         label: "login"
                         buttonWidth: 300
-                        onClicked: pressed.value = "PushButton" // qmllint disable unqualified
+                        onClicked: pressed.value = "PushButton"
                     }
                     PushButton {
                         label: "next"
@@ -139,7 +138,7 @@ Item {
                 }
                 Section {
                     title: "StdIconButton, OpIconButton, IndentCircle, ValueIcon"
-                    reading: "pressed: " + page.shown(pressed.value) // qmllint disable unqualified
+                    reading: "pressed: " + page.shown(pressed.value)
                     Row {
                         spacing: 12
                         StdIconButton {
@@ -160,7 +159,7 @@ Item {
                             asset: "assets/icons/cooling.svg"
                             iconColor: KestilColors.cool
                             margin: 4
-                            onClicked: pressed.value = "OpIconButton" // qmllint disable unqualified
+                            onClicked: pressed.value = "OpIconButton"
                         }
                         IndentCircle {
                             diameter: 35
@@ -201,17 +200,17 @@ Item {
                 }
                 Section {
                     title: "CheckBox, StdSwitch"
-                    reading: "check: " + page.shown(check.value) + "   switch: " + page.shown(sw.value) // qmllint disable unqualified
+                    reading: "check: " + page.shown(check.value) + "   switch: " + page.shown(sw.value)
                     Row {
                         spacing: 16
-                        CheckBox { objectName: "galleryCheck"; provider: check; anchors.verticalCenter: parent.verticalCenter } // qmllint disable unqualified
+                        CheckBox { objectName: "galleryCheck"; provider: check; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { objectName: "gallerySwitch"; providerKey: "gallery.switch"; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { anchors.verticalCenter: parent.verticalCenter } // no provider: stays off
                     }
                 }
                 Section {
                     title: "ListButton, ListItem, ListTitle, ListItemButton, OperatableListItem"
-                    reading: "pressed: " + page.shown(pressed.value) // qmllint disable unqualified
+                    reading: "pressed: " + page.shown(pressed.value)
                     PartsFrame {
                         frameWidth: 400
                         ListTitle {
@@ -241,7 +240,7 @@ Item {
                         ListItemButton {
                             width: parent.width
                             title: "group"
-                            StdSwitch { provider: sw } // qmllint disable unqualified
+                            StdSwitch { provider: sw }
                         }
                         OperatableListItem {
                             width: parent.width
@@ -253,22 +252,22 @@ Item {
                 }
                 Section {
                     title: "ListSwitchButton"
-                    reading: "switched: " + page.shown(listSwitch.value) + "   pressed: " + page.shown(pressed.value) // qmllint disable unqualified
+                    reading: "switched: " + page.shown(listSwitch.value) + "   pressed: " + page.shown(pressed.value)
                     ListSwitchButton {
                         name: "Weekday morning (plain name)"
                         initialValue: true
                         frameWidth: 400
-                        onClicked: pressed.value = "ListSwitchButton row" // qmllint disable unqualified
+                        onClicked: pressed.value = "ListSwitchButton row"
                         onSwitched: v => listSwitch.value = v
                     }
                 }
                 Section {
                     title: "ExpandSwitchTile with ToggleIconTabs"
-                    reading: "expand: " + page.shown(expand.value) + "   lock: " + page.shown(lock.value) // qmllint disable unqualified
+                    reading: "expand: " + page.shown(expand.value) + "   lock: " + page.shown(lock.value)
                     ExpandSwitchTile {
                         objectName: "galleryExpand"
                         title: "lock"
-                        provider: expand // qmllint disable unqualified
+                        provider: expand
                         frameWidth: 400
                         ToggleIconTabs {
                             providerKey: "gallery.lock"
@@ -280,7 +279,7 @@ Item {
                 }
                 Section {
                     title: "ToggleIconTabs, ToggleOnOff"
-                    reading: "mode: " + page.shown(mode.value) + "   cond: " + page.shown(cond.value) // qmllint disable unqualified
+                    reading: "mode: " + page.shown(mode.value) + "   cond: " + page.shown(cond.value)
                     ToggleIconTabs {
                         providerKey: "gallery.mode"
                         icons: [KestilIcons.getIconQml("mode", "C"), KestilIcons.getIconQml("mode", "H"),
@@ -297,12 +296,12 @@ Item {
                 }
                 Section {
                     title: "TextInputKestil, PasswdInput, ValueInput"
-                    reading: "name: " + page.shown(name.value) + "   mail: " + page.shown(mail.value) // qmllint disable unqualified
+                    reading: "name: " + page.shown(name.value) + "   mail: " + page.shown(mail.value)
                              + "   passwd: " + String(passwd.value).length + " characters   value: " + page.shown(value.value)
                     TextInputKestil {
                         providerKey: "gallery.name"
                         hint: "name"
-                        initialText: name.value // qmllint disable unqualified
+                        initialText: name.value
                         counterText: true
                         frameWidth: 400
                     }
@@ -331,7 +330,7 @@ Item {
                 }
                 Section {
                     title: "TabSelection (3 and 5 tabs)"
-                    reading: "tab3: " + page.shown(tab3.value) + "   tab5: " + page.shown(tab5.value) // qmllint disable unqualified
+                    reading: "tab3: " + page.shown(tab3.value) + "   tab5: " + page.shown(tab5.value)
                     TabSelection {
                         width: 400
                         providerKey: "gallery.tab3"
@@ -346,7 +345,7 @@ Item {
                 Section {
                     id: swipeSection
                     title: "SwipableSection, PositionIndication"
-                    reading: "page: " + page.shown(swipe.index.value) // qmllint disable unqualified
+                    reading: "page: " + page.shown(swipe.index.value)
                     SwipableSection {
                         id: swipe
                         width: 400
@@ -367,17 +366,17 @@ Item {
                 }
                 Section {
                     title: "PopupSelector"
-                    reading: "duration: " + page.shown(duration.value) // qmllint disable unqualified
+                    reading: "duration: " + page.shown(duration.value)
                     PopupSelector {
                         providerKey: "gallery.duration"
-                        value: duration.value // qmllint disable unqualified
+                        value: duration.value
                         items: [{value: "6", label: "6 h"}, {value: "12", label: "12 h"},
                                 {value: "24", label: "24 h"}, {value: "48", label: "48 h"}]
                     }
                 }
                 Section {
                     title: "RadioButtons, RadioTile"
-                    reading: "radio: " + page.shown(radio.value) // qmllint disable unqualified
+                    reading: "radio: " + page.shown(radio.value)
                     RadioButtons {
                         providerKey: "gallery.radio"
                         tileWidth: 400

@@ -1,12 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The gallery's "Selectors" tab: every slider, selection, wheel and date control, each bound to
 // a provider of its own. Providers already registered under these keys are used as they are.
 Item {
@@ -55,8 +51,10 @@ Item {
         ready = true
     }
 
-    Loader {
+    ComponentSlot {
         anchors.fill: parent
+        fillWidth: true
+        fillHeight: true
         active: gallery.ready
         sourceComponent: Flickable {
             contentHeight: column.implicitHeight + 20
@@ -87,13 +85,13 @@ Item {
                     objectName: "gallerySelection"
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_index"
-                    items: gallery.fruit // qmllint disable unqualified
+                    items: gallery.fruit
                     title: "Fruit"
                 }
                 SelectionButton2 {
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_key"
-                    items: gallery.fruitMap // qmllint disable unqualified
+                    items: gallery.fruitMap
                     title: "Fruit"
                     hintText: "Pick one"
                 }
@@ -101,7 +99,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_multi"
                     title: "Days"
-                    items: gallery.days // qmllint disable unqualified
+                    items: gallery.days
                     subData: ["Mo", "Tu", "We", "Th", "Fr"]
                 }
                 Row {
@@ -137,7 +135,7 @@ Item {
                         width: parent.width
                         height: implicitHeight
                         providerKey: "gallery_multi"
-                        items: gallery.days // qmllint disable unqualified
+                        items: gallery.days
                     }
                 }
             }

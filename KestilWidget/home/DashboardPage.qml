@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -74,9 +75,11 @@ DashboardPageModel {
             labels: page.tabs
         }
     }
-    Loader {
+    ComponentSlot {
         id: content
         objectName: "favoriteContent"
+        fillWidth: true
+        fillHeight: true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: head.bottom
@@ -94,14 +97,14 @@ DashboardPageModel {
     Component {
         id: groupTab
         GroupScreen {
-            groupIds: page.groupIds // qmllint disable unqualified
+            groupIds: page.groupIds
             favorite: true
         }
     }
     Component {
         id: devTab
         DeviceScreen {
-            pointIds: page.pointIds // qmllint disable unqualified
+            pointIds: page.pointIds
             favorite: true
         }
     }

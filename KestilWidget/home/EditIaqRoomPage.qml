@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // Creates, edits or deletes an air-quality room: its name and one card per watched point with
@@ -14,7 +14,7 @@ EditIaqRoomPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true
@@ -62,10 +62,10 @@ EditIaqRoomPageModel {
                 delegate: IaqSettings {
                     required property var modelData
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    frameWidth: page.cardWidth // qmllint disable unqualified
+                    frameWidth: page.cardWidth
                     entry: modelData
-                    onEdit: page.editEntry(modelData.id) // qmllint disable unqualified
-                    onDeleteRequested: page.deleteEntry(modelData.id) // qmllint disable unqualified
+                    onEdit: page.editEntry(modelData.id)
+                    onDeleteRequested: page.deleteEntry(modelData.id)
                 }
             }
             DeleteButton {

@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // Adds a point to the room being edited, or changes its thresholds: the point, its kind and
@@ -17,7 +17,7 @@ EditIaqValuePageModel {
         property alias circleColor: circle.color
         property alias inputName: input.objectName
         property alias providerKey: input.providerKey
-        width: page.cardWidth // qmllint disable unqualified
+        width: page.cardWidth
         leftPadding: 10
         Rectangle {
             id: circle
@@ -37,7 +37,7 @@ EditIaqValuePageModel {
             Connections {
                 target: input.input
                 function onAccepted() {
-                    page.done() // qmllint disable unqualified
+                    page.done()
                 }
             }
         }
@@ -47,7 +47,7 @@ EditIaqValuePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: page.chosenId !== ""

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -84,8 +85,10 @@ GroupContentsPageModel {
             color: KestilColors.lightGray
         }
     }
-    Loader {
+    ComponentSlot {
         id: members
+        fillWidth: true
+        fillHeight: true
         anchors.top: head.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -97,7 +100,7 @@ GroupContentsPageModel {
             active = true
         }
         sourceComponent: DeviceScreen {
-            pointIds: page.members // qmllint disable unqualified
+            pointIds: page.members
         }
     }
     PartsFrame {

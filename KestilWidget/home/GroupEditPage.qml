@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the sheets'
-// components, which the sheet host makes: such uses are marked line by line.
 // The group editor: icon, name, members, the tile's two targets, and delete for an existing
 // group. Save sends the group; back leaves without saving.
 GroupEditPageModel {
@@ -26,7 +23,7 @@ GroupEditPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.isNew ? "add_group" : "edit_group"
         showSave: true
@@ -124,7 +121,7 @@ GroupEditPageModel {
                     ListItem {
                         required property var modelData
                         objectName: "member_" + modelData.id
-                        width: memberFrame.cardWidth // qmllint disable unqualified
+                        width: memberFrame.cardWidth
                         title: modelData.wordkey
                         icon: modelData.icon
                         iconColor: KestilColors.fontBlack
@@ -182,7 +179,7 @@ GroupEditPageModel {
                 width: parent.width
                 height: 0.55 * (Window.height > 0 ? Window.height : 600) - 70
                 providerKey: "selection"
-                items: page.candidates // qmllint disable unqualified
+                items: page.candidates
             }
         }
     }
@@ -222,11 +219,11 @@ GroupEditPageModel {
                     size: 70
                     iconSize: 60
                     asset: KestilIcons.groupIconMap[modelData] ?? "assets/icons/default_group.svg"
-                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack // qmllint disable unqualified
+                    iconColor: modelData === icons.current ? KestilColors.active : KestilColors.fontBlack
                     onClicked: {
-                        if (icons.provider) // qmllint disable unqualified
-                            icons.provider.value = modelData // qmllint disable unqualified
-                        icons.sheet.finish(modelData) // qmllint disable unqualified
+                        if (icons.provider)
+                            icons.provider.value = modelData
+                        icons.sheet.finish(modelData)
                     }
                 }
                 Component.onCompleted: {

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
-import Kestil.Controls
 import Kestil.Home
 
 // The "group" tab: title, add button for administrators, the banner, and the groups.
@@ -68,8 +68,10 @@ GroupPageModel {
             color: KestilColors.alert
         }
     }
-    Loader {
+    ComponentSlot {
         objectName: "groupContent"
+        fillWidth: true
+        fillHeight: true
         anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -82,7 +84,7 @@ GroupPageModel {
             active = Qt.binding(() => page.seen && page.groupIds.length > 0)
         }
         sourceComponent: GroupScreen {
-            groupIds: page.groupIds // qmllint disable unqualified
+            groupIds: page.groupIds
         }
     }
     Column {

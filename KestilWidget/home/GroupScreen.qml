@@ -1,12 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Home
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the sheet's
-// component, which the sheet host makes: such uses are marked line by line.
 // The groups, reloaded when the screen is made and at each change of its tick: a spinner while
 // loading, "connection_timeout" when the reload failed, else the tiles or the empty view.
 GroupScreenModel {
@@ -64,12 +62,12 @@ GroupScreenModel {
         boundsBehavior: Flickable.StopAtBounds
         delegate: GroupTile {
             required property int index
-            onTapped: screen.tap(index) // qmllint disable unqualified
-            onLongPressed: screen.openSheet(groupId) // qmllint disable unqualified
-            onStarTapped: screen.toggleFavorite(index) // qmllint disable unqualified
-            onFocused: list.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
-            Keys.onTabPressed: event => { event.accepted = list.focusTile(index + 1) } // qmllint disable unqualified
-            Keys.onBacktabPressed: event => { event.accepted = list.focusTile(index - 1) } // qmllint disable unqualified
+            onTapped: screen.tap(index)
+            onLongPressed: screen.openSheet(groupId)
+            onStarTapped: screen.toggleFavorite(index)
+            onFocused: list.positionViewAtIndex(index, ListView.Contain)
+            Keys.onTabPressed: event => { event.accepted = list.focusTile(index + 1) }
+            Keys.onBacktabPressed: event => { event.accepted = list.focusTile(index - 1) }
         }
     }
     Component {
@@ -97,7 +95,7 @@ GroupScreenModel {
                     iconColor: KestilColors.fontBlack
                     onClicked: {
                         more.sheet.finish(null)
-                        screen.edit(screen.sheetGroup) // qmllint disable unqualified
+                        screen.edit(screen.sheetGroup)
                     }
                     FocusFrame {
                         onActivated: parent.clicked()
@@ -109,7 +107,7 @@ GroupScreenModel {
                     name: "delete"
                     icon: "assets/icons/delete.svg"
                     iconColor: KestilColors.alert
-                    onClicked: screen.deleteFromSheet(screen.sheetGroup, more.sheet) // qmllint disable unqualified
+                    onClicked: screen.deleteFromSheet(screen.sheetGroup, more.sheet)
                     FocusFrame {
                         onActivated: parent.clicked()
                     }

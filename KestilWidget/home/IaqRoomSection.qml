@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Controls
 import Kestil.Home
@@ -25,7 +26,7 @@ Item {
                 required property string modelData
                 objectName: "iaqTile_" + modelData
                 roomID: modelData
-                width: swipe.width // qmllint disable unqualified
+                width: swipe.width
                 height: 145
             }
         }

@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one.
@@ -12,7 +12,7 @@ IaqSettingsPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         onBackClicked: Navigator.pop()
@@ -23,7 +23,7 @@ IaqSettingsPageModel {
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
                 size: 56
-                onClicked: page.add() // qmllint disable unqualified
+                onClicked: page.add()
             }
         }
     }
@@ -45,10 +45,10 @@ IaqSettingsPageModel {
                     required property string modelData
                     required property int index
                     objectName: "room_" + index
-                    width: frame.cardWidth // qmllint disable unqualified
-                    name: page.roomNames[index] ?? "" // qmllint disable unqualified
+                    width: frame.cardWidth
+                    name: page.roomNames[index] ?? ""
                     chevron: true
-                    onClicked: page.open(index) // qmllint disable unqualified
+                    onClicked: page.open(index)
                 }
             }
         }

@@ -1,7 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
-import Kestil.Controls
-import Kestil.System
 import Kestil.Home
 
 // One air-quality room: a row per watched point with its value; a row opens today's chart.
@@ -12,19 +11,19 @@ RoomIaqPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.roomName
         onBackClicked: page.back()
         trailing: Component {
             StdIconButton {
                 objectName: "editButton"
-                visible: page.admin // qmllint disable unqualified
+                visible: page.admin
                 asset: "assets/icons/edit_1.svg"
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
                 size: 56
-                onClicked: page._pushToEditRoom() // qmllint disable unqualified
+                onClicked: page._pushToEditRoom()
             }
         }
     }
@@ -48,7 +47,7 @@ RoomIaqPageModel {
                     required property var modelData
                     objectName: "row_" + modelData.pointId
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    width: 0.9 * page.width // qmllint disable unqualified
+                    width: 0.9 * page.width
                     pointId: modelData.pointId
                     thresholds: modelData.thresholds
                 }

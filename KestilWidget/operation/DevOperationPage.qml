@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Operation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Operates one point: the centre (its icon, or the set-point dial of an air conditioner), the
 // band of controls for its type and, for administrators, the advanced sheet. The controls write
 // the page's providers; the page model sends.
@@ -63,7 +60,7 @@ DevOperationPageModel {
             asset: spec.icon
             iconSize: 32
             iconColor: KestilColors.fontBlack
-            onClicked: page.sendShutter(spec.value) // qmllint disable unqualified
+            onClicked: page.sendShutter(spec.value)
         }
     }
     // Rows of the main column and of the advanced sheet.
@@ -71,7 +68,7 @@ DevOperationPageModel {
         id: sliderRow
         ValueSlider {
             property var spec
-            width: page.cardWidth // qmllint disable unqualified
+            width: page.cardWidth
             providerKey: spec.key
             unit: spec.unit
             min: spec.min
@@ -84,10 +81,10 @@ DevOperationPageModel {
         id: timerRow
         PartsFrame {
             property var spec
-            frameWidth: page.cardWidth // qmllint disable unqualified
+            frameWidth: page.cardWidth
             margin: 5
             OperatableListItem {
-                width: page.cardWidth // qmllint disable unqualified
+                width: page.cardWidth
                 icon: "assets/icons/timer.svg"
                 iconColor: KestilColors.fontBlack
                 title: "off_timer"
@@ -102,17 +99,17 @@ DevOperationPageModel {
         id: filterRow
         PartsFrame {
             property var spec
-            frameWidth: page.cardWidth // qmllint disable unqualified
+            frameWidth: page.cardWidth
             margin: 5
             OperatableListItem {
-                width: page.cardWidth // qmllint disable unqualified
+                width: page.cardWidth
                 icon: "assets/icons/clean_filter.svg"
                 iconColor: KestilColors.fontBlack
                 TextOpButton {
                     objectName: "cleanFilter"
                     label: "cl_filter"
                     labelColor: KestilColors.active
-                    onClicked: page.cleanFilter() // qmllint disable unqualified
+                    onClicked: page.cleanFilter()
                 }
             }
         }
@@ -121,10 +118,10 @@ DevOperationPageModel {
         id: durationRow
         PartsFrame {
             property var spec
-            frameWidth: page.cardWidth // qmllint disable unqualified
+            frameWidth: page.cardWidth
             margin: 5
             OperatableListItem {
-                width: page.cardWidth // qmllint disable unqualified
+                width: page.cardWidth
                 title: "off_timer_duration"
                 TimeSelector {
                     objectName: "durationSelector"
@@ -139,10 +136,10 @@ DevOperationPageModel {
         PartsFrame {
             id: proh
             property var spec
-            frameWidth: page.cardWidth // qmllint disable unqualified
+            frameWidth: page.cardWidth
             margin: 5
             OperatableListItem {
-                width: page.cardWidth // qmllint disable unqualified
+                width: page.cardWidth
                 title: proh.spec.key
                 StdSwitch {
                     objectName: "prohSwitch_" + proh.spec.key
@@ -156,7 +153,7 @@ DevOperationPageModel {
         ExpandSwitchTile {
             id: limit
             property var spec
-            frameWidth: page.cardWidth // qmllint disable unqualified
+            frameWidth: page.cardWidth
             margin: 5
             title: Ksys.word("op_limit", Ksys.wordRevision) + ": " + Ksys.word(spec.title, Ksys.wordRevision)
             providerKey: spec.valid
@@ -173,7 +170,7 @@ DevOperationPageModel {
         ExpandSwitchTile {
             id: setback
             property var spec
-            frameWidth: page.cardWidth // qmllint disable unqualified
+            frameWidth: page.cardWidth
             margin: 5
             title: spec.key
             providerKey: spec.enable
@@ -229,8 +226,8 @@ DevOperationPageModel {
                     spacing: 5
                     bottomPadding: 15
                     Repeater {
-                        model: page.advancedRows // qmllint disable unqualified
-                        delegate: OperationPart { componentOf: page.componentOf } // qmllint disable unqualified
+                        model: page.advancedRows
+                        delegate: OperationPart { componentOf: page.componentOf }
                     }
                 }
             }
@@ -260,7 +257,7 @@ DevOperationPageModel {
                     required property string modelData
                     objectName: "dial"
                     anchors.centerIn: parent
-                    pointId: page.pointId // qmllint disable unqualified
+                    pointId: page.pointId
                     providerKey: modelData
                 }
             }
@@ -307,7 +304,7 @@ DevOperationPageModel {
                             id: buttonRow
                             Repeater {
                                 model: page.buttons
-                                delegate: OperationPart { componentOf: page.componentOf } // qmllint disable unqualified
+                                delegate: OperationPart { componentOf: page.componentOf }
                             }
                         }
                     }
@@ -315,7 +312,7 @@ DevOperationPageModel {
                         model: page.mainRows
                         delegate: OperationPart {
                             anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                            componentOf: page.componentOf // qmllint disable unqualified
+                            componentOf: page.componentOf
                         }
                     }
                 }

@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Operation
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound): such uses are marked line by
-// line.
 // Operates every member of a group at once: the group's icon and name, the tabs its capability
 // sets give, and the rows of the chosen tab. No row shows present values.
 GroupOperationPageModel {
@@ -43,7 +41,7 @@ GroupOperationPageModel {
         elide: Text.ElideRight
     }
     component Card: PartsFrame {
-        frameWidth: page.cardWidth // qmllint disable unqualified
+        frameWidth: page.cardWidth
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
         padding: 10
         spacing: 5
@@ -72,9 +70,9 @@ GroupOperationPageModel {
                         model: ["on", "off"]
                         delegate: TextOpButton {
                             required property string modelData
-                            objectName: card.spec.key + "_" + modelData // qmllint disable unqualified
+                            objectName: card.spec.key + "_" + modelData
                             label: modelData
-                            onClicked: page.send(card.spec.key, modelData) // qmllint disable unqualified
+                            onClicked: page.send(card.spec.key, modelData)
                         }
                     }
                 }
@@ -96,9 +94,9 @@ GroupOperationPageModel {
                     model: [["enable", true], ["disable", false]]
                     delegate: TextOpButton {
                         required property var modelData
-                        objectName: card.spec.key + "_" + modelData[0] // qmllint disable unqualified
+                        objectName: card.spec.key + "_" + modelData[0]
                         label: modelData[0]
-                        onClicked: page.send(card.spec.key, modelData[1]) // qmllint disable unqualified
+                        onClicked: page.send(card.spec.key, modelData[1])
                     }
                 }
             }
@@ -168,12 +166,12 @@ GroupOperationPageModel {
                         model: card.spec.values
                         delegate: OpIconButton {
                             required property var modelData
-                            objectName: card.spec.key + "_" + modelData.value // qmllint disable unqualified
+                            objectName: card.spec.key + "_" + modelData.value
                             margin: 3
                             asset: modelData.icon
-                            iconSize: card.spec.iconWidth > 0 ? card.spec.iconWidth : 24 // qmllint disable unqualified
+                            iconSize: card.spec.iconWidth > 0 ? card.spec.iconWidth : 24
                             iconColor: KestilColors.fontBlack
-                            onClicked: page.send(card.spec.key, modelData.value) // qmllint disable unqualified
+                            onClicked: page.send(card.spec.key, modelData.value)
                         }
                     }
                 }
@@ -231,8 +229,8 @@ GroupOperationPageModel {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     label: "disable"
-                    onClicked: card.limit ? page.disableLimit(card.spec.side) // qmllint disable unqualified
-                                          : page.disableSetback(card.spec.side) // qmllint disable unqualified
+                    onClicked: card.limit ? page.disableLimit(card.spec.side)
+                                          : page.disableSetback(card.spec.side)
                 }
             }
             ValueSlider {
@@ -321,7 +319,7 @@ GroupOperationPageModel {
                 model: page.rows
                 delegate: OperationPart {
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    componentOf: page.componentOf // qmllint disable unqualified
+                    componentOf: page.componentOf
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
@@ -32,7 +33,7 @@ KestilWidget {
     Component {
         id: picker
         RgbOperation {
-            colorProvider: button.colorProvider // qmllint disable unqualified
+            colorProvider: button.colorProvider
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtWebEngine
 import Kestil.QrScan
@@ -14,23 +15,43 @@ QrScanViewBase {
         onDownloadRequested: (download) => scan.handleDownload(download)
     }
 
-    Loader {
+    // The web view while there is an address and the view is not closed. Made with createObject,
+    // not by a Loader: Qt 6.4's Loader cannot make the bound components of this file.
+    Item {
+        id: webSlot
         objectName: "webLoader"
         anchors.fill: parent
-        active: String(scan.address) !== "" && !scan.closed
-        sourceComponent: WebEngineView {
+        readonly property bool wanted: String(scan.address) !== "" && !scan.closed
+        property Item item: null
+
+        function update() {
+            if (wanted && !item) {
+                item = webView.createObject(webSlot)
+            } else if (!wanted && item) {
+                item.visible = false
+                item.destroy()
+                item = null
+            }
+        }
+        onWantedChanged: update()
+        Component.onCompleted: update()
+    }
+    Component {
+        id: webView
+        WebEngineView {
             objectName: "webEngineView"
-            profile: scanProfile // qmllint disable unqualified
-            url: scan.address // qmllint disable unqualified
-            visible: scan.shown // qmllint disable unqualified
+            anchors.fill: parent
+            profile: scanProfile
+            url: scan.address
+            visible: scan.shown
             onLoadingChanged: (info) => {
                 if (info.status === WebEngineView.LoadSucceededStatus)
-                    scan.addressSeen() // qmllint disable unqualified
+                    scan.addressSeen()
             }
             onFeaturePermissionRequested: (securityOrigin, feature) =>
                 grantFeaturePermission(securityOrigin, feature,
-                                       scan.permissionAllowed(securityOrigin)) // qmllint disable unqualified
-            Component.onCompleted: scan.view = this // qmllint disable unqualified
+                                       scan.permissionAllowed(securityOrigin))
+            Component.onCompleted: scan.view = this
         }
     }
 }

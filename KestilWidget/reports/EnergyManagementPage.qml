@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
@@ -66,7 +67,7 @@ EnergyManagementPageModel {
         height: pickerLoader.height
         // The picker of the tab last loaded: a new tab's picker comes with its data.
         property string shownTab: page.currentTab
-        Loader {
+        ComponentSlot {
             id: pickerLoader
             anchors.horizontalCenter: parent.horizontalCenter
             sourceComponent: picker.shownTab === "month" ? monthPicker
@@ -137,7 +138,7 @@ EnergyManagementPageModel {
                 anchors.leftMargin: 5
                 anchors.rightMargin: 5
                 providerKey: "selDev"
-                items: page.meterItems // qmllint disable unqualified
+                items: page.meterItems
             }
         }
     }
@@ -167,7 +168,7 @@ EnergyManagementPageModel {
                 width: parent.width
                 series: page.chartPointList.list
             }
-            Loader {
+            ComponentSlot {
                 id: chartLoader
                 objectName: "chartLoader"
                 x: (chartColumn.width - width) / 2
@@ -188,10 +189,10 @@ EnergyManagementPageModel {
             bottomMargin: 10
             ChartBar {
                 objectName: "chart"
-                series: chartLoader.shown // qmllint disable unqualified
-                unit: page.unit // qmllint disable unqualified
-                rightLabel: "Total [" + page.unit + "]" // qmllint disable unqualified
-                size: Qt.size(frame.cardWidth, page.height / 4 * 1.8) // qmllint disable unqualified
+                series: chartLoader.shown
+                unit: page.unit
+                rightLabel: "Total [" + page.unit + "]"
+                size: Qt.size(frame.cardWidth, page.height / 4 * 1.8)
             }
         }
     }
@@ -205,7 +206,7 @@ EnergyManagementPageModel {
                 objectName: "emptyState"
                 anchors.centerIn: parent
                 icon: "assets/icons/no_data.svg"
-                title: page.emptyWord // qmllint disable unqualified
+                title: page.emptyWord
             }
         }
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Reports
 
 // The history filter: one multiple choice per category over the day's values; "done" applies
@@ -13,7 +12,7 @@ HistoryFilterPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         showSave: true

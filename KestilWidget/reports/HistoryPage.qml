@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
-import Kestil.System
 import Kestil.Reports
 
 // The controller's events of one day: the date, the filter and order buttons, then a spinner
@@ -14,7 +13,7 @@ HistoryPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.title
         onBackClicked: page.back()

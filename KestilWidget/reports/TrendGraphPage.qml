@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
@@ -125,7 +126,7 @@ TrendGraphPageModel {
                     objectName: "deviceList"
                     width: parent.width
                     providerKey: "selDev"
-                    items: page.deviceItems // qmllint disable unqualified
+                    items: page.deviceItems
                 }
             }
         }
@@ -176,7 +177,7 @@ TrendGraphPageModel {
                     width: parent.width
                     series: page.series
                 }
-                Loader {
+                ComponentSlot {
                     objectName: "chartLoader"
                     x: (chartColumn.width - width) / 2
                     // A new chart per answer: touch and labels start afresh.
@@ -191,15 +192,15 @@ TrendGraphPageModel {
         id: lineChart
         PartsFrame {
             id: frame
-            frameWidth: page.width - 20 // qmllint disable unqualified
+            frameWidth: page.width - 20
             margin: 10
             ChartLine {
                 objectName: "chart"
-                series: page.series // qmllint disable unqualified
-                hours: page.periodHours // qmllint disable unqualified
-                start: page.startTime // qmllint disable unqualified
-                leftLabel: page.leftLabel // qmllint disable unqualified
-                size: Qt.size(frame.cardWidth, page.height / 5 * 2.5) // qmllint disable unqualified
+                series: page.series
+                hours: page.periodHours
+                start: page.startTime
+                leftLabel: page.leftLabel
+                size: Qt.size(frame.cardWidth, page.height / 5 * 2.5)
             }
         }
     }

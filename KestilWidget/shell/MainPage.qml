@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Material
 import Kestil.Shell
 
 // The app's tabs under the bottom navigation bar. The tab pages are made once, with the page,

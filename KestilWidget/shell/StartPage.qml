@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Kestil.Shell
 
 // The splash: the logo on the accent gradient while the start-up routine runs.

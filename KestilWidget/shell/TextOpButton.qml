@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Kestil.Shell
 
 // A text button on a raised pill: the label's word in the titleS style, centred.

@@ -172,12 +172,14 @@ Item {
                 destroy()
             }
 
-            Loader {
+            ComponentSlot {
                 id: loader
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 height: sheet.height - 8
+                fillWidth: true
+                fillHeight: true
                 sourceComponent: sheet.builder
                 onLoaded: {
                     if ("sheet" in item)
@@ -235,7 +237,7 @@ Item {
             objectName: "contentDialog"
             parent: Overlay.overlay
             anchors.centerIn: parent
-            readonly property Item content: loaded.item as Item
+            readonly property Item content: loaded.item
             width: Math.min(host.width * 0.9, (content ? content.implicitWidth : 0) + 2 * padding)
             height: Math.min(host.height * 0.9, (content ? content.implicitHeight : 0) + 2 * padding)
             modal: true
@@ -271,9 +273,10 @@ Item {
                 contentHeight: contentDialog.content ? contentDialog.content.implicitHeight : 0
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
-                Loader {
+                ComponentSlot {
                     id: loaded
                     width: parent.width
+                    fillWidth: true
                     sourceComponent: contentDialog.builder
                     onLoaded: {
                         if ("dialog" in item)

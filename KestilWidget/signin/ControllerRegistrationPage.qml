@@ -1,13 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Material
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Signin
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Find controllers (network search or QR files), choose one and register it.
 ControllerRegistrationPageModel {
     id: page
@@ -88,7 +84,7 @@ ControllerRegistrationPageModel {
                         required property string ipaddr
                         required active
                         tileId: mac
-                        provider: foundTiles.provider // qmllint disable unqualified
+                        provider: foundTiles.provider
                         view: tileView
 
                         // ControllerInfo: name and model, version, address and MAC.
@@ -96,14 +92,14 @@ ControllerRegistrationPageModel {
                             id: tileView
                             Column {
                                 padding: 5
-                                width: parent ? parent.width : page.width * 0.75 // qmllint disable unqualified
+                                width: parent ? parent.width : page.width * 0.75
                                 Row {
                                     width: parent.width - 10
                                     Text {
                                         width: parent.width * 0.6
                                         elide: Text.ElideRight
                                         textFormat: Text.PlainText
-                                        text: tile.name // qmllint disable unqualified
+                                        text: tile.name
                                         font: KestilStyle.tileTitle
                                         color: KestilColors.fontBlack
                                     }
@@ -111,20 +107,20 @@ ControllerRegistrationPageModel {
                                         width: parent.width * 0.4
                                         horizontalAlignment: Text.AlignRight
                                         textFormat: Text.PlainText
-                                        text: "QMV" + tile.modelName // qmllint disable unqualified
+                                        text: "QMV" + tile.modelName
                                         font: KestilStyle.message
                                         color: KestilColors.fontGray
                                     }
                                 }
                                 Text {
                                     textFormat: Text.PlainText
-                                    text: "Ver." + tile.version // qmllint disable unqualified
+                                    text: "Ver." + tile.version
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }
                                 Text {
                                     textFormat: Text.PlainText
-                                    text: tile.ipaddr + "  " + tile.mac // qmllint disable unqualified
+                                    text: tile.ipaddr + "  " + tile.mac
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }
@@ -148,7 +144,7 @@ ControllerRegistrationPageModel {
         Column {
             id: qrChoice
             property var sheet
-            width: page.width // qmllint disable unqualified
+            width: page.width
             BottomSheetTitle {
                 width: parent.width
                 title: "qr_fselect"
@@ -167,7 +163,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fgallery"
                     icon: "assets/icons/picture.svg"
-                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(true) } // qmllint disable unqualified
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(true) }
                 }
                 ListButton {
                     objectName: "qrCamera"
@@ -178,7 +174,7 @@ ControllerRegistrationPageModel {
                     font: KestilStyle.tileTitle
                     name: "qr_fcamera"
                     icon: "assets/icons/camera_qr.svg"
-                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(false) } // qmllint disable unqualified
+                    onClicked: { qrChoice.sheet.finish(null); page.openQrScan(false) }
                 }
             }
         }

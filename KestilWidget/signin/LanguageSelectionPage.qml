@@ -1,5 +1,4 @@
 import QtQuick
-import Kestil.Shell
 import Kestil.Controls
 import Kestil.Signin
 

@@ -1,12 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Signin
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Choose a controller, type the account, accept the terms and log in.
 LoginPageModel {
     id: page
@@ -32,17 +29,17 @@ LoginPageModel {
                     objectName: "registerController"
                     label: "register_controller"
                     buttonHeight: 35
-                    buttonWidth: 0.95 * (page.width > 0 ? page.width : 400) // qmllint disable unqualified
+                    buttonWidth: 0.95 * (page.width > 0 ? page.width : 400)
                     labelColor: KestilColors.active
-                    onClicked: page.registerController() // qmllint disable unqualified
+                    onClicked: page.registerController()
                 }
             }
             deleteButton: Component {
                 DeleteButton {
                     objectName: "deleteController"
                     label: "del_ctrl"
-                    buttonWidth: 0.95 * (page.width > 0 ? page.width : 400) // qmllint disable unqualified
-                    onClicked: page.deleteControllers() // qmllint disable unqualified
+                    buttonWidth: 0.95 * (page.width > 0 ? page.width : 400)
+                    onClicked: page.deleteControllers()
                 }
             }
         }

@@ -1,13 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.System
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // Adds an account, or edits or deletes one. Administrators get language and notifications,
 // users operation limits and their devices.
 EditUserPageModel {
@@ -18,7 +14,7 @@ EditUserPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: page.titleKey
         showSave: true
@@ -28,9 +24,9 @@ EditUserPageModel {
 
     component ClassRow: OperatableListItem {
         title: "user_class"
-        value: page.editing ? Ksys.word(page.userClass, Ksys.wordRevision) : "" // qmllint disable unqualified
+        value: page.editing ? Ksys.word(page.userClass, Ksys.wordRevision) : ""
         InputSelector {
-            visible: !page.editing // qmllint disable unqualified
+            visible: !page.editing
             // Hidden, it must not push the class word away from the row's end.
             width: visible ? implicitWidth : 0
             height: visible ? implicitHeight : 0
@@ -62,7 +58,7 @@ EditUserPageModel {
                 anchors.leftMargin: 5
                 anchors.rightMargin: 5
                 providerKey: "selected_points"
-                items: page.pointItems // qmllint disable unqualified
+                items: page.pointItems
             }
         }
     }
@@ -185,7 +181,7 @@ EditUserPageModel {
                     model: page.registeredRows
                     delegate: ListItem {
                         required property var modelData
-                        width: devices.cardWidth // qmllint disable unqualified
+                        width: devices.cardWidth
                         title: modelData.name
                         icon: modelData.icon
                         iconSize: 20

@@ -11,7 +11,7 @@ LanguagePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "lang"
         onBackClicked: page.back()

@@ -11,7 +11,7 @@ PasswordPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "passwd"
         showSave: true

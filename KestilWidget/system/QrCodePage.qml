@@ -10,7 +10,7 @@ QrCodePageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "qr_code_gen"
         onBackClicked: Navigator.pop()

@@ -1,13 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.System
 
-// Qt 6.4's qmllint flags every use of this file's ids from inside its components and delegates
-// unless the file binds them (pragma ComponentBehavior: Bound), and binding breaks the
-// components of this file that are made elsewhere (by the sheet host, a Loader): such uses are
-// marked line by line.
 // The controller's accounts (without its own service accounts), each leading to the editor.
 UserAdminPageModel {
     id: page
@@ -33,7 +30,7 @@ UserAdminPageModel {
     Item {
         anchors.fill: parent
         visible: page.listState === "loaded"
-        SystemTitleBar {
+        PageTitleBar {
             id: titleBar
             title: "user_admin"
             onBackClicked: Navigator.pop()
@@ -44,7 +41,7 @@ UserAdminPageModel {
                     iconColor: KestilColors.fontBlack
                     iconSize: 24
                     size: 56
-                    onClicked: page.add() // qmllint disable unqualified
+                    onClicked: page.add()
                 }
             }
         }
@@ -111,10 +108,10 @@ UserAdminPageModel {
                             }
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: page.edit(frame.index) // qmllint disable unqualified
+                                onClicked: page.edit(frame.index)
                             }
                             FocusFrame {
-                                onActivated: page.edit(frame.index) // qmllint disable unqualified
+                                onActivated: page.edit(frame.index)
                             }
                         }
                     }

@@ -12,7 +12,7 @@ VersionInfoPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    SystemTitleBar {
+    PageTitleBar {
         id: titleBar
         title: "ver_info"
         onBackClicked: Navigator.pop()

@@ -3,6 +3,7 @@
 // switches the saved language and the temperature unit.
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -68,6 +69,13 @@ public:
     {
         return QTimeZone::systemTimeZone().hasDaylightTime();
     }
+
+    // Fixes the app's clock at noon of a day (month 1..12), or lets it run again.
+    Q_INVOKABLE void setToday(int y, int m, int d)
+    {
+        kestil::clock::setNow(QDateTime(QDate(y, m, d), QTime(12, 0)));
+    }
+    Q_INVOKABLE void resetClock() { kestil::clock::reset(); }
 
     Q_INVOKABLE void setLang(const QString& code) { kestil::ksys().setLang(code); }
     Q_INVOKABLE void setTempUnit(const QString& unit) { kestil::ksys().setTempUnit(unit); }

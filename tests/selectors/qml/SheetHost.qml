@@ -62,12 +62,14 @@ Item {
                     host.current = null
                 destroy()
             }
-            Loader {
+            ComponentSlot {
                 id: loader
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 height: sheet.height - 8
+                fillWidth: true
+                fillHeight: true
                 sourceComponent: sheet.builder
                 onLoaded: if ("sheet" in item) item.sheet = sheet
             }

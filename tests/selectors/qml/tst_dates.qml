@@ -27,6 +27,10 @@ Item {
         id: dateSelector
         DateSelector {}
     }
+    Component {
+        id: monthYearDrum
+        MonthYearSelectorDrum { width: 300; height: 150 }
+    }
 
     function sheetChild(name) { return util.findChild(sheets.current.contentItem, name) }
 
@@ -93,6 +97,26 @@ Item {
             compare(CppSide.dateText("day"), today.getFullYear() + "-" + (m < 10 ? "0" : "") + m
                                             + "-0" + pick + " 00:00")
             CppSide.removeProvider("day")
+        }
+    }
+
+    TestCase {
+        name: "Today"
+        when: windowShown
+
+        function cleanup() {
+            sheets.dismiss()
+            CppSide.resetClock()
+        }
+
+        // A day far from the real one: only the app's clock can give it.
+        function test_today_comes_from_the_app_clock() {
+            CppSide.setToday(2031, 7, 15)
+            const d = createTemporaryObject(dateSelector, root, { providerKey: "no_date" })
+            mouseClick(d)
+            compare(sheetChild("monthTitle").text, "July 2031")
+            const drum = createTemporaryObject(monthYearDrum, root, { provider: "no_yearmonth" })
+            compare(findChild(drum, "yearWheel").rows, ["2029", "2030", "2031", "2032"])
         }
     }
 

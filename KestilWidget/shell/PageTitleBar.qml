@@ -1,7 +1,7 @@
 import QtQuick
 import Kestil.Shell
 
-// The title bar of the System menu's pages: the back arrow, the centred title word and an
+// The title bar of the settings and editor pages: the back arrow, the centred title word and an
 // optional text button at the right ("save" unless `saveWord` names another word).
 Rectangle {
     id: bar
@@ -65,7 +65,7 @@ Rectangle {
             onActivated: bar.saveClicked()
         }
     }
-    Loader {
+    ComponentSlot {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
