@@ -62,6 +62,8 @@ struct KestilConfig
     QString extraIrCloudCaFile;
     // A request to the IR service that has not finished in this time fails.
     Millis irCloudTimeout{30000};
+    // A reply of the IR service larger than this is cut off as it arrives and fails.
+    qint64 maxIrReplySize = 4 * 1024 * 1024;
 };
 
 // The IR service's origin without a path: https, a host, an optional port and nothing else
