@@ -73,8 +73,12 @@ std::optional<QUrl> parseIrCloudOrigin(const QString& text);
 // The process-wide configuration.
 KestilConfig& kestilConfig();
 
+// Whether this build reads the KESTIL_DEV_... variables (the KESTIL_DEV_OVERRIDES build option).
+bool developerOverridesBuilt();
+
 // Applies the KESTIL_DEV_... environment variables (for demos and tests only) to the config.
-// Unparsable values are ignored with a print.
+// Unparsable values are ignored with a print. A build without developer overrides ignores them
+// all.
 void applyDeveloperOverrides(KestilConfig& config);
 
 } // namespace kestil
