@@ -8,8 +8,6 @@
 #include "KestilLib/kestil_controller.h"
 #include "tests/fuzz/fuzz_support.h"
 
-#include <set>
-
 namespace kestil::fuzz {
 
 inline void dispatchToStates(KestilController& controller, const Json& frame)
@@ -29,39 +27,27 @@ inline void dispatchToStates(KestilController& controller, const Json& frame)
     ready.retire();
 }
 
-// The controller of the frame targets, loaded (from the small fixture) once and kept while the
-// frames it is handed leave it as loaded, live status aside. A frame that replaces its account
-// or lists, or logs it out, spends it, and the next input starts from a freshly loaded one, so
-// a finding replays the same way from a fresh process.
+// The controller of the frame targets, loaded (from the small fixture) once per process and
+// kept: loading it cost most of each input's time. Frames may change what it holds (a login
+// reply, a list); later inputs meet that state, as a controller's later frames would, and the
+// replays run the corpus in one process in the same way.
 class KeptController
 {
 public:
     KestilController& get()
     {
-        if (!_controller || _spent) {
-            _controller.reset();
-            drainEvents();
+        if (!_controller)
             _controller = loadedController(&_host, smallFixture());
-            _spent = false;
-        }
         return *_controller;
     }
 
-    void dispatch(const Json& frame)
-    {
-        static const std::set<std::string> changing{"login", "logout", "mplist", "group", "scene"};
-        const Json& inner = frame[2];
-        if (changing.count(inner[0].get_ref<const std::string&>()))
-            _spent = true;
-        dispatchToStates(get(), frame);
-    }
+    void dispatch(const Json& frame) { dispatchToStates(get(), frame); }
 
     ControllerHost* host() { return &_host; }
 
 private:
     FuzzHost _host;
     std::unique_ptr<KestilController> _controller;
-    bool _spent = false;
 };
 
 // A link made once by make(stream), whose frames go to every login state of the kept
