@@ -29,7 +29,7 @@ std::string textOf(const Json& object, const char* key)
 
 std::optional<ControllerRecord> parseDiscoveryAnswer(const QByteArray& data, QHostAddress sender)
 {
-    const Json answer = Json::parse(data.cbegin(), data.cend(), nullptr, false);
+    const Json answer = json::parse(data);
     if (answer.is_discarded() || !answer.is_object())
         return std::nullopt;
     const auto model = answer.find("model");

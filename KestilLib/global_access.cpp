@@ -237,7 +237,11 @@ QCoro::Task<void> GlobalAccess::load()
             throw std::runtime_error(
                 QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
         const QByteArray bytes = file.readAll();
-        const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        json::Refusal why = json::Refusal::none;
+        const Json json = json::parse(bytes, &why);
+        if (json.is_discarded())
+            throw std::runtime_error("the temperature table is " +
+                                     json::refusalText(why).toStdString());
         _toC = conversionTable(json, "toC");
         _toF = conversionTable(json, "toF");
         qCInfo(lcCore).noquote() << "Load Temp Conversion Table";

@@ -176,7 +176,7 @@ QString IrCloud::createEncodedCookie() const
     const QString jsonText = utf8.decode(*decoded);
     if (utf8.hasError())
         fail("the cookie is not UTF-8");
-    const Json object = Json::parse(jsonText.toStdString(), nullptr, false);
+    const Json object = json::parse(jsonText.toUtf8());
     if (!object.is_object())
         fail("the cookie is not a JSON object");
     Json made = Json::object();
@@ -215,7 +215,10 @@ Json IrCloud::decodeReply(const QByteArray& body, const QByteArray& contentType)
         if (decoder.hasError())
             fail("the reply does not match its charset");
     }
-    Json parsed = Json::parse(decoded.toStdString(), nullptr, false);
+    json::Refusal why = json::Refusal::none;
+    Json parsed = json::parse(decoded.toUtf8(), &why);
+    if (why == json::Refusal::tooDeep)
+        fail("the reply is nested too deep");
     if (parsed.is_discarded())
         fail("the reply is not JSON");
     return parsed;
@@ -295,7 +298,24 @@ QCoro::Task<std::pair<QByteArray, QByteArray>> IrCloud::post(QString url, QByteA
     // from within its own signal.
     const auto later = [](QNetworkReply* done) { done->deleteLater(); };
     std::unique_ptr<QNetworkReply, decltype(later)> reply(network().post(request, body), later);
+    // Read as it arrives, so a reply that never ends cannot grow without bound.
+    const qint64 cap = kestilConfig().maxIrReplySize;
+    QByteArray received;
+    bool tooLarge = false;
+    QNetworkReply* const pending = reply.get();
+    QObject::connect(pending, &QIODevice::readyRead, pending, [pending, cap, &received, &tooLarge] {
+        if (tooLarge)
+            return;
+        received += pending->read(cap + 1 - received.size());
+        if (received.size() > cap) {
+            tooLarge = true;
+            // Nothing here is touched after this: the coroutine may resume and end within it.
+            pending->abort();
+        }
+    });
     co_await reply.get();
+    if (tooLarge)
+        fail("the IR service's reply is too large");
     // A reply of the server with any status counts; only no reply at all (refused, closed,
     // a certificate that fails verification, the time-out) fails.
     const QNetworkReply::NetworkError error = reply->error();
@@ -303,7 +323,10 @@ QCoro::Task<std::pair<QByteArray, QByteArray>> IrCloud::post(QString url, QByteA
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && int(error) >= 200;
     if (error != QNetworkReply::NoError && !answered)
         fail("the IR service could not be reached");
-    co_return std::pair{reply->readAll(),
+    received += reply->read(cap + 1 - received.size());
+    if (received.size() > cap)
+        fail("the IR service's reply is too large");
+    co_return std::pair{std::move(received),
                         reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1()};
 }
 

@@ -72,8 +72,15 @@ void readMillis(const char* name, Millis& target)
 
 } // namespace
 
+bool developerOverridesBuilt()
+{
+    return KESTIL_DEV_OVERRIDES;
+}
+
 void applyDeveloperOverrides(KestilConfig& config)
 {
+    if (!developerOverridesBuilt())
+        return;
     if (qEnvironmentVariableIsSet("KESTIL_DEV_BROADCAST")) {
         const QHostAddress address(qEnvironmentVariable("KESTIL_DEV_BROADCAST"));
         if (address.isNull())

@@ -62,6 +62,8 @@ struct KestilConfig
     QString extraIrCloudCaFile;
     // A request to the IR service that has not finished in this time fails.
     Millis irCloudTimeout{30000};
+    // A reply of the IR service larger than this is cut off as it arrives and fails.
+    qint64 maxIrReplySize = 4 * 1024 * 1024;
 };
 
 // The IR service's origin without a path: https, a host, an optional port and nothing else
@@ -71,8 +73,12 @@ std::optional<QUrl> parseIrCloudOrigin(const QString& text);
 // The process-wide configuration.
 KestilConfig& kestilConfig();
 
+// Whether this build reads the KESTIL_DEV_... variables (the KESTIL_DEV_OVERRIDES build option).
+bool developerOverridesBuilt();
+
 // Applies the KESTIL_DEV_... environment variables (for demos and tests only) to the config.
-// Unparsable values are ignored with a print.
+// Unparsable values are ignored with a print. A build without developer overrides ignores them
+// all.
 void applyDeveloperOverrides(KestilConfig& config);
 
 } // namespace kestil

@@ -1,7 +1,9 @@
 #pragma once
 // Records, frames and settings keep member order and int vs real as received.
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 using Json = nlohmann::ordered_json;
 
@@ -29,5 +31,33 @@ inline QString text(const Json& record, const char* key)
 {
     return text(field(record, key));
 }
+
+// Every JSON text from outside (links, discovery, files, the secure store, the IR service) is
+// read by `parse`: nesting is capped, so every recursive walk over a parsed value (printing,
+// copying, converting for QML) stays far from the end of the stack.
+inline constexpr int maxDepth = 64;
+
+enum class Refusal
+{
+    none,
+    notJson,
+    tooDeep,
+};
+
+// Why a text was refused, for prints: "not JSON", "nested deeper than 64 levels".
+QString refusalText(Refusal why);
+
+// The value of a JSON text nested at most `depthLimit` levels (an array or object is one
+// level), or a discarded value with the reason in `why`. Stops reading at the first level too
+// deep, so a deep text costs no more than its first levels.
+Json parse(std::string_view text, Refusal* why = nullptr, int depthLimit = maxDepth);
+inline Json parse(const QByteArray& text, Refusal* why = nullptr, int depthLimit = maxDepth)
+{
+    return parse(std::string_view(text.constData(), size_t(text.size())), why, depthLimit);
+}
+
+// As `parse`, for a store of entries (a top-level object): a member nested too deep is left out
+// and counted in `dropped`, and the others are kept.
+Json parseDroppingDeepMembers(std::string_view text, Refusal* why, int* dropped);
 
 } // namespace kestil::json

@@ -34,12 +34,19 @@ QString jsonText(const Json& value)
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// One line, whatever the message holds: the reason and the size, never the text.
+void printDropped(const char* from, json::Refusal why, qsizetype size)
+{
+    KLOG_LINK() << QStringLiteral("ERR: frame from the %1 dropped: %2 (%3 characters)")
+                       .arg(QLatin1String(from), json::refusalText(why))
+                       .arg(size);
+}
+
 } // namespace
 
-std::optional<Json> parseFrame(const QString& text)
+std::optional<Json> parseFrame(const QString& text, json::Refusal* why)
 {
-    const QByteArray utf8 = text.toUtf8();
-    Json frame = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    Json frame = json::parse(text.toUtf8(), why);
     if (frame.is_discarded() || !frame.is_array() || frame.size() < 3 || !frame[2].is_array() ||
         frame[2].empty() || !frame[2][0].is_string())
         return std::nullopt;
@@ -81,9 +88,16 @@ QCoro::Task<void> KestilWs::connect(QString user, QString passwd, std::optional<
                          if (_opened)
                              onError(error);
                      });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this] {
+    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         if (!_opened)
             return;
+        // The socket refuses a message over the cap without reading it whole, so the cap is
+        // the size we can name: a peer that keeps doing it shows in the log.
+        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            KLOG_LINK() << QStringLiteral("ERR: %1 link closed: a message over %2 bytes (%3)")
+                               .arg(_kind)
+                               .arg(kestilConfig().maxIncomingMessageSize)
+                               .arg(socket->closeReason());
         announceClosed();
         _socket.reset();
         detach();
@@ -300,7 +314,12 @@ void WsLocal::_packetHandler(const QString& text)
 {
     if (!isAttached() || _disposed)
         return;
-    auto frame = _reader.read(text, _secure);
+    json::Refusal why = json::Refusal::none;
+    auto frame = _reader.read(text, _secure, &why);
+    if (why == json::Refusal::tooDeep) {
+        printDropped("controller", why, text.size());
+        return;
+    }
     if (!frame) {
         KLOG_LINK() << "ERR: unreadable frame from the controller";
         return;
@@ -393,7 +412,13 @@ void WsCloud::_packetHandler(const QString& text)
 {
     if (!isAttached() || _disposed)
         return;
-    const auto frame = parseFrame(text);
+    json::Refusal why = json::Refusal::none;
+    const auto frame = parseFrame(text, &why);
+    // A frame too deep to read is dropped alone; the relay stays.
+    if (why == json::Refusal::tooDeep) {
+        printDropped("relay", why, text.size());
+        return;
+    }
     if (!frame) {
         KLOG_LINK() << "Err unreadable frame from the relay";
         close();

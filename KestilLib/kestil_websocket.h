@@ -24,8 +24,9 @@ class ControllerHost;
 // The app's version, sent to the relay and shown as "appVer".
 inline constexpr const char* kAppVersion = "2.2.9";
 
-// A received message as a frame [tag, via, [command, ...]], or nullopt.
-std::optional<Json> parseFrame(const QString& text);
+// A received message as a frame [tag, via, [command, ...]], or nullopt (with the reason in
+// `why` when it is no JSON or nested too deep).
+std::optional<Json> parseFrame(const QString& text, json::Refusal* why = nullptr);
 
 class KestilWs : public QObject, public std::enable_shared_from_this<KestilWs>
 {

@@ -35,22 +35,31 @@ qsizetype stepBack(QStringView text, qsizetype end, char16_t expected)
 LocalFrameReader::LocalFrameReader() = default;
 LocalFrameReader::~LocalFrameReader() = default;
 
-std::optional<Json> LocalFrameReader::read(QStringView text, const SecureData& secure)
+std::optional<Json> LocalFrameReader::read(QStringView text, const SecureData& secure,
+                                           json::Refusal* why)
 {
-    if (auto frame = readEncrypted(text, secure))
-        return frame;
-    const QByteArray utf8 = text.toUtf8();
-    Json frame = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    json::Refusal refusal = json::Refusal::none;
+    auto result = [&](std::optional<Json> frame) {
+        if (why)
+            *why = refusal;
+        return refusal == json::Refusal::tooDeep ? std::nullopt : frame;
+    };
+    if (auto frame = readEncrypted(text, secure, refusal))
+        return result(std::move(frame));
+    if (refusal == json::Refusal::tooDeep)
+        return result(std::nullopt);
+    Json frame = json::parse(text.toUtf8(), &refusal);
     if (frame.is_discarded() || !isFrame(frame))
-        return std::nullopt;
+        return result(std::nullopt);
     if (frame[2][0] == "sys_info")
-        return frame;
-    return secure.decryptPacket(std::move(frame));
+        return result(std::move(frame));
+    return result(secure.decryptPacket(std::move(frame), &refusal));
 }
 
 // The frame of a message shaped ["enc", via, [command, "hex"]] whose payload decrypts and
 // parses; nullopt for anything else, which the plain way then reads.
-std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const SecureData& secure)
+std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const SecureData& secure,
+                                                    json::Refusal& why)
 {
     if (!secure.hasCommonKey())
         return std::nullopt;
@@ -75,7 +84,7 @@ std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const Secu
     // hex text is the command's one argument and the frame's last element.
     QByteArray envelope = text.first(open).toUtf8();
     envelope += "\"]]";
-    Json frame = Json::parse(envelope.begin(), envelope.end(), nullptr, false);
+    Json frame = json::parse(envelope, &why);
     if (frame.is_discarded() || !isFrame(frame) || frame.size() != 3 || frame[0] != "enc" ||
         frame[2].size() != 2 || frame[2][0] == "sys_info" || frame[2][1] != "")
         return std::nullopt;
@@ -93,8 +102,10 @@ std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const Secu
     const auto plain = secure.decryptInPlace(out, size);
     if (!plain)
         return std::nullopt;
-    // The parser rejects ill-formed UTF-8 as well as text that is not JSON.
-    Json payload = Json::parse(out, out + *plain, nullptr, false);
+    // The parser rejects ill-formed UTF-8 as well as text that is not JSON. The payload sits
+    // two levels down in its frame.
+    Json payload = json::parse(std::string_view(reinterpret_cast<const char*>(out), *plain), &why,
+                               json::maxDepth - 2);
     if (payload.is_discarded())
         return std::nullopt;
     frame[2][1] = std::move(payload);

@@ -25,11 +25,14 @@ public:
     LocalFrameReader& operator=(const LocalFrameReader&) = delete;
 
     // The frame [tag, via, [command, ...]] of a message, its "enc" payload decrypted unless the
-    // command is "sys_info"; nullopt for a message that is no such frame.
-    std::optional<Json> read(QStringView text, const SecureData& secure);
+    // command is "sys_info"; nullopt for a message that is no such frame. A frame nested deeper
+    // than json::maxDepth, its payload included, is refused with `why` set to tooDeep.
+    std::optional<Json> read(QStringView text, const SecureData& secure,
+                             json::Refusal* why = nullptr);
 
 private:
-    std::optional<Json> readEncrypted(QStringView text, const SecureData& secure);
+    std::optional<Json> readEncrypted(QStringView text, const SecureData& secure,
+                                      json::Refusal& why);
 
     std::unique_ptr<unsigned char[]> _cipher;
     size_t _capacity = 0;

@@ -79,7 +79,16 @@ bool LocalSettings::readPrefsFile()
         return false;
     }
     const QByteArray bytes = file.readAll();
-    Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    // An entry nested too deep is left out with a print; the others stay, and the next save
+    // writes them back.
+    json::Refusal why = json::Refusal::none;
+    int dropped = 0;
+    Json json = json::parseDroppingDeepMembers(
+        std::string_view(bytes.constData(), size_t(bytes.size())), &why, &dropped);
+    if (dropped > 0)
+        err(QStringLiteral("%1: entries left out, %2: %3")
+                .arg(file.fileName(), json::refusalText(json::Refusal::tooDeep))
+                .arg(dropped));
     if (!json.is_object()) {
         err(QStringLiteral("%1 is not a JSON object; starting with empty settings")
                 .arg(file.fileName()));
@@ -165,15 +174,17 @@ QCoro::Task<void> LocalSettings::init()
         _secureStoreAvailable = false;
         err(QStringLiteral("secure store: cannot read the controller list: %1").arg(ctrl.error));
     } else if (ctrl.found()) {
-        const QByteArray bytes = ctrl.value.toUtf8();
-        Json controllers =
-            Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        json::Refusal why = json::Refusal::none;
+        Json controllers = json::parse(ctrl.value.toUtf8(), &why);
         if (controllers.is_object()) {
             _controllers = std::move(controllers);
         } else {
             // Unreadable is not empty: keep it untouched rather than overwrite it.
             _secureStoreAvailable = false;
-            err(QStringLiteral("the stored controller list is not a JSON object"));
+            err(why == json::Refusal::tooDeep
+                    ? QStringLiteral("the stored controller list is %1: left untouched")
+                          .arg(json::refusalText(why))
+                    : QStringLiteral("the stored controller list is not a JSON object"));
         }
     }
 
@@ -322,14 +333,16 @@ QCoro::Task<void> LocalSettings::readSecureSettings(QString mac)
         err(QStringLiteral("secure store: cannot read the settings of %1: %2")
                 .arg(mac, read.error));
     } else if (read.found()) {
-        const QByteArray bytes = read.value.toUtf8();
-        Json json =
-            Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        json::Refusal why = json::Refusal::none;
+        Json json = json::parse(read.value.toUtf8(), &why);
         if (json.is_object()) {
             _secureSettings = std::move(json);
         } else {
             _secureSettingsReadFailed = true;
-            err(QStringLiteral("the secure settings of %1 are not a JSON object").arg(mac));
+            err(why == json::Refusal::tooDeep
+                    ? QStringLiteral("the secure settings of %1 are %2: left untouched")
+                          .arg(mac, json::refusalText(why))
+                    : QStringLiteral("the secure settings of %1 are not a JSON object").arg(mac));
         }
     }
 }

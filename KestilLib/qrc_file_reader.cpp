@@ -23,7 +23,32 @@ std::string textOf(const Json& object, const char* key)
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 } // namespace
+
+bool QrcFileReader::isMacAddress(std::string_view text)
+{
+    // Six hex pairs, joined by one kind of separator throughout or by none.
+    if (text.size() != 12 && text.size() != 17)
+        return false;
+    const bool joined = text.size() == 17;
+    const char separator = joined ? text[2] : '\0';
+    if (joined && separator != ':' && separator != '-')
+        return false;
+    const size_t step = joined ? 3 : 2;
+    for (size_t pair = 0; pair < 6; ++pair) {
+        const size_t at = pair * step;
+        if (!isHex(text[at]) || !isHex(text[at + 1]))
+            return false;
+        if (joined && pair < 5 && text[at + 2] != separator)
+            return false;
+    }
+    return true;
+}
 
 QString QrcFileReader::downloadsFolder() const
 {
@@ -55,7 +80,10 @@ std::optional<ControllerRecord> QrcFileReader::parse(const QByteArray& fileText,
         return fail(QStringLiteral("not Base64"));
     const QByteArray& bytes = *decoded;
     // The parser rejects text that is not UTF-8.
-    const Json object = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    json::Refusal why = json::Refusal::none;
+    const Json object = json::parse(bytes, &why);
+    if (why == json::Refusal::tooDeep)
+        return fail(json::refusalText(why));
     if (object.is_discarded() || !object.is_object())
         return fail(QStringLiteral("not a JSON object"));
     const auto model = object.find("model");
@@ -66,6 +94,9 @@ std::optional<ControllerRecord> QrcFileReader::parse(const QByteArray& fileText,
     const auto mac = object.find("mac_addr");
     if (mac == object.end() || !mac->is_string())
         return std::nullopt;
+    // The text is kept as it stands: it is compared as text with the key reply's "macaddr".
+    if (!isMacAddress(mac->get_ref<const std::string&>()))
+        return fail(QStringLiteral("mac_addr is not a MAC address"));
 
     // The address becomes the host of the local link: only a plain IPv4 or IPv6 address will do.
     const std::string ipaddr = textOf(object, "ip_addr");

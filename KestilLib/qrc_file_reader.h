@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace kestil {
 
@@ -30,6 +31,9 @@ public:
     // kestilConfig().downloadsFolder, or the platform's Downloads folder when that is empty (the
     // folder the activation page's scans are saved to).
     static QString defaultFolder();
+
+    // Six hex pairs in either case, separated by ':' or '-' or not at all.
+    static bool isMacAddress(std::string_view text);
 
     // A scan is a few hundred bytes; anything larger is not read at all.
     static constexpr qint64 kMaxFileSize = 64 * 1024;

@@ -260,7 +260,7 @@ bool SecureData::encryptPacket(Json& frame) const
     return true;
 }
 
-Json SecureData::decryptPacket(Json frame) const
+Json SecureData::decryptPacket(Json frame, json::Refusal* why) const
 {
     if (!frame.is_array() || frame.empty() || frame[0] != "enc")
         return frame;
@@ -268,7 +268,8 @@ Json SecureData::decryptPacket(Json frame) const
         return frame;
     if (!hasCommonKey()) {
         // Without a key the payload text is read as it stands.
-        Json payload = Json::parse(frame[2][1].get_ref<const std::string&>(), nullptr, false);
+        Json payload =
+            json::parse(frame[2][1].get_ref<const std::string&>(), why, json::maxDepth - 2);
         if (payload.is_discarded())
             return frame;
         frame[2][1] = std::move(payload);
@@ -279,7 +280,9 @@ Json SecureData::decryptPacket(Json frame) const
     if (!size)
         return frame;
     // The parser rejects ill-formed UTF-8 as well as text that is not JSON.
-    Json payload = Json::parse(bytes->data(), bytes->data() + *size, nullptr, false);
+    Json payload =
+        json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), *size), why,
+                    json::maxDepth - 2);
     if (payload.is_discarded())
         return frame;
     frame[2][1] = std::move(payload);

@@ -53,7 +53,9 @@ public:
     // payload cannot be encrypted; the link then sends nothing.
     bool encryptPacket(Json& frame) const;
     // The frame with its "enc" payload decrypted, or the frame as received on any failure.
-    Json decryptPacket(Json frame) const;
+    // A payload nested deeper than the frame may hold (json::maxDepth in all) sets `why` to
+    // tooDeep: the caller drops that frame.
+    Json decryptPacket(Json frame, json::Refusal* why = nullptr) const;
 
     // Hex text to bytes: either case, spaces ignored, odd length gets a leading "0".
     static std::optional<std::vector<unsigned char>> fromHex(const std::string& hex);

@@ -48,7 +48,10 @@ bool StringTable::loadStringTable(const QString& path)
             throw std::runtime_error(
                 QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
         const QByteArray bytes = file.readAll();
-        const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        json::Refusal why = json::Refusal::none;
+        const Json json = json::parse(bytes, &why);
+        if (json.is_discarded())
+            throw std::runtime_error("the word table is " + json::refusalText(why).toStdString());
         if (!json.is_object())
             throw std::runtime_error("the word table is not a JSON object");
         QHash<QString, QHash<QString, QString>> table;

@@ -130,7 +130,8 @@ extern "C" KESTIL_APP_EXPORT int kestilAppMain(QQuickWindow* window, int argc,
     item->setParentItem(window->contentItem());
     component.completeCreate();
     s.root.reset(item);
-    if (qEnvironmentVariableIsSet("KESTIL_DEV_EXIT_AT_FIRST_PAGE"))
+    if (kestil::developerOverridesBuilt() &&
+        qEnvironmentVariableIsSet("KESTIL_DEV_EXIT_AT_FIRST_PAGE"))
         exitAtFirstPage(window, item);
     return 0;
 }

@@ -10,7 +10,7 @@ configure_and_build() {
   local dir=$1; shift
   mkdir -p "$dir"
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DKESTIL_DEPS_DIR="$KESTIL_DEPS_DIR" "$@" >"$dir/configure.log" 2>&1 \
+        -DKESTIL_DEPS_DIR="$KESTIL_DEPS_DIR" -DKESTIL_DEV_OVERRIDES=ON "$@" >"$dir/configure.log" 2>&1 \
     || { cat "$dir/configure.log"; return 1; }
   cmake --build "$dir" -j "$JOBS"
 }

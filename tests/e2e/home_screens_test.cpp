@@ -282,3 +282,72 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(waitUntil([&] { return !findItem(main, "groupTile_" + addedId); }));
     EXPECT_FALSE(fixture.backend.groups().contains(addedId.toStdString()));
 }
+
+// Hostile messages from a controller after login: a reply and a push nested 100,000 deep are
+// dropped and the link stays; a message one byte over the cap closes the link, the dashboard
+// says so, and the app logs in again by itself. Pushes update a tile after each.
+TEST(HomeScreens, HostileMessagesLeaveTheLinkUpOrLogInAgain)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    test::PrintCapture prints;
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(runTask(ksys().setFavoriteDevice("p001", true)).value_or(false));
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
+    ASSERT_TRUE(test::activate(window));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(test::tap(window, textItem(findItem(main, "favoriteTabs"), ksys().word("dev", 0))));
+    QQuickItem* tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(tile = findItem(main, "deviceTile_p001")); }));
+    QQuickItem* banner = findItem(findItem(main, "tabBody_home"), "disconnectedBanner");
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(shown(banner));
+    const int accepted = fixture.fake.acceptedConnections();
+
+    // A reply whose command word is the deep value, and a push whose payload is.
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    fixture.fake.sendRawText(QString::fromLatin1("[\"enc\", null, [" + deep + ", \"00\"]]"));
+    fixture.fake.pushRawPayload("cos", "{\"p001\": {\"temp\": " + deep + "}}");
+    EXPECT_TRUE(waitUntil([&] {
+        return prints.lines().filter(QStringLiteral("nested deeper than 64 levels")).size() == 2;
+    }));
+    fixture.backend.push(Json::array({"cos", {{"p001", {{"temp", 24.5}}}}}));
+    EXPECT_TRUE(waitUntil([&] { return textItem(tile, QString::fromUtf8("24.5°C")); }));
+    EXPECT_EQ(fixture.fake.acceptedConnections(), accepted);
+    EXPECT_EQ(fixture.fake.openConnections(), 1);
+    EXPECT_FALSE(shown(banner));
+
+    // One byte over the cap. The fake takes no new connection until the banner was seen.
+    const qint64 cap = kestilConfig().maxIncomingMessageSize;
+    QByteArray big = "[null, null, [\"cos\", {\"p001\": {\"name\": \"";
+    const QByteArray tail = "\"}}]]";
+    big += QByteArray(cap + 1 - big.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(big.size(), cap + 1);
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.sendRawText(QString::fromLatin1(big));
+    EXPECT_TRUE(waitUntil([&] { return shown(banner); }));
+    EXPECT_EQ(banner->property("text"), ksys().word("disconnected", 0));
+    screen.shot(QStringLiteral("home-hostile-disconnected.png"));
+    EXPECT_TRUE(prints.contains(
+        QStringLiteral("ERR: local link closed: a message over %1 bytes").arg(cap)));
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+    EXPECT_TRUE(waitUntil([&] { return !shown(banner); }));
+    EXPECT_GT(fixture.fake.acceptedConnections(), accepted);
+    fixture.backend.push(Json::array({"cos", {{"p001", {{"temp", 25.5}}}}}));
+    // The dashboard made its tiles anew from the lists of the new login.
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* now = findItem(main, "deviceTile_p001");
+        return now && textItem(now, QString::fromUtf8("25.5°C"));
+    }));
+}

@@ -205,4 +205,23 @@ void FakeController::sendInner(Session& session, const Json& inner)
         QString::fromStdString(Json::array({"enc", nullptr, wire}).dump()));
 }
 
+void FakeController::pushRawPayload(const std::string& command, const QByteArray& payloadText)
+{
+    for (auto& [id, session] : _sessions) {
+        if (!session.socket || session.stage < Stage::LoggedIn || session.commonKey.isEmpty())
+            continue;
+        const auto hex = aesEncryptHex(session.commonKey, payloadText.toStdString());
+        if (hex)
+            session.socket->sendTextMessage(QString::fromStdString(
+                Json::array({"enc", nullptr, Json::array({command, *hex})}).dump()));
+    }
+}
+
+void FakeController::sendRawText(const QString& text)
+{
+    for (auto& [id, session] : _sessions)
+        if (session.socket && session.stage >= Stage::LoggedIn)
+            session.socket->sendTextMessage(text);
+}
+
 } // namespace kestil::fake

@@ -79,6 +79,13 @@ public:
     // "common_key" broken into 64-character lines.
     void setCommonKeyLineBreaks(bool on) { _keyLineBreaks = on; }
 
+    // ---- Hostile message hooks, to every logged-in session.
+    // ["enc", null, [command, hex]] whose payload is this text as it stands: it may be nested
+    // deeper than any value the fake could build and print.
+    void pushRawPayload(const std::string& command, const QByteArray& payloadText);
+    // The text as one message, unencrypted.
+    void sendRawText(const QString& text);
+
 signals:
     // A discovery request was answered (the immediate answers are sent, delayed ones pending).
     void discoveryAnswered(const QHostAddress& sender);

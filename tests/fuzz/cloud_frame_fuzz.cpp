@@ -23,14 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::ensureApp();
     const QString text =
         QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    fuzz::FuzzHost host;
-    auto controller = fuzz::loadedController(&host);
-    fuzz::receiveThroughLink(*controller, text, [&](FrameStream* stream) {
-        return std::make_shared<FuzzCloud>(stream, std::weak_ptr<WsLocal>(),
-                                           QStringLiteral("wss://127.0.0.1:1/relay"),
-                                           QStringLiteral("K21"), QStringLiteral("12345"), &host);
+    static fuzz::KeptController controller;
+    static fuzz::KeptLink<FuzzCloud> link(controller, [](FrameStream* stream) {
+        return std::make_shared<FuzzCloud>(
+            stream, std::weak_ptr<WsLocal>(), QStringLiteral("wss://127.0.0.1:1/relay"),
+            QStringLiteral("K21"), QStringLiteral("12345"), controller.host());
     });
-    controller.reset();
-    fuzz::drainEvents();
+    link.receive(text);
     return 0;
 }

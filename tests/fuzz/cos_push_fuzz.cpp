@@ -9,7 +9,9 @@ using namespace kestil;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::ensureApp();
-    const Json push = Json::parse(data, data + size, nullptr, false);
+    // As the link's reader hands it on: at most the depth a frame's payload may have.
+    const Json push = json::parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                  nullptr, json::maxDepth - 2);
     if (push.is_discarded())
         return 0;
     fuzz::FuzzHost host;

@@ -41,6 +41,27 @@ const Json& fixture()
     return data;
 }
 
+const Json& smallFixture()
+{
+    static const Json data = [] {
+        Json small = fixture();
+        const auto group = fixture()["groups"].begin();
+        small["groups"] = Json{{group.key(), group.value()}};
+        Json points = Json::object();
+        Json named = group.value().value("mp", Json::array());
+        named.push_back(group.value().value("temp_targ", ""));
+        named.push_back(group.value().value("value_targ", ""));
+        for (const Json& id : named)
+            if (id.is_string() && fixture()["points"].contains(id.get<std::string>()))
+                points[id.get<std::string>()] = fixture()["points"][id.get<std::string>()];
+        small["points"] = std::move(points);
+        const auto scene = fixture()["scenes"].begin();
+        small["scenes"] = Json{{scene.key(), scene.value()}};
+        return small;
+    }();
+    return data;
+}
+
 const std::vector<unsigned char>& fixedCommonKey()
 {
     static const std::vector<unsigned char> key{'k', 'e', 's', 't', 'i', 'l', '-', 'f',
@@ -76,10 +97,9 @@ Json fixtureRecord()
                 {"url", ""}};
 }
 
-std::unique_ptr<KestilController> loadedController(ControllerHost* host)
+std::unique_ptr<KestilController> loadedController(ControllerHost* host, const Json& data)
 {
     auto controller = std::make_unique<KestilController>(host, fixtureRecord());
-    const Json& data = fixture();
     Json account = data["accounts"]["admin"]["record"];
     account["functions"] = data["functions"];
     controller->api()->setAccountInfo(account);

@@ -19,6 +19,9 @@ void ensureApp();
 void drainEvents();
 
 const Json& fixture();
+// The fixture cut down to its first group, the points that group names and the first scene:
+// what the frame targets load, often, while the cos target reads the whole fixture.
+const Json& smallFixture();
 // The fixed common key of the local link's payloads.
 const std::vector<unsigned char>& fixedCommonKey();
 // A valid client key (made once: key generation is slow).
@@ -47,7 +50,8 @@ private:
 // The fixture's controller record (on loopback), and a controller over it whose account,
 // points, groups and scenes are the fixture's, as after a login.
 Json fixtureRecord();
-std::unique_ptr<KestilController> loadedController(ControllerHost* host);
+std::unique_ptr<KestilController> loadedController(ControllerHost* host,
+                                                   const Json& data = fixture());
 
 // Splits an input at the first occurrence of a separator line: the targets that take several
 // texts (a file and keyring entries) read them this way, so a corpus file stays readable.

@@ -69,7 +69,7 @@ void encodeCookie(const QByteArray& cookie)
             __builtin_trap();
         if (!sent.empty()) {
             const Json decoded =
-                Json::parse(QByteArray::fromBase64(QByteArray::fromStdString(sent)).toStdString());
+                json::parse(QByteArray::fromBase64(QByteArray::fromStdString(sent)));
             if (!decoded.is_object() || !decoded.contains("ircode"))
                 __builtin_trap();
         }

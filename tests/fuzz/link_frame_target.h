@@ -1,6 +1,8 @@
 #pragma once
-// Hands a received frame to each login state of a freshly loaded controller, as the frame stream
-// would in that state: the frame fuzzers share this.
+// Hands a received frame to each login state of a fixture-loaded controller, as the frame stream
+// would in that state: the frame fuzzers share this. The controller and the link are kept from
+// input to input (loading the fixture costs far more than reading a frame); each input gets
+// fresh login states.
 #include "KestilLib/connection_state.h"
 #include "KestilLib/frame_stream.h"
 #include "KestilLib/kestil_controller.h"
@@ -25,19 +27,49 @@ inline void dispatchToStates(KestilController& controller, const Json& frame)
     ready.retire();
 }
 
-// Hands the text to the handler of a link made by make(stream), whose frames go to every login
-// state, then lets the link go as the controller does.
-template <typename Make>
-void receiveThroughLink(KestilController& controller, const QString& text, Make make)
+// The controller of the frame targets, loaded (from the small fixture) once per process and
+// kept: loading it cost most of each input's time. Frames may change what it holds (a login
+// reply, a list); later inputs meet that state, as a controller's later frames would, and the
+// replays run the corpus in one process in the same way.
+class KeptController
 {
-    auto* stream =
-        new FrameStream([&controller](const Json& frame) { dispatchToStates(controller, frame); });
-    auto link = make(stream);
-    link->receive(text);
-    drainEvents();
-    link->dispose();
-    stream->close();
-    delete stream;
-}
+public:
+    KestilController& get()
+    {
+        if (!_controller)
+            _controller = loadedController(&_host, smallFixture());
+        return *_controller;
+    }
+
+    void dispatch(const Json& frame) { dispatchToStates(get(), frame); }
+
+    ControllerHost* host() { return &_host; }
+
+private:
+    FuzzHost _host;
+    std::unique_ptr<KestilController> _controller;
+};
+
+// A link made once by make(stream), whose frames go to every login state of the kept
+// controller; receive(text) hands it one message.
+template <typename Link> class KeptLink
+{
+public:
+    template <typename Make>
+    KeptLink(KeptController& controller, Make make)
+        : _stream([&controller](const Json& frame) { controller.dispatch(frame); }),
+          _link(make(&_stream))
+    {}
+
+    void receive(const QString& text)
+    {
+        _link->receive(text);
+        drainEvents();
+    }
+
+private:
+    FrameStream _stream;
+    std::shared_ptr<Link> _link;
+};
 
 } // namespace kestil::fuzz

@@ -45,18 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text =
         input.startsWith('E') ? encryptedFrame(secure, input) : QString::fromUtf8(input);
 
-    fuzz::FuzzHost host;
-    auto controller = fuzz::loadedController(&host);
-    if (const auto frame = parseFrame(text))
-        fuzz::dispatchToStates(*controller, secure.decryptPacket(*frame));
-
-    const Json record = fuzz::fixtureRecord();
-    fuzz::receiveThroughLink(*controller, text, [&](FrameStream* stream) {
+    static fuzz::KeptController controller;
+    static fuzz::KeptLink<FuzzLocal> link(controller, [](FrameStream* stream) {
+        const Json record = fuzz::fixtureRecord();
         return std::make_shared<FuzzLocal>(stream, QString::fromStdString(record["macaddr"]),
                                            QString::fromStdString(record["ipaddr"]),
-                                           QString::fromStdString(record["model"]), &host);
+                                           QString::fromStdString(record["model"]),
+                                           controller.host());
     });
-    controller.reset();
-    fuzz::drainEvents();
+    json::Refusal why = json::Refusal::none;
+    if (const auto frame = parseFrame(text)) {
+        Json decrypted = secure.decryptPacket(*frame, &why);
+        if (why != json::Refusal::tooDeep)
+            controller.dispatch(decrypted);
+    }
+    link.receive(text);
     return 0;
 }

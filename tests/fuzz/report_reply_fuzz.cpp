@@ -87,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const Json payload = Json::parse(data + 1, data + size, nullptr, false);
+    // Deeper than a reply frame may carry it ([command, [sub, payload]]), the link drops the
+    // frame and the request waits out its time-out: the frame targets cover that.
+    const Json payload =
+        json::parse(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), nullptr,
+                    json::maxDepth - 3);
     if (payload.is_discarded())
         return 0;
     fuzz::ensureApp();

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The selected controller's entry: under whatever the settings file selects.
     {
         const QByteArray fileText = parts[0];
-        const Json prefs = Json::parse(fileText.cbegin(), fileText.cend(), nullptr, false);
+        const Json prefs = json::parse(fileText);
         if (prefs.is_object())
             for (const auto& [key, value] : prefs.items())
                 if (value.is_string())

@@ -60,7 +60,9 @@ TEST(IrCloudOrigin, DeveloperOverridesTakeOnlyAnHttpsOrigin)
         applyDeveloperOverrides(config);
         qunsetenv("KESTIL_DEV_IR_CLOUD_ORIGIN");
         qunsetenv("KESTIL_DEV_IR_CLOUD_CA");
-        EXPECT_EQ(config.irCloudOrigin, c.taken);
-        EXPECT_EQ(config.extraIrCloudCaFile, "/tmp/test-ca.pem");
+        // A build configured for release ignores every override, the trusted CA among them.
+        const bool built = developerOverridesBuilt();
+        EXPECT_EQ(config.irCloudOrigin, built ? c.taken : "https://kept.example.com");
+        EXPECT_EQ(config.extraIrCloudCaFile, built ? "/tmp/test-ca.pem" : "");
     }
 }

@@ -205,6 +205,19 @@ TEST_F(IrCloudTest, FailuresFailTheOperation)
     EXPECT_EQ(cloud.ircodeId, "3001");
     service.clearOverride();
 
+    // A reply is read up to its cap as it arrives: at the cap it counts, one byte more fails
+    // like a failed request.
+    kestilConfig().maxIrReplySize = 64 * 1024;
+    const QByteArray brands =
+        R"({"event":{"header":{"name":"Response"},"payload":{"brand":[{"enbrand":"Acme","brandid":7}]}}})";
+    for (const qint64 size : {kestilConfig().maxIrReplySize, kestilConfig().maxIrReplySize + 1}) {
+        SCOPED_TRACE(size);
+        service.setOverride({.body = brands + QByteArray(size - brands.size(), ' ')});
+        const auto listed = outcome(cloud.getBrandIdList(1));
+        EXPECT_EQ(listed.has_value(), size == kestilConfig().maxIrReplySize);
+    }
+    service.clearOverride();
+
     // Missing texts of an air-conditioner state: nothing is sent.
     service.clearLog();
     EXPECT_FALSE(succeeds(cloud.sendAcCommand("", "COLD", "ON")));
