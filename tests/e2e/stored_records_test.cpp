@@ -429,7 +429,7 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
         for (const Shown& shown : row.shows) {
             QQuickItem* at = item(QString::fromLatin1(shown.item));
             ASSERT_TRUE(at) << shown.item;
-            EXPECT_EQ(at->property(shown.property).toString(), QString::fromUtf8(shown.value))
+            EXPECT_EQ(at->property(shown.property).toString().toStdString(), shown.value)
                 << shown.item;
         }
         screen->shot(QStringLiteral("stored-%1-%2.png")
