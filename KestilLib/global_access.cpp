@@ -73,8 +73,11 @@ void GlobalAccess::setProvider(const QString& key, StateProvider* provider)
     if (!provider->parent())
         provider->setParent(this);
     _providers.insert(key, provider);
-    if (previous && previous != provider)
-        releaseProvider(previous);
+    if (previous != provider) {
+        if (previous)
+            releaseProvider(previous);
+        Q_EMIT providerChanged(key);
+    }
 }
 
 void GlobalAccess::releaseProvider(StateProvider* provider)
@@ -90,9 +93,12 @@ StateProvider* GlobalAccess::getProvider(const QString& key) const
 
 void GlobalAccess::removeProvider(const QString& key)
 {
+    if (!_providers.contains(key))
+        return;
     const QPointer<StateProvider> previous = _providers.take(key);
     if (previous)
         releaseProvider(previous);
+    Q_EMIT providerChanged(key);
 }
 
 const std::vector<std::pair<QString, QString>>& GlobalAccess::locales()

@@ -81,6 +81,7 @@ public:
 
     // Registry. A provider with a parent belongs to its parent (a destroyed one reads as
     // absent); one without is kept by the registry until its key is replaced or removed.
+    // Every registration, replacement and removal is announced by providerChanged(key).
     Q_INVOKABLE void setProvider(const QString& key, kestil::StateProvider* provider);
     Q_INVOKABLE kestil::StateProvider* getProvider(const QString& key) const;
     Q_INVOKABLE void removeProvider(const QString& key);
@@ -174,6 +175,8 @@ public:
     StateProvider* dateTimeProvider() const { return _dateTimeProvider; }
 
 Q_SIGNALS:
+    // The provider under `key` was registered, replaced or removed.
+    void providerChanged(const QString& key);
     void wordsChanged();
     void appLinkChanged();
     void currentControllerChanged();

@@ -151,8 +151,12 @@ SceneEditPageModel {
         Item {
             id: icons
             property var sheet
-            readonly property StateProvider provider: Ksys.getProvider("icon")
+            readonly property StateProvider provider: iconRef.provider
             readonly property string current: provider ? provider.value : ""
+            ProviderRef {
+                id: iconRef
+                key: "icon"
+            }
             width: parent ? parent.width : 400
             implicitHeight: iconTitle.height + row.height + 20
             BottomSheetTitle {

@@ -89,8 +89,8 @@ void EditInterlockConditionPageModel::setup()
             _storedFix = fix;
         } else if (fix.is_string()) {
             value = text(fix);
-            // A Selection key shows as its label; a stored text that is none shows as it is.
-            if (field(point, "type") == Json("Selection"))
+            // A state key shows as its label; a stored text that is none shows as it is.
+            if (interlock::hasLabelMap(point))
                 for (const auto& [key, label] : interlock::selectionLabels(point))
                     if (key == value) {
                         value = label;
@@ -200,7 +200,7 @@ QString EditInterlockConditionPageModel::valueControl() const
         return {};
     if (interlock::isComparison(kind, point))
         return QStringLiteral("compare");
-    if (field(point, "type") == Json("Selection"))
+    if (interlock::hasLabelMap(point))
         return QStringLiteral("selection");
     if (interlock::stateLabels(kind))
         return QStringLiteral("state");

@@ -78,7 +78,6 @@ void EditSceneActionPageModel::setup()
         return;
     _setUp = true;
     _targetId = _deviceId;
-    _sceneData = ksys().getProviderAs<JsonProvider>(keys::sceneData);
     _candidates = _createTargetList(_deviceId, _actions);
     _sel = providers().add(keys::dev_sel, new IntProvider(0));
     connect(_sel, &StateProvider::valueChanged, this, &EditSceneActionPageModel::chooseTarget);
@@ -117,10 +116,11 @@ void EditSceneActionPageModel::done()
 {
     if (_targetId.isEmpty())
         return;
-    if (_sceneData) {
+    // The scene editor's actions as registered now.
+    if (auto* sceneData = ksys().getProviderAs<JsonProvider>(keys::sceneData)) {
         Json map = _actions;
         map[_targetId.toStdString()] = _screen ? _screen->getActions(ksys()) : Json::object();
-        _sceneData->set(map);
+        sceneData->set(map);
     }
     _removeProviders();
     Navigator::instance().pop();

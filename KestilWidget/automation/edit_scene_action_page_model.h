@@ -75,7 +75,6 @@ private:
     bool _setUp = false;
     QString _targetId;
     QPointer<IntProvider> _sel;
-    QPointer<JsonProvider> _sceneData;
     QPointer<OperationScreen> _screen;
 };
 

@@ -124,6 +124,12 @@ bool isTemperature(const QString& type, const Json& point)
     return type == "rt" || (type == "value" && text(point, "usage") == "temp");
 }
 
+bool hasLabelMap(const Json& point)
+{
+    const QString type = text(point, "type");
+    return type == "Selection" || type == "MultiStat";
+}
+
 std::vector<std::pair<QString, QString>> selectionLabels(const Json& point)
 {
     std::vector<std::pair<QString, QString>> labels;
@@ -162,7 +168,6 @@ Json createNewCondition(const ConditionInput& input)
     const bool comparison = isComparison(input.kind, input.point);
     const std::string op = comparison ? (input.first ? ">" : "<") : (input.first ? "=" : "!=");
     Json fix;
-    const QString pointType = text(input.point, "type");
     if (comparison) {
         const auto number = parseDecimal(input.value);
         if (!number)
@@ -174,7 +179,7 @@ Json createNewCondition(const ConditionInput& input)
         if (input.value.isEmpty() || offeredModes(input.point).empty())
             return Json::object();
         fix = input.value.toStdString();
-    } else if (type == "stat" && pointType == "Selection") {
+    } else if (type == "stat" && hasLabelMap(input.point)) {
         if (input.value.isEmpty())
             return Json::object();
         // The last key of a label wins; a text that is no label is kept as it is.
@@ -215,7 +220,7 @@ std::optional<QString> conditionSummary(const Json& record, const Json& point,
         QString state;
         if (pointType == "Occupied") {
             state = fix == Json("on") ? "occ" : "unocc";
-        } else if (pointType == "Selection" || pointType == "MultiStat") {
+        } else if (hasLabelMap(point)) {
             const Json selection = point.value("selection", Json());
             const Json label = selection.is_object() && fix.is_string()
                                    ? selection.value(fix.get<std::string>(), Json())

@@ -36,7 +36,10 @@ std::optional<std::pair<QString, QString>> stateLabels(const QString& kind);
 bool isComparison(const QString& kind, const Json& point);
 // A record whose "fix" is a temperature (held in °C, shown in the display unit).
 bool isTemperature(const QString& type, const Json& point);
-// The label map of a "Selection" point: its "selection" map without "Inactive", in order.
+// A point whose state is one key of its "selection" map ("Selection", "MultiStat"): its state
+// conditions compare with such a key, not with "on" or "off".
+bool hasLabelMap(const Json& point);
+// The label map of such a point: its "selection" map without "Inactive", in order.
 std::vector<std::pair<QString, QString>> selectionLabels(const Json& point);
 // The modes a "mode" condition may compare with, {key, icon asset} in the icon table's order.
 std::vector<std::pair<QString, QString>> offeredModes(const Json& point);

@@ -6,15 +6,18 @@ import Kestil.Shell
 // what the box shows; without a provider it shows false and stores nothing.
 Item {
     id: box
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string providerKey
     property real margin: 0
     readonly property bool checked: provider !== null && provider.value === true
 
+    ProviderRef {
+        id: providerRef
+        key: box.providerKey
+    }
+
     implicitWidth: 16 + 2 * margin
     implicitHeight: 16 + 2 * margin
-
-    Component.onCompleted: if (!provider && providerKey !== "") provider = Ksys.getProvider(providerKey)
 
     Rectangle {
         x: box.margin

@@ -12,7 +12,7 @@ Item {
     id: control
     property string providerKey
     property real margin: 0
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     // "yyyy-MM-dd" bounds of the picker.
     readonly property string firstDay: SelectorLogic.isoDayFromToday(-730)
     readonly property string lastDay: SelectorLogic.isoDayFromToday(365)
@@ -34,7 +34,10 @@ Item {
     implicitWidth: 100 + 2 * margin
     implicitHeight: 25 + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     Rectangle {
         x: control.margin

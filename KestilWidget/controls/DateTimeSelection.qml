@@ -10,13 +10,16 @@ SelectorCard {
     id: control
     property string providerKey
     property string providerTime: ""
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     function step(days) {
         SelectorLogic.stepProviderDays(provider, days)
     }
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     Item {
         width: parent.width

@@ -3,16 +3,16 @@ import Kestil.Shell
 import Kestil.Controls
 
 // A one-wheel picker over `items` (word keys or plain texts, shown as words). It starts at the
-// provider's value, read once; turning only remembers the row, and a tap anywhere on it writes
-// that item into the provider and closes the sheet it is in. The provider is given as the
-// object or by its key; the picker is `implicitHeight` (150) high.
+// provider's value, read when the provider is found; turning only remembers the row, and a tap
+// anywhere on it writes that item into the provider and closes the sheet it is in. The provider
+// is given as the object or by its key; the picker is `implicitHeight` (150) high.
 Item {
     id: drum
     property var provider: null
     property var items: []
     property bool looping: false
     property var sheet
-    property StateProvider boundProvider: null
+    readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
     property string original: ""
     property string pending: ""
     readonly property alias wheel: wheel
@@ -34,8 +34,15 @@ Item {
     implicitWidth: 300
     implicitHeight: 150
 
-    Component.onCompleted: {
-        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+    ProviderRef {
+        id: providerRef
+        key: typeof drum.provider === "string" ? drum.provider : ""
+    }
+
+    Component.onCompleted: start()
+    onBoundProviderChanged: start()
+
+    function start() {
         original = boundProvider && boundProvider.value !== undefined && boundProvider.value !== null
                  ? String(boundProvider.value) : ""
         pending = original

@@ -9,7 +9,7 @@ import Kestil.Controls
 Item {
     id: tile
     property string title
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string providerKey
     property Item editor: null
     property real margin: 0
@@ -28,9 +28,12 @@ Item {
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
 
+    ProviderRef {
+        id: providerRef
+        key: tile.providerKey
+    }
+
     Component.onCompleted: {
-        if (!provider && providerKey !== "")
-            provider = Ksys.getProvider(providerKey)
         if (shownEditor)
             shownEditor.width = Qt.binding(() => body.width)
     }

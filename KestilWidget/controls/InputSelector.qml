@@ -15,7 +15,7 @@ Item {
     property real margin: 0
     property real selectorHeight: 150
     property int textAlign: Text.AlignHCenter
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     readonly property string value: provider && provider.value !== undefined && provider.value !== null
                                     ? String(provider.value) : ""
@@ -29,7 +29,10 @@ Item {
     implicitWidth: boxWidth + 2 * margin
     implicitHeight: 25 + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     Rectangle {
         x: control.margin

@@ -13,7 +13,7 @@ Item {
     property var firstYear: null
     property string providerKey: "yearmonth"
     property real margin: 0
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     readonly property var yearRange: SelectorLogic.yearRange(lastYear, firstYear)
 
     readonly property string text: {
@@ -31,7 +31,10 @@ Item {
     implicitWidth: 140 + 2 * margin
     implicitHeight: 25 + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     Rectangle {
         x: control.margin

@@ -3,7 +3,7 @@ import Kestil.Shell
 import Kestil.Controls
 
 // A year wheel (firstYear..lastYear) and a month wheel, both looping; `order` 1 puts the year
-// first, else the month. They start at the provider's [year, month], read once, and edit a
+// first, else the month. They start at the provider's [year, month] when it is found and edit a
 // pending copy: only a tap writes a new [year, month] into the provider (and closes the
 // sheet), so a dismissed sheet changes nothing. The provider is given as the object or by key.
 Item {
@@ -13,7 +13,7 @@ Item {
     property int firstYear: SelectorLogic.currentYear() - 2
     property int order: 1
     property var sheet
-    property StateProvider boundProvider: null
+    readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
     property int pendingYear: 2000
     property int pendingMonth: 1
     readonly property var years: {
@@ -48,8 +48,15 @@ Item {
     implicitWidth: 300
     implicitHeight: 150
 
-    Component.onCompleted: {
-        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+    ProviderRef {
+        id: providerRef
+        key: typeof drum.provider === "string" ? drum.provider : ""
+    }
+
+    Component.onCompleted: start()
+    onBoundProviderChanged: start()
+
+    function start() {
         const pair = boundProvider && boundProvider.value ? boundProvider.value : null
         if (pair && pair.length >= 2) {
             pendingYear = Number(pair[0])

@@ -11,7 +11,7 @@ Flickable {
     id: control
     property string providerKey
     property var items: []
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     // One tick per row, rebuilt from the selection whenever the provider changes.
     property var ticks: []
@@ -52,11 +52,14 @@ Flickable {
             contentY = Math.min(row.y + row.height - height, Math.max(0, contentHeight - height))
     }
 
-    Component.onCompleted: {
-        provider = Ksys.getProvider(providerKey)
-        rebuild()
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
     }
+
+    Component.onCompleted: rebuild()
     onItemsChanged: rebuild()
+    onProviderChanged: rebuild()
     Connections {
         target: control.provider
         function onValueChanged() { control.rebuild() }

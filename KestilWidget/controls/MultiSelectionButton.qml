@@ -14,7 +14,7 @@ Item {
     property var items: []
     property real margin: 0
     property var subData: null
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     function selectedItems() {
         const sel = provider && provider.value ? provider.value : []
@@ -30,7 +30,10 @@ Item {
     implicitWidth: face.width + 2 * margin
     implicitHeight: face.height + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     Item {
         id: face

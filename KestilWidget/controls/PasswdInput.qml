@@ -9,7 +9,7 @@ import Kestil.Controls
 Item {
     id: field
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string initValue
     property real margin: 0
     property real leftMargin: margin
@@ -32,9 +32,12 @@ Item {
         value: true
     }
 
+    ProviderRef {
+        id: providerRef
+        key: field.providerKey
+    }
+
     Component.onCompleted: {
-        if (!provider && providerKey !== "")
-            provider = Ksys.getProvider(providerKey)
         input.text = initValue
         input.cursorPosition = input.text.length
     }

@@ -17,6 +17,11 @@ Item {
     readonly property int currentIndex: indexOf(value)
     readonly property alias menu: menu
 
+    ProviderRef {
+        id: providerRef
+        key: selector.providerKey
+    }
+
     implicitWidth: face.width
     implicitHeight: face.height
 
@@ -50,9 +55,8 @@ Item {
         if (i < 0 || i >= entries.length)
             return
         value = entries[i].value
-        const provider = providerKey !== "" ? Ksys.getProvider(providerKey) : null
-        if (provider)
-            provider.value = value
+        if (providerRef.provider)
+            providerRef.provider.value = value
     }
     function open() {
         menu.y = currentIndex >= 0 ? -currentIndex * 48 : face.height

@@ -9,14 +9,17 @@ import Kestil.Controls
 // number-like ids.
 Column {
     id: radios
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string providerKey
     property var items: ({})
     property real tileWidth: 0 // 0: 0.9 of the window's width and the margins
     readonly property var entries: normalise(items)
     readonly property alias tiles: repeater
 
-    Component.onCompleted: if (!provider && providerKey !== "") provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: radios.providerKey
+    }
 
     function normalise(source) {
         const out = []

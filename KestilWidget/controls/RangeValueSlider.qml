@@ -17,7 +17,7 @@ Item {
     readonly property string usage: "sp"
 
     // Fixed when the slider is completed.
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property real displayMin: 0
     property real displayMax: 0
     property real displayInterval: 0.5
@@ -63,8 +63,12 @@ Item {
     implicitWidth: 300
     implicitHeight: 45 + row.implicitHeight
 
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
+
     Component.onCompleted: {
-        provider = Ksys.getProvider(providerKey)
         displayMin = Ksys.spConvert(min)
         displayMax = Ksys.spConvert(max)
         displayInterval = Ksys.tempUnit() === "F" ? 1 : 0.5

@@ -5,12 +5,13 @@ import Kestil.Controls
 
 // The rows of an index-based choice: one row per item that has a "wordkey", a header row for an
 // item with "title". Each row writes its position counted over the items with a "wordkey". The
-// provider is given as the object or by its key (looked up once, when completed).
+// provider is given as the object or by its key (followed while the key's provider changes).
 Column {
     id: list
     property var items: []
     property var provider: null
-    property StateProvider boundProvider: null
+    // The provider given, or the one its key holds now.
+    readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
 
     // [{header, wordKey, icon, index}] in list order.
     readonly property var rows: {
@@ -28,11 +29,10 @@ Column {
         return out
     }
 
-    function resolve() {
-        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+    ProviderRef {
+        id: providerRef
+        key: typeof list.provider === "string" ? list.provider : ""
     }
-    Component.onCompleted: resolve()
-    onProviderChanged: resolve()
 
     padding: 5
     width: parent ? parent.width : 300

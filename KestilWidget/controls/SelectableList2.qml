@@ -5,14 +5,15 @@ import Kestil.Controls
 
 // The rows of a key-based choice over a map key -> item (or a list of items), in its order: one row per item
 // that has a "wordkey", a header row for an item with "title". Each row writes its key. The
-// provider is given as the object or by its key (looked up once, when completed). A map that
+// provider is given as the object or by its key (followed while the key's provider changes). A map that
 // comes from C++ arrives with its keys sorted: `order` (the keys in the wanted order) restores it.
 Column {
     id: list
     property var items: ({})
     property var order: []
     property var provider: null
-    property StateProvider boundProvider: null
+    // The provider given, or the one its key holds now.
+    readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
 
     // [{header, wordKey, icon, key}] in the map's order. `items` may also be a list of items
     // that each hold their "key": a JS object puts keys like "1234" first, a list keeps order.
@@ -37,11 +38,10 @@ Column {
         return out
     }
 
-    function resolve() {
-        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+    ProviderRef {
+        id: providerRef
+        key: typeof list.provider === "string" ? list.provider : ""
     }
-    Component.onCompleted: resolve()
-    onProviderChanged: resolve()
 
     padding: 5
     width: parent ? parent.width : 300

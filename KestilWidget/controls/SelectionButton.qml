@@ -16,7 +16,7 @@ Item {
     property Component deleteButton: null
     property bool enable: true
     property real margin: 0
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     // Narrower than the usual 0.9 of the window, for a button that sits inside a card.
     property real faceWidth: 0
 
@@ -40,7 +40,10 @@ Item {
     implicitWidth: face.width + 2 * margin
     implicitHeight: face.height + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     SelectionFace {
         id: face
@@ -60,7 +63,7 @@ Item {
         Column {
             id: sheetColumn
             property var sheet
-            readonly property StateProvider sheetProvider: Ksys.getProvider(control.providerKey) // qmllint disable unqualified
+            readonly property StateProvider sheetProvider: control.provider // qmllint disable unqualified
             width: parent ? parent.width : 400
             bottomPadding: 10
 

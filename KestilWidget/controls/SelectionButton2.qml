@@ -17,7 +17,7 @@ Item {
     property bool enable: true
     property string hintText: ""
     property real margin: 0
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     readonly property var chosenItem: {
         if (!provider || provider.value === undefined || provider.value === null)
@@ -45,7 +45,10 @@ Item {
     implicitWidth: face.width + 2 * margin
     implicitHeight: face.height + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     SelectionFace {
         id: face
@@ -61,7 +64,7 @@ Item {
         Column {
             id: sheetColumn
             property var sheet
-            readonly property StateProvider sheetProvider: Ksys.getProvider(control.providerKey) // qmllint disable unqualified
+            readonly property StateProvider sheetProvider: control.provider // qmllint disable unqualified
             width: parent ? parent.width : 400
             bottomPadding: 10
 

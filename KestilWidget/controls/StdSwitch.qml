@@ -6,16 +6,19 @@ import Kestil.Shell
 // value; without a provider it shows off and stays off.
 Item {
     id: sw
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string providerKey
     readonly property bool checked: provider !== null && provider.value === true
     // The knob's travel while it is dragged (null: follow the value).
     property var dragX: null
 
+    ProviderRef {
+        id: providerRef
+        key: sw.providerKey
+    }
+
     implicitWidth: 51 * 0.7
     implicitHeight: 31 * 0.7
-
-    Component.onCompleted: if (!provider && providerKey !== "") provider = Ksys.getProvider(providerKey)
 
     function write(on) {
         if (provider)

@@ -9,7 +9,7 @@ import Kestil.Shell
 Item {
     id: bar
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property var labels: []
     property real margin: 0
     property real leftMargin: margin
@@ -23,10 +23,13 @@ Item {
     readonly property alias flickable: strip
     readonly property real barWidth: Math.max(0, width - leftMargin - rightMargin)
 
+    ProviderRef {
+        id: providerRef
+        key: bar.providerKey
+    }
+
     implicitWidth: 0.9 * (Window.width > 0 ? Window.width : 400) + leftMargin + rightMargin
     implicitHeight: 48 + topMargin + bottomMargin
-
-    Component.onCompleted: if (!provider && providerKey !== "") provider = Ksys.getProvider(providerKey)
 
     function tabAt(i) {
         return tabs.itemAt(i)

@@ -9,7 +9,7 @@ import Kestil.Controls
 Item {
     id: field
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string hint
     property string initialText
     property bool counterText: false
@@ -41,9 +41,12 @@ Item {
         }
     }
 
+    ProviderRef {
+        id: providerRef
+        key: field.providerKey
+    }
+
     Component.onCompleted: {
-        if (!provider && providerKey !== "")
-            provider = Ksys.getProvider(providerKey)
         input.text = initialText
         input.cursorPosition = input.text.length
     }

@@ -10,7 +10,7 @@ Item {
     property string providerKey
     property int interval: 1
     property real margin: 0
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     readonly property string value: provider && provider.value !== undefined && provider.value !== null
                                     ? String(provider.value) : ""
@@ -23,7 +23,10 @@ Item {
     implicitWidth: Math.max(50, valueText.implicitWidth + 20) + 2 * margin
     implicitHeight: 25 + 2 * margin
 
-    Component.onCompleted: provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
 
     Rectangle {
         x: control.margin

@@ -3,15 +3,15 @@ import Kestil.Shell
 import Kestil.Controls
 
 // Hour and minute wheels (minutes in steps of `interval`), both looping, starting at the
-// provider's "HH:MM" read once. Turning only remembers; a tap anywhere writes "HH:MM" and
-// closes the sheet. A part that is not on its wheel starts at -1 and stays as it was until
+// provider's "HH:MM" read when the provider is found. Turning only remembers; a tap anywhere
+// writes "HH:MM" and closes the sheet. A part that is not on its wheel starts at -1 and stays as it was until
 // that wheel is turned. The provider is given as the object or by its key.
 Item {
     id: drum
     property var provider: null
     property int interval: 1
     property var sheet
-    property StateProvider boundProvider: null
+    readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
     property string originalHour: ""
     property string originalMinute: ""
     property string pendingHour: ""
@@ -40,8 +40,15 @@ Item {
     implicitWidth: 300
     implicitHeight: 150
 
-    Component.onCompleted: {
-        boundProvider = typeof provider === "string" ? Ksys.getProvider(provider) : provider
+    ProviderRef {
+        id: providerRef
+        key: typeof drum.provider === "string" ? drum.provider : ""
+    }
+
+    Component.onCompleted: start()
+    onBoundProviderChanged: start()
+
+    function start() {
         if (boundProvider) {
             const parts = String(boundProvider.value ?? "").split(":")
             originalHour = parts.length > 0 ? parts[0] : ""

@@ -10,7 +10,7 @@ import Kestil.Controls
 KestilWidget {
     id: tabs
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property var icons: []
     property var labels: []
     property var values: []
@@ -22,9 +22,12 @@ KestilWidget {
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
 
+    ProviderRef {
+        id: providerRef
+        key: tabs.providerKey
+    }
+
     Component.onCompleted: {
-        if (!provider && providerKey !== "")
-            provider = Ksys.getProvider(providerKey)
         const start = []
         for (let i = 0; i < icons.length; ++i)
             start.push(false)

@@ -8,7 +8,7 @@ import Kestil.Shell
 Item {
     id: toggle
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string falseLabel
     property string trueLabel
     property real toggleWidth: 120
@@ -21,9 +21,12 @@ Item {
     implicitWidth: toggleWidth
     implicitHeight: 30
 
+    ProviderRef {
+        id: providerRef
+        key: toggle.providerKey
+    }
+
     Component.onCompleted: {
-        if (!provider && providerKey !== "")
-            provider = Ksys.getProvider(providerKey)
         // The first showing slides in from the opposite end.
         motion.offset = held ? halfWidth : 0
         motion.ready = true

@@ -2,12 +2,13 @@ import QtQuick
 import Kestil.Shell
 
 // A small right-aligned box (25 high) for numbers and short values in list rows: starts from the
-// value of the text provider found under `providerKey` and writes every edit there (nothing when
-// there is none, where the box keeps its own text).
+// value of the text provider found under `providerKey` (again whenever another provider takes
+// the key) and writes every edit there (nothing when there is none, where the box keeps its own
+// text).
 Item {
     id: box
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property real boxWidth: 60
     property string keyboardType: "text"
     property int length: 30
@@ -17,9 +18,15 @@ Item {
     implicitWidth: boxWidth
     implicitHeight: 25
 
-    Component.onCompleted: {
-        if (!provider && providerKey !== "")
-            provider = Ksys.getProvider(providerKey)
+    ProviderRef {
+        id: providerRef
+        key: box.providerKey
+    }
+
+    Component.onCompleted: load()
+    onProviderChanged: load()
+
+    function load() {
         if (provider && provider.value !== undefined && provider.value !== null)
             input.text = String(provider.value)
         input.cursorPosition = input.text.length

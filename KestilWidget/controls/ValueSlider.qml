@@ -19,8 +19,8 @@ Item {
     property string usage: ""
 
     // Fixed when the slider is completed.
-    property StateProvider provider: null
-    property StateProvider setbackProvider: null
+    property StateProvider provider: providerRef.provider
+    property StateProvider setbackProvider: setbackRef.provider
     property real displayMin: 0
     property real displayMax: 0
     property real displayInterval: 1
@@ -69,8 +69,16 @@ Item {
     implicitWidth: 300
     implicitHeight: 45 + row.implicitHeight
 
+    ProviderRef {
+        id: providerRef
+        key: control.providerKey
+    }
+    ProviderRef {
+        id: setbackRef
+        key: control.setback
+    }
+
     Component.onCompleted: {
-        provider = Ksys.getProvider(providerKey)
         let lo = min, hi = max, step = interval
         if (usage === "sp") {
             lo = Ksys.spConvert(min)
@@ -85,8 +93,6 @@ Item {
         displayMax = hi
         displayInterval = step
         decimals = SelectorLogic.decimalsForInterval(step)
-        if (setback !== "")
-            setbackProvider = Ksys.getProvider(setback)
         ready = true
         slider.value = displayValue
     }

@@ -11,8 +11,8 @@ SelectorCard {
     id: control
     property string providerYear: ""
     property string providerYearMonth: ""
-    property StateProvider yearProvider: null
-    property StateProvider yearMonthProvider: null
+    property StateProvider yearProvider: yearRef.provider
+    property StateProvider yearMonthProvider: yearMonthRef.provider
     readonly property int firstYear: thisYear - 10
     readonly property int lastYear: thisYear + 10
     property int thisYear: SelectorLogic.currentYear()
@@ -30,11 +30,13 @@ SelectorCard {
         }
     }
 
-    Component.onCompleted: {
-        if (providerYearMonth !== "")
-            yearMonthProvider = Ksys.getProvider(providerYearMonth)
-        if (providerYear !== "")
-            yearProvider = Ksys.getProvider(providerYear)
+    ProviderRef {
+        id: yearMonthRef
+        key: control.providerYearMonth
+    }
+    ProviderRef {
+        id: yearRef
+        key: control.providerYear
     }
 
     Item {

@@ -10,8 +10,13 @@ Item {
     property var sheet
     property string title
     property string providerKey: "icon"
-    readonly property var provider: Ksys.getProvider(providerKey)
+    readonly property StateProvider provider: providerRef.provider
     readonly property string current: provider ? provider.value : ""
+
+    ProviderRef {
+        id: providerRef
+        key: iconSheet.providerKey
+    }
 
     implicitHeight: header.height + icons.height + 20
 

@@ -8,8 +8,13 @@ import Kestil.Home
 // group. Save sends the group; back leaves without saving.
 GroupEditPageModel {
     id: page
-    readonly property StateProvider iconProvider: Ksys.getProvider("icon")
+    readonly property StateProvider iconProvider: pageIconRef.provider
     readonly property string iconName: iconProvider ? iconProvider.value : ""
+
+    ProviderRef {
+        id: pageIconRef
+        key: "icon"
+    }
 
     function openIconSheet() {
         UiHost.showSafeModalBottomSheet(iconSheet, { "backgroundColor": KestilColors.background })
@@ -188,8 +193,12 @@ GroupEditPageModel {
         Item {
             id: icons
             property var sheet
-            readonly property StateProvider provider: Ksys.getProvider("icon")
+            readonly property StateProvider provider: iconRef.provider
             readonly property string current: provider ? provider.value : ""
+            ProviderRef {
+                id: iconRef
+                key: "icon"
+            }
             implicitHeight: iconTitle.height + row.height + 20
             BottomSheetTitle {
                 id: iconTitle

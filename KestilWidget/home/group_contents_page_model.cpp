@@ -5,6 +5,7 @@
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/provider_ref.h"
 #include "KestilWidget/shell/routes.h"
 
 namespace kestil {
@@ -29,9 +30,9 @@ bool GroupContentsPageModel::admin() const
 void GroupContentsPageModel::componentComplete()
 {
     KestilScreen::componentComplete();
-    _refresh = ksys().getProvider(keys::group_contents_refresh);
-    if (_refresh)
-        connect(_refresh, &StateProvider::valueChanged, this, &GroupContentsPageModel::rebuild);
+    auto* refresh = new ProviderRef(this);
+    refresh->setKey(keys::group_contents_refresh);
+    connect(refresh, &ProviderRef::valueChanged, this, &GroupContentsPageModel::rebuild);
     rebuild();
 }
 

@@ -5,11 +5,7 @@
 #include "KestilWidget/home/tile_badges.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
-#include <QPointer>
-
 namespace kestil {
-
-class StateProvider;
 
 class GroupContentsPageModel : public kestil::KestilScreen
 {
@@ -52,7 +48,6 @@ private:
     QStringList _members;
     // Once set, a flag stays while the page lives.
     GroupContents::Flags _flags;
-    QPointer<StateProvider> _refresh;
 };
 
 } // namespace kestil

@@ -11,7 +11,7 @@ import Kestil.Operation
 Item {
     id: button
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property var icons: ({})
     property real buttonWidth: 35
     property real margin: 0
@@ -24,10 +24,13 @@ Item {
     readonly property string asset: entries.length > 0 ? entries[position].icon : ""
     readonly property string caption: wordKey === "" ? "" : Ksys.word(wordKey, Ksys.wordRevision)
 
+    ProviderRef {
+        id: providerRef
+        key: button.providerKey
+    }
+
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
-
-    Component.onCompleted: if (!provider && providerKey !== "") provider = Ksys.getProvider(providerKey)
 
     function tap() {
         if (provider)

@@ -11,15 +11,18 @@ import Kestil.Operation
 KestilWidget {
     id: button
     property string providerKey
-    property StateProvider colorProvider: null
+    property StateProvider colorProvider: providerRef.provider
     property real margin: 0
     readonly property color color: colorProvider && colorProvider.value !== undefined
                                    ? colorProvider.value : "white"
 
+    ProviderRef {
+        id: providerRef
+        key: button.providerKey
+    }
+
     implicitWidth: 55 + 2 * margin
     implicitHeight: 55 + 2 * margin
-
-    Component.onCompleted: if (!colorProvider && providerKey !== "") colorProvider = Ksys.getProvider(providerKey)
 
     function open() {
         if (colorProvider)

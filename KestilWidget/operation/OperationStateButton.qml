@@ -8,7 +8,7 @@ import Kestil.Controls
 KestilWidget {
     id: button
     property string providerKey
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
     property string iconAsset
     property string wordKeyOn
     property string wordKeyOff
@@ -16,10 +16,13 @@ KestilWidget {
     readonly property bool on: provider !== null && provider.value === true
     readonly property color inkColor: on ? KestilColors.white : KestilColors.fontBlack
 
+    ProviderRef {
+        id: providerRef
+        key: button.providerKey
+    }
+
     implicitWidth: 55 + 2 * margin
     implicitHeight: 55 + 2 * margin
-
-    Component.onCompleted: if (!provider && providerKey !== "") provider = Ksys.getProvider(providerKey)
 
     function word(key) {
         return key === "" ? "" : Ksys.word(key, Ksys.wordRevision)

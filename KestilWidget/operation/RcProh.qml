@@ -7,11 +7,12 @@ import Kestil.Operation
 // The remote-controller prohibitions of a command: a tick box per prohibition over the list of
 // bools under "rc_proh" ([operation, set point, mode, fan step]); mode "Ac" shows all four,
 // "Hrv" the first. Each tick stores a new copy of the list. The boxes start from the list as it
-// stands when they are made; a list too short for a box reads false there and takes no write.
+// stands when they are made, and again when another list takes the key; a list too short for a
+// box reads false there and takes no write.
 KestilWidget {
     id: proh
     property string mode: "Ac"
-    property StateProvider listProvider: null
+    property StateProvider listProvider: providerRef.provider
     readonly property var boxWords: ["rop_proh", "rsp_proh", "rmode_proh", "rfan_proh"]
     // Set once the list is found: the boxes take their first values from it then.
     property bool started: false
@@ -19,12 +20,21 @@ KestilWidget {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
+    ProviderRef {
+        id: providerRef
+        key: "rc_proh"
+    }
+
     Component.onCompleted: {
-        if (!listProvider)
-            listProvider = Ksys.getProvider("rc_proh")
         started = true
         for (let i = 0; i < boxes.count; ++i)
             boxes.itemAt(i).start()
+    }
+    onListProviderChanged: {
+        if (!started)
+            return
+        for (let i = 0; i < boxes.count; ++i)
+            boxes.itemAt(i).restart()
     }
 
     function entry(i) {
@@ -55,6 +65,10 @@ KestilWidget {
                 return
             box.value = proh.entry(index)
             ready = true
+        }
+        function restart() {
+            ready = false
+            start()
         }
 
         OwnBoolProvider {

@@ -6,12 +6,15 @@ import Kestil.Controls
 KestilWidget {
     id: operation
     property string unit
-    property StateProvider provider: null
+    property StateProvider provider: providerRef.provider
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
 
-    Component.onCompleted: provider = Ksys.getProvider("av")
+    ProviderRef {
+        id: providerRef
+        key: "av"
+    }
 
     // "45%": the typed text and the unit; empty without the provider.
     function getSubtitleOutput(ref) {

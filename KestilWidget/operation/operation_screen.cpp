@@ -413,9 +413,9 @@ OperationScreen::OperationScreen(QString target, const Json& currentActions,
                                  PageProviders& providers, QObject* parent)
     : QObject(parent), targetId(std::move(target)), _providers(providers)
 {
-    // A scene's run flag of an earlier editor must not reach a point's result.
+    // A scene's run flag of an earlier editor of this page must not reach a point's result. Only
+    // this page's own entry goes: another page's "prog" stays with its controls.
     _providers.remove(keys::prog);
-    ksys().removeProvider(keys::prog);
     KestilController* controller = KestilScreen::currentController();
     if (isScene()) {
         const Json& exec = storedValue(currentActions, QStringLiteral("exec"));
@@ -740,8 +740,10 @@ Json OperationScreen::getActions(const GlobalAccess& ref) const
             out[name] = value.toString().toStdString();
         }
     }
-    if (const StateProvider* prog = ref.getProvider(keys::prog))
-        out["exec"] = prog->value().toBool();
+    // Only a scene's result runs it: a "prog" that another page left registered is not ours.
+    if (isScene())
+        if (const StateProvider* prog = ref.getProvider(keys::prog))
+            out["exec"] = prog->value().toBool();
     return out;
 }
 

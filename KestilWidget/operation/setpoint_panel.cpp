@@ -237,8 +237,13 @@ void SetpointDialItem::componentComplete()
 {
     QQuickItem::componentComplete();
     _complete = true;
-    if (!_provider && !_providerKey.isEmpty())
-        setProvider(ksys().getProvider(_providerKey));
+    if (!_provider && !_providerKey.isEmpty()) {
+        _ref = new ProviderRef(this);
+        _ref->setKey(_providerKey);
+        connect(_ref, &ProviderRef::providerChanged, this,
+                [this] { setProvider(_ref->provider()); });
+        setProvider(_ref->provider());
+    }
     refresh();
 }
 

@@ -6,6 +6,7 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_json.h"
+#include "KestilWidget/shell/provider_ref.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -114,9 +115,9 @@ private:
     QColor _color;
 };
 
-// What the dial's view binds to. The provider is found once (by `providerKey`, unless one is
-// given); the record is read at each refresh: the given `record` when there is one, else the
-// current controller's record of `pointId`.
+// What the dial's view binds to. Unless a provider is given, the dial follows the provider of
+// `providerKey` as it is registered, replaced or removed. The record is read at each refresh:
+// the given `record` when there is one, else the current controller's record of `pointId`.
 class SetpointDialItem : public QQuickItem
 {
     Q_OBJECT
@@ -182,6 +183,8 @@ private:
     QString _providerKey;
     QPointer<StateProvider> _provider;
     QMetaObject::Connection _watch;
+    // The key's provider as the registry holds it; made when no provider was given.
+    ProviderRef* _ref = nullptr;
     QVariant _record;
     bool _simple = false;
     bool _complete = false;

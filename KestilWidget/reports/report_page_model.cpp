@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/provider_ref.h"
 #include "KestilWidget/shell/routes.h"
 
 namespace kestil {
@@ -37,9 +38,9 @@ ReportPageModel::ReportPageModel(QQuickItem* parent) : KestilScreen(parent)
     setTitle(QStringLiteral("report"));
     connect(this, &KestilScreen::disconnectedChanged, this, &ReportPageModel::rebuild);
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &ReportPageModel::rebuild);
-    _language = ksys().getProvider(keys::language_change);
-    if (_language)
-        connect(_language, &StateProvider::valueChanged, this, &ReportPageModel::rebuild);
+    auto* language = new ProviderRef(this);
+    language->setKey(keys::language_change);
+    connect(language, &ProviderRef::valueChanged, this, &ReportPageModel::rebuild);
 }
 
 void ReportPageModel::componentComplete()

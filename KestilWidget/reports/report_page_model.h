@@ -4,7 +4,6 @@
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
-#include <QPointer>
 #include <functional>
 
 namespace kestil {
@@ -50,7 +49,6 @@ private:
     bool _hasEnergyMeter = false;
     int _labelRevision = 0;
     QVariantList _cards;
-    QPointer<StateProvider> _language;
 };
 
 } // namespace kestil

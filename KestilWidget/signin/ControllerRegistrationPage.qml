@@ -72,7 +72,11 @@ ControllerRegistrationPageModel {
                 objectName: "found"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: page.tiles.count > 0
-                readonly property StateProvider provider: Ksys.getProvider("ctrl_sel")
+                readonly property StateProvider provider: selectionRef.provider
+                ProviderRef {
+                    id: selectionRef
+                    key: "ctrl_sel"
+                }
                 Repeater {
                     model: page.tiles
                     RadioTile {

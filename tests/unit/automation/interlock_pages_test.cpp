@@ -152,8 +152,9 @@ TEST(InterlockRecords, TheInputsMakeTheRecordOrNone)
          R"({"mp": "lock", "type": "stat", "condition": "=", "value": {"fix": "open"}})"},
         {"a lock closed", "lock", "lock", false, false, "",
          R"({"mp": "lock", "type": "stat", "condition": "!=", "value": {"fix": "close"}})"},
-        {"a multi-state point's state", "multi", "status", true, false, "Idle",
-         R"({"mp": "multi", "type": "stat", "condition": "=", "value": {"fix": "off"}})"},
+        {"a multi-state point's state becomes its key", "multi", "status", true, false, "Idle",
+         R"({"mp": "multi", "type": "stat", "condition": "=", "value": {"fix": "1"}})"},
+        {"no multi-state chosen", "multi", "status", true, true, "", "{}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -609,7 +610,8 @@ TEST(EditInterlockConditionPage, AnExistingRecordStartsFromItsValues)
         {"mp": "p008", "type": "stat", "condition": "=", "value": {"fix": "Eco"}},
         {"mp": "p008", "type": "stat", "condition": "=", "value": {"fix": "Gone"}},
         {"mp": "p010", "type": "stat", "condition": "=", "value": {"fix": "open"}},
-        {"mp": "p002", "type": "mode", "condition": "=", "value": {"fix": "S"}}])"));
+        {"mp": "p002", "type": "mode", "condition": "=", "value": {"fix": "S"}},
+        {"mp": "p021", "type": "stat", "condition": "!=", "value": {"fix": "2"}}])"));
     struct Case
     {
         int index;
@@ -621,7 +623,7 @@ TEST(EditInterlockConditionPage, AnExistingRecordStartsFromItsValues)
     const Case cases[] = {
         {0, "occupancy", false, true, "on"}, {1, "status", true, false, "Economy"},
         {2, "status", true, false, "Gone"},  {3, "lock", true, true, "open"},
-        {4, "mode", true, false, "S"},
+        {4, "mode", true, false, "S"},       {5, "status", false, false, "Heating"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

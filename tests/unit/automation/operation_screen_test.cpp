@@ -181,6 +181,16 @@ TEST(OperationScreen, PointAfterSceneAndPageGoing)
         OperationScreen again(QStringLiteral("p004"), Json::object(), page.providers(), &page);
         EXPECT_EQ(again.getActions(ksys()).dump(), "{}");
         EXPECT_EQ(ksys().getProviderAs<BoolProvider>(keys::stat)->get(), false);
+        // A point's editor made on another page neither removes nor reads this page's flag.
+        OperationScreen run(QStringLiteral("scen001"), Json::parse(R"({"exec":false})"),
+                            page.providers(), &page);
+        StateProvider* flag = ksys().getProvider(keys::prog);
+        KestilScreen other;
+        OperationScreen light(QStringLiteral("p004"), Json::parse(R"({"stat":"on"})"),
+                              other.providers(), &other);
+        EXPECT_EQ(ksys().getProvider(keys::prog), flag);
+        EXPECT_EQ(light.getActions(ksys()).dump(), R"({"stat":"on"})");
+        EXPECT_EQ(run.getActions(ksys()).dump(), R"({"exec":false})");
     }
     // The embedding page's going takes every key an editor registered.
     for (const QString& key : keys::operationScreen)
