@@ -45,9 +45,9 @@ bool PortHold::take(const QHostAddress& address, quint16 port)
         ::close(fd);
         return false;
     }
-    _port = ntohs(storage.ss_family == AF_INET6
-                      ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
-                      : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
+    _port =
+        ntohs(storage.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                                            : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
     _fd = fd;
     return true;
 }
