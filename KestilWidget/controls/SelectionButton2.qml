@@ -64,7 +64,7 @@ Item {
         Column {
             id: sheetColumn
             property var sheet
-            readonly property StateProvider sheetProvider: control.provider // qmllint disable unqualified
+            readonly property StateProvider sheetProvider: control.provider
             width: parent ? parent.width : 400
             bottomPadding: 10
 
