@@ -12,8 +12,8 @@
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
+#include "tests/e2e/ir_service.h"
 #include "tests/e2e/screen_input.h"
-#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -42,21 +42,6 @@ bool tabTo(QQuickWindow& window, QQuickItem* target, int most = 30)
         test::pressKey(window, Qt::Key_Tab);
     return target && inside();
 }
-
-// The fake IR service as the app's configured one, for as long as it lives.
-struct IrService
-{
-    IrService()
-    {
-        started = service.start();
-        kestilConfig().irCloudOrigin = service.origin();
-        kestilConfig().extraIrCloudCaFile = service.caFile();
-    }
-    ~IrService() { kestilConfig() = saved; }
-    const KestilConfig saved = kestilConfig();
-    fake::FakeIrCloud service;
-    bool started = false;
-};
 
 // The IR operation page of an air conditioner in °C and °F and of a TV, opened by its route and
 // used with taps and keys; what reaches the fake controller is the blaster's command.
@@ -165,7 +150,7 @@ void irSelectionPages(test::AppScreen& screen)
     using test::findItem;
     using test::tap;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    IrService ir;
+    test::IrService ir;
     ASSERT_TRUE(ir.started);
     fake::FakeIrCloud& service = ir.service;
     service.fixture()["codesets"]["31"] = Json::array({"3002", "900", "3001"});
@@ -223,7 +208,7 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     using test::findItem;
     using test::tap;
     auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    IrService ir;
+    test::IrService ir;
     ASSERT_TRUE(ir.started);
     fake::FakeIrCloud& service = ir.service;
     auto pick = [&](const char* button, const char* route, const QString& choice) {

@@ -10,8 +10,8 @@
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
+#include "tests/e2e/ir_service.h"
 #include "tests/e2e/screen_input.h"
-#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -298,21 +298,6 @@ std::vector<Json> writes(const test::ControllerFixture& fixture, const char* com
     return out;
 }
 
-// The fake IR service as the app's configured one, for as long as it lives.
-struct IrService
-{
-    IrService()
-    {
-        started = service.start();
-        kestilConfig().irCloudOrigin = service.origin();
-        kestilConfig().extraIrCloudCaFile = service.caFile();
-    }
-    ~IrService() { kestilConfig() = saved; }
-    const KestilConfig saved = kestilConfig();
-    fake::FakeIrCloud service;
-    bool started = false;
-};
-
 class StoredRecords : public ::testing::Test
 {
 protected:
@@ -379,6 +364,12 @@ protected:
     }
     bool tap(const Step& step)
     {
+        // A person waits for the spinner: its overlay takes every tap while a request runs,
+        // and a page left during a request (a reload after a save) keeps it up until the reply.
+        const QObject* waiting =
+            screen->root->findChild<QObject*>(QStringLiteral("waitingOverlay"));
+        if (!waitUntil([&] { return !waiting || !waiting->property("visible").toBool(); }))
+            ADD_FAILURE() << "still waiting before " << step.item;
         QQuickItem* target = item(QString::fromLatin1(step.item));
         // A sheet slides in before its rows can be tapped.
         waitUntil([&] { return test::shownIn(screen->window, target); });
@@ -410,7 +401,7 @@ protected:
     Json roomFile() { return fixture.backend.files()[kIaqFile]; }
 
     QTemporaryDir settings;
-    IrService ir;
+    test::IrService ir;
     test::ControllerFixture fixture;
     KestilController* controller = nullptr;
     std::unique_ptr<test::AppScreen> screen;
