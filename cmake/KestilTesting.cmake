@@ -12,9 +12,10 @@ function(kestil_add_test)
         set(T_TIMEOUT 300)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
-    # Test files keep their helpers file-local under the same few names (Fixture, record, kSize):
-    # they are compiled one by one, over a precompiled header.
-    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+    # Test files are compiled 8 at a time: far cheaper than each file reading the test and Qt
+    # headers on its own. Files batched together keep distinct names for their file-local
+    # helpers (larger batches would meet the many `Fixture`s).
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ${KESTIL_UNITY} UNITY_BUILD_BATCH_SIZE 8)
     # A precompiled header pays from about three sources on.
     list(FILTER T_SOURCES INCLUDE REGEX "\\.cpp$")
     list(LENGTH T_SOURCES _sources)

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json parse(const char* text)
+Json jsonOf(const char* text)
 {
     return Json::parse(text);
 }
@@ -105,7 +105,7 @@ public:
 
 TEST(InterlockRecords, TheInputsMakeTheRecordOrNone)
 {
-    const Json points = parse(R"({
+    const Json points = jsonOf(R"({
         "occ": {"type": "Occupied"},
         "value": {"type": "Value", "usage": "temp", "unit": "°C"},
         "ac": {"type": "Ac", "mode_cap": {"C": true, "H": false, "A": true}},
@@ -166,7 +166,7 @@ TEST(InterlockRecords, TheInputsMakeTheRecordOrNone)
         input.state = c.state;
         input.value = QString::fromUtf8(c.value);
         const Json record = interlock::createNewCondition(input);
-        EXPECT_EQ(record, parse(c.record));
+        EXPECT_EQ(record, jsonOf(c.record));
         if (record.contains("value") && record["value"]["fix"].is_number()) {
             EXPECT_TRUE(record["value"]["fix"].is_number_float());
         }
@@ -200,7 +200,7 @@ TEST(InterlockRecords, KindsPerPointTypeAndKindsFoundBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
-        const Json point = parse(c.point);
+        const Json point = jsonOf(c.point);
         EXPECT_EQ(interlock::selectableKinds(point), c.kinds);
         EXPECT_EQ(interlock::kindOf("stat", point), c.statKind);
         EXPECT_EQ(interlock::kindOf("alert", point), "alert");
@@ -255,7 +255,7 @@ TEST(InterlockRecords, TheSummaryOfEachConditionType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(interlock::conditionSummary(parse(c.record), parse(c.point), word, fahrenheit),
+        EXPECT_EQ(interlock::conditionSummary(jsonOf(c.record), jsonOf(c.point), word, fahrenheit),
                   c.summary);
     }
 }
@@ -387,7 +387,7 @@ TEST(EditInterlockPage, RowsAndCardsShowEverySummaryForm)
     // A condition or action whose point is gone keeps no row but stays in the lists.
     JsonProvider* held = provider<JsonProvider>("conditions");
     Json list2 = held->get();
-    list2.push_back(parse(R"({"mp": "p999", "type": "stat", "condition": "=",
+    list2.push_back(jsonOf(R"({"mp": "p999", "type": "stat", "condition": "=",
                               "value": {"fix": "on"}})"));
     held->set(list2);
     EXPECT_EQ(page->conditionRows().size(), 4);
@@ -401,7 +401,7 @@ TEST(EditInterlockPage, TemperaturesShowInFahrenheitAndGoBackAsStored)
     ScriptedUiHost ui;
     UnitScope fahrenheit("F");
     auto& programs = live.fixture.backend.interlock()["program"];
-    programs["ilk002"]["condition"] = parse(R"([
+    programs["ilk002"]["condition"] = jsonOf(R"([
         {"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 25}},
         {"mp": "p005", "type": "value", "condition": "<", "value": {"fix": 25.3}},
         {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}])");
@@ -451,10 +451,10 @@ TEST(EditInterlockPage, TemperaturesShowInFahrenheitAndGoBackAsStored)
         const auto sent = live.framesOf("interlock", from);
         ASSERT_GE(sent.size(), 1u);
         const Json condition = modified(sent[0], "ilk002")["condition"];
-        EXPECT_EQ(condition, parse(c.sent));
-        EXPECT_EQ(condition.dump(), parse(c.sent).dump());
+        EXPECT_EQ(condition, jsonOf(c.sent));
+        EXPECT_EQ(condition.dump(), jsonOf(c.sent).dump());
         // The list reads again; the fake keeps what came, so put the case's start back.
-        programs["ilk002"]["condition"] = parse(R"([
+        programs["ilk002"]["condition"] = jsonOf(R"([
             {"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 25}},
             {"mp": "p005", "type": "value", "condition": "<", "value": {"fix": 25.3}},
             {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}])");
@@ -470,7 +470,7 @@ TEST(EditInterlockConditionPage, EditsAndDeletesOnlyTheOpenedRecord)
     ui.answer = true;
     const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list, QStringLiteral("ilk001"));
-    const Json twins = parse(R"([
+    const Json twins = jsonOf(R"([
         {"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}},
         {"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "off"}}])");
     provider<JsonProvider>("conditions")->set(twins);
@@ -517,7 +517,7 @@ TEST(EditInterlockConditionPage, EditsAndDeletesOnlyTheOpenedRecord)
         provider<BoolProvider>("stat_selection")->set(true);
         ASSERT_TRUE(runTask(editor->doneTask()));
     }
-    EXPECT_EQ(conditions(), parse(R"([
+    EXPECT_EQ(conditions(), jsonOf(R"([
         {"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}},
         {"mp": "p007", "type": "alert", "condition": "=", "value": {"fix": true}}])"));
 }
@@ -583,7 +583,7 @@ TEST(EditInterlockConditionPage, PointsKindsAndValuesAsTheChoiceChanges)
     EXPECT_EQ(value->get(), "abc");
     value->set("26.5");
     ASSERT_TRUE(runTask(editor->doneTask()));
-    EXPECT_EQ(conditions(), parse(R"([{"mp": "p001", "type": "rt", "condition": ">",
+    EXPECT_EQ(conditions(), jsonOf(R"([{"mp": "p001", "type": "rt", "condition": ">",
                                        "value": {"fix": 26.5}}])"));
 
     // A hidden-mode air conditioner offers no mode; a selection point its labels.
@@ -595,7 +595,7 @@ TEST(EditInterlockConditionPage, PointsKindsAndValuesAsTheChoiceChanges)
     EXPECT_EQ(editor->selectionLabels(), (QStringList{"Active", "Economy"}));
     provider<TextProvider>("value_provider")->set("Economy");
     ASSERT_TRUE(runTask(editor->doneTask()));
-    EXPECT_EQ(conditions()[1], parse(R"({"mp": "p008", "type": "stat", "condition": "=",
+    EXPECT_EQ(conditions()[1], jsonOf(R"({"mp": "p008", "type": "stat", "condition": "=",
                                          "value": {"fix": "Eco"}})"));
 }
 
@@ -605,7 +605,7 @@ TEST(EditInterlockConditionPage, AnExistingRecordStartsFromItsValues)
     ASSERT_TRUE(live.loggedIn);
     const auto list = loadedList<InterlockPageModel>();
     auto page = openEditor(*list, QStringLiteral("ilk003"));
-    provider<JsonProvider>("conditions")->set(parse(R"([
+    provider<JsonProvider>("conditions")->set(jsonOf(R"([
         {"mp": "p020", "type": "stat", "condition": "!=", "value": {"fix": "on"}},
         {"mp": "p008", "type": "stat", "condition": "=", "value": {"fix": "Eco"}},
         {"mp": "p008", "type": "stat", "condition": "=", "value": {"fix": "Gone"}},
@@ -695,8 +695,8 @@ TEST(EditInterlockActionPage, ChoosesATargetAndWritesItsCommands)
         ASSERT_TRUE(runTask(editor->doneTask()));
     }
     Json expected = before;
-    expected["p015"] = parse(R"({"stat": "off"})");
-    expected["scen002"] = parse(R"({"exec": true})");
+    expected["p015"] = jsonOf(R"({"stat": "off"})");
+    expected["scen002"] = jsonOf(R"({"exec": true})");
     EXPECT_EQ(actions().dump(), expected.dump());
 
     // An existing action keeps its place; deleting removes only that target.
@@ -708,7 +708,7 @@ TEST(EditInterlockActionPage, ChoosesATargetAndWritesItsCommands)
         provider<TextProvider>("av")->set("55");
         ASSERT_TRUE(runTask(editor->doneTask()));
     }
-    expected["p012"] = parse(R"({"av": 55.0})");
+    expected["p012"] = jsonOf(R"({"av": 55.0})");
     EXPECT_EQ(actions().dump(), expected.dump());
     {
         auto editor = openAction(*page, QStringLiteral("p012"));
@@ -767,7 +767,7 @@ TEST(EditInterlockPage, SavesTheFrameAndReloadsTheList)
         ASSERT_TRUE(runTask(page->saveTask()));
         const auto sent = live.framesOf("interlock", from);
         ASSERT_GE(sent.size(), 1u);
-        EXPECT_EQ(sent[0].dump(), parse(c.frame).dump());
+        EXPECT_EQ(sent[0].dump(), jsonOf(c.frame).dump());
         EXPECT_TRUE(ui.dialogs.empty());
         EXPECT_FALSE(UiHost::instance().waitingVisible());
         EXPECT_EQ(Navigator::instance().currentRoute(), "InterlockPage");

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json parse(const char* text)
+Json scheduleJson(const char* text)
 {
     return Json::parse(text);
 }
@@ -74,7 +74,7 @@ std::string lastId(LiveSystem& live, const char* kind)
 
 void setPattern(const char* pattern)
 {
-    provider<JsonProvider>(keys::sched::pattern)->set(parse(pattern));
+    provider<JsonProvider>(keys::sched::pattern)->set(scheduleJson(pattern));
 }
 
 } // namespace
@@ -85,8 +85,8 @@ TEST(EditSchedulePage, TakesItsValuesFromTheSettingsAndOffersTargetsInOrder)
         QStringLiteral("admin"), QStringLiteral("kestil-admin"), [](ControllerFixture& fixture) {
             // A program without a pattern, and one naming two patterns.
             fixture.backend.schedule()["program"]["prog008"] =
-                parse(R"({"name": "Bare", "exec": true, "target": ["p004"], "action": {}})");
-            fixture.backend.schedule()["program"]["prog009"] = parse(
+                scheduleJson(R"({"name": "Bare", "exec": true, "target": ["p004"], "action": {}})");
+            fixture.backend.schedule()["program"]["prog009"] = scheduleJson(
                 R"({"name": "Two", "exec": false, "target": ["scen002"],
                                 "action": {"pat003": {"exec_dow": [2]}, "pat001": {"exec_dow": [3]}}})");
         });
@@ -142,9 +142,10 @@ TEST(EditSchedulePage, TakesItsValuesFromTheSettingsAndOffersTargetsInOrder)
               (QStringList{"none", "dev",  "p001",  "p002",    "p003",    "p004",    "p011",
                            "p012", "p013", "p015",  "p016",    "p017",    "p023",    "p024",
                            "p025", "p026", "scene", "scen001", "scen002", "scen003", "scen004"}));
-    EXPECT_EQ(page->choices()["dev"], parse(R"({"wordkey": "dev", "title": "true"})"));
-    EXPECT_EQ(page->choices()["scen001"],
-              parse(R"({"wordkey": "Good Morning", "icon": "assets/icons/scene_wake_up.svg"})"));
+    EXPECT_EQ(page->choices()["dev"], scheduleJson(R"({"wordkey": "dev", "title": "true"})"));
+    EXPECT_EQ(
+        page->choices()["scen001"],
+        scheduleJson(R"({"wordkey": "Good Morning", "icon": "assets/icons/scene_wake_up.svg"})"));
     // An icon name the table does not hold: the default scene's.
     EXPECT_EQ(page->choices()["scen002"]["icon"], "assets/icons/default_scene.svg");
 }
@@ -173,13 +174,13 @@ TEST(ScheduleAction, ASceneRunShowsExecuteAndANotRunSceneNoValue)
 {
     const ActionLineContext words{[](const QString& key) { return key == "scene" ? "Scene" : key; },
                                   [](double x) { return x; }, [](double x) { return x; }};
-    const auto lines =
-        scheduleActionLines(parse(R"({"exec": true, "sb_csp": "--"})"), Json::object(), words);
+    const auto lines = scheduleActionLines(scheduleJson(R"({"exec": true, "sb_csp": "--"})"),
+                                           Json::object(), words);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].label, "Scene");
     EXPECT_EQ(lines[0].text, "execute");
     EXPECT_EQ(lines[1].text, "--");
-    const auto off = scheduleActionLines(parse(R"({"exec": false})"), Json::object(), words);
+    const auto off = scheduleActionLines(scheduleJson(R"({"exec": false})"), Json::object(), words);
     ASSERT_EQ(off.size(), 1u);
     EXPECT_EQ(off[0].label, "Scene");
     EXPECT_EQ(off[0].text, "");
@@ -204,12 +205,12 @@ TEST(EditSchedulePage, SavesThePatternFirstThenTheProgram)
         ASSERT_TRUE(runTask(page->saveTask()));
         const auto sent = live.framesOf("schedule", from);
         ASSERT_GE(sent.size(), 2u);
-        EXPECT_EQ(sent[0], parse(R"(["schedule", ["add_pattern", {"name": "action", "action":
+        EXPECT_EQ(sent[0], scheduleJson(R"(["schedule", ["add_pattern", {"name": "action", "action":
                                  {"07:00": {"stat": "on"}, "22:30": {"stat": "off"}}}]])"));
-        Json program = parse(R"(["schedule", ["add_program", {"name": "Night", "exec": false,
+        Json program = scheduleJson(R"(["schedule", ["add_program", {"name": "Night", "exec": false,
                                  "target": ["p004"], "action": {}}]])");
         program[1][1]["action"][lastId(live, "pattern")] =
-            parse(R"({"exec_dow": [], "exec_cal": []})");
+            scheduleJson(R"({"exec_dow": [], "exec_cal": []})");
         EXPECT_EQ(sent[1], program);
         EXPECT_TRUE(ui.dialogs.empty());
         EXPECT_FALSE(UiHost::instance().waitingVisible());
@@ -228,10 +229,10 @@ TEST(EditSchedulePage, SavesThePatternFirstThenTheProgram)
     const size_t from = live.fixture.fake.receivedFrames().size();
     ASSERT_TRUE(runTask(page->saveTask()));
     EXPECT_EQ(live.framesOf("schedule", from)[0],
-              parse(R"(["schedule", ["modify_pattern", {"pat002": {"name": "action",
+              scheduleJson(R"(["schedule", ["modify_pattern", {"pat002": {"name": "action",
                     "action": {"20:00": {"exec": true}}}}]])"));
     EXPECT_EQ(live.framesOf("schedule", from)[1],
-              parse(R"(["schedule", ["modify_program", {"prog002": {"name": "Weekend movie",
+              scheduleJson(R"(["schedule", ["modify_program", {"prog002": {"name": "Weekend movie",
                     "exec": false, "target": ["scen004"],
                     "action": {"pat002": {"exec_dow": [6], "exec_cal": []}}}}]])"));
 }
@@ -278,7 +279,7 @@ TEST(EditSchedulePage, ARefusedPatternIsAddedAnewAndAPatternStoredIsKept)
     ASSERT_TRUE(runTask(page->saveTask()));
     EXPECT_EQ(subsOf(live, from).mid(0, 2), (QStringList{"modify_pattern", "add_program"}));
     Json action = Json::object();
-    action[added] = parse(R"({"exec_dow": [0, 1, 2, 3, 4, 5, 6], "exec_cal": []})");
+    action[added] = scheduleJson(R"({"exec_dow": [0, 1, 2, 3, 4, 5, 6], "exec_cal": []})");
     EXPECT_EQ(live.framesOf("schedule", from).at(1)[1][1]["action"], action);
 }
 
@@ -368,9 +369,9 @@ TEST(EditSchedulePage, DeletesTheProgramBeforeItsPattern)
     ASSERT_TRUE(runTask(page->removeTask()));
     ASSERT_TRUE(runTask(std::move(first)));
     EXPECT_EQ(live.framesOf("schedule", from)[0],
-              parse(R"(["schedule", ["delete_program", "prog003"]])"));
+              scheduleJson(R"(["schedule", ["delete_program", "prog003"]])"));
     EXPECT_EQ(live.framesOf("schedule", from)[1],
-              parse(R"(["schedule", ["delete_pattern", "pat003"]])"));
+              scheduleJson(R"(["schedule", ["delete_pattern", "pat003"]])"));
     EXPECT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(Navigator::instance().currentRoute(), "SchedulePage");
     EXPECT_GT(list->reload()->get(), tick);
@@ -463,7 +464,7 @@ TEST(ScheduleActionPage, WritesThePatternForEachWayOut)
         else
             page->back();
         EXPECT_EQ(Navigator::instance().currentRoute(), "EditSchedulePage");
-        EXPECT_EQ(editor->workingPattern(), parse(c.pattern));
+        EXPECT_EQ(editor->workingPattern(), scheduleJson(c.pattern));
         for (const QString& key : QStringList{keys::sched::time} + keys::operationScreen)
             EXPECT_EQ(ksys().getProvider(key), nullptr) << key.toStdString();
     }

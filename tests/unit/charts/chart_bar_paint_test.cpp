@@ -12,8 +12,8 @@ using kestil::test::hourly;
 
 namespace {
 
-const QSize kSize(926, 399); // a plot of 800 by 300 from (54, 54) in a wide window
-const QColor kBlue(0xFF179BE0), kRed(0xFFFD4F4D), kTotal(0xFFCC0000);
+const QSize kBarSize(926, 399); // a plot of 800 by 300 from (54, 54) in a wide window
+const QColor kBarBlue(0xFF179BE0), kBarRed(0xFFFD4F4D), kBarTotal(0xFFCC0000);
 
 ChartBarPainter painterFor(ChartSeries& series)
 {
@@ -28,10 +28,10 @@ ChartBarPainter painterFor(ChartSeries& series)
 
 QImage paint(const ChartBarPainter& painter)
 {
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kBarSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
-    painter.paint(&p, kSize);
+    painter.paint(&p, kBarSize);
     return image;
 }
 
@@ -57,10 +57,10 @@ QPoint middle(const QRectF& r)
 
 TEST(ChartBarPaint, BarsLineVeilsAndBox)
 {
-    ChartSeries series{hourly({5, 2, 2}, kBlue), hourly({3, 4, 4}, kRed),
-                       hourly({8, 14, 20}, kTotal, true)};
+    ChartSeries series{hourly({5, 2, 2}, kBarBlue), hourly({3, 4, 4}, kBarRed),
+                       hourly({8, 14, 20}, kBarTotal, true)};
     ChartBarPainter painter = painterFor(series);
-    const ChartBarLayout plain = painter.layout(kSize);
+    const ChartBarLayout plain = painter.layout(kBarSize);
     const QImage before = paint(painter);
     // Each bar in its colour, sampled near its bottom left where the line does not pass.
     for (const ChartPointProperty& hit : plain.barHits)
@@ -71,7 +71,7 @@ TEST(ChartBarPaint, BarsLineVeilsAndBox)
     int closest = 255 * 3;
     for (int dy = -1; dy <= 1; ++dy) {
         const QColor c = before.pixelColor(mid.toPoint() + QPoint(0, dy));
-        closest = std::min(closest, std::abs(c.red() - kTotal.red()) + c.green() + c.blue());
+        closest = std::min(closest, std::abs(c.red() - kBarTotal.red()) + c.green() + c.blue());
     }
     EXPECT_LT(closest, 200);
     // The frame's top edge stands 18 above the plot.
@@ -79,28 +79,28 @@ TEST(ChartBarPaint, BarsLineVeilsAndBox)
 
     // A touch on column 0: the other columns are veiled, the box stands in the right half.
     painter.pressedOffset = QPointF(100, 200);
-    const ChartBarLayout l = painter.layout(kSize);
+    const ChartBarLayout l = painter.layout(kBarSize);
     const QImage touched = paint(painter);
-    EXPECT_TRUE(near(touched.pixelColor(middle(*l.barHits[0].rect)), kBlue));
+    EXPECT_TRUE(near(touched.pixelColor(middle(*l.barHits[0].rect)), kBarBlue));
     const auto corner = [](const ChartPointProperty& hit) {
         return (hit.rect->bottomLeft() + QPointF(4, -3)).toPoint();
     };
-    EXPECT_TRUE(near(touched.pixelColor(corner(l.barHits[2])), veiled(kBlue), 6));
-    EXPECT_TRUE(near(touched.pixelColor(corner(l.barHits[3])), veiled(kRed), 6));
+    EXPECT_TRUE(near(touched.pixelColor(corner(l.barHits[2])), veiled(kBarBlue), 6));
+    EXPECT_TRUE(near(touched.pixelColor(corner(l.barHits[3])), veiled(kBarRed), 6));
     ASSERT_TRUE(l.box);
     // The box's white over the veiled red bar of column 2 lightens it further.
     const QPoint inBox(int(l.box->right()) - 8, int(l.box->bottom()) - 3);
-    EXPECT_GT(touched.pixelColor(inBox).green(), veiled(kRed).green() + 40);
-    EXPECT_TRUE(near(touched.pixelColor(l.rowDots[1].centre.toPoint()), kRed));
-    EXPECT_TRUE(near(touched.pixelColor(l.lineDots[0].centre.toPoint()), kTotal));
+    EXPECT_GT(touched.pixelColor(inBox).green(), veiled(kBarRed).green() + 40);
+    EXPECT_TRUE(near(touched.pixelColor(l.rowDots[1].centre.toPoint()), kBarRed));
+    EXPECT_TRUE(near(touched.pixelColor(l.lineDots[0].centre.toPoint()), kBarTotal));
 }
 
 TEST(ChartBarPaint, GapTouchKeepsEveryBarInColour)
 {
-    ChartSeries series{hourly({5, 2, 2}, kBlue), hourly({3, 4, 4}, kRed)};
+    ChartSeries series{hourly({5, 2, 2}, kBarBlue), hourly({3, 4, 4}, kBarRed)};
     ChartBarPainter painter = painterFor(series);
     painter.pressedOffset = QPointF(316, 200);
-    const ChartBarLayout l = painter.layout(kSize);
+    const ChartBarLayout l = painter.layout(kBarSize);
     ASSERT_TRUE(l.repaintBars);
     const QImage image = paint(painter);
     for (const ChartPointProperty& hit : l.barHits)
@@ -109,14 +109,14 @@ TEST(ChartBarPaint, GapTouchKeepsEveryBarInColour)
 
 TEST(ChartBarPaint, BarsHangBelowZero)
 {
-    ChartSeries series{hourly({10, 6}, kBlue), hourly({-4, -2}, kRed)};
+    ChartSeries series{hourly({10, 6}, kBarBlue), hourly({-4, -2}, kBarRed)};
     const ChartBarPainter painter = painterFor(series);
-    const ChartBarLayout l = painter.layout(kSize);
+    const ChartBarLayout l = painter.layout(kBarSize);
     const QImage image = paint(painter);
     const double zero = l.zeroLine->line.y1();
     const int x = middle(*l.barHits[0].rect).x();
-    EXPECT_TRUE(near(image.pixelColor(x, int(zero) - 5), kBlue));
-    EXPECT_TRUE(near(image.pixelColor(x, int(zero) + 5), kRed));
+    EXPECT_TRUE(near(image.pixelColor(x, int(zero) - 5), kBarBlue));
+    EXPECT_TRUE(near(image.pixelColor(x, int(zero) + 5), kBarRed));
     // Below the negative bar and above the positive one: background.
     EXPECT_TRUE(near(image.pixelColor(x, int(l.barHits[1].rect->bottom()) + 5), Qt::white));
     EXPECT_TRUE(near(image.pixelColor(x, int(l.barHits[0].rect->top()) - 5), Qt::white));

@@ -9,7 +9,7 @@ using namespace kestil;
 
 namespace {
 
-const QSizeF kSize(888, 396); // a plot area of 800 by 300
+const QSizeF kPlotSize(888, 396); // a plot area of 800 by 300
 const QDateTime kJan15(QDate(2024, 1, 15), QTime(0, 0));
 
 QString labelAt(const QDateTime& t)
@@ -88,7 +88,7 @@ TEST(ChartLineLayout, SlotsFollowTheHours)
         ChartSeries series{timed(kJan15, 60, {20, 21})};
         ChartLinePainter painter(series, c.hours, kJan15);
         painter.isIaq = c.iaq;
-        const ChartLineLayout l = painter.layout(kSize);
+        const ChartLineLayout l = painter.layout(kPlotSize);
         EXPECT_EQ(l.slotMinutes, c.slotMinutes);
         EXPECT_EQ(l.slotCount, c.slotCount);
         EXPECT_EQ(l.drawnPoints.size(), c.slotCount > 0 ? 2u : 0u);
@@ -100,7 +100,7 @@ TEST(ChartLineLayout, OnlySlotStartsAreDrawnAndGapsBreakTheLine)
     const QDateTime ten(QDate(2024, 1, 15), QTime(10, 0));
     ChartSeries off{at(ten, {{7, 20.0}, {5, 21.0}}, Qt::blue)};
     ChartLinePainter offPainter(off, 6, ten);
-    const ChartLineLayout l = offPainter.layout(kSize);
+    const ChartLineLayout l = offPainter.layout(kPlotSize);
     ASSERT_EQ(l.drawnPoints.size(), 1u);
     EXPECT_EQ(l.drawnPoints[0].offset->x(), 40 + 800.0 / 72);
     EXPECT_EQ(l.drawnPoints[0].label, labelAt(ten.addSecs(300)));
@@ -109,7 +109,7 @@ TEST(ChartLineLayout, OnlySlotStartsAreDrawnAndGapsBreakTheLine)
     // points.
     ChartSeries gaps{timed(ten, 5, {20, std::nullopt, 22, 23})};
     ChartLinePainter gapPainter(gaps, 6, ten);
-    const ChartLineLayout g = gapPainter.layout(kSize);
+    const ChartLineLayout g = gapPainter.layout(kPlotSize);
     EXPECT_EQ(g.drawnPoints.size(), 3u);
     ASSERT_EQ(g.paths.at(0).size(), 1u);
     EXPECT_EQ(g.paths[0][0], (QPolygonF{*g.drawnPoints[1].offset, *g.drawnPoints[2].offset}));
@@ -120,7 +120,7 @@ TEST(ChartLineLayout, OnlySlotStartsAreDrawnAndGapsBreakTheLine)
     bad[0].points.push_back({QStringLiteral("20240115xx10"), 22.0});
     bad[0].points.push_back({QStringLiteral("202413151010"), 23.0});
     ChartLinePainter badPainter(bad, 6, ten);
-    EXPECT_EQ(badPainter.layout(kSize).drawnPoints.size(), 1u);
+    EXPECT_EQ(badPainter.layout(kPlotSize).drawnPoints.size(), 1u);
 }
 
 TEST(ChartLineLayout, TimeLabels)
@@ -169,7 +169,7 @@ TEST(ChartLineLayout, TimeLabels)
         ChartSeries series{timed(c.start, 5, {20, 21})};
         ChartLinePainter painter(series, c.hours, c.start);
         painter.isIaq = c.iaq;
-        const ChartLineLayout l = painter.layout(kSize);
+        const ChartLineLayout l = painter.layout(kPlotSize);
         EXPECT_EQ(timeLabels(l), c.labels);
         EXPECT_EQ(verticalGridLines(l), c.verticalGrid);
     }
@@ -179,7 +179,7 @@ TEST(ChartLineLayout, TimeLabels)
     ChartSeries series{timed(kJan15, 10, {20})};
     ChartLinePainter day(series, 24, kJan15);
     std::vector<QPointF> corners;
-    const ChartLineLayout l = day.layout(kSize);
+    const ChartLineLayout l = day.layout(kPlotSize);
     for (const ChartLineText& t : l.texts)
         if (t.box.top() > l.startY)
             corners.push_back(t.box.topLeft());
@@ -187,7 +187,7 @@ TEST(ChartLineLayout, TimeLabels)
               (std::vector<QPointF>{{19, 356}, {220, 356}, {419, 356}, {620, 356}, {819, 356}}));
     ChartLinePainter none(series, 0, kJan15);
     none.isIaq = true;
-    const ChartLineLayout n = none.layout(kSize);
+    const ChartLineLayout n = none.layout(kPlotSize);
     ASSERT_EQ(timeLabels(n).size(), 1);
     for (const ChartLineText& t : n.texts) {
         if (t.box.top() > n.startY) {
@@ -214,7 +214,7 @@ TEST(ChartLineLayout, ValueAxisGridAndThresholds)
     for (const Case& c : cases) {
         ChartSeries series{timed(kJan15, 10, c.values)};
         ChartLinePainter painter(series, 24, kJan15);
-        const ChartLineLayout l = painter.layout(kSize);
+        const ChartLineLayout l = painter.layout(kPlotSize);
         QStringList labels;
         for (const ChartLineText& t : l.texts)
             if (t.box.left() == 0)
@@ -229,7 +229,7 @@ TEST(ChartLineLayout, ValueAxisGridAndThresholds)
     // [24, 24] stays the scaling's answer; the curve runs at mid height.
     ChartSeries flat{timed(kJan15, 10, {24, 24})};
     ChartLinePainter flatPainter(flat, 24, kJan15);
-    const ChartLineLayout f = flatPainter.layout(kSize);
+    const ChartLineLayout f = flatPainter.layout(kPlotSize);
     EXPECT_EQ(f.maxMin, (ChartRange{24, 24}));
     EXPECT_EQ(f.yNum, 2);
     EXPECT_EQ(f.drawnPoints.at(0).offset->y(), 348 - 150);
@@ -249,7 +249,7 @@ TEST(ChartLineLayout, ValueAxisGridAndThresholds)
         painter.upperLimit = 40;
         painter.lowerLimit = 10;
         painter.thresholdColor = c.red;
-        const ChartLineLayout l = painter.layout(kSize);
+        const ChartLineLayout l = painter.layout(kPlotSize);
         EXPECT_EQ(l.maxMin, (ChartRange{40, 10}));
         std::vector<QRgb> colors;
         std::vector<double> ys;
@@ -270,11 +270,11 @@ TEST(ChartLineLayout, LegendSelectionFadesTheOtherLines)
                        timed(kJan15, 10, {22}, QColor(0xFF4CAF50))};
     ChartLinePainter painter(series, 24, kJan15);
     std::vector<int> alphas;
-    for (const QColor& c : painter.layout(kSize).pathColors)
+    for (const QColor& c : painter.layout(kPlotSize).pathColors)
         alphas.push_back(c.alpha());
     EXPECT_EQ(alphas, (std::vector<int>{255, 255, 255}));
     painter.legendIndex = 1;
-    const ChartLineLayout l = painter.layout(kSize);
+    const ChartLineLayout l = painter.layout(kPlotSize);
     EXPECT_EQ(l.pathColors[1], QColor(0xFFFF9800));
     EXPECT_EQ(l.pathColors[0].rgb(), QColor(0xFF179BE0).rgb());
     EXPECT_EQ(l.pathColors[0].alpha(), 51);
@@ -287,7 +287,7 @@ TEST(ChartLineLayout, FlaggedSeriesOnTheRightAxis)
     co2.flag = true;
     ChartSeries series{timed(kJan15, 10, {21.5, 23}), co2};
     ChartLinePainter painter(series, 24, kJan15);
-    const ChartLineLayout l = painter.layout(kSize);
+    const ChartLineLayout l = painter.layout(kPlotSize);
     EXPECT_EQ(l.maxMin, (ChartRange{24, 20}));
     EXPECT_EQ(l.secondMaxMin, (ChartRange{880, 450}));
     EXPECT_EQ(l.secondIndex, 1);
@@ -309,7 +309,7 @@ TEST(ChartLineLayout, FlaggedSeriesOnTheRightAxis)
     // Without a flagged series nothing stands right of the frame.
     ChartSeries plain{timed(kJan15, 10, {21.5, 23})};
     ChartLinePainter plainPainter(plain, 24, kJan15);
-    const ChartLineLayout p = plainPainter.layout(kSize);
+    const ChartLineLayout p = plainPainter.layout(kPlotSize);
     for (const ChartLineText& t : p.texts)
         EXPECT_LE(t.box.left(), p.endX);
     for (const ChartLineStroke& s : p.lines)
@@ -322,7 +322,7 @@ TEST(ChartLineLayout, EmptySeriesListDrawsFrameAndTitle)
     ChartLinePainter painter(none, 24, kJan15);
     painter.leftLabel = QStringLiteral("°C");
     painter.pressedOffset = QPointF(100, 100);
-    const ChartLineLayout l = painter.layout(kSize);
+    const ChartLineLayout l = painter.layout(kPlotSize);
     EXPECT_EQ(l.maxMin, (ChartRange{0, 0}));
     EXPECT_EQ(l.lines.size(), 4u);
     ASSERT_EQ(l.texts.size(), 1u);
@@ -371,7 +371,7 @@ TEST(ChartLineLayout, TouchReadOut)
         SCOPED_TRACE(c.what);
         ChartLinePainter painter(series, 24, kJan15);
         painter.pressedOffset = c.touch;
-        const ChartLineLayout l = painter.layout(kSize);
+        const ChartLineLayout l = painter.layout(kPlotSize);
         if (c.title.isEmpty()) {
             EXPECT_TRUE(l.readOuts.empty());
             continue;
@@ -402,14 +402,14 @@ TEST(ChartLineLayout, TouchReadOut)
     other.pressedOffset = QPointF(100, 100);
     other.chartId = QStringLiteral("a");
     other.tappedChartId = QStringLiteral("b");
-    EXPECT_TRUE(other.layout(kSize).readOuts.empty());
+    EXPECT_TRUE(other.layout(kPlotSize).readOuts.empty());
 
     // A label too short for the title ends the read-out after its panel.
     ChartSeries shortLabels{timed(kJan15, 10, {20})};
     shortLabels[0].points[0].label = QStringLiteral("20240115");
     ChartLinePainter shortPainter(shortLabels, 24, kJan15);
     shortPainter.pressedOffset = QPointF(41, 100);
-    const ChartLineLayout s = shortPainter.layout(kSize);
+    const ChartLineLayout s = shortPainter.layout(kPlotSize);
     ASSERT_EQ(s.readOuts.size(), 1u);
     EXPECT_FALSE(s.readOuts[0].title.has_value());
     EXPECT_TRUE(s.readOuts[0].rows.empty());
@@ -454,7 +454,7 @@ TEST(ChartLineLayout, SlotsAcrossAClockChange)
     for (const char* label : {"202403310000", "202403310100", "202403310300", "202403310400"})
         series[0].points.push_back({QString::fromLatin1(label), 20.0});
     ChartLinePainter painter(series, 24, start);
-    const ChartLineLayout l = painter.layout(kSize);
+    const ChartLineLayout l = painter.layout(kPlotSize);
     std::vector<double> slotIndex;
     for (const ChartPointProperty& p : l.drawnPoints)
         slotIndex.push_back((p.offset->x() - 40) / (800.0 / 144));
@@ -470,7 +470,7 @@ TEST(ChartLineLayout, SlotsAcrossAClockChange)
     ChartSeries day{at(before, {{0, 20.0}}, Qt::blue)};
     day[0].points.push_back({QStringLiteral("202403310000"), 21.0}); // 24 h: past the end
     ChartLinePainter dayPainter(day, 24, before);
-    EXPECT_EQ(dayPainter.layout(kSize).drawnPoints.size(), 1u);
+    EXPECT_EQ(dayPainter.layout(kPlotSize).drawnPoints.size(), 1u);
     if (oldTz.isNull())
         qunsetenv("TZ");
     else

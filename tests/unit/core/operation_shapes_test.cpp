@@ -14,7 +14,7 @@ Json parse(const char* text)
     return Json::parse(text);
 }
 
-std::vector<std::string> keysOf(const Json& map)
+std::vector<std::string> shapeKeysOf(const Json& map)
 {
     std::vector<std::string> keys;
     for (const auto& [key, value] : map.items())
@@ -61,7 +61,7 @@ TEST(OperationShapes, ActionPairsBecomeAMapDroppingNullTargetsLaterDuplicateWins
                                  [7, {}], "junk", ["p004", {"stat": "off"}]])");
     const Json map = actionListToMap(pairs);
     EXPECT_EQ(map, parse(R"({"p004": {"stat": "off"}, "scen2": {"exec": true}})"));
-    EXPECT_EQ(keysOf(map), (std::vector<std::string>{"p004", "scen2"}));
+    EXPECT_EQ(shapeKeysOf(map), (std::vector<std::string>{"p004", "scen2"}));
     EXPECT_EQ(actionListToMap(Json()), Json::object());
 }
 
@@ -86,8 +86,8 @@ TEST(OperationShapes, TrendGridHasTwelveSlotsForAnHourAndTakesRowsByStamp)
     const QDateTime end(QDate(2024, 5, 1), QTime(11, 0));
     TrendGrid grid = makeTrendGrid(
         start, end, parse(R"([["p5", "av"], ["p5", "temp"], ["p6", "av"], ["bad"]])"));
-    ASSERT_EQ(keysOf(grid.result), (std::vector<std::string>{"p5", "p6"}));
-    EXPECT_EQ(keysOf(grid.result["p5"]), (std::vector<std::string>{"av", "temp"}));
+    ASSERT_EQ(shapeKeysOf(grid.result), (std::vector<std::string>{"p5", "p6"}));
+    EXPECT_EQ(shapeKeysOf(grid.result["p5"]), (std::vector<std::string>{"av", "temp"}));
     const Json& cells = grid.result["p5"]["av"];
     ASSERT_EQ(cells.size(), 12u);
     for (size_t i = 0; i < 12; ++i) {
@@ -128,7 +128,7 @@ TEST(OperationShapes, MeterMapsAreZeroFilledOverTheAskedRange)
 {
     const Json points = parse(R"(["m1", 5, "m2"])");
     const Json daily = dailyMeterZeros(points);
-    EXPECT_EQ(keysOf(daily), (std::vector<std::string>{"m1", "m2"}));
+    EXPECT_EQ(shapeKeysOf(daily), (std::vector<std::string>{"m1", "m2"}));
     EXPECT_EQ(daily["m1"], Json(std::vector<int>(24, 0)));
 
     const struct
@@ -145,7 +145,7 @@ TEST(OperationShapes, MeterMapsAreZeroFilledOverTheAskedRange)
     };
     for (const auto& m : months) {
         const Json monthly = monthlyMeterZeros(m.fy, m.fm, m.ty, m.tm, points);
-        const auto keys = keysOf(monthly["m2"]);
+        const auto keys = shapeKeysOf(monthly["m2"]);
         ASSERT_EQ(keys.size(), m.days) << m.first;
         EXPECT_EQ(keys.front(), m.first);
         EXPECT_EQ(keys.back(), m.last);
@@ -154,10 +154,10 @@ TEST(OperationShapes, MeterMapsAreZeroFilledOverTheAskedRange)
     EXPECT_TRUE(monthlyMeterZeros(2024, 13, 2025, 1, points)["m1"].empty());
 
     const Json yearly = yearlyMeterZeros(2024, 2024, points);
-    EXPECT_EQ(keysOf(yearly["m1"]).size(), 12u);
-    EXPECT_EQ(keysOf(yearly["m1"]).front(), "202401");
-    EXPECT_EQ(keysOf(yearly["m1"]).back(), "202412");
-    EXPECT_EQ(keysOf(yearlyMeterZeros(2023, 2024, points)["m1"]).size(), 24u);
+    EXPECT_EQ(shapeKeysOf(yearly["m1"]).size(), 12u);
+    EXPECT_EQ(shapeKeysOf(yearly["m1"]).front(), "202401");
+    EXPECT_EQ(shapeKeysOf(yearly["m1"]).back(), "202412");
+    EXPECT_EQ(shapeKeysOf(yearlyMeterZeros(2023, 2024, points)["m1"]).size(), 24u);
 }
 
 TEST(OperationShapes, MeterRepliesMergeIntoTheZeros)
@@ -166,7 +166,7 @@ TEST(OperationShapes, MeterRepliesMergeIntoTheZeros)
     mergeDailyMeter(daily, parse(R"({"m2": [1, 2], "x9": [3]})"));
     EXPECT_EQ(daily["m2"], parse("[1, 2]")) << "the list is replaced whole";
     EXPECT_EQ(daily["m1"].size(), 24u);
-    EXPECT_EQ(keysOf(daily), (std::vector<std::string>{"m1", "m2", "x9"}))
+    EXPECT_EQ(shapeKeysOf(daily), (std::vector<std::string>{"m1", "m2", "x9"}))
         << "unasked points are added after";
 
     Json monthly = monthlyMeterZeros(2024, 2, 2024, 3, parse(R"(["m1"])"));

@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Json kBlaster = Json::parse(R"({"local_name": "Living Blaster", "mac": "02:00:00:00:10:01",
+const Json kSelectionBlaster =
+    Json::parse(R"({"local_name": "Living Blaster", "mac": "02:00:00:00:10:01",
     "did": "ir-0001", "cookie": "eyJwYWlya2V5IjoiazEiLCJ0IjoxfQ=="})");
 
 class IrSelectionPages : public ::testing::Test
@@ -34,7 +35,7 @@ protected:
         kestilConfig().extraIrCloudCaFile = service.caFile();
         kestilConfig().irCloudTimeout = 1s;
         // The client reads its service origin when it is made.
-        cloud = std::make_unique<IrCloudHandle>(std::make_shared<IrCloud>(kBlaster));
+        cloud = std::make_unique<IrCloudHandle>(std::make_shared<IrCloud>(kSelectionBlaster));
         // What the editor registers and the pages write.
         ksys().setProvider(keys::brand, new MapProvider({{"brand", "Before"}, {"code", 1}}));
         ksys().setProvider(keys::model, new MapProvider({{"model", "0000"}}));

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json parse(const char* text)
+Json jsonOf(const char* text)
 {
     return Json::parse(text);
 }
@@ -56,18 +56,19 @@ TEST(TrendReport, CategoriesRowsAndLabels)
         {R"({"type": "Meter", "usage": "temp"})", std::nullopt},
     };
     for (const CategoryCase& c : categories)
-        EXPECT_EQ(trend_report::categoryOf(parse(c.record)), c.category) << c.record;
+        EXPECT_EQ(trend_report::categoryOf(jsonOf(c.record)), c.category) << c.record;
 
-    const Json list = parse(R"([["A", "temp"], ["B", "temp"], ["A", "sp"], ["A", "temp"],
+    const Json list = jsonOf(R"([["A", "temp"], ["B", "temp"], ["A", "sp"], ["A", "temp"],
                                 ["h1", "non"], ["h2", "non"], ["h3", "non"], ["h4", "non"],
                                 ["h5", "non"]])");
     EXPECT_EQ(trend_report::buildTrendRows("temp", {"B", "C", "A"}, list),
-              parse(R"([["B", "temp"], ["A", "temp"], ["A", "sp"]])"));
+              jsonOf(R"([["B", "temp"], ["A", "temp"], ["A", "sp"]])"));
     EXPECT_EQ(trend_report::buildTrendRows("humi", {"h1", "h2", "h3", "h4", "h5"}, list),
-              parse(R"([["h1", "non"], ["h2", "non"], ["h3", "non"], ["h4", "non"]])"));
+              jsonOf(R"([["h1", "non"], ["h2", "non"], ["h3", "non"], ["h4", "non"]])"));
     EXPECT_EQ(trend_report::buildTrendRows("co", {"X"}, list), Json::array());
 
-    const Json records = parse(R"({"o1": {"usage": "lux", "unit": "lx"}, "o2": {"usage": "lux"}})");
+    const Json records =
+        jsonOf(R"({"o1": {"usage": "lux", "unit": "lx"}, "o2": {"usage": "lux"}})");
     unit("C");
     struct LabelCase
     {
@@ -93,7 +94,7 @@ TEST(TrendReport, CategoriesRowsAndLabels)
 TEST(TrendReport, SeriesThinConvertAndName)
 {
     loadShellCore();
-    const Json records = parse(R"({"A": {"name": "Living AC"}, "H": {"name": "Hall"}})");
+    const Json records = jsonOf(R"({"A": {"name": "Living AC"}, "H": {"name": "Hall"}})");
     struct ThinCase
     {
         int hours;
@@ -151,7 +152,7 @@ TEST(TrendReport, CsvOfEverySlot)
 {
     loadShellCore();
     unit("F");
-    const Json records = parse(R"({"A": {"name": "Living, \"main\" AC"},
+    const Json records = jsonOf(R"({"A": {"name": "Living, \"main\" AC"},
                                    "H": {"name": "=Hall", "unit": "%"}})");
     const Json data{{"A", {{"temp", samples(576, 21.3)}}}, {"H", {{"non", samples(576, 50, 3)}}}};
     const QList<QStringList> lines = trend_report::trendCsvLines(data, records);
@@ -221,7 +222,7 @@ TEST_F(TrendPage, AsksThePeriodAndFollowsTheSheet)
                                      {"th", 6},
                                      {"tmin", 0}})
         EXPECT_EQ(ask[1][key], value) << key;
-    EXPECT_EQ(ask[1]["points"], parse(R"([["p001", "temp"], ["p001", "sp"]])"));
+    EXPECT_EQ(ask[1]["points"], jsonOf(R"([["p001", "temp"], ["p001", "sp"]])"));
 
     // Six ticked: the first four in list order, saved before the request goes out.
     provider<IntProvider>(keys::selectedTab)->set(6);
@@ -233,12 +234,12 @@ TEST_F(TrendPage, AsksThePeriodAndFollowsTheSheet)
     provider<ListProvider>(keys::selDev)->set({3, 1, 0, 2});
     from = live.fixture.fake.receivedFrames().size();
     runTask(page.applySelectionTask());
-    EXPECT_EQ(ksys().trendChartSettings()["others"], parse(R"(["p027", "p033", "p046", "p047"])"));
+    EXPECT_EQ(ksys().trendChartSettings()["others"], jsonOf(R"(["p027", "p033", "p046", "p047"])"));
     ASSERT_TRUE(settled(page));
     // p027 and p033 keep no trend: they are left out of the request.
     ASSERT_FALSE(live.framesOf("data", from).empty());
     EXPECT_EQ(live.framesOf("data", from).back()[1][1]["points"],
-              parse(R"([["p046", "non"], ["p047", "non"]])"));
+              jsonOf(R"([["p046", "non"], ["p047", "non"]])"));
     EXPECT_EQ(page.leftLabel(), ksys().getWord("humidity") + " [%]");
 
     // Closed unchanged: saved and asked again.

@@ -82,11 +82,11 @@ protected:
     }
 };
 
-const Json kHome{{"macaddr", "aa:01"},
-                 {"ipaddr", "127.0.0.1"},
-                 {"name", "Home"},
-                 {"model", "K1"},
-                 {"version", "2.0"}};
+const Json kSigninHome{{"macaddr", "aa:01"},
+                       {"ipaddr", "127.0.0.1"},
+                       {"name", "Home"},
+                       {"model", "K1"},
+                       {"version", "2.0"}};
 
 // Each test starts from the shared core with "Home" alone registered and selected, and leaves
 // it that way for the other shell tests.
@@ -106,7 +106,7 @@ protected:
         for (const auto& [mac, name] : list.items())
             if (mac != "aa:01")
                 runTask(ksys().deleteController(QString::fromStdString(mac)));
-        runTask(ksys().updateControllerInfo(kHome));
+        runTask(ksys().updateControllerInfo(kSigninHome));
         runTask(ksys().selectController(QStringLiteral("aa:01")));
         runTask(ksys().updateLoginInfo(QString(), QString()));
         runTask(ksys().setTermsAndConditions(false));
@@ -275,8 +275,8 @@ TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
                     {"model", "K21"},
                     {"version", "1.0.0"}};
     };
-    page.replaceFound(
-        Json{{"cc:03", rec("cc:03", "Shop")}, {"aa:01", kHome}, {"dd:04", rec("dd:04", "Barn")}});
+    page.replaceFound(Json{
+        {"cc:03", rec("cc:03", "Shop")}, {"aa:01", kSigninHome}, {"dd:04", rec("dd:04", "Barn")}});
     const ControllerTileModel* tiles = page.tiles();
     const auto tile = [tiles](int row, ControllerTileModel::Role role) {
         return tiles->index(row).data(role);
