@@ -20,6 +20,19 @@ DevOperationPageModel {
         text: page.name
         onBackClicked: Navigator.back(page)
     }
+    // While the link is lost a tap would look sent: the page says so, as the group page does.
+    Text {
+        id: disconnectedLine
+        objectName: "disconnected"
+        anchors.top: bar.bottom
+        width: parent.width
+        visible: page.disconnected
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
+        text: Ksys.word("disconnected", Ksys.wordRevision)
+        font: KestilStyle.message
+        color: KestilColors.alert
+    }
 
     // One control of the button row, by its descriptor.
     Component {
@@ -236,7 +249,7 @@ DevOperationPageModel {
 
     Item {
         id: body
-        anchors.top: bar.bottom
+        anchors.top: page.disconnected ? disconnectedLine.bottom : bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

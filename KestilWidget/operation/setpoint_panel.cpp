@@ -210,8 +210,19 @@ void SetpointRing::paintRing(QPainter* painter, qreal diameter, double fraction,
 SetpointDialItem::SetpointDialItem(QQuickItem* parent) : QQuickItem(parent)
 {
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &SetpointDialItem::refresh);
-    connect(&ksys(), &GlobalAccess::currentControllerChanged, this, &SetpointDialItem::refresh);
-    connect(this, &SetpointDialItem::sourceChanged, this, &SetpointDialItem::refresh);
+    connect(&ksys(), &GlobalAccess::currentControllerChanged, this, &SetpointDialItem::followPoint);
+    connect(this, &SetpointDialItem::sourceChanged, this, &SetpointDialItem::followPoint);
+}
+
+void SetpointDialItem::followPoint()
+{
+    // The room temperature and the mode come with the point's pushes, not with the provider.
+    disconnect(_pushes);
+    if (!_record.isValid() || _record.isNull())
+        if (auto* controller = qobject_cast<KestilController*>(ksys().currentController()))
+            if (PointStatus* status = controller->getPointStatusProvider(_pointId))
+                _pushes = connect(status, &PointStatus::changed, this, &SetpointDialItem::refresh);
+    refresh();
 }
 
 SetpointDialItem::~SetpointDialItem() = default;
@@ -244,7 +255,7 @@ void SetpointDialItem::componentComplete()
                 [this] { setProvider(_ref->provider()); });
         setProvider(_ref->provider());
     }
-    refresh();
+    followPoint();
 }
 
 Json SetpointDialItem::currentRecord() const

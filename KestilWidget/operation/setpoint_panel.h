@@ -165,7 +165,7 @@ public:
     // Presses: the new set point goes into the provider (nothing without one).
     Q_INVOKABLE void plus();
     Q_INVOKABLE void minus();
-    // Reads the record again (the page calls it when the point's status moves).
+    // Reads the record again (it does so by itself on every push of its point).
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
@@ -178,11 +178,14 @@ protected:
 private:
     void write(double celsius);
     Json currentRecord() const;
+    void followPoint();
 
     QString _pointId;
     QString _providerKey;
     QPointer<StateProvider> _provider;
     QMetaObject::Connection _watch;
+    // The point's pushes, while the dial reads the controller's record of `pointId`.
+    QMetaObject::Connection _pushes;
     // The key's provider as the registry holds it; made when no provider was given.
     ProviderRef* _ref = nullptr;
     QVariant _record;

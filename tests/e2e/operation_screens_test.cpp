@@ -195,3 +195,60 @@ TEST(OperationScreens, DeviceAndGroupPages)
     screen.shot(QStringLiteral("operation-group-dehumi.png"));
     kestilConfig().operationPause = 500ms;
 }
+
+// The open page of an air conditioner follows its point's pushes (the dial's room line, the
+// centre's colour) and says when the link is lost.
+TEST(OperationScreens, DevicePageFollowsPushesAndALostLink)
+{
+    test::prepareLook();
+    QTemporaryDir settings;
+    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+    test::ControllerFixture fixture;
+    ASSERT_TRUE(fixture.start());
+    KestilController* controller = test::signInAppToFixture(fixture);
+    ASSERT_TRUE(controller);
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    auto shown = [&](QQuickItem* it) { return test::shownIn(screen.window, it); };
+
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DevOperationPage"); }));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* room = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(room = test::findItem(page, "dialRoom")); }));
+    EXPECT_EQ(room->property("text").toString().trimmed(), QString::fromUtf8("27.5 °C"));
+    QQuickItem* line = test::findItem(page, "disconnected");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(shown(line));
+
+    for (const double temp : {19.0, 18.5, 17.0}) {
+        fixture.backend.push(Json::array({"cos", {{"p001", {{"temp", temp}}}}}));
+        const QString drawn = QString::number(temp, 'f', 1) + QString::fromUtf8(" °C");
+        EXPECT_TRUE(waitUntil([&] { return room->property("text").toString().trimmed() == drawn; }))
+            << room->property("text").toString().toStdString();
+    }
+    EXPECT_TRUE(page->property("centreOn").toBool());
+    fixture.backend.push(Json::array({"cos", {{"p001", {{"stat", "off"}}}}}));
+    EXPECT_TRUE(waitUntil([&] { return !page->property("centreOn").toBool(); }));
+    // The mode the unit runs in recolours the ring (a heating dial is made for "hsp").
+    auto ring = [&] {
+        QQuickItem* dial = test::findItem(page, "dial");
+        return dial ? dial->property("modeColor").value<QColor>() : QColor();
+    };
+    const QColor cooling = ring();
+    ASSERT_TRUE(cooling.isValid());
+    fixture.backend.push(Json::array({"cos", {{"p001", {{"actual_mode", "H"}}}}}));
+    EXPECT_TRUE(waitUntil([&] { return ring().isValid() && ring() != cooling; }));
+    screen.shot(QStringLiteral("operation-ac-pushed.png"));
+
+    // The link drops and the controller refuses the next login for a while.
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.closeAllConnections();
+    EXPECT_TRUE(waitUntil([&] { return shown(line); }));
+    EXPECT_EQ(line->property("text"), ksys().word("disconnected", 0));
+    screen.shot(QStringLiteral("operation-ac-disconnected.png"));
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+    EXPECT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
+}
