@@ -207,10 +207,14 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
         badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
     if (present(s, "av")) {
         const Json& av = s["av"];
-        const QString text = textOf(r, "usage") == u"temp" && av.is_number()
-                                 ? convertedText(av.get<double>())
-                                 : numberText(av);
-        badges.push_back({{}, text, textOf(r, "unit"), kInputArea, {}});
+        // A temperature is shown in the user's unit, so it carries that unit's word, not the
+        // point's own "°C".
+        const bool temperature = textOf(r, "usage") == u"temp" && av.is_number();
+        badges.push_back({{},
+                          temperature ? convertedText(av.get<double>()) : numberText(av),
+                          temperature ? kDeg : textOf(r, "unit"),
+                          kInputArea,
+                          {}});
     }
     if (present(s, "meter"))
         badges.push_back({{}, numberText(s["meter"]), textOf(r, "unit"), kInputArea, {}});

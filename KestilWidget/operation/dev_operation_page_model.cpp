@@ -117,10 +117,13 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
         auto bounds = pair(field(record, "limit"));
         if (!bounds)
             bounds = pair(field(record, "range"));
+        // A temperature is shown converted to the user's unit: it is named by that unit's word.
+        const QString usage = text(field(record, "usage"));
+        const QString unit =
+            usage == QLatin1String("temp") ? QStringLiteral("DEG") : text(field(record, "unit"));
         if (bounds)
-            panel.main.append(slider(devop::av, text(field(record, "unit")), bounds->first,
-                                     bounds->second, attributes::levelStep(field(record, "ndp")),
-                                     text(field(record, "usage"))));
+            panel.main.append(slider(devop::av, unit, bounds->first, bounds->second,
+                                     attributes::levelStep(field(record, "ndp")), usage));
     };
 
     if (type == QLatin1String("Switch")) {

@@ -552,6 +552,19 @@ TEST(DevOperationPanel, ControlsFollowRecordAccountAndFunctions)
         DevOperationPageModel::_createOperationPanel(Json::parse(R"({"type": "Lock"})"), {}, admin);
     EXPECT_EQ(lock.buttons[0].toMap().value("on"), QStringLiteral("close"));
     EXPECT_EQ(lock.buttons[0].toMap().value("off"), QStringLiteral("open"));
+
+    // A level's slider carries the point's unit, except a temperature's, which the slider shows
+    // converted to the user's unit and so names by that unit's word.
+    for (const auto& [usage, unit, shown] :
+         {std::tuple{"temp", "°C", "DEG"}, std::tuple{"", "%", "%"}}) {
+        Json level = Json::parse(R"({"type": "Level", "range": [10, 30], "ndp": 1})");
+        level["usage"] = usage;
+        level["unit"] = unit;
+        const auto panel = DevOperationPageModel::_createOperationPanel(level, {}, admin);
+        ASSERT_EQ(panel.main.size(), 1) << unit;
+        EXPECT_EQ(panel.main[0].toMap().value("unit").toString(), QString::fromUtf8(shown));
+        EXPECT_EQ(panel.main[0].toMap().value("usage").toString(), QString::fromUtf8(usage));
+    }
 }
 
 namespace {
