@@ -87,6 +87,15 @@ PartsFrame {
                     anchors.margins: -4
                     onClicked: tile.starTapped()
                 }
+                // Its own Tab stop after the tile's: Space or Enter toggles the favourite.
+                FocusFrame {
+                    objectName: "starKeys"
+                    onActivated: tile.starTapped()
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            tile.focused()
+                    }
+                }
             }
             TileBadges {
                 anchors.verticalCenter: parent.verticalCenter

@@ -88,9 +88,16 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
                 return it->objectName().mid(11);
         return QString();
     };
+    // Each tile's star is the stop after the tile.
+    auto onStar = [&] {
+        return window.activeFocusItem() && window.activeFocusItem()->objectName() == "starKeys";
+    };
     QMetaObject::invokeMethod(findItem(main, "deviceTile_p001"), "takeFocus");
     EXPECT_EQ(focusedTile(), "p001");
     for (qsizetype i = 1; i < starred.size(); ++i) {
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_TRUE(onStar());
+        EXPECT_EQ(focusedTile(), starred[i - 1]);
         pressKey(window, Qt::Key_Tab);
         EXPECT_EQ(focusedTile(), starred[i]);
     }
@@ -121,7 +128,15 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
         EXPECT_TRUE(screen.onPage("MainPage")) << still;
     }
 
-    // The star: the point leaves the favourites, the tile stays until the next rebuild.
+    // The star by keyboard: Tab from the tile, Space takes the point out and puts it back.
+    QMetaObject::invokeMethod(findItem(main, "deviceTile_p005"), "takeFocus");
+    pressKey(window, Qt::Key_Tab);
+    ASSERT_TRUE(onStar());
+    pressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !ksys().isFavoriteDevice("p005"); }));
+    pressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return ksys().isFavoriteDevice("p005"); }));
+    // And by a tap: the point leaves the favourites, the tile stays until the next rebuild.
     ASSERT_TRUE(tap(window, findItem(findItem(main, "deviceTile_p005"), "favoriteStar")));
     EXPECT_TRUE(waitUntil([&] { return !ksys().isFavoriteDevice("p005"); }));
     EXPECT_TRUE(findItem(main, "deviceTile_p005"));
@@ -143,6 +158,16 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(tap(window, findItem(main, "navItem_group")));
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "groupTile_g003")); }));
     screen.shot(QStringLiteral("home-4-group-tab.png"));
+    // A group tile's star is its own stop too.
+    const bool g003 = ksys().isFavoriteGroup("g003");
+    QMetaObject::invokeMethod(findItem(main, "groupTile_g003"), "takeFocus");
+    pressKey(window, Qt::Key_Tab);
+    ASSERT_TRUE(onStar());
+    pressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return ksys().isFavoriteGroup("g003") != g003; }));
+    screen.shot(QStringLiteral("home-4-group-star-keys.png"));
+    pressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return ksys().isFavoriteGroup("g003") == g003; }));
     ASSERT_TRUE(tap(window, findItem(main, "groupTile_g001")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupContentsPage"); }));
     QQuickItem* contents = screen.currentPage();
