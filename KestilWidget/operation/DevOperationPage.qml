@@ -294,13 +294,14 @@ DevOperationPageModel {
                 id: controls
                 anchors.fill: parent
                 contentWidth: width
-                contentHeight: mainColumn.implicitHeight
+                contentHeight: mainColumn.y + mainColumn.implicitHeight
                 flickableDirection: Flickable.VerticalFlick
                 clip: true
                 Column {
                     id: mainColumn
                     width: controls.width
-                    anchors.verticalCenter: mainColumn.implicitHeight < controls.height ? parent.verticalCenter : undefined
+                    // A short column sits in the middle of the band; a tall one scrolls from its top.
+                    y: Math.max(0, (controls.height - mainColumn.implicitHeight) / 2)
                     spacing: 5
                     Flickable {
                         id: buttonStrip
