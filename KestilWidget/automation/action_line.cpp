@@ -1,6 +1,7 @@
 #include "KestilWidget/automation/action_line.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilWidget/operation/operable_attributes.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/kestil_style.h"
 
@@ -48,10 +49,8 @@ QString fanIconKey(ActionLineKind kind, const Json& point)
 {
     if (kind == ActionLineKind::Schedule)
         return QStringLiteral("fanstep3");
-    const Json* cap =
-        point.is_object() && point.contains("fanstep_cap") ? &point["fanstep_cap"] : nullptr;
-    if (cap && cap->is_object() && cap->contains("S") && (*cap)["S"].is_number_integer())
-        return QStringLiteral("fanstep") + QString::number((*cap)["S"].get<int>());
+    if (const auto steps = attributes::fanStepCount(point))
+        return QStringLiteral("fanstep") + QString::number(*steps);
     return QStringLiteral("fanstep3");
 }
 

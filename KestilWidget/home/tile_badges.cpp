@@ -1,6 +1,7 @@
 #include "KestilWidget/home/tile_badges.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilWidget/operation/operable_attributes.h"
 #include "KestilWidget/shell/kestil_icons.h"
 
 #include <QSet>
@@ -94,11 +95,11 @@ ModeLook modeLook(const Json& state)
 QString fanStepIcon(const Json& record, const Json& step)
 {
     const Json cap = record.is_object() ? record.value("fanstep_cap", Json()) : Json();
-    const Json steps = cap.is_object() ? cap.value("S", Json()) : Json();
-    if (!steps.is_number_integer() || !step.is_string())
+    const std::optional<int> steps = attributes::fanStepCount(record);
+    if (!steps || !step.is_string())
         return {};
     const QString value = QString::fromStdString(step.get<std::string>());
-    const int count = steps.get<int>();
+    const int count = *steps;
     if (cap.value("SA", false) == true) {
         static const std::vector<std::pair<QString, QString>> two{
             {QStringLiteral("AL"), QStringLiteral("assets/icons/fan2_1auto.svg")},

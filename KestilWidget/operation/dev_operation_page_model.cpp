@@ -77,8 +77,8 @@ QVariantMap slider(const QString& key, const QString& unit, double min, double m
 // The fan step set offers only 2, 3 or 5 steps.
 bool fanSteps(const Json& record)
 {
-    const Json& s = field(field(record, "fanstep_cap"), "S");
-    return s.is_number_integer() && QSet<qint64>{2, 3, 5}.contains(s.get<qint64>());
+    const int steps = attributes::fanStepCount(record).value_or(0);
+    return steps == 2 || steps == 3 || steps == 5;
 }
 
 QString statusText(const Json& state, const Json& record, const char* key)

@@ -189,6 +189,20 @@ double levelStep(const Json& ndp)
     return ndp.get<double>() < 2 ? 0.1 : 0.01;
 }
 
+std::optional<int> fanStepCount(const Json& record)
+{
+    const Json& s = field(field(record, "fanstep_cap"), "S");
+    if (s.is_number_integer())
+        return s.get<qint64>() >= 0 && s.get<qint64>() <= 1000 ? std::optional<int>(s.get<int>())
+                                                               : std::nullopt;
+    if (!s.is_number_float())
+        return std::nullopt;
+    const double count = s.get<double>();
+    if (!(count >= 0 && count <= 1000) || std::floor(count) != count)
+        return std::nullopt;
+    return static_cast<int>(count);
+}
+
 } // namespace attributes
 
 ValueIcons DevOperationValueSets::_modeIcons(const Json& record)
@@ -229,8 +243,7 @@ ValueIcons DevOperationValueSets::_fanstepIcons(const Json& record)
     const Json& cap = field(record, "fanstep_cap");
     if (!cap.is_object())
         return {};
-    const Json& s = field(cap, "S");
-    const int steps = s.is_number() ? static_cast<int>(s.get<double>()) : 0;
+    const int steps = attributes::fanStepCount(record).value_or(0);
     if (steps != 2 && steps != 3 && steps != 5)
         return {};
     ValueIcons set = attributes::wholeSet(QStringLiteral("fanstep%1").arg(steps));

@@ -63,6 +63,10 @@ Json setbackCommand(bool on, double sliderValue);
 // The level slider's step from the record's ndp: 1 for none or 0, 0.1 for 1, 0.01 from 2 on.
 double levelStep(const Json& ndp);
 
+// The fan-step count "S" of a record's "fanstep_cap": a number with a whole value (3 or 3.0);
+// none for anything else (3.5, a text, no cap). Every view reads the count through this.
+std::optional<int> fanStepCount(const Json& record);
+
 } // namespace attributes
 
 // The value sets of the device page's value buttons, read from a point's record. The device

@@ -281,8 +281,7 @@ OperationPanel::Row OperationPanel::vamount(BoolProvider* enable, const Json& re
 std::vector<OperationPanel::Choice> OperationPanel::fanstepChoices(const Json& record)
 {
     const Json& cap = field(record, "fanstep_cap");
-    const Json& s = field(cap, "S");
-    const int steps = s.is_number() ? static_cast<int>(s.get<double>()) : 0;
+    const int steps = attributes::fanStepCount(record).value_or(0);
     ValueIcons icons = attributes::wholeSet(QStringLiteral("fanstep%1").arg(steps));
     std::vector<Choice> out;
     auto add = [&](const char* value, const char* label) {
@@ -830,7 +829,7 @@ std::vector<OperationRow> OperationScreen::_createAcItems() const
         rows.push_back(OperationPanel::sp(enableOf(keys::sp), record));
     if (allowModeOp && anyHolds(field(record, "mode_cap")) && !hideMode)
         rows.push_back(OperationPanel::mode(enableOf(keys::mode), record));
-    if (numberOf(field(field(record, "fanstep_cap"), "S")).value_or(0) > 1)
+    if (attributes::fanStepCount(record).value_or(0) > 1)
         rows.push_back(OperationPanel::fanspeed(enableOf(keys::fanstep), record));
     if (isAdmin && spCap && available(QStringLiteral("setback")) && !hideMode) {
         rows.push_back(OperationPanel::sbCsp(enableOf(keys::sb_csp)));
@@ -847,7 +846,7 @@ std::vector<OperationRow> OperationScreen::_createApuItems() const
     std::vector<OperationRow> rows = _createSwitchItems();
     if (allowModeOp && anyHolds(field(record, "apu_mode_cap")) && !holds(record, "hide_mode"))
         rows.push_back(OperationPanel::apuMode(enableOf(keys::apu_mode), record));
-    if (numberOf(field(field(record, "fanstep_cap"), "S")).value_or(0) > 1)
+    if (attributes::fanStepCount(record).value_or(0) > 1)
         rows.push_back(OperationPanel::fanspeed(enableOf(keys::fanstep), record));
     return rows;
 }

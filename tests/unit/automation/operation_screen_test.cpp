@@ -335,6 +335,9 @@ TEST(OperationPanel, FanStepChoicesAndSetPointStep)
          {"fan5_1.svg", "fan5_2.svg", "fan5_3.svg", "fan5_4.svg", "fan5_5.svg", "fan5_auto.svg",
           "fan_airside.svg"}},
         {R"({"S":4,"A":true})", {"A"}, {"fA"}, {""}},
+        // A whole count written as a real is that count; 3.5 is no count at all.
+        {R"({"S":2.0})", {"L", "H"}, {"fL", "fH"}, {"fan2_1.svg", "fan2_2.svg"}},
+        {R"({"S":3.5,"A":true})", {"A"}, {"fA"}, {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cap);

@@ -397,6 +397,28 @@ TEST(DevOperationPanel, ControlsFollowRecordAccountAndFunctions)
          "csp",
          false},
         {"sp_proh shows the icon", fullAc, {}, spProh, acButtons, {}, {}, "icon", false},
+        {"a whole step count written as a real is that count",
+         with(fullAc, R"({"fanstep_cap": {"S": 3.0}})"),
+         {},
+         user,
+         acButtons,
+         {},
+         {},
+         "csp",
+         false},
+        {"a step count that is not whole offers no fan button",
+         with(fullAc, R"({"fanstep_cap": {"S": 3.5}})"),
+         {},
+         user,
+         [&] {
+             QStringList buttons = acButtons;
+             buttons.removeAll("value:fanstep");
+             return buttons;
+         }(),
+         {},
+         {},
+         "csp",
+         false},
         {"fan mode shows the icon",
          with(fullAc, R"({"mode": "F", "actual_mode": "F"})"),
          {},

@@ -119,6 +119,18 @@ TEST(OperableAttributes, ConversionsAndCatalogue)
     for (const auto& [ndp, step] :
          std::vector<std::pair<Json, double>>{{nullptr, 1}, {0, 1}, {1, 0.1}, {2, 0.01}, {3, 0.01}})
         EXPECT_EQ(attributes::levelStep(ndp), step) << ndp.dump();
+    for (const auto& [cap, count] :
+         std::vector<std::pair<const char*, std::optional<int>>>{{R"({"S": 3})", 3},
+                                                                 {R"({"S": 3.0})", 3},
+                                                                 {R"({"S": 3.5})", std::nullopt},
+                                                                 {R"({"S": "3"})", std::nullopt},
+                                                                 {R"({"S": -1})", std::nullopt},
+                                                                 {R"({"S": 1e300})", std::nullopt},
+                                                                 {"{}", std::nullopt},
+                                                                 {"[]", std::nullopt}}) {
+        const Json record{{"fanstep_cap", Json::parse(cap)}};
+        EXPECT_EQ(attributes::fanStepCount(record), count) << cap;
+    }
     const auto* mode = attributes::find("mode");
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->deviceDefault, Json("C"));
