@@ -11,11 +11,6 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-
 namespace kestil {
 
 namespace irdev = keys::irdev;
@@ -50,16 +45,6 @@ bool lists(const Json& irCom, const char* list, const char* word)
 {
     const Json& l = member(irCom, list);
     return l.is_array() && std::find(l.begin(), l.end(), Json(word)) != l.end();
-}
-
-Json toJson(const QVariant& value)
-{
-    const QJsonValue json = QJsonValue::fromVariant(value);
-    if (json.isObject())
-        return Json::parse(QJsonDocument(json.toObject()).toJson().toStdString());
-    if (json.isArray())
-        return Json::parse(QJsonDocument(json.toArray()).toJson().toStdString());
-    return Json();
 }
 
 QCoro::Task<void> unheard(QCoro::Task<std::optional<bool>> send)
@@ -144,8 +129,8 @@ QString EditIrDevicePageModel::brandName() const
 
 QString EditIrDevicePageModel::codeSet() const
 {
-    return map(keys::model) ? map(keys::model)->get().value(QStringLiteral("model")).toString()
-                            : QString();
+    auto* model = ksys().getProviderAs<JsonProvider>(keys::model);
+    return model ? textOf(member(model->get(), "model")) : QString();
 }
 
 bool EditIrDevicePageModel::cloudUnset() const
@@ -269,11 +254,10 @@ void EditIrDevicePageModel::_registerProviders(const Json& point)
     add(keys::brand,
         new MapProvider(existing && brand.is_object() ? jsonToVariantMap(brand) : QVariantMap()));
     _lastBrand = existing ? textOf(member(brand, "brand")) : QString();
+    // JSON, not a variant map: "ir_com" goes back to the controller in the service's key order.
     add(keys::model,
-        new MapProvider(existing
-                            ? QVariantMap{{QStringLiteral("model"), textOf(member(point, "code"))},
-                                          {QStringLiteral("command"), jsonToVariant(_irCom)}}
-                            : QVariantMap()));
+        new JsonProvider(existing ? Json{{"model", member(point, "code")}, {"command", _irCom}}
+                                  : Json::object()));
     for (const QString& key : irdev::buttons)
         add(key, new TextProvider(textOf(member(assign, key.toStdString().c_str()))));
     auto has = [&](const char* key) { return existing && member(assign, key).is_string(); };
@@ -321,7 +305,7 @@ void EditIrDevicePageModel::_typeChanged()
     _usage = text(irdev::type)->get();
     map(keys::brand)
         ->set({{QStringLiteral("brand"), QVariant()}, {QStringLiteral("code"), QVariant()}});
-    map(keys::model)->set({{QStringLiteral("model"), QVariant()}});
+    ksys().getProviderAs<JsonProvider>(keys::model)->set(Json{{"model", nullptr}});
     Q_EMIT stateChanged();
 }
 
@@ -330,14 +314,14 @@ void EditIrDevicePageModel::_brandChanged()
     const QString brand = brandName();
     if (brand != _lastBrand) {
         _lastBrand = brand;
-        map(keys::model)->set({{QStringLiteral("model"), QVariant()}});
+        ksys().getProviderAs<JsonProvider>(keys::model)->set(Json{{"model", nullptr}});
     }
     Q_EMIT stateChanged();
 }
 
 void EditIrDevicePageModel::_modelChanged()
 {
-    const Json command = toJson(map(keys::model)->get().value(QStringLiteral("command")));
+    const Json command = member(ksys().getProviderAs<JsonProvider>(keys::model)->get(), "command");
     _irCom = command.is_object() ? command : Json::object();
     if (_usage == QLatin1String("tv")) {
         for (const QString& key : irdev::buttons)

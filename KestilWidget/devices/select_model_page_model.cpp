@@ -63,9 +63,8 @@ QCoro::Task<void> SelectModelPageModel::doneTask()
         // A failed request: "model" stays, the page stays usable.
         if (!command || !*command)
             return;
-        if (auto* model = ksys().getProviderAs<MapProvider>(keys::model))
-            model->set({{QStringLiteral("model"), id},
-                        {QStringLiteral("command"), jsonToVariant(**command)}});
+        if (auto* model = ksys().getProviderAs<JsonProvider>(keys::model))
+            model->set(Json{{"model", id.toStdString()}, {"command", **command}});
         Navigator::instance().pop();
     };
     // `cloud` stays with this task while the request runs.

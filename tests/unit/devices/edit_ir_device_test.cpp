@@ -28,6 +28,12 @@ MapProvider* mapOf(const QString& key)
     return ksys().getProviderAs<MapProvider>(key);
 }
 
+// The chosen code set and its command lists, in the service's key order.
+JsonProvider* modelProvider()
+{
+    return ksys().getProviderAs<JsonProvider>(QStringLiteral("model"));
+}
+
 class EditIrDevice : public ::testing::Test
 {
 protected:
@@ -171,10 +177,8 @@ TEST_F(EditIrDevice, TeachTestAndSaveAnAirConditioner)
     EXPECT_EQ(page->usage(), "ac");
     // What the brand and model pages write.
     mapOf("brand")->set({{"brand", "Coolair"}, {"code", qint64(31)}});
-    mapOf("model")->set({{"model", "3002"},
-                         {"command", QVariantMap{{"power", QStringList{"ON", "OFF"}},
-                                                 {"mode", QStringList{"COLD", "HEAT"}},
-                                                 {"fanspeed", QStringList{"LOW", "HIGH"}}}}});
+    modelProvider()->set(Json::parse(R"({"model": "3002", "command": {"power": ["ON", "OFF"],
+        "mode": ["COLD", "HEAT"], "fanspeed": ["LOW", "HIGH"]}})"));
     EXPECT_EQ(textOf("stat"), "off");
     EXPECT_EQ(textOf("mode"), "C");
     EXPECT_EQ(textOf("fanspeed"), "fL");
@@ -201,7 +205,7 @@ TEST_F(EditIrDevice, TeachTestAndSaveAnAirConditioner)
     Json expected = Json::parse(R"({"type": "Ir", "name": "Study AC", "icon": "TV.png",
         "usage": "ac", "mac": "02:00:00:00:10:01", "did": "ir-0001", "cookie": "",
         "code": "3002", "brand": {"brand": "Coolair", "code": 31},
-        "ir_com": {"fanspeed": ["LOW", "HIGH"], "mode": ["COLD", "HEAT"], "power": ["ON", "OFF"]},
+        "ir_com": {"power": ["ON", "OFF"], "mode": ["COLD", "HEAT"], "fanspeed": ["LOW", "HIGH"]},
         "btn_assign": {"p_on": "ON", "p_off": "OFF", "cool_mode": "COLD", "heat_mode": "HEAT",
                        "fan_l": "LOW", "fan_h": "HIGH"}})");
     expected["cookie"] = cookie.toStdString();
@@ -260,9 +264,8 @@ TEST_F(EditIrDevice, ModifyATvAndTheErrorsInOrder)
         auto page = open("p014");
         mapOf("brand")->set({{"brand", "alpha"}, {"code", qint64(11)}});
         EXPECT_EQ(page->codeSet(), "");
-        mapOf("model")->set(
-            {{"model", "1234"},
-             {"command", QVariantMap{{"general", QStringList{"Input", "power", "volume_up"}}}}});
+        modelProvider()->set(Json::parse(
+            R"({"model": "1234", "command": {"general": ["Input", "power", "volume_up"]}})"));
         EXPECT_EQ(textOf("power"), "power");
         EXPECT_EQ(textOf("volume_up"), "volume_up");
         EXPECT_EQ(textOf("menu"), "");
@@ -293,8 +296,8 @@ TEST_F(EditIrDevice, ARefusedSaveKeepsThePageABackDuringTheWaitOnlyReloads)
     auto fill = [] {
         ksys().getProviderAs<TextProvider>("name")->set("Kept");
         mapOf("brand")->set({{"brand", "alpha"}, {"code", qint64(11)}});
-        mapOf("model")->set(
-            {{"model", "1234"}, {"command", QVariantMap{{"general", QStringList{"power"}}}}});
+        modelProvider()->set(
+            Json::parse(R"({"model": "1234", "command": {"general": ["power"]}})"));
     };
     struct Case
     {

@@ -38,7 +38,7 @@ protected:
         cloud = std::make_unique<IrCloudHandle>(std::make_shared<IrCloud>(kSelectionBlaster));
         // What the editor registers and the pages write.
         ksys().setProvider(keys::brand, new MapProvider({{"brand", "Before"}, {"code", 1}}));
-        ksys().setProvider(keys::model, new MapProvider({{"model", "0000"}}));
+        ksys().setProvider(keys::model, new JsonProvider(Json{{"model", "0000"}}));
         Navigator::instance().replaceAll(Routes::mainPage);
     }
     void TearDown() override
@@ -73,6 +73,7 @@ protected:
     {
         return ksys().getProvider(key)->value().toMap();
     }
+    static Json model() { return ksys().getProviderAs<JsonProvider>(keys::model)->get(); }
     static void select(IrSelectionPageModel& page, const QString& key)
     {
         page.selectedProvider()->setValue(key);
@@ -142,10 +143,15 @@ TEST_F(IrSelectionPages, ModelKeepsTheServiceOrderAndWritesWhatTheCodeSetOffers)
     select(*page, "3002");
     ASSERT_TRUE(page->doneShown());
     ASSERT_TRUE(runTask(page->doneTask(), 10s));
-    EXPECT_EQ(provided(keys::model).value("model"), "3002");
-    const QVariantMap command = provided(keys::model).value("command").toMap();
-    EXPECT_EQ(command.value("mode").toStringList(), (QStringList{"COLD", "HEAT"}));
-    EXPECT_EQ(command.value("power").toStringList(), (QStringList{"ON", "OFF"}));
+    EXPECT_EQ(model()["model"], "3002");
+    // The command lists in the order the service gave them.
+    const Json chosen = model();
+    std::vector<std::string> order;
+    for (const auto& [key, list] : chosen["command"].items())
+        order.push_back(key);
+    EXPECT_EQ(order, (std::vector<std::string>{"power", "mode", "fanspeed"}));
+    EXPECT_EQ(model()["command"]["mode"], Json::parse(R"(["COLD", "HEAT"])"));
+    EXPECT_EQ(model()["command"]["power"], Json::parse(R"(["ON", "OFF"])"));
     EXPECT_EQ(cloud->client->ircodeId, "3002");
     EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
     EXPECT_FALSE(page->waiting());
@@ -164,11 +170,11 @@ TEST_F(IrSelectionPages, ModelDoneOnAStallClosesTheOverlayAndKeepsTheModel)
     ASSERT_TRUE(runTask(std::move(done), 10s));
     service.clearOverride();
     EXPECT_FALSE(page->waiting());
-    EXPECT_EQ(provided(keys::model), (QVariantMap{{"model", "0000"}}));
+    EXPECT_EQ(model(), Json({{"model", "0000"}}));
     EXPECT_EQ(Navigator::instance().currentRoute(), Routes::selectModelPage);
     // Usable again: the next done goes through.
     ASSERT_TRUE(runTask(page->doneTask(), 10s));
-    EXPECT_EQ(provided(keys::model).value("model"), "1234");
-    EXPECT_EQ(provided(keys::model).value("command").toMap().value("general").toStringList(),
-              (QStringList{"Input", "power", "volume_down", "volume_up"}));
+    EXPECT_EQ(model()["model"], "1234");
+    EXPECT_EQ(model()["command"]["general"],
+              Json::parse(R"(["Input", "power", "volume_down", "volume_up"])"));
 }
