@@ -81,10 +81,15 @@ QCoro::Task<bool> saveReport(QString fileName, QByteArray data)
     // is made in its place; the page keeps its rows for another try.
     const QString folder = QrcFileReader::defaultFolder();
     const QFileInfo place(folder);
-    if (folder.isEmpty() || !place.isDir() || !place.isWritable()) {
-        qCWarning(lcUi).noquote() << "ERR: no Downloads folder to write to:" << folder << "folder"
-                                  << place.isDir() << "writable" << place.isWritable();
+    if (folder.isEmpty() || !place.isDir()) {
+        qCWarning(lcUi).noquote() << "ERR: no Downloads folder:" << folder;
         co_await ConfDialog::error(QStringLiteral("no_downloads"));
+        co_return false;
+    }
+    // A folder that is there but refuses files is a failure, not a missing folder.
+    if (!place.isWritable()) {
+        qCWarning(lcUi).noquote() << "ERR: the Downloads folder takes no files:" << folder;
+        co_await ConfDialog::error(QStringLiteral("failed"));
         co_return false;
     }
     const QString path = QDir(folder).filePath(fileName);

@@ -31,9 +31,9 @@ bool writeFile(const QString& path, const QByteArray& data);
 
 // The save button's step for every report: asks ConfDialog.save with the file's native path in
 // the Downloads folder (kestilConfig().downloadsFolder, else the platform's), writes only on
-// "save", and shows ConfDialog.error("failed") when the write fails. Without a folder that
-// exists and takes files it asks nothing and shows ConfDialog.error("no_downloads"). True when
-// the file was written.
+// "save", and shows ConfDialog.error("failed") when the write fails. Without a Downloads
+// folder it asks nothing and shows ConfDialog.error("no_downloads"); a folder that takes no
+// files shows "failed", also before asking. True when the file was written.
 QCoro::Task<bool> saveReport(QString fileName, QByteArray data);
 
 } // namespace kestil::csv

@@ -291,6 +291,13 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
         EXPECT_EQ(entries(), was);
         EXPECT_EQ(readAll(file), "x");
     }
+    // A folder that is there but takes no files (even for root: a process folder): a failure,
+    // said before anything is asked.
+    kestilConfig().downloadsFolder = QStringLiteral("/proc/self");
+    ui.dialogs.clear();
+    EXPECT_FALSE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(true));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("failed"));
     kestilConfig().downloadsFolder = before;
 }
 
