@@ -212,6 +212,10 @@ ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& reco
     const QHash<QString, int> counts = nameCounts(answer, records);
     QSet<QString> given;
     for (const auto& [id, values] : answer.items()) {
+        // A meter whose values are no list or map of readings has nothing to draw.
+        ChartProperty s = meterSeries(tab, values, monthNames);
+        if (s.points.empty())
+            continue;
         const QString name = seriesNameOf(records, id);
         QString chosen;
         if (!given.contains(name)) {
@@ -228,10 +232,12 @@ ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& reco
         if (chosen.isEmpty())
             continue;
         given.insert(chosen);
-        ChartProperty s = meterSeries(tab, values, monthNames);
         s.name = chosen;
         series.push_back(std::move(s));
     }
+    // Then the page shows that there is no data, not an empty frame without axes.
+    if (series.empty())
+        return series;
     ChartProperty total = totalSeries(tab, series, totalName);
     series.push_back(std::move(total));
     for (std::size_t j = 0; j < series.size(); ++j)

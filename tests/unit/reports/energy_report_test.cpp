@@ -59,6 +59,23 @@ TEST(EnergyReport, DayRowsHoldRunningTotalOfAllMeters)
     EXPECT_EQ(series[2].points[23].value, 300.0);
 }
 
+TEST(EnergyReport, MetersWithoutReadingsDrawNothing)
+{
+    const Json recs = records({{"a", "A"}, {"b", "B"}});
+    for (const char* tab : {"day", "month", "year"}) {
+        SCOPED_TRACE(tab);
+        // Values that are no readings: no series at all, so the page says there is no data.
+        EXPECT_TRUE(chartSeries(tab, Json{{"a", "abc"}, {"b", 3}}, recs, kMonths, "T").empty());
+        // Beside a meter with readings, such a meter is left out.
+        const Json mixed = {{"a", "abc"},
+                            {"b", std::string(tab) == "day" ? Json{1, 2} : Json{{"20240101", 1}}}};
+        const ChartSeries series = chartSeries(tab, mixed, recs, kMonths, "T");
+        ASSERT_EQ(series.size(), 2u);
+        EXPECT_EQ(series[0].name, "B");
+        EXPECT_TRUE(series[1].flagged());
+    }
+}
+
 TEST(EnergyReport, ChartTotalIsRoundedRowsAreNot)
 {
     Json answer = {{"a", {0.1}}, {"b", {0.2}}};
