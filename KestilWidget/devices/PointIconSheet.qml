@@ -73,7 +73,7 @@ Item {
             objectName: "iconChoice_" + modelData
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             size: 70
-            iconSize: 60
+            iconSize: 70
             asset: KestilIcons.pointIconMap[modelData] ?? "assets/icons/question.svg"
             iconColor: chosen ? KestilColors.active : KestilColors.fontBlack
             onClicked: iconSheet.choose(modelData)

@@ -36,7 +36,8 @@ public:
     explicit DeviceSettingPageModel(QQuickItem* parent = nullptr);
 
     DeviceListModel* rows() const { return _rows; }
-    bool hasBlasters() const { return !_blasters.empty(); }
+    // "+" follows the IR rows' rule: only a blaster the editor can work with offers it.
+    bool hasBlasters() const { return hasUsableBlaster(_blasters); }
     // The last "irblaster.json" object delivered; {} while the request waits or when it failed.
     const Json& blasters() const { return _blasters; }
     FutureProvider* blasterRequest() const { return _blasterRequest; }

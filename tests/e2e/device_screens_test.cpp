@@ -159,7 +159,7 @@ void irSelectionPages(test::AppScreen& screen)
             "cookie": "eyJwYWlya2V5IjoiazEiLCJ0IjoxfQ=="})")));
     // What the editor registers.
     auto* brand = new MapProvider(QVariantMap());
-    auto* model = new MapProvider(QVariantMap());
+    auto* model = new JsonProvider(Json::object());
     ksys().setProvider(QStringLiteral("brand"), brand);
     ksys().setProvider(QStringLiteral("model"), model);
 
@@ -192,9 +192,8 @@ void irSelectionPages(test::AppScreen& screen)
     ASSERT_TRUE(tap(window, findItem(page, "choice_3002")));
     ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 5s));
-    EXPECT_EQ(model->get().value("model"), "3002");
-    EXPECT_EQ(model->get().value("command").toMap().value("mode").toStringList(),
-              (QStringList{"COLD", "HEAT"}));
+    EXPECT_EQ(model->get()["model"], "3002");
+    EXPECT_EQ(model->get()["command"]["mode"], Json::parse(R"(["COLD", "HEAT"])"));
     ksys().removeProvider(QStringLiteral("brand"));
     ksys().removeProvider(QStringLiteral("model"));
 }

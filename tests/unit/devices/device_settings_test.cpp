@@ -306,7 +306,7 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         {"NG", Answer::Ng, false, false},
         {"a list", Answer::List, false, false},
         {"an empty object", Answer::Empty, false, false},
-        {"no usable blaster", Answer::Unusable, true, false},
+        {"no usable blaster", Answer::Unusable, false, false},
         {"the blasters", Answer::Usable, true, true},
         // Last: the controller keeps waiting for the withheld reply.
         {"before the answer", Answer::Withheld, false, false},
