@@ -181,7 +181,7 @@ void ChartLine::paint(QPainter* painter)
 
 void ChartLine::pressing()
 {
-    // Tap down. The id goes out twice, empty first, so a second tap on the same chart is heard.
+    // A tap. The id goes out twice, empty first, so a second tap on the same chart is heard.
     updateChartIdProvider()->set(QString());
     updateChartIdProvider()->set(_chartId);
 }

@@ -5,7 +5,7 @@
 namespace kestil {
 
 ChartView::ChartView(QQuickItem* parent, std::function<void(QPointF)> touch)
-    : QQuickPaintedItem(parent), _press(this, std::move(touch))
+    : QQuickPaintedItem(parent), _press(this, std::move(touch), [this] { pressing(); })
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);
@@ -64,7 +64,6 @@ void ChartView::changed()
 
 void ChartView::mousePressEvent(QMouseEvent* event)
 {
-    pressing();
     _press.press(event->position());
     event->accept();
 }
@@ -83,7 +82,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
 
 void ChartView::mouseUngrabEvent()
 {
-    _press.release();
+    _press.cancel();
 }
 
 void ChartView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -43,7 +43,7 @@ protected:
     std::optional<QPointF> touch() const;
     // A named value changed.
     void changed();
-    // Runs before a press writes the touch.
+    // Runs when a tap is recognised, before it writes the touch.
     virtual void pressing() {}
     // Runs when the view gets a series list or its list changes.
     virtual void seriesUpdated() {}

@@ -105,7 +105,19 @@ Item {
         }
 
         function test_a_held_press_drags_the_read_out() {
+            const a = chart("chartCo2")
             const b = chart("chartPm25")
+            // A long press is no tap: on a chart not tapped it moves the touch for the tapped one.
+            mouseClick(a, slotX(a, 120, 30), 120)
+            mousePress(b, slotX(b, 120, 50), 120)
+            wait(Qt.styleHints.mousePressAndHoldInterval + 150)
+            fuzzyCompare(ChartState.lineOffset.value.x, slotX(b, 120, 50), 1)
+            compare(ChartState.tappedChartId.value, "co2")
+            compare(b.readOut().length, 0)
+            compare(a.readOut().length, 1)
+            mouseRelease(b, slotX(b, 120, 50), 120)
+
+            mouseClick(b, slotX(b, 120, 10), 120)
             mousePress(b, slotX(b, 120, 10), 120)
             wait(Qt.styleHints.mousePressAndHoldInterval + 150)
             const held = rowsOf(b)
@@ -117,11 +129,11 @@ Item {
             mouseMove(b, 10, 130)
             compare(b.readOut().length, 0)
             mouseRelease(b, 10, 130)
-            // Without the hold a move is no drag.
+            // Without the hold a move is no drag, and the press is no tap: the touch stays.
             mousePress(b, slotX(b, 120, 20), 120)
             mouseMove(b, slotX(b, 120, 40), 120)
-            fuzzyCompare(ChartState.lineOffset.value.x, slotX(b, 120, 20), 1)
             mouseRelease(b, slotX(b, 120, 40), 120)
+            compare(ChartState.lineOffset.value.x, 10)
         }
 
         // The x of the middle of column i of the day's meters (24 columns, wide margins).
@@ -161,11 +173,14 @@ Item {
             compare(out.rows.length, 0)
             compare(out.box, undefined)
             mouseRelease(c, columnX(c, 15), 160)
-            // Without the hold a move does not drag it.
+            // Without the hold a move does not drag it, and the press is no tap.
+            const before = ChartState.barOffset.value.x
             mousePress(c, columnX(c, 8), 150)
             mouseMove(c, columnX(c, 12), 150)
-            fuzzyCompare(ChartState.barOffset.value.x, columnX(c, 8), 1)
             mouseRelease(c, columnX(c, 12), 150)
+            compare(ChartState.barOffset.value.x, before)
+            mouseClick(c, columnX(c, 8), 150)
+            fuzzyCompare(ChartState.barOffset.value.x, columnX(c, 8), 1)
 
             // The legend's second entry fades the other bars, and their rows.
             const legendEntry = findChild(c.parent, "chartLegend1")
