@@ -28,7 +28,8 @@ Item {
         UiHost.showSafeModalBottomSheet(sheetContent, { backgroundColor: KestilColors.background })
     }
 
-    implicitWidth: 140 + 2 * margin
+    // Wide enough for the longest form (Vietnamese writes the month in full).
+    implicitWidth: Math.max(140, monthYear.implicitWidth + 20) + 2 * margin
     implicitHeight: 25 + 2 * margin
 
     ProviderRef {
@@ -44,6 +45,7 @@ Item {
         radius: 5
         color: KestilColors.disable
         Text {
+            id: monthYear
             objectName: "monthYearText"
             anchors.fill: parent
             anchors.leftMargin: 10

@@ -164,8 +164,11 @@ QString monthYearText(int year, int month, const QString& lang, const WordFn& wo
     const QString yearWord = word(QStringLiteral("year"));
     if (yearFirst(lang))
         return QString::number(year) + yearWord + QLatin1Char(' ') + monthWord;
+    // Vietnamese writes the month in full ("Tháng 3 năm 2024"), not the short month word of
+    // the wheels and chart labels; "year" is also a tab label, hence its capital there.
     if (lang == QLatin1String("VN"))
-        return monthWord + QLatin1Char(' ') + yearWord + QLatin1Char(' ') + QString::number(year);
+        return word(QStringLiteral("month")) + QLatin1Char(' ') + QString::number(month) +
+               QLatin1Char(' ') + yearWord.toLower() + QLatin1Char(' ') + QString::number(year);
     return monthWord + QLatin1Char(' ') + QString::number(year);
 }
 

@@ -192,6 +192,26 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
     monthAndYear("report-7b-water-month.png", "report-7c-water-year.png");
     EXPECT_EQ(chart->property("unit"), QStringLiteral("m³"));
 
+    // In Vietnamese the month picker writes the month in full, and its box fits it.
+    ASSERT_TRUE(test::runTask(ksys().setLang(QStringLiteral("VN"))).value_or(false));
+    {
+        QVariant found;
+        QMetaObject::invokeMethod(test::findItem(page, "tabs"), "tabAt",
+                                  Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, 1));
+        ASSERT_TRUE(tap(window, found.value<QQuickItem*>()));
+        QQuickItem* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return shown(picker = test::findItem(page, "monthPicker")); }));
+        QQuickItem* text = test::findItem(picker, "monthYearText");
+        ASSERT_TRUE(text);
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(text->property("text").toString(),
+                  QString::fromUtf8("Tháng %1 năm %2").arg(today.month()).arg(today.year()));
+        EXPECT_FALSE(text->property("truncated").toBool());
+        ASSERT_TRUE(settled());
+        screen.shot(QStringLiteral("report-7d-water-month-VN.png"));
+    }
+    ASSERT_TRUE(test::runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+
     // No meter ticked: the empty state with its word.
     ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
     ASSERT_TRUE(tap(window, test::findItem(page, "selectMeters")));

@@ -223,6 +223,13 @@ TEST(OperationScreens, DevicePageFollowsPushesAndALostLink)
     ASSERT_TRUE(line);
     EXPECT_FALSE(shown(line));
 
+    // The power button names the state the unit is in, in Spanish too.
+    ASSERT_TRUE(test::runTask(ksys().setLang(QStringLiteral("ES"))).value_or(false));
+    EXPECT_TRUE(waitUntil(
+        [&] { return textItem(test::findItem(page, "op_stat"), QStringLiteral("Encendido")); }));
+    screen.shot(QStringLiteral("operation-ac-ES.png"));
+    ASSERT_TRUE(test::runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+
     for (const double temp : {19.0, 18.5, 17.0}) {
         fixture.backend.push(Json::array({"cos", {{"p001", {{"temp", temp}}}}}));
         const QString drawn = QString::number(temp, 'f', 1) + QString::fromUtf8(" °C");

@@ -74,7 +74,7 @@ Pane {
             dismiss(sheet)
 
             // The languages that compose the month-year text otherwise, with their month wheels.
-            const monthYears = [["CH", "2024年 3月"], ["JP", "2024年 3月"], ["VN", "Thg 3 Năm 2024"]]
+            const monthYears = [["CH", "2024年 3月"], ["JP", "2024年 3月"], ["VN", "Tháng 3 năm 2024"]]
             for (const [code, expected] of monthYears) {
                 CppSide.setLang(code)
                 const face = findChild(page, "monthYearSelector")

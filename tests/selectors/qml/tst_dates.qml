@@ -162,7 +162,7 @@ Item {
             return [
                 { tag: "EN", lang: "EN", text: () => Ksys.getWord("month3") + " 2024", first: "monthWheel" },
                 { tag: "JP", lang: "JP", text: () => "2024" + Ksys.getWord("year") + " " + Ksys.getWord("month3"), first: "yearWheel" },
-                { tag: "VN", lang: "VN", text: () => Ksys.getWord("month3") + " " + Ksys.getWord("year") + " 2024", first: "monthWheel" },
+                { tag: "VN", lang: "VN", text: () => Ksys.getWord("month") + " 3 " + Ksys.getWord("year").toLowerCase() + " 2024", first: "monthWheel" },
             ]
         }
         function test_face_text_by_language(data) {

@@ -33,8 +33,8 @@ void longPress(QQuickItem& chart, QPointF at, QPointF to)
 {
     mouse(chart, QEvent::MouseButtonPress, at);
     waitUntil([] { return false; },
-              std::chrono::milliseconds(
-                  QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200));
+              std::chrono::milliseconds(QGuiApplication::styleHints()->mousePressAndHoldInterval() +
+                                        200));
     mouse(chart, QEvent::MouseMove, to);
     mouse(chart, QEvent::MouseButtonRelease, to);
 }

@@ -121,12 +121,17 @@ TEST(DateTexts, OrderAndWordsByLanguage)
         int order;
     };
     const Case cases[] = {
-        {"JP", "2024-3-5", "2024<year> <month3>", 1},  {"CH", "2024-3-5", "2024<year> <month3>", 1},
-        {"TW", "2024-3-5", "2024<year> <month3>", 1},  {"HK", "2024-3-5", "2024<year> <month3>", 1},
-        {"VN", "5-3-2024", "<month3> <year> 2024", 2}, {"EN", "5-3-2024", "<month3> 2024", 2},
-        {"BR", "5-3-2024", "<month3> 2024", 2},        {"ES", "5-3-2024", "<month3> 2024", 2},
+        {"JP", "2024-3-5", "2024<year> <month3>", 1},
+        {"CH", "2024-3-5", "2024<year> <month3>", 1},
+        {"TW", "2024-3-5", "2024<year> <month3>", 1},
+        {"HK", "2024-3-5", "2024<year> <month3>", 1},
+        {"VN", "5-3-2024", "<month> 3 <year> 2024", 2},
+        {"EN", "5-3-2024", "<month3> 2024", 2},
+        {"BR", "5-3-2024", "<month3> 2024", 2},
+        {"ES", "5-3-2024", "<month3> 2024", 2},
         {"THAI", "5-3-2024", "<month3> 2024", 2}, // Gregorian, not the Buddhist 2567
-        {"BAH", "5-3-2024", "<month3> 2024", 2},       {"", "5-3-2024", "<month3> 2024", 2},
+        {"BAH", "5-3-2024", "<month3> 2024", 2},
+        {"", "5-3-2024", "<month3> 2024", 2},
     };
     for (const Case& c : cases) {
         const QString lang = QString::fromLatin1(c.lang);
