@@ -636,8 +636,8 @@ const std::vector<Action>& actions()
              page.setup();
              ksys().getProviderAs<MapProvider>("brand")->set(
                  {{"brand", "alpha"}, {"code", qint64(11)}});
-             ksys().getProviderAs<MapProvider>("model")->set(
-                 {{"model", "1234"}, {"command", QVariantMap{{"general", QStringList{"power"}}}}});
+             ksys().getProviderAs<JsonProvider>("model")->set(
+                 Json::parse(R"({"model": "1234", "command": {"general": ["power"]}})"));
              arm();
              if (!runTask(page.saveTask(), 5s))
                  return QStringLiteral("hangs");
@@ -1137,8 +1137,8 @@ const std::vector<IrAction>& irActions()
              arm();
              if (!runTask(page->doneTask(), 10s))
                  return QStringLiteral("hangs");
-             const QString model =
-                 ksys().getProvider(keys::model)->value().toMap().value("model").toString();
+             const QString model = QString::fromStdString(
+                 ksys().getProviderAs<JsonProvider>(keys::model)->get().value("model", ""));
              return Navigator::instance().currentRoute() == Routes::selectModelPage
                         ? "stays:" + model
                         : "closed:" + model;
@@ -1206,7 +1206,7 @@ TEST(FaultTable, IrServicePageActionsAgainstEachFault)
         Navigator::instance().replaceAll(Routes::mainPage);
         // What the IR editor registers for the pages to write.
         ksys().setProvider(keys::brand, new MapProvider({{"brand", "Before"}, {"code", 1}}));
-        ksys().setProvider(keys::model, new MapProvider({{"model", "0000"}}));
+        ksys().setProvider(keys::model, new JsonProvider(Json{{"model", "0000"}}));
         const QStringList keysBefore = leftProviderKeys();
         IrCloudHandle cloud(std::make_shared<IrCloud>(kIrBlaster));
         const auto arm = [&] {
@@ -1244,7 +1244,7 @@ TEST(FaultTable, IrServicePageActionsAgainstEachFault)
 
         // The service behaves again: the same action with a new client succeeds.
         service.clearOverride();
-        ksys().getProvider(keys::model)->setValue(QVariantMap{{"model", "0000"}});
+        ksys().getProviderAs<JsonProvider>(keys::model)->set(Json{{"model", "0000"}});
         Navigator::instance().replaceAll(Routes::mainPage);
         IrCloudHandle healed(std::make_shared<IrCloud>(kIrBlaster));
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
