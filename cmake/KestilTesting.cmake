@@ -1,13 +1,14 @@
 # One place that registers every kind of test with CTest.
 #
 #   kestil_add_test(NAME <name> KIND gtest|qml [GUI] SOURCES <files...> [LIBS <libs...>]
-#                   [QML_DIR <folder>] [LABELS <labels...>] [TIMEOUT <s>])
+#                   [QML_DIR <folder>] [LABELS <labels...>] [TIMEOUT <s>] [LAUNCHER <program>])
 #
 # gtest: a GoogleTest executable with the main and helpers of tests/support (GUI: a
 #        QGuiApplication instead of a QCoreApplication).
 # qml:   a Qt Quick Test runner over the *.qml files in QML_DIR.
+# LAUNCHER runs the test program (gtest), given as its first argument.
 function(kestil_add_test)
-    cmake_parse_arguments(T "GUI" "NAME;KIND;QML_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "GUI" "NAME;KIND;QML_DIR;TIMEOUT;LAUNCHER" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
@@ -30,7 +31,7 @@ function(kestil_add_test)
         if(_sources GREATER_EQUAL 3)
             kestil_pch(${T_NAME} ${_pch})
         endif()
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        add_test(NAME ${T_NAME} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${T_NAME}>)
     elseif(T_KIND STREQUAL "qml")
         target_link_libraries(${T_NAME} PRIVATE Qt6::QuickTest Qt6::Quick ${T_LIBS})
         add_test(NAME ${T_NAME} COMMAND ${T_NAME} -input ${T_QML_DIR})
