@@ -98,6 +98,7 @@ TEST(AutomationScreens, ChangeoverListAndEditor)
     ASSERT_TRUE(tap(window, test::findItem(office, "switch")));
     ASSERT_TRUE(waitUntil([&] { return fixture.innerFramesOf("changeover", from).size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return !switchOn(office); }));
+    // A wait that proves the switch stays off and nothing more is sent.
     waitUntil([] { return false; }, 300ms);
     EXPECT_FALSE(switchOn(office));
     EXPECT_EQ(fixture.innerFramesOf("changeover", from).size(), 1u);

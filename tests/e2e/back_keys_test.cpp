@@ -170,7 +170,7 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         ASSERT_TRUE(waitUntil([&] {
             return nav.routes() == c.after && shown(c.after.last()) && (!c.done || c.done(below));
         })) << nav.routes().join(", ").toStdString();
-        // A refused request changes nothing later either.
+        // A refused request changes nothing later either (a wait that proves it).
         waitUntil([] { return false; }, 200ms);
         EXPECT_EQ(nav.routes(), c.after);
     }

@@ -79,6 +79,7 @@ void irOperationPage(test::ControllerFixture& fixture, test::AppScreen& screen)
     ASSERT_TRUE(tap(window, findItem(page, "mode")));
     EXPECT_EQ(test::textOf(findItem(page, "dialFigures")), "27");
     ASSERT_TRUE(waitUntil([&] { return !irOps(from).empty(); }, 3s));
+    // A wait that proves the presses went as one command, not several.
     QTest::qWait(700);
     EXPECT_EQ(irOps(from), std::vector<Json>{Json::parse(R"({"p030": {"ir": {"powerState": "OFF",
         "model": "HEAT", "windspeed": "LOW", "fixedTargetTemperature": 27}}})")});
@@ -170,7 +171,6 @@ void irSelectionPages(test::AppScreen& screen)
     EXPECT_FALSE(shown(findItem(page, "saveButton")));
     ASSERT_TRUE(tap(window, findItem(page, "choice_Coolair")));
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "saveButton")); }));
-    QTest::qWait(200);
     screen.shot(QStringLiteral("devices-ir-select-brand.png"));
     ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
@@ -187,7 +187,6 @@ void irSelectionPages(test::AppScreen& screen)
               findItem(page, "choice_3002")->mapToScene({0, 0}).y());
     EXPECT_TRUE(shown(findItem(findItem(page, "choice_3001"), "checkMark")));
     EXPECT_TRUE(shown(findItem(page, "saveButton")));
-    QTest::qWait(200);
     screen.shot(QStringLiteral("devices-ir-select-model.png"));
     ASSERT_TRUE(tap(window, findItem(page, "choice_3002")));
     ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
@@ -267,7 +266,8 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
     ASSERT_TRUE(test::scrollTo(window, findItem(editor, "editBody"), findItem(editor, "acTest")));
     screen.shot(QStringLiteral("devices-ir-edit-ac.png"));
     ASSERT_TRUE(tap(window, findItem(editor, "acTest")));
-    // No fan speed taught on this record: nothing goes until one is chosen.
+    // No fan speed taught on this record: nothing goes until one is chosen (a wait that proves
+    // nothing went).
     QTest::qWait(300);
     EXPECT_TRUE(service.sent().empty());
     from = fixture.fake.receivedFrames().size();
@@ -384,7 +384,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
         icons = findItem(screen.root.get(), "iconList");
         return shown(icons) && !UiHost::instance().waitingVisible();
     }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(screen.root.get()); }));
     screen.shot(QStringLiteral("devices-3-icon-sheet.png"));
     // It opens at the point's icon.
     EXPECT_TRUE(shown(findItem(icons, "iconChoice_Temp.png")));
@@ -397,6 +397,7 @@ TEST(DeviceScreens, TheListAndTheAttributeEditor)
     const size_t beforeBack = fixture.fake.receivedFrames().size();
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("DeviceSettingPage"); }));
+    // A wait that proves leaving sent nothing.
     QTest::qWait(50);
     EXPECT_TRUE(fixture.innerFramesOf("op", beforeBack).empty());
     EXPECT_EQ((*controller->pointData("p005"))["icon"], "Temp.png");

@@ -124,6 +124,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     for (const char* still : {"deviceTile_p013", "deviceTile_p022"}) {
         ASSERT_TRUE(tap(window, findItem(main, still)));
+        // A wait that proves nothing opened.
         QTest::qWait(100);
         EXPECT_TRUE(screen.onPage("MainPage")) << still;
     }
@@ -144,7 +145,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     // Long words fit the tiles.
     for (const char* lang : {"JP", "VN"}) {
         ASSERT_TRUE(runTask(ksys().setLang(QString::fromLatin1(lang))).value_or(false));
-        QTest::qWait(100);
+        ASSERT_TRUE(waitUntil([&] { return textItem(tabs, ksys().word("dev", 0)); }));
         screen.shot(QStringLiteral("home-3-devices-%1.png").arg(QString::fromLatin1(lang)));
         ASSERT_TRUE(tap(window, textItem(tabs, ksys().word("group", 0))));
         ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "groupTile_g001")); }));
@@ -196,7 +197,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(tap(window, findItem(editor, "addMembers")));
     QQuickItem* choice = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(choice = findItem(root, "memberChoice")); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
     screen.shot(QStringLiteral("home-7-member-sheet.png"));
     // p005 is the fifth point of the list.
     ASSERT_TRUE(tap(window, findItem(findItem(choice, "multiRow4"), "tickBox")));
@@ -209,7 +210,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(tap(window, findItem(editor, "tempTarget")));
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(sheet = findItem(root, "listArea")); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
     screen.shot(QStringLiteral("home-7b-target-sheet.png"));
     ASSERT_TRUE(tap(window, textItem(sheet, QStringLiteral("Living Temperature"))));
     pressKey(window, Qt::Key_Escape);
@@ -217,7 +218,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(test::scrollTo(window, body, findItem(editor, "iconEdit")));
     ASSERT_TRUE(tap(window, findItem(editor, "iconEdit")));
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "iconList")); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
     screen.shot(QStringLiteral("home-8-icon-sheet.png"));
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !findItem(root, "iconList"); }));
@@ -261,6 +262,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(tap(window, ok));
     // The dialog gives the focus back as it closes.
     ASSERT_TRUE(waitUntil([&] { return !okButton || !shown(okButton); }));
+    // A wait that proves nothing was sent.
     QTest::qWait(400);
     EXPECT_TRUE(fixture.innerFramesOf("group", beforeEmpty).empty());
     ASSERT_TRUE(tap(window, findItem(editor, "nameInput")->property("input").value<QQuickItem*>()));
@@ -274,8 +276,6 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     const auto add = fixture.innerFramesOf("group", beforeAdd);
     ASSERT_FALSE(add.empty());
     EXPECT_EQ(add.front()[1][0], "add") << add.front().dump();
-    QTest::qWait(500);
-    screen.shot(QStringLiteral("home-11-after-add.png"));
     QQuickItem* added = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         added = test::findItemIf(main, [](QQuickItem* it) {
@@ -284,6 +284,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
         });
         return added != nullptr;
     }));
+    screen.shot(QStringLiteral("home-11-after-add.png"));
     const QString addedId = added->property("groupId").toString();
 
     // The sheet by keyboard: Tab to the tile, the menu key; delete, confirmed.
@@ -299,7 +300,7 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
     pressKey(window, Qt::Key_Menu);
     QQuickItem* del = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(del = findItem(root, "deleteGroup")); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
     screen.shot(QStringLiteral("home-9-more-sheet.png"));
     ASSERT_TRUE(tap(window, del));
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));

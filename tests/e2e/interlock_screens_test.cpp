@@ -274,7 +274,6 @@ TEST(InterlockScreens, ListEditorsAndANewProgram)
     for (const char* lang : {"VN", "THAI"}) {
         ASSERT_TRUE(runTask(ksys().setLang(QString::fromLatin1(lang))).value_or(false));
         showTab(editor, lang == QByteArray("VN") ? "condition" : "action");
-        waitUntil([] { return false; }, 200ms);
         screen.shot(QStringLiteral("interlock-12-%1.png").arg(QString::fromLatin1(lang)));
     }
     ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));

@@ -140,6 +140,7 @@ TEST(ReportsScreens, HistoryFromTheSystemMenu)
     ASSERT_TRUE(tabTo(order));
     pressKey(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return rowTitles(page).value(0) == w("backup"); }));
+    // A wait that proves nothing was asked of the controller.
     waitUntil([] { return false; }, 200ms);
     EXPECT_TRUE(historyFrames(fixture, from).empty());
 

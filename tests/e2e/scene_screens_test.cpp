@@ -274,7 +274,6 @@ TEST(SceneScreens, AnotherAccountsSceneIsReadOnly)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("SceneEditPage"); }));
     QQuickItem* page = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "sceneAction_p001")); }));
-    waitUntil([] { return false; }, 300ms);
     screen.shot(QStringLiteral("scene-11-read-only.png"));
     for (const char* control :
          {"saveButton", "addAction", "deleteButton", "iconEdit", "removeAction"})
@@ -282,6 +281,7 @@ TEST(SceneScreens, AnotherAccountsSceneIsReadOnly)
     // A tap on a row or the icon opens nothing; Escape goes back to the list.
     ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneAction_p001")));
     ASSERT_TRUE(test::tap(window, test::findItem(page, "sceneIconButton")));
+    // A wait that proves nothing opened.
     waitUntil([] { return false; }, 300ms);
     EXPECT_TRUE(screen.onPage("SceneEditPage"));
     EXPECT_FALSE(test::findItem(screen.root.get(), "iconList"));

@@ -47,6 +47,15 @@ bool shownIn(QQuickWindow& window, QQuickItem* item)
     return QRectF(QPointF(0, 0), QSizeF(window.size())).contains(r);
 }
 
+bool popupsOpened(QObject* root)
+{
+    for (QObject* popup : root->findChildren<QObject*>())
+        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
+            !popup->property("opened").toBool())
+            return false;
+    return true;
+}
+
 bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button)
 {
     QQuickItem* item = nullptr;

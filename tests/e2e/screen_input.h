@@ -29,6 +29,8 @@ bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target);
 // Waits for the open dialog's button of that name (as "dialogButton_delete") and taps it; false
 // when it never shows.
 bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button);
+// Every open sheet and dialog under `root` has finished sliding or fading in.
+bool popupsOpened(QObject* root);
 // Makes the window the one that takes the keys (other tests' windows share the display).
 bool activate(QQuickWindow& window);
 void pressKey(QQuickWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
