@@ -116,9 +116,8 @@ GroupEditPageModel {
             PartsFrame {
                 id: memberFrame
                 objectName: "memberList"
-                frameWidth: -1
-                leftMargin: 20
-                rightMargin: 20
+                // As wide as the rows above and below it.
+                anchors.horizontalCenter: parent.horizontalCenter
                 topMargin: 5
                 bottomMargin: 5
                 Repeater {
