@@ -9,8 +9,9 @@ if(KESTIL_UNITY)
     set(CMAKE_UNITY_BUILD ON)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
     # A type of one file's anonymous namespace used in a coroutine frame or a member: harmless
-    # when the file is included into a batch, but GCC warns about it there.
-    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    # when the file is included into a batch, but GCC warns about it there. Only GCC knows the
+    # flag: clang (the fuzz tree) refuses it under -Werror.
+    add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
 # Full -g makes the compiler and the linker write several times more than -g1 (lines and
 # functions: enough for backtraces and stepping); KESTIL_DEBUG_INFO=2 brings back variables.
