@@ -143,7 +143,9 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
         try {
             answer = co_await std::move(request);
         } catch (...) {
-            // No answer in time: no chart rather than a spinner for ever.
+            // No answer in time is no chart rather than a spinner for ever; anything else is a
+            // fault, reported as every page task's is, and shows no chart either.
+            KestilScreen::isReplyTimeout(std::current_exception());
             answer = Json::object();
         }
     }

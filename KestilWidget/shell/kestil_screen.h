@@ -132,6 +132,9 @@ public:
     // Called with the type and text of an unexpected exception that reached run(); tests make
     // it fail the test.
     static void setUnexpectedErrorHook(std::function<void(const QString&)> hook);
+    // True for the reply timeout; anything else is logged as a bug (and reported to the hook).
+    // For tasks that run outside a page's run() (a list row's own request).
+    static bool isReplyTimeout(std::exception_ptr error);
 
     static KestilController* currentController();
 
@@ -159,8 +162,6 @@ private:
     private:
         QPointer<KestilScreen> _screen;
     };
-    // True for the reply timeout; anything else is logged as a bug (and reported to the hook).
-    static bool isReplyTimeout(std::exception_ptr error);
     static bool isUiHostGone(std::exception_ptr error);
 
     void setWaiting(bool waiting);
