@@ -3,7 +3,7 @@
 // state, so the dial works on 18 to 30 °C in whole display degrees, always green, without a room
 // temperature or a decimal. Its view is SimpleSetpointPanel.qml on the provider "sp".
 
-#include "KestilWidget/operation/setpoint_panel.h"
+#include "KestilWidget/operation/setpoint_dial.h"
 
 namespace kestil {
 
