@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/home/iaq_value_info_model.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 using namespace kestil;
@@ -40,9 +41,9 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
         {"trend_graph not offered", {day, {14, 20}}, false, false, nullptr, 0, {}},
         {"reply withheld", {day, {14, 20}}, true, true, at1420, 0, {}},
     };
-    const auto timeout = kestilConfig().replyTimeout;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const test::ConfigGuard config;
         LiveSystem live(
             QStringLiteral("admin"), QStringLiteral("kestil-admin"),
             [&](ControllerFixture& f) { f.backend.functions()["trend_graph"] = c.offered; });
@@ -58,7 +59,6 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
         const size_t from = live.fixture.fake.receivedFrames().size();
         runTask(row.expandTask(), 5s);
         clock::reset();
-        kestilConfig().replyTimeout = timeout;
 
         const std::vector<Json> frames = live.framesOf("data", from);
         if (!c.frame) {

@@ -1,0 +1,20 @@
+#pragma once
+// Puts the app's configuration back as it was when the guard was made, however the test ends
+// (a failed ASSERT returns early): a changed reply timeout never leaks into later tests.
+#include "KestilLib/kestil_config.h"
+
+namespace kestil::test {
+
+class ConfigGuard
+{
+public:
+    ConfigGuard() : _saved(kestilConfig()) {}
+    ~ConfigGuard() { kestilConfig() = _saved; }
+    ConfigGuard(const ConfigGuard&) = delete;
+    ConfigGuard& operator=(const ConfigGuard&) = delete;
+
+private:
+    const KestilConfig _saved;
+};
+
+} // namespace kestil::test
