@@ -6,7 +6,8 @@
 # lines, known pixels, a still picture), never on a guessed delay. A screenshot of each page goes
 # to SCREENSHOT_DIR. The window is closed as a window manager does; then the saved settings and
 # the keyring are checked.
-# usage: signin_e2e.sh SOURCE_DIR KESTILHUB FAKE_CONTROLLER X11_CLOSE SCREENSHOT_DIR
+# usage: own_display.sh signin_e2e.sh SOURCE_DIR KESTILHUB FAKE_CONTROLLER X11_CLOSE SCREENSHOT_DIR
+# (a display of its own: other tests' windows on a shared one could take the clicks)
 set -euo pipefail
 root=$1 hub=$2 fake=$3 closer=$4 shots=$5
 
@@ -24,14 +25,14 @@ readonly active=26C4EF background=F1F3F6  # the app's active and background colo
 
 work=$(mktemp -d)
 mkdir -p "$shots"
-app_pid="" fake_pid="" xvfb_pid="" wid=""
+app_pid="" fake_pid="" wid=""
 
 # Ends what the script started, also after a failure (errexit is off here: a killed child's
 # status must not cut the clean-up short and leave a process holding the test's output).
 stop() {
   set +e
   local pid
-  for pid in "$app_pid" "$fake_pid" "$xvfb_pid"; do
+  for pid in "$app_pid" "$fake_pid"; do
     [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
@@ -61,16 +62,6 @@ wait_for() {
 }
 logged() { grep -qE "$2" "$work/$1.log"; }
 
-# ---- A display of its own: other tests' windows on a shared one could take the clicks.
-cookie=$(mcookie)
-touch "$work/xauth" && chmod 600 "$work/xauth"
-xauth -f "$work/xauth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" # the server takes every cookie in its file
-Xvfb -displayfd 3 -auth "$work/xauth" -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for "display from Xvfb" test -s "$work/display"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY XAUTHORITY="$work/xauth"
-xauth -f "$work/xauth" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
 export QT_QPA_PLATFORM=xcb
 
 # ---- Empty settings; the keyring stays the session's.
