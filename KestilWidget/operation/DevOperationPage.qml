@@ -20,18 +20,10 @@ DevOperationPageModel {
         text: page.name
         onBackClicked: Navigator.back(page)
     }
-    // While the link is lost a tap would look sent: the page says so, as the group page does.
-    Text {
+    DisconnectedLine {
         id: disconnectedLine
-        objectName: "disconnected"
         anchors.top: bar.bottom
-        width: parent.width
         visible: page.disconnected
-        horizontalAlignment: Text.AlignHCenter
-        textFormat: Text.PlainText
-        text: Ksys.word("disconnected", Ksys.wordRevision)
-        font: KestilStyle.message
-        color: KestilColors.alert
     }
 
     // One control of the button row, by its descriptor.

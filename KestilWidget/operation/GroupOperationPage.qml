@@ -19,18 +19,10 @@ GroupOperationPageModel {
         text: Ksys.word(page.title, Ksys.wordRevision)
         onBackClicked: Navigator.back(page)
     }
-    Text {
+    DisconnectedLine {
         id: disconnectedLine
-        objectName: "disconnected"
         anchors.top: bar.bottom
-        width: parent.width
-        height: page.disconnected ? implicitHeight : 0
         visible: page.disconnected
-        horizontalAlignment: Text.AlignHCenter
-        textFormat: Text.PlainText
-        text: Ksys.word("disconnected", Ksys.wordRevision)
-        font: KestilStyle.message
-        color: KestilColors.alert
     }
 
     // A row's title and its control(s); `under` puts them below the title.
@@ -271,7 +263,7 @@ GroupOperationPageModel {
     Flickable {
         id: body
         objectName: "body"
-        anchors.top: disconnectedLine.bottom
+        anchors.top: page.disconnected ? disconnectedLine.bottom : bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
