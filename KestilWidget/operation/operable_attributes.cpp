@@ -192,10 +192,7 @@ double levelStep(const Json& ndp)
 std::optional<int> fanStepCount(const Json& record)
 {
     const Json& s = field(field(record, "fanstep_cap"), "S");
-    if (s.is_number_integer())
-        return s.get<qint64>() >= 0 && s.get<qint64>() <= 1000 ? std::optional<int>(s.get<int>())
-                                                               : std::nullopt;
-    if (!s.is_number_float())
+    if (!s.is_number())
         return std::nullopt;
     const double count = s.get<double>();
     if (!(count >= 0 && count <= 1000) || std::floor(count) != count)
