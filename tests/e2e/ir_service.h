@@ -3,6 +3,7 @@
 
 #include "KestilLib/kestil_config.h"
 #include "tests/fakes/fake_ir_cloud.h"
+#include "tests/support/config_guard.h"
 
 namespace kestil::test {
 
@@ -14,11 +15,8 @@ struct IrService
         kestilConfig().irCloudOrigin = service.origin();
         kestilConfig().extraIrCloudCaFile = service.caFile();
     }
-    ~IrService() { kestilConfig() = saved; }
-    IrService(const IrService&) = delete;
-    IrService& operator=(const IrService&) = delete;
-
-    const KestilConfig saved = kestilConfig();
+    // Made first, so the configuration is back once the service has ended.
+    const ConfigGuard config;
     fake::FakeIrCloud service;
     bool started = false;
 };

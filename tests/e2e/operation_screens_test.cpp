@@ -9,6 +9,7 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -31,22 +32,32 @@ QQuickItem* textItem(QObject* from, const QString& text)
     });
 }
 
+// The fixture's admin signed in to the fake controller, and the app's root view in a window.
+class OperationScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::prepareLook();
+        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+        ASSERT_TRUE(fixture.start());
+        ASSERT_TRUE(test::signInAppToFixture(fixture));
+        app = std::make_unique<test::AppScreen>();
+        ASSERT_TRUE(app->root);
+    }
+
+    const test::ConfigGuard config;
+    QTemporaryDir settings;
+    test::ControllerFixture fixture;
+    std::unique_ptr<test::AppScreen> app;
+};
+
 } // namespace
 
-TEST(OperationScreens, DeviceAndGroupPages)
+TEST_F(OperationScreens, DeviceAndGroupPages)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
     kestilConfig().operationPause = 100ms;
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
+    test::AppScreen& screen = *app;
     QQuickWindow& window = screen.window;
     QQuickItem* root = screen.root.get();
     using test::pressKey;
@@ -193,22 +204,13 @@ TEST(OperationScreens, DeviceAndGroupPages)
     ASSERT_TRUE(tap(window, textItem(test::findItem(page, "tabs"), ksys().getWord("ac"))));
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "humSlider")); }));
     screen.shot(QStringLiteral("operation-group-dehumi.png"));
-    kestilConfig().operationPause = 500ms;
 }
 
 // The open page of an air conditioner follows its point's pushes (the dial's room line, the
 // centre's colour) and says when the link is lost.
-TEST(OperationScreens, DevicePageFollowsPushesAndALostLink)
+TEST_F(OperationScreens, DevicePageFollowsPushesAndALostLink)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
+    test::AppScreen& screen = *app;
     auto shown = [&](QQuickItem* it) { return test::shownIn(screen.window, it); };
 
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
