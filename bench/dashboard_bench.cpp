@@ -1,4 +1,4 @@
-// The dashboard under live data, printed for the README; it checks nothing and is no test
+// The dashboard under live data, printed for docs/performance.md; it checks nothing and is no test
 // (scripts/bench runs it under Xvfb). The in-process fake serves 500 points in 50 groups, all
 // starred, and two air-quality rooms of ten of the pushed points each (so the dashboard shows its
 // air-quality section above the tabs, its tiles rebuilding on those pushes), to the app's root

@@ -10,6 +10,17 @@ root=$1 build=$2 closer=$3
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
+# Without a display the script stops before starting anything, and the command it suggests
+# keeps --demo: followed literally, a hint without it would start the app on the real network.
+if hint=$(env -u DISPLAY -u WAYLAND_DISPLAY KESTIL_RUN_NO_BUILD=1 KESTIL_BUILD_DIR="$build" \
+            "$root/scripts/run" --demo 2>&1); then
+  echo "scripts/run without a display did not fail: $hint"; exit 1
+fi
+case $hint in
+  *"xvfb-run "*"scripts/run --demo"*) ;;
+  *) echo "the no-display hint drops --demo: $hint"; exit 1 ;;
+esac
+
 KESTIL_RUN_NO_BUILD=1 KESTIL_BUILD_DIR="$build" "$root/scripts/run" --demo >"$log" 2>&1 &
 pid=$!
 

@@ -1,5 +1,5 @@
-// How long Japanese costs the app, printed for the README; it checks nothing and is no test
-// (scripts/lang-timing runs it several times and prints the medians):
+// How long Japanese costs the app, printed for docs/performance.md; it checks nothing and is no
+// test (scripts/lang-timing runs it several times and prints the medians):
 //   start:  fonts, root view and the main page until its first frame, in Japanese;
 //   switch: English to Japanese on the shown main page until the relabelled frame is drawn.
 #include "KestilLib/global_access.h"
