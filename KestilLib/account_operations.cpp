@@ -1,7 +1,6 @@
 #include "KestilLib/account_operations.h"
 
 #include "KestilLib/api_impl.h"
-#include "KestilLib/kestil_controller.h"
 #include "KestilLib/operation_shapes.h"
 
 namespace kestil {
@@ -91,7 +90,7 @@ QCoro::Task<QString> AccountOperations::deleteAccount(QString name)
 
 QCoro::Task<QString> AccountOperations::changePassword(QString name, QString passwd)
 {
-    if (name != _api.controller()->user())
+    if (name != _user)
         co_return kNoAuth;
     Json frame = Json::array({"change_passwd", Json{{"name", str(name)}, {"passwd", str(passwd)}}});
     const Json payload = co_await _api._requestData(std::move(frame));

@@ -14,7 +14,8 @@ class ApiImpl;
 class AccountOperations
 {
 public:
-    explicit AccountOperations(ApiImpl& api) : _api(api) {}
+    // user: the login user as its holder keeps it (a password is changed for it alone).
+    AccountOperations(ApiImpl& api, const QString& user) : _api(api), _user(user) {}
     AccountOperations(const AccountOperations&) = delete;
     AccountOperations& operator=(const AccountOperations&) = delete;
 
@@ -33,6 +34,7 @@ public:
 
 private:
     ApiImpl& _api;
+    const QString& _user;
 };
 
 } // namespace kestil

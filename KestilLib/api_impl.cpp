@@ -1,7 +1,6 @@
 #include "KestilLib/api_impl.h"
 
 #include "KestilLib/frame_text.h"
-#include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
 
 #include <optional>
@@ -54,7 +53,7 @@ Json functionData(const Json& reply)
 
 } // namespace
 
-ApiImpl::ApiImpl(KestilController* controller) : _controller(controller) {}
+ApiImpl::ApiImpl(RequestChannel* channel) : _channel(channel) {}
 
 void ApiImpl::setAccountInfo(const Json& reply)
 {
@@ -121,7 +120,7 @@ std::optional<Json> acceptedReply(const Json& word, const Json& reply)
 QCoro::Task<bool> ApiImpl::_sendCommand(Json request)
 {
     const Json word = request.is_array() && !request.empty() ? request[0] : Json();
-    const Json reply = co_await _controller->sendSync(std::move(request));
+    const Json reply = co_await _channel->sendSync(std::move(request));
     co_return acceptedReply(word, reply).has_value();
 }
 
@@ -135,7 +134,7 @@ QCoro::Task<Json> ApiImpl::_requestData(Json request)
 QCoro::Task<std::optional<Json>> ApiImpl::requestPayload(Json request)
 {
     const Json word = request.is_array() && !request.empty() ? request[0] : Json();
-    const Json reply = co_await _controller->sendSync(std::move(request));
+    const Json reply = co_await _channel->sendSync(std::move(request));
     co_return acceptedReply(word, reply);
 }
 
@@ -144,7 +143,7 @@ QCoro::Task<bool> ApiImpl::_sendFuncCommand(Json request, bool classCheck)
     if (gateFails(classCheck))
         co_return false;
     const Json sub = subCommandOf(request);
-    const Json reply = co_await _controller->sendSync(std::move(request));
+    const Json reply = co_await _channel->sendSync(std::move(request));
     if (isFail(reply))
         co_return false;
     if (wordOf(reply, true) != sub) {
@@ -159,7 +158,7 @@ QCoro::Task<Json> ApiImpl::_requestFuncData(Json request, bool classCheck)
     if (gateFails(classCheck))
         co_return Json::object();
     const Json sub = subCommandOf(request);
-    const Json reply = co_await _controller->sendSync(std::move(request));
+    const Json reply = co_await _channel->sendSync(std::move(request));
     if (isFail(reply))
         co_return Json::object();
     if (wordOf(reply, true) != sub) {
@@ -175,7 +174,7 @@ QCoro::Task<Json> ApiImpl::_requestFuncData(Json request, bool classCheck)
 QCoro::Task<Json> ApiImpl::_requestFuncDataList(Json request)
 {
     const Json sub = subCommandOf(request);
-    const Json reply = co_await _controller->sendSync(std::move(request));
+    const Json reply = co_await _channel->sendSync(std::move(request));
     if (isFail(reply))
         co_return Json::array();
     if (wordOf(reply, true) != sub) {

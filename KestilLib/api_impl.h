@@ -6,6 +6,7 @@
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/ordered_index.h"
 #include "KestilLib/point_status.h"
+#include "KestilLib/request_channel.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,16 +16,15 @@
 
 namespace kestil {
 
-class KestilController;
-
 class ApiImpl : public QObject
 {
     Q_OBJECT
 public:
-    explicit ApiImpl(KestilController* controller);
+    // Every request goes out on the channel (null: records only, nothing is sent).
+    explicit ApiImpl(RequestChannel* channel);
     ~ApiImpl() override;
 
-    KestilController* controller() const { return _controller; }
+    RequestChannel& channel() const { return *_channel; }
 
     // Account and gates.
     void setAccountInfo(const Json& loginReply);
@@ -89,7 +89,7 @@ private:
     bool gateFails(bool classCheck) const;
     GroupAccount groupAccount() const;
 
-    KestilController* _controller;
+    RequestChannel* _channel;
     QString _class;
     QString _id;
     Json _auth = Json::object();

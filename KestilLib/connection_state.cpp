@@ -3,10 +3,9 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/controller_host.h"
 #include "KestilLib/frame_text.h"
-#include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_config.h"
-#include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilLib/request_channel.h"
 
 namespace kestil {
 
@@ -37,55 +36,20 @@ bool isCompleteLoginReply(const Json& reply)
            reply["time"].value("time", Json()).is_string();
 }
 
-ConnectionState::ConnectionState(KestilController* controller, QString name)
-    : _controller(controller), _name(std::move(name))
+ConnectionState::ConnectionState(const ConnectionParts& parts, QString name)
+    : _parts(parts), _name(std::move(name))
 {}
-
-ConnectionState::~ConnectionState()
-{
-    failPendingReplies();
-}
 
 std::unique_ptr<ConnectionState> ConnectionState::logout()
 {
-    _controller->closeConnection();
-    return std::make_unique<StateLogout>(_controller);
-}
-
-void ConnectionState::setReturnStream(const std::string& command, ReplyStream stream)
-{
-    _returnStreams[command].push_back(std::move(stream));
-}
-
-ConnectionState::ReplyStream ConnectionState::removeReturnStream(const std::string& command)
-{
-    auto it = _returnStreams.find(command);
-    if (it == _returnStreams.end() || it->second.empty())
-        return nullptr;
-    ReplyStream stream = std::move(it->second.front());
-    it->second.pop_front();
-    return stream;
-}
-
-void ConnectionState::withdrawReturnStream(const std::string& command, const ReplyStream& stream)
-{
-    auto it = _returnStreams.find(command);
-    if (it != _returnStreams.end())
-        std::erase(it->second, stream);
-}
-
-void ConnectionState::failPendingReplies()
-{
-    for (auto& [command, streams] : _returnStreams)
-        for (const ReplyStream& stream : streams)
-            stream->fireLater(Json::array({"fail"}));
-    _returnStreams.clear();
+    Q_EMIT closeRequested(QString());
+    return std::make_unique<StateLogout>(_parts);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-StateLogout::StateLogout(KestilController* controller)
-    : ConnectionState(controller, QStringLiteral("logout"))
+StateLogout::StateLogout(const ConnectionParts& parts)
+    : ConnectionState(parts, QStringLiteral("logout"))
 {}
 
 std::unique_ptr<ConnectionState> StateLogout::dispatch(const Json&)
@@ -95,11 +59,11 @@ std::unique_ptr<ConnectionState> StateLogout::dispatch(const Json&)
 
 // ---------------------------------------------------------------------------------------------
 
-StateLoggingin::StateLoggingin(KestilController* controller, int retryLimit)
-    : ConnectionState(controller, QStringLiteral("waiting")), _retryLimit(retryLimit)
+StateLoggingin::StateLoggingin(const ConnectionParts& parts, int retryLimit)
+    : ConnectionState(parts, QStringLiteral("waiting")), _retryLimit(retryLimit)
 {
     _retryTimer.setSingleShot(true);
-    connect(&_retryTimer, &QTimer::timeout, this, [this] { _controller->connectController(); });
+    connect(&_retryTimer, &QTimer::timeout, this, [this] { Q_EMIT reconnectDue(); });
 }
 
 void StateLoggingin::delayLogin(std::chrono::milliseconds delay)
@@ -123,21 +87,21 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
         KLOG_LINK() << "CONNECTION ERROR " + frameText(frame);
     } else if (command == "connection_closed") {
         KLOG_LINK() << "CONNECTION CLOSED " + frameText(frame);
-        if (_controller->connectionFailed(json::text(payload)))
+        if (_parts.channel->dropFailedLink(json::text(payload)))
             delayLogin(config.closedAttemptRetryDelay);
     } else if (command == "connection_failed") {
         KLOG_LINK() << "CONNECTION FAILED " + frameText(frame);
-        if (_controller->connectionFailed(json::text(payload))) {
+        if (_parts.channel->dropFailedLink(json::text(payload))) {
             if (_retryLimit < 1) {
                 delayLogin(config.readyLossRetryDelay);
             } else if (++_retryCount < _retryLimit) {
                 delayLogin(config.failedAttemptRetryDelay);
             } else {
-                _controller->logout(QStringLiteral("connection_timeout"));
+                Q_EMIT logoutRequested(QStringLiteral("connection_timeout"));
             }
         }
     } else if (command == "logout") {
-        _controller->logout(json::text(payload));
+        Q_EMIT logoutRequested(json::text(payload));
     } else if (command == "not_target") {
         KLOG_LINK() << "THIS IS NOT TARGET " + frameText(frame);
     } else if (command == "no_controller") {
@@ -151,13 +115,13 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
             update.cloud = payload.value("vdq", Json());
             update.url = payload.value("url", Json());
         }
-        _controller->updateControllerInfo(update);
+        Q_EMIT controllerInfoReceived(update);
     } else if (command == "login") {
         const Json result = payload.is_object() ? payload.value("result", Json()) : Json();
         if (result == "OK" && isCompleteLoginReply(payload)) {
-            _controller->loggedin(frame);
-            _controller->send(Json::array({"mplist"}));
-            return std::make_unique<StatePreparing>(_controller);
+            Q_EMIT loginAccepted(frame);
+            _parts.channel->send(Json::array({"mplist"}));
+            return std::make_unique<StatePreparing>(_parts);
         }
         // A reply that says OK but lacks what the app needs is refused with a word of ours, and so
         // is a refusal that gives no reason: the reason of an earlier logout must not stand in.
@@ -168,21 +132,21 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
             reason = json::text(result);
         else
             reason = QStringLiteral("login_failed");
-        _controller->closeConnection(reason);
-        return std::make_unique<StateLogout>(_controller);
+        Q_EMIT closeRequested(reason);
+        return std::make_unique<StateLogout>(_parts);
     }
     return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-StatePreparing::StatePreparing(KestilController* controller)
-    : ConnectionState(controller, QStringLiteral("waiting"))
+StatePreparing::StatePreparing(const ConnectionParts& parts)
+    : ConnectionState(parts, QStringLiteral("waiting"))
 {
     _replyTimer.setSingleShot(true);
     connect(&_replyTimer, &QTimer::timeout, this, [this] {
         KLOG_LINK() << "ERR: " + redactedFrameText(_awaiting);
-        _controller->closeActiveLink();
+        _parts.channel->closeActiveLink();
     });
     awaitReply(Json::array({"mplist"}));
 }
@@ -204,28 +168,28 @@ std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
     const std::string command = commandOf(frame);
     if (command == "connection_closed") {
         KLOG_LINK() << "CONNECTION FAILED in pp " + frameText(frame);
-        auto next = std::make_unique<StateLoggingin>(_controller, 5);
+        auto next = std::make_unique<StateLoggingin>(_parts, 5);
         next->delayLogin(kestilConfig().closedAttemptRetryDelay);
         return next;
     }
     if (command == "mplist") {
         KLOG_LINK() << "RCV: Point List";
-        _controller->api()->createPointList(payloadOf(frame));
+        _parts.api->createPointList(payloadOf(frame));
         const Json request = Json::array({"group", Json::array({"get_groups"})});
-        _controller->send(request);
+        _parts.channel->send(request);
         awaitReply(request);
     } else if (command == "group") {
         KLOG_LINK() << "RCV: Group List";
-        _controller->api()->handleGroupData(payloadOf(frame));
+        _parts.api->handleGroupData(payloadOf(frame));
         const Json request = Json::array({"scene", Json::array({"get_scenes"})});
-        _controller->send(request);
+        _parts.channel->send(request);
         awaitReply(request);
     } else if (command == "scene") {
         KLOG_LINK() << "RCV: Scene List";
-        _controller->api()->handleSceneData(payloadOf(frame));
-        return std::make_unique<StateReady>(_controller);
+        _parts.api->handleSceneData(payloadOf(frame));
+        return std::make_unique<StateReady>(_parts);
     } else if (command == "cos") {
-        _controller->api()->cos(payloadOf(frame));
+        _parts.api->cos(payloadOf(frame));
     } else if (command == "connection_err") {
         KLOG_LINK() << "CONNECTION ERROR " + frameText(frame);
     }
@@ -234,8 +198,8 @@ std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
 
 // ---------------------------------------------------------------------------------------------
 
-StateReady::StateReady(KestilController* controller)
-    : ConnectionState(controller, QStringLiteral("login"))
+StateReady::StateReady(const ConnectionParts& parts)
+    : ConnectionState(parts, QStringLiteral("login"))
 {}
 
 std::unique_ptr<ConnectionState> StateReady::dispatch(const Json& frame)
@@ -243,14 +207,14 @@ std::unique_ptr<ConnectionState> StateReady::dispatch(const Json& frame)
     const std::string command = commandOf(frame);
     if (command == "connection_closed") {
         KLOG_LINK() << "Connection closed. Try to re-connect. " + frameText(frame);
-        auto next = std::make_unique<StateLoggingin>(_controller, 0);
+        auto next = std::make_unique<StateLoggingin>(_parts, 0);
         next->delayLogin(kestilConfig().closedAttemptRetryDelay);
         return next;
     }
     if (command == "cos") {
-        _controller->api()->cos(payloadOf(frame));
+        _parts.api->cos(payloadOf(frame));
     } else if (command == "time") {
-        _controller->host()->setDateTime(payloadOf(frame));
+        _parts.host->setDateTime(payloadOf(frame));
     } else if (command == "connection_err") {
         KLOG_LINK() << "CONNECTION ERROR";
     } else if (command == "connection_failed") {
@@ -258,8 +222,8 @@ std::unique_ptr<ConnectionState> StateReady::dispatch(const Json& frame)
     } else if (command == "rt_en" || command == "msm" || command == "not_target" ||
                command == "no_controller") {
         // pushes the app does not use
-    } else if (ReplyStream stream = removeReturnStream(command)) {
-        stream->fireLater(frame[2]);
+    } else {
+        _parts.channel->deliverReply(command, frame[2]);
     }
     return nullptr;
 }

@@ -1,62 +1,77 @@
 #pragma once
-// The login state machine: what every frame means in each of the four connection states.
+// The login state machine: what every frame means in each of the four connection states. The
+// states work on the parts below them (the links, the records, the host) and report to their
+// owner through signals.
 #include "KestilLib/kestil_json.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <deque>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace kestil {
 
-class JsonSignal;
-class KestilController;
+class ApiImpl;
+class ControllerHost;
+class LinkChannel;
+
+// Fields of an address or identity update; a null member is "not given".
+struct ControllerInfoUpdate
+{
+    Json cloud;
+    Json ipaddr;
+    Json model;
+    Json name;
+    Json url;
+    Json version;
+};
+
+// What a state works on; every state of one controller is handed the same parts.
+struct ConnectionParts
+{
+    LinkChannel* channel;
+    ApiImpl* api;
+    ControllerHost* host;
+};
 
 class ConnectionState : public QObject
 {
     Q_OBJECT
 public:
-    using ReplyStream = std::shared_ptr<JsonSignal>;
-
-    ~ConnectionState() override;
-
     const QString& name() const { return _name; }
     // The state's reaction to one frame; a returned state replaces this one.
     virtual std::unique_ptr<ConnectionState> dispatch(const Json& frame) = 0;
     // Closes the connection and gives a new logged-out state.
     std::unique_ptr<ConnectionState> logout();
 
-    // Reply registry: waiting requests by command word, oldest first.
-    void setReturnStream(const std::string& command, ReplyStream stream);
-    ReplyStream removeReturnStream(const std::string& command);
-    void withdrawReturnStream(const std::string& command, const ReplyStream& stream);
-    const std::map<std::string, std::deque<ReplyStream>>& returnStreams() const
-    {
-        return _returnStreams;
-    }
-    // Requests still waiting when the state ends are answered with ["fail"] at once.
-    void failPendingReplies();
     // Called when another state replaces this one: nothing it scheduled may run any more.
-    virtual void retire() { failPendingReplies(); }
+    virtual void retire() {}
+
+Q_SIGNALS:
+    // A new connection attempt is due.
+    void reconnectDue();
+    // Both links are to be closed; a non-empty reason is the logout reason.
+    void closeRequested(const QString& reason);
+    // The login is to end (the controller said so, or the attempts ran out).
+    void logoutRequested(const QString& reason);
+    // An accepted login reply: frame [route, id, ["login", reply]].
+    void loginAccepted(const Json& frame);
+    void controllerInfoReceived(const kestil::ControllerInfoUpdate& update);
 
 protected:
-    ConnectionState(KestilController* controller, QString name);
+    ConnectionState(const ConnectionParts& parts, QString name);
 
-    KestilController* _controller;
+    ConnectionParts _parts;
 
 private:
     QString _name;
-    std::map<std::string, std::deque<ReplyStream>> _returnStreams;
 };
 
 class StateLogout : public ConnectionState
 {
     Q_OBJECT
 public:
-    explicit StateLogout(KestilController* controller);
+    explicit StateLogout(const ConnectionParts& parts);
     std::unique_ptr<ConnectionState> dispatch(const Json& frame) override;
 };
 
@@ -64,7 +79,7 @@ class StateLoggingin : public ConnectionState
 {
     Q_OBJECT
 public:
-    StateLoggingin(KestilController* controller, int retryLimit);
+    StateLoggingin(const ConnectionParts& parts, int retryLimit);
     std::unique_ptr<ConnectionState> dispatch(const Json& frame) override;
 
     // Starts a new attempt after the delay, unless this state has ended by then.
@@ -84,7 +99,7 @@ class StatePreparing : public ConnectionState
     Q_OBJECT
 public:
     // Entered right after "mplist" was sent.
-    explicit StatePreparing(KestilController* controller);
+    explicit StatePreparing(const ConnectionParts& parts);
     std::unique_ptr<ConnectionState> dispatch(const Json& frame) override;
     void retire() override;
 
@@ -101,7 +116,7 @@ class StateReady : public ConnectionState
 {
     Q_OBJECT
 public:
-    explicit StateReady(KestilController* controller);
+    explicit StateReady(const ConnectionParts& parts);
     std::unique_ptr<ConnectionState> dispatch(const Json& frame) override;
 };
 

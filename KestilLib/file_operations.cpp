@@ -2,7 +2,6 @@
 
 #include "KestilLib/api_impl.h"
 #include "KestilLib/frame_text.h"
-#include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
 #include "KestilLib/operation_shapes.h"
 
@@ -25,7 +24,7 @@ QCoro::Task<QString> FileOperations::checkUpdate()
 {
     // The version page must tell "already latest" (the controller's "NG") from a failed request.
     Json frame = Json::array({"check_update"});
-    const Json reply = co_await _api.controller()->sendSync(std::move(frame));
+    const Json reply = co_await _api.channel().sendSync(std::move(frame));
     if (reply == Json::array({"fail"}) || !reply.is_array() || reply.empty())
         co_return QStringLiteral("fail");
     if (reply[0] != "check_update") {

@@ -4,7 +4,6 @@
 #include "KestilLib/connection_state.h"
 #include "KestilLib/controller_host.h"
 #include "KestilLib/frame_stream.h"
-#include "KestilLib/frame_text.h"
 #include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_log.h"
@@ -33,10 +32,12 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
       _cloud(record.is_object() && record.value("cloud", Json(false)) == true),
       _url(textField(record, "url")),
       _loginStatus(new TextProvider(QStringLiteral("logout"), this)),
-      _api(std::make_unique<ApiImpl>(this)), _points(*_api), _programs(*_api), _reports(*_api),
-      _accounts(*_api), _files(*_api), _rooms(*_api, _files),
-      _state(std::make_unique<StateLogout>(this)), _loginDeadline(new QTimer(this))
+      _channel(std::make_unique<LinkChannel>()), _api(std::make_unique<ApiImpl>(_channel.get())),
+      _points(*_api), _programs(*_api), _reports(*_api), _accounts(*_api, _user), _files(*_api),
+      _rooms(*_api, _files), _state(std::make_unique<StateLogout>(connectionParts())),
+      _loginDeadline(new QTimer(this))
 {
+    follow(_state.get());
     _loginDeadline->setSingleShot(true);
     connect(_loginDeadline, &QTimer::timeout, this, [this] {
         if (!_loginWaiters.empty())
@@ -49,12 +50,13 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
 
 KestilController::~KestilController()
 {
-    disposeLinks();
+    _channel->disposeLinks();
     if (_frameStream) {
         _frameStream->close();
         _frameStream->deleteLater();
     }
     _state->retire();
+    _channel->failPendingReplies();
     // A login still waiting learns that this controller is gone.
     for (const auto& waiter : _loginWaiters)
         waiter->fireLater(false);
@@ -67,7 +69,7 @@ QCoro::Task<bool> KestilController::login(QString user, QString passwd)
     _uuid = _host->uuid();
     if (dynamic_cast<StateLogout*>(_state.get())) {
         connectController();
-        setState(std::make_unique<StateLoggingin>(this, 3));
+        setState(std::make_unique<StateLoggingin>(connectionParts(), 3));
     }
     // Only changes count: a status that already reads "login" waits for the next change.
     auto waiter = std::make_shared<JsonSignal>();
@@ -84,11 +86,11 @@ void KestilController::logout(const QString& message)
     KLOG_LINK() << "REASON " + message;
     ConnectionState* state = _state.get();
     if (dynamic_cast<StateReady*>(state) || dynamic_cast<StatePreparing*>(state)) {
-        send(Json::array({"logout"}));
+        _channel->send(Json::array({"logout"}));
         setState(_state->logout());
     } else if (dynamic_cast<StateLoggingin*>(state)) {
         closeConnection();
-        setState(std::make_unique<StateLogout>(this));
+        setState(std::make_unique<StateLogout>(connectionParts()));
     }
     setLoginStatus(_state->name());
 }
@@ -98,29 +100,12 @@ void KestilController::closeConnection(const QString& message)
     KLOG_LINK() << "LOGOUT " + message;
     if (!message.isEmpty())
         _host->setLogoutReason(message);
-    disposeLinks();
+    _channel->disposeLinks();
     if (_frameStream) {
         _frameStream->close();
         _frameStream->deleteLater();
         _frameStream = nullptr;
     }
-}
-
-void KestilController::closeActiveLink()
-{
-    if (_activeWs)
-        _activeWs->quickClose();
-}
-
-void KestilController::disposeLinks()
-{
-    if (_wsCloud)
-        _wsCloud->dispose();
-    if (_wsLocal)
-        _wsLocal->dispose();
-    _wsCloud.reset();
-    _wsLocal.reset();
-    _activeWs.reset();
 }
 
 void KestilController::connectController()
@@ -130,60 +115,25 @@ void KestilController::connectController()
         _frameStream->deleteLater();
     }
     // A new attempt never leaves the previous attempt's sockets open.
-    disposeLinks();
+    _channel->disposeLinks();
     _frameStream = new FrameStream([this](const Json& frame) { _dispatch(frame); }, this);
 
-    _wsLocal = std::make_shared<WsLocal>(_frameStream, _macaddr, _ipaddr, _model, _host);
+    const auto local = std::make_shared<WsLocal>(_frameStream, _macaddr, _ipaddr, _model, _host);
+    _channel->setLocalLink(local);
     if (!_cloud)
-        _wsLocal->setPriority(true);
-    _wsLocal->connect(_user, _passwd, _uuid);
+        local->setPriority(true);
+    local->connect(_user, _passwd, _uuid);
     if (_cloud) {
-        _wsCloud = std::make_shared<WsCloud>(_frameStream, _wsLocal, _url, _model, hwKey(), _host);
-        _wsCloud->connect(_user, _passwd, _uuid);
+        const auto cloud =
+            std::make_shared<WsCloud>(_frameStream, local, _url, _model, hwKey(), _host);
+        _channel->setCloudLink(cloud);
+        cloud->connect(_user, _passwd, _uuid);
     }
-}
-
-void KestilController::send(Json inner)
-{
-    if (_activeWs)
-        _activeWs->send(std::move(inner));
-}
-
-QCoro::Task<Json> KestilController::sendSync(Json inner)
-{
-    if (_state->name() != QLatin1String("login") || !_activeWs || !inner.is_array() ||
-        inner.empty() || !inner[0].is_string())
-        co_return Json::array({"fail"});
-
-    const std::string command = inner[0].get<std::string>();
-    const QString requestText = redactedFrameText(inner);
-    auto stream = std::make_shared<JsonSignal>();
-    QPointer<ConnectionState> state(_state.get());
-    state->setReturnStream(command, stream);
-    const std::shared_ptr<KestilWs> link = _activeWs;
-    if (!link->send(std::move(inner))) {
-        state->withdrawReturnStream(command, stream);
-        co_return Json::array({"fail"});
-    }
-
-    QPointer<KestilController> self(this);
-    const auto reply =
-        co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
-    if (reply)
-        co_return *reply;
-
-    if (state)
-        state->withdrawReturnStream(command, stream);
-    // Only the link that carried the request is closed: a later, healthy link stays up.
-    if (self && self->_activeWs == link)
-        link->quickClose();
-    KLOG_LINK() << "ERR: " + requestText;
-    throw ReplyTimeoutError(requestText.toStdString());
 }
 
 void KestilController::loggedin(const Json& frame)
 {
-    if (_activeWs)
+    if (_channel->hasActiveLink())
         return;
     const Json payload = frame[2][1];
     ControllerInfoUpdate update;
@@ -197,38 +147,9 @@ void KestilController::loggedin(const Json& frame)
     if (payload.contains("temp_unit") && payload["temp_unit"].is_string())
         _host->setTempUnit(QString::fromStdString(payload["temp_unit"].get<std::string>()));
 
-    if (frame[1].is_null()) {
-        KLOG_LINK() << "Login through LAN";
-        if (_wsCloud)
-            _wsCloud->dispose();
-        _wsCloud.reset();
-        _activeWs = _wsLocal;
-    } else {
-        KLOG_LINK() << "Login through cloud";
-        if (_wsLocal)
-            _wsLocal->dispose();
-        _wsLocal.reset();
-        _activeWs = _wsCloud;
-    }
-}
-
-bool KestilController::connectionFailed(const QString& kind)
-{
-    if (kind == QLatin1String("local")) {
-        if (!_wsCloud)
-            return true;
-        if (_wsLocal)
-            _wsLocal->dispose();
-        _wsLocal.reset();
-        return false;
-    }
-    if (!_wsLocal)
-        return true;
-    if (_wsCloud)
-        _wsCloud->dispose();
-    _wsCloud.reset();
-    _wsLocal->setPriority(true);
-    return false;
+    const bool cloud = !frame[1].is_null();
+    KLOG_LINK() << (cloud ? "Login through cloud" : "Login through LAN");
+    _channel->useLink(cloud);
 }
 
 Json KestilController::controllerInfo() const
@@ -304,9 +225,23 @@ void KestilController::_dispatch(const Json& frame)
         setState(std::move(next));
 }
 
+void KestilController::follow(ConnectionState* state)
+{
+    connect(state, &ConnectionState::reconnectDue, this, &KestilController::connectController);
+    connect(state, &ConnectionState::closeRequested, this, &KestilController::closeConnection);
+    connect(state, &ConnectionState::logoutRequested, this, &KestilController::logout);
+    connect(state, &ConnectionState::loginAccepted, this, &KestilController::loggedin);
+    connect(state, &ConnectionState::controllerInfoReceived, this,
+            &KestilController::updateControllerInfo);
+}
+
 void KestilController::setState(std::unique_ptr<ConnectionState> state)
 {
     std::unique_ptr<ConnectionState> old = std::exchange(_state, std::move(state));
+    follow(_state.get());
+    _channel->setOpen(_state->name() == QLatin1String("login"));
+    // Requests of the state that ends are answered with ["fail"].
+    _channel->failPendingReplies();
     if (old) {
         old->retire();
         // The old state may still be on the stack (a logout from inside its own dispatch).

@@ -3,6 +3,7 @@
 // the login state machine, the request facade and the login status that pages watch.
 #include "KestilLib/account_operations.h"
 #include "KestilLib/api_impl.h"
+#include "KestilLib/connection_state.h"
 #include "KestilLib/controller_api.h"
 #include "KestilLib/file_operations.h"
 #include "KestilLib/group_status.h"
@@ -11,6 +12,7 @@
 #include "KestilLib/point_status.h"
 #include "KestilLib/program_operations.h"
 #include "KestilLib/report_operations.h"
+#include "KestilLib/request_channel.h"
 #include "KestilLib/room_operations.h"
 
 #include <QCoroTask>
@@ -20,40 +22,17 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace kestil {
 
-class ConnectionState;
 class ControllerHost;
 class FrameStream;
 class GroupListModel;
 class JsonSignal;
 class TextProvider;
-class KestilWs;
 class PointListModel;
 class SceneListModel;
-class WsCloud;
-class WsLocal;
-
-// No reply within the reply timeout: the one failure that reaches an operation's caller.
-class ReplyTimeoutError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Fields of an address or identity update; a null member is "not given".
-struct ControllerInfoUpdate
-{
-    Json cloud;
-    Json ipaddr;
-    Json model;
-    Json name;
-    Json url;
-    Json version;
-};
 
 class KestilController : public ControllerApi
 {
@@ -69,17 +48,11 @@ public:
     QCoro::Task<bool> login(QString user, QString passwd);
     void logout(const QString& message = QString());
     void closeConnection(const QString& message = QString()) override;
-    // Closes the link in use as if it were lost (its end is announced to the state machine).
-    void closeActiveLink();
     void connectController();
 
-    void send(Json inner);
     // The reply [command, payload]; ["fail"] when nothing could be sent. Throws
     // ReplyTimeoutError when no reply comes within the reply timeout.
-    QCoro::Task<Json> sendSync(Json inner);
-
-    void loggedin(const Json& frame);
-    bool connectionFailed(const QString& kind);
+    QCoro::Task<Json> sendSync(Json inner) { return _channel->sendSync(std::move(inner)); }
 
     Json controllerInfo() const override;
     void updateControllerInfo(const ControllerInfoUpdate& update);
@@ -334,7 +307,8 @@ public:
         return _rooms.deleteRoomIaq(std::move(id));
     }
 
-    // The request layer and the operations by domain.
+    // The channel requests go through, the request layer and the operations by domain.
+    LinkChannel& channel() const { return *_channel; }
     ApiImpl* api() const { return _api.get(); }
     PointOperations& points() { return _points; }
     ProgramOperations& programs() { return _programs; }
@@ -344,6 +318,9 @@ public:
     RoomOperations& rooms() { return _rooms; }
     ControllerHost* host() const { return _host; }
     ConnectionState* state() const { return _state.get(); }
+    // What a login state of this controller works on; follow() hears its reports.
+    ConnectionParts connectionParts() { return {_channel.get(), _api.get(), _host}; }
+    void follow(ConnectionState* state);
     const QString& user() const { return _user; }
     const QString& macaddr() const { return _macaddr; }
 
@@ -357,9 +334,9 @@ Q_SIGNALS:
 
 private:
     void _dispatch(const Json& frame);
+    void loggedin(const Json& frame);
     void setState(std::unique_ptr<ConnectionState> state);
     void setLoginStatus(const QString& status);
-    void disposeLinks();
 
     ControllerHost* _host;
     QString _macaddr;
@@ -374,6 +351,8 @@ private:
     std::optional<QString> _uuid;
     TextProvider* _loginStatus;
 
+    std::unique_ptr<LinkChannel> _channel;
+    // Declared after _channel: it sends through the channel and goes before it.
     std::unique_ptr<ApiImpl> _api;
     // Declared after _api: they send through it and go before it.
     PointOperations _points;
@@ -387,9 +366,6 @@ private:
     SceneListModel* _sceneListModel = nullptr;
     std::unique_ptr<ConnectionState> _state;
     FrameStream* _frameStream = nullptr;
-    std::shared_ptr<WsLocal> _wsLocal;
-    std::shared_ptr<WsCloud> _wsCloud;
-    std::shared_ptr<KestilWs> _activeWs;
     std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
     // Runs while a login waits (kestilConfig().loginTimeout).
     QTimer* _loginDeadline;

@@ -1,7 +1,6 @@
 #include "KestilLib/point_operations.h"
 
 #include "KestilLib/api_impl.h"
-#include "KestilLib/kestil_controller.h"
 #include "KestilLib/operation_shapes.h"
 
 #include <QPointer>
@@ -54,7 +53,7 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 {
     GroupStatus* group = _api.findGroup(groupId);
     // Without a login nothing can be sent: say so instead of reporting success.
-    if (!group || _api.controller()->loginStatus() != QLatin1String("login"))
+    if (!group || !_api.channel().isOpen())
         co_return false;
     const Json members = group->record().value("mp", Json::array());
     if (members.is_array())

@@ -14,12 +14,14 @@ namespace kestil::fuzz {
 
 inline void dispatchToStates(KestilController& controller, const Json& frame)
 {
-    StateLoggingin loggingIn(&controller, 5);
-    StatePreparing preparing(&controller);
-    StateReady ready(&controller);
+    const ConnectionParts parts = controller.connectionParts();
+    StateLoggingin loggingIn(parts, 5);
+    StatePreparing preparing(parts);
+    StateReady ready(parts);
     for (ConnectionState* state :
          {static_cast<ConnectionState*>(&loggingIn), static_cast<ConnectionState*>(&preparing),
           static_cast<ConnectionState*>(&ready)}) {
+        controller.follow(state);
         // The next state a frame makes ends at once, as when another frame replaced it.
         if (auto next = state->dispatch(frame))
             next->retire();

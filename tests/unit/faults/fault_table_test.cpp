@@ -1006,7 +1006,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         EXPECT_FALSE(UiHost::instance().waitingVisible());
         // Late and duplicate replies have come and gone by now.
         waitUntil([] { return false; }, kReplyTimeout * 4);
-        for (const auto& [command, waiting] : live.controller->state()->returnStreams())
+        for (const auto& [command, waiting] : live.controller->channel().returnStreams())
             EXPECT_TRUE(waiting.empty()) << command << " still waits";
         EXPECT_EQ(leftProviderKeys(), keysBefore);
 

@@ -1,0 +1,142 @@
+#include "KestilLib/request_channel.h"
+
+#include "KestilLib/frame_text.h"
+#include "KestilLib/json_signal.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_log.h"
+#include "KestilLib/kestil_websocket.h"
+
+#include <QPointer>
+
+namespace kestil {
+
+LinkChannel::~LinkChannel()
+{
+    failPendingReplies();
+}
+
+QCoro::Task<Json> LinkChannel::sendSync(Json inner)
+{
+    if (!_open || !_active || !inner.is_array() || inner.empty() || !inner[0].is_string())
+        co_return Json::array({"fail"});
+
+    const std::string command = inner[0].get<std::string>();
+    const QString requestText = redactedFrameText(inner);
+    auto stream = std::make_shared<JsonSignal>();
+    _returnStreams[command].push_back(stream);
+    const std::shared_ptr<KestilWs> link = _active;
+    if (!link->send(std::move(inner))) {
+        withdrawReturnStream(command, stream);
+        co_return Json::array({"fail"});
+    }
+
+    QPointer<LinkChannel> self(this);
+    const auto reply =
+        co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
+    if (reply)
+        co_return *reply;
+
+    if (self) {
+        self->withdrawReturnStream(command, stream);
+        // Only the link that carried the request is closed: a later, healthy link stays up.
+        if (self->_active == link)
+            link->quickClose();
+    }
+    KLOG_LINK() << "ERR: " + requestText;
+    throw ReplyTimeoutError(requestText.toStdString());
+}
+
+void LinkChannel::setLocalLink(std::shared_ptr<WsLocal> link)
+{
+    _local = std::move(link);
+}
+
+void LinkChannel::setCloudLink(std::shared_ptr<WsCloud> link)
+{
+    _cloud = std::move(link);
+}
+
+void LinkChannel::disposeLinks()
+{
+    if (_cloud)
+        _cloud->dispose();
+    if (_local)
+        _local->dispose();
+    _cloud.reset();
+    _local.reset();
+    _active.reset();
+}
+
+bool LinkChannel::dropFailedLink(const QString& kind)
+{
+    if (kind == QLatin1String("local")) {
+        if (!_cloud)
+            return true;
+        if (_local)
+            _local->dispose();
+        _local.reset();
+        return false;
+    }
+    if (!_local)
+        return true;
+    if (_cloud)
+        _cloud->dispose();
+    _cloud.reset();
+    _local->setPriority(true);
+    return false;
+}
+
+void LinkChannel::useLink(bool cloud)
+{
+    if (cloud) {
+        if (_local)
+            _local->dispose();
+        _local.reset();
+        _active = _cloud;
+    } else {
+        if (_cloud)
+            _cloud->dispose();
+        _cloud.reset();
+        _active = _local;
+    }
+}
+
+void LinkChannel::send(Json inner)
+{
+    if (_active)
+        _active->send(std::move(inner));
+}
+
+void LinkChannel::closeActiveLink()
+{
+    if (_active)
+        _active->quickClose();
+}
+
+bool LinkChannel::deliverReply(const std::string& command, const Json& body)
+{
+    auto it = _returnStreams.find(command);
+    if (it == _returnStreams.end() || it->second.empty())
+        return false;
+    ReplyStream stream = std::move(it->second.front());
+    it->second.pop_front();
+    stream->fireLater(body);
+    return true;
+}
+
+void LinkChannel::withdrawReturnStream(const std::string& command, const ReplyStream& stream)
+{
+    auto it = _returnStreams.find(command);
+    if (it != _returnStreams.end())
+        std::erase(it->second, stream);
+}
+
+void LinkChannel::failPendingReplies()
+{
+    for (auto& [command, streams] : _returnStreams)
+        for (const ReplyStream& stream : streams)
+            stream->fireLater(Json::array({"fail"}));
+    _returnStreams.clear();
+}
+
+} // namespace kestil

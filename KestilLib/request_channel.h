@@ -1,0 +1,92 @@
+#pragma once
+// The one way a request reaches the controller and its reply comes back: the operation classes
+// and ApiImpl send through a RequestChannel and know nothing of the links or the login.
+#include "KestilLib/kestil_json.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <deque>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace kestil {
+
+class JsonSignal;
+class KestilWs;
+class WsCloud;
+class WsLocal;
+
+// No reply within the reply timeout: the one failure that reaches an operation's caller.
+class ReplyTimeoutError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RequestChannel
+{
+public:
+    virtual ~RequestChannel() = default;
+
+    // The reply [command, payload]; ["fail"] when nothing could be sent. Throws
+    // ReplyTimeoutError when no reply comes within the reply timeout.
+    virtual QCoro::Task<Json> sendSync(Json inner) = 0;
+    // True while logged in: only then is a request sent.
+    virtual bool isOpen() const = 0;
+};
+
+// The channel over the controller's two links: it holds them, sends on the one the login chose,
+// and matches replies to waiting requests by command word, oldest first.
+class LinkChannel : public QObject, public RequestChannel
+{
+    Q_OBJECT
+public:
+    using ReplyStream = std::shared_ptr<JsonSignal>;
+
+    using QObject::QObject;
+    ~LinkChannel() override;
+
+    QCoro::Task<Json> sendSync(Json inner) override;
+    bool isOpen() const override { return _open; }
+    // Set as the login state changes: open in the logged-in state alone.
+    void setOpen(bool open) { _open = open; }
+
+    // The links of one connection attempt, each set before it connects.
+    void setLocalLink(std::shared_ptr<WsLocal> link);
+    void setCloudLink(std::shared_ptr<WsCloud> link);
+    // Disposes both links and forgets the one in use.
+    void disposeLinks();
+    // A link of the given kind ("local" or the cloud) was lost before the login: it goes, unless
+    // it was the last one. True when no other link is left.
+    bool dropFailedLink(const QString& kind);
+    // The login came over the cloud link (or the local one): the other goes, this one is used.
+    void useLink(bool cloud);
+    bool hasActiveLink() const { return _active != nullptr; }
+    // Sends without waiting; nothing happens without a link in use.
+    void send(Json inner);
+    // Closes the link in use as if it were lost (its end is announced as a frame).
+    void closeActiveLink();
+
+    // A reply frame's body for the oldest request waiting on its command word; false when no
+    // request waits on it.
+    bool deliverReply(const std::string& command, const Json& body);
+    // Requests still waiting when the login state changes are answered with ["fail"] at once.
+    void failPendingReplies();
+    const std::map<std::string, std::deque<ReplyStream>>& returnStreams() const
+    {
+        return _returnStreams;
+    }
+
+private:
+    void withdrawReturnStream(const std::string& command, const ReplyStream& stream);
+
+    bool _open = false;
+    std::shared_ptr<WsLocal> _local;
+    std::shared_ptr<WsCloud> _cloud;
+    std::shared_ptr<KestilWs> _active;
+    std::map<std::string, std::deque<ReplyStream>> _returnStreams;
+};
+
+} // namespace kestil
