@@ -14,9 +14,9 @@
 namespace kestil {
 
 using attributes::field;
+using json::textOrNumber;
 using operation::kKey;
 using operation::row;
-using operation::text;
 namespace grpop = keys::grpop;
 
 namespace {
@@ -86,8 +86,8 @@ void GroupOperationPageModel::setup()
     watchConnectionStatus();
     if (KestilController* controller = currentController()) {
         const Json group = controller->groupData(_groupId);
-        _name = text(field(group, "name"));
-        _iconName = text(field(group, "icon"));
+        _name = textOrNumber(field(group, "name"));
+        _iconName = textOrNumber(field(group, "icon"));
         for (const char* set : {"general", "ac", "hrv", "advanced"})
             _caps[set] = field(group, set).is_array() ? field(group, set) : Json::array();
         _allowSp = controller->allowSpOp();

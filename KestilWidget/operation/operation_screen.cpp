@@ -74,17 +74,6 @@ std::optional<double> numberOf(const Json& value)
     return std::nullopt;
 }
 
-QString textOf(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
-    if (value.is_number())
-        return QString::number(value.get<double>());
-    return {};
-}
-
 QVariantList toVariants(const std::vector<OperationPanel::Choice>& choices,
                         QString OperationPanel::Choice::*member)
 {
@@ -241,7 +230,7 @@ OperationPanel::Row OperationPanel::humiSp(BoolProvider* enable, const Json& rec
         !step.is_number() || !unit.is_string())
         return placeholder();
     return slider(QStringLiteral("humi"), enable, keys::hum_sp,
-                  {{QStringLiteral("unit"), textOf(unit)},
+                  {{QStringLiteral("unit"), json::textOrNumber(unit)},
                    {QStringLiteral("min"), range[0].get<double>()},
                    {QStringLiteral("max"), range[1].get<double>()},
                    {QStringLiteral("interval"), step.get<double>()},
@@ -373,7 +362,7 @@ OperationPanel::Row OperationPanel::av(BoolProvider* enable, const Json& record)
             enable,
             QStringLiteral("av"),
             {{QStringLiteral("providerKey"), keys::av},
-             {QStringLiteral("unit"), textOf(field(record, "unit"))}}};
+             {QStringLiteral("unit"), json::textOrNumber(field(record, "unit"))}}};
 }
 
 OperationPanel::Row OperationPanel::lock(BoolProvider* enable)
@@ -439,7 +428,7 @@ bool OperationScreen::isScene() const
 
 QString OperationScreen::type() const
 {
-    return pointData ? textOf(field(*pointData, "type")) : QString();
+    return pointData ? json::textOrNumber(field(*pointData, "type")) : QString();
 }
 
 BoolProvider* OperationScreen::enableOf(const QString& key) const
@@ -577,7 +566,7 @@ OperationScreen::Entry OperationScreen::textProvider(const QString& key, const J
                                                      const QString& fallback)
 {
     const Json& value = storedValue(actions, key);
-    _providers.add(key, new TextProvider(value.is_string() ? textOf(value) : fallback));
+    _providers.add(key, new TextProvider(value.is_string() ? json::text(value) : fallback));
     return entry(key, isStored(actions, key));
 }
 
@@ -690,7 +679,7 @@ OperationScreen::Entry OperationScreen::_createLockProvider(const Json& actions)
 
 OperationScreen::Entry OperationScreen::_createAvProvider(const Json& actions)
 {
-    _providers.add(keys::av, new TextProvider(textOf(storedValue(actions, keys::av))));
+    _providers.add(keys::av, new TextProvider(json::textOrNumber(storedValue(actions, keys::av))));
     return entry(keys::av, isStored(actions, keys::av));
 }
 
