@@ -37,7 +37,7 @@ bool empty(const Json& set)
 }
 
 // Buttons of `values` with the icons of the icon-table set `iconKey`.
-QVariantMap iconRow(const char* key, const char* iconKey, std::initializer_list<const char*> values,
+QVariantMap iconRow(const char* key, const char* iconKey, const std::vector<const char*>& values,
                     int iconWidth = 0)
 {
     const ValueIcons& table = attributes::wholeSet(QLatin1String(iconKey));
@@ -151,9 +151,9 @@ QVariantList GroupOperationPageModel::rowsOf(const QString& tab) const
         if (_hasDehumi && _allowSp)
             out << row("hum");
         if (has(ac, "mode"))
-            out << iconRow("mode", "mode", {"C", "H", "F", "D", "A"});
+            out << iconRow("mode", "mode", attributes::modeValues);
         if (has(ac, "apu_mode"))
-            out << iconRow("apu_mode", "apu_mode", {"MA", "AA", "ECO", "PET", "CRC"}, 24);
+            out << iconRow("apu_mode", "apu_mode", attributes::apuModeValues, 24);
         if (has(ac, "fanstep") || _hasDehumi) {
             QVariantMap fan = iconRow("fanstep", "fanstep3", {"L", "M", "H", "A", "Q"});
             QVariantList values;

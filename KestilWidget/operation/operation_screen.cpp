@@ -106,7 +106,7 @@ std::vector<OperationPanel::Choice> offered(const Json& cap, const QString& icon
 
 // The codes of `order` that the capability map offers, labelled by themselves.
 std::vector<OperationPanel::Choice> picked(const Json& cap, const QString& iconKey,
-                                           std::initializer_list<const char*> order)
+                                           const std::vector<const char*>& order)
 {
     std::vector<OperationPanel::Choice> out;
     const ValueIcons& icons = attributes::wholeSet(iconKey);
@@ -240,14 +240,13 @@ OperationPanel::Row OperationPanel::humiSp(BoolProvider* enable, const Json& rec
 OperationPanel::Row OperationPanel::mode(BoolProvider* enable, const Json& record)
 {
     return tabs(keys::mode, enable, keys::mode,
-                picked(field(record, "mode_cap"), keys::mode, {"C", "H", "F", "D", "A"}));
+                picked(field(record, "mode_cap"), keys::mode, attributes::modeValues));
 }
 
 OperationPanel::Row OperationPanel::apuMode(BoolProvider* enable, const Json& record)
 {
-    return tabs(
-        keys::apu_mode, enable, keys::apu_mode,
-        picked(field(record, "apu_mode_cap"), keys::apu_mode, {"MA", "AA", "ECO", "PET", "CRC"}));
+    return tabs(keys::apu_mode, enable, keys::apu_mode,
+                picked(field(record, "apu_mode_cap"), keys::apu_mode, attributes::apuModeValues));
 }
 
 OperationPanel::Row OperationPanel::vmode(BoolProvider* enable, const Json& record)
