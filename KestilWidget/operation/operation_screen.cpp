@@ -734,11 +734,6 @@ Json OperationScreen::getActions(const GlobalAccess& ref) const
     return out;
 }
 
-QString OperationScreen::actionsText() const
-{
-    return QString::fromStdString(getActions(ksys()).dump());
-}
-
 // -- Rows
 
 std::vector<OperationRow> OperationScreen::_createPanels() const
