@@ -3,6 +3,8 @@
 // and the save button, each step saved to KESTIL_SCREENSHOT_DIR.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilWidget/charts/chart_line.h"
+#include "KestilWidget/charts/chart_state.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -82,8 +84,16 @@ TEST(TrendScreens, TrendOperationAndErrorReports)
     EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[°F]"));
     EXPECT_EQ(test::textOf(test::findItem(page, "title")), ksys().getWord("trend_graph"));
     screen.shot(QStringLiteral("trend-1-temperature.png"));
+    auto readOuts = [](QQuickItem* line) {
+        return qobject_cast<ChartLine*>(line)->readOut().size();
+    };
+    auto touch = [] { return ChartState::instance().lineOffset()->get(); };
+    // A tap on the chart shows its read-out.
+    ASSERT_TRUE(tap(window, chart));
+    EXPECT_NE(touch(), QPointF(0, 0));
+    EXPECT_EQ(readOuts(chart), 1);
 
-    // CO2 by its tab.
+    // CO2 by its tab. Its answer starts a new touch at (0, 0): no read-out carries over.
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, tabAt(page, 3)));
     ASSERT_TRUE(waitUntil([&] { return dataFrames("get_trend", from).size() == 1; }));
@@ -93,7 +103,13 @@ TEST(TrendScreens, TrendOperationAndErrorReports)
                shown(chart = test::findItem(page, "chart"));
     }));
     EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[ppm]"));
+    EXPECT_EQ(touch(), QPointF(0, 0));
+    EXPECT_EQ(readOuts(chart), 0);
     screen.shot(QStringLiteral("trend-2-co2.png"));
+    // The chart follows the new touch: a tap shows the read-out again.
+    ASSERT_TRUE(tap(window, chart));
+    EXPECT_NE(touch(), QPointF(0, 0));
+    EXPECT_EQ(readOuts(chart), 1);
 
     // The temperature sheet: a second point ticked, closed: saved and asked.
     ASSERT_TRUE(tap(window, tabAt(page, 0)));
