@@ -172,11 +172,11 @@ Item {
             // its two buttons, round and round. Escape closes it, deleting nothing, and the focus
             // goes back to the button; Enter on its delete button deletes.
             verify(Shell.storeController("aa:7f", "Spare"))
-            const list = openPage("qrc:/Kestil/Signin/DeleteControllerPage.qml")
-            const stored = () => list.controllers.map(entry => entry.mac)
+            const controllerPage = openPage("qrc:/Kestil/Signin/DeleteControllerPage.qml")
+            const stored = () => controllerPage.controllers.map(entry => entry.mac)
             const count = stored().length
-            const deleteButton = findChild(list, "delete_aa:7f")
-            list.forceActiveFocus()
+            const deleteButton = findChild(controllerPage, "delete_aa:7f")
+            controllerPage.forceActiveFocus()
             for (let i = 0; i < 10 && !isInside(host.Window.activeFocusItem, deleteButton); ++i)
                 keyClick(Qt.Key_Tab)
             verify(isInside(host.Window.activeFocusItem, deleteButton))
