@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -88,8 +89,14 @@ TEST(TrendScreens, TrendOperationAndErrorReports)
         return qobject_cast<ChartLine*>(line)->readOut().size();
     };
     auto touch = [] { return ChartState::instance().lineOffset()->get(); };
+    // A tap at the plot's left end: its first slot (00:00) has samples whatever the time now.
+    auto tapFirstSlot = [&](QQuickItem* line) {
+        const QPointF at = line->mapToScene(QPointF(4, line->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        waitUntil([] { return false; }, 50ms);
+    };
     // A tap on the chart shows its read-out.
-    ASSERT_TRUE(tap(window, chart));
+    tapFirstSlot(chart);
     EXPECT_NE(touch(), QPointF(0, 0));
     EXPECT_EQ(readOuts(chart), 1);
 
@@ -107,7 +114,7 @@ TEST(TrendScreens, TrendOperationAndErrorReports)
     EXPECT_EQ(readOuts(chart), 0);
     screen.shot(QStringLiteral("trend-2-co2.png"));
     // The chart follows the new touch: a tap shows the read-out again.
-    ASSERT_TRUE(tap(window, chart));
+    tapFirstSlot(chart);
     EXPECT_NE(touch(), QPointF(0, 0));
     EXPECT_EQ(readOuts(chart), 1);
 
