@@ -35,7 +35,8 @@ const ReaderCase kReaderCases[] = {
 };
 
 class JsonReaders : public testing::TestWithParam<ReaderCase>
-{};
+{
+};
 
 TEST_P(JsonReaders, ReadAValueAndTheSameValueAsAMember)
 {
