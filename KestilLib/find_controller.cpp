@@ -18,13 +18,6 @@ namespace {
 constexpr QAbstractSocket::BindMode kShared =
     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
 
-// A text member, or "" when it is missing or not a text, so records never hold null texts.
-std::string textOf(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 } // namespace
 
 std::optional<ControllerRecord> parseDiscoveryAnswer(const QByteArray& data, QHostAddress sender)
@@ -47,8 +40,8 @@ std::optional<ControllerRecord> parseDiscoveryAnswer(const QByteArray& data, QHo
     record["macaddr"] = macaddr->get<std::string>();
     record["ipaddr"] = sender.toString().toStdString();
     record["model"] = model->get<std::string>();
-    record["version"] = textOf(answer, "version");
-    record["name"] = textOf(answer, "name");
+    record["version"] = json::stdText(answer, "version");
+    record["name"] = json::stdText(answer, "name");
     return record;
 }
 

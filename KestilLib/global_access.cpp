@@ -20,12 +20,7 @@ bool DateTimeInfo::set(const Json& map)
 {
     if (!map.is_object())
         return setText({}, {});
-    const auto text = [&map](const char* key) {
-        const auto it = map.find(key);
-        return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                  : QString();
-    };
-    return setText(text("date"), text("time"));
+    return setText(json::text(map, "date"), json::text(map, "time"));
 }
 
 bool DateTimeInfo::setText(const QString& date, const QString& time)

@@ -15,22 +15,12 @@
 
 namespace kestil {
 
-namespace {
-
-QString textField(const Json& record, const char* key)
-{
-    const Json value = record.is_object() ? record.value(key, Json()) : Json();
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-} // namespace
-
 KestilController::KestilController(ControllerHost* host, const Json& record, QObject* parent)
-    : ControllerApi(parent), _host(host), _macaddr(textField(record, "macaddr")),
-      _ipaddr(textField(record, "ipaddr")), _model(textField(record, "model")),
-      _version(textField(record, "version")), _name(textField(record, "name")),
+    : ControllerApi(parent), _host(host), _macaddr(json::text(record, "macaddr")),
+      _ipaddr(json::text(record, "ipaddr")), _model(json::text(record, "model")),
+      _version(json::text(record, "version")), _name(json::text(record, "name")),
       _cloud(record.is_object() && record.value("cloud", Json(false)) == true),
-      _url(textField(record, "url")),
+      _url(json::text(record, "url")),
       _loginStatus(new TextProvider(QStringLiteral("logout"), this)),
       _channel(std::make_unique<LinkChannel>()), _api(std::make_unique<ApiImpl>(_channel.get())),
       _points(*_api), _programs(*_api), _reports(*_api), _accounts(*_api, _user), _files(*_api),

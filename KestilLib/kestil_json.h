@@ -2,7 +2,9 @@
 // Records, frames and settings keep member order and int vs real as received.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 using Json = nlohmann::ordered_json;
@@ -30,6 +32,48 @@ inline const Json& field(const Json& record, const char* key)
 inline QString text(const Json& record, const char* key)
 {
     return text(field(record, key));
+}
+
+// As above, for a record the controller holds; empty when it holds none.
+inline QString text(const std::shared_ptr<Json>& record, const char* key)
+{
+    return record ? text(*record, key) : QString();
+}
+
+// As `text`, for records that stay std::string (controller records): no trip through QString.
+inline std::string stdText(const Json& record, const char* key)
+{
+    const Json& value = field(record, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// As `text`, with numbers written out (3, 21.5): operation values arrive as either.
+inline QString textOrNumber(const Json& value)
+{
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
+    if (value.is_number())
+        return QString::number(value.get<double>());
+    return text(value);
+}
+
+// Any value as JSON writes it, a text without quotes: null reads "null", which the scene pages
+// compare as the owner of a scene that names none.
+inline QString written(const Json& value)
+{
+    return value.is_string() ? text(value) : QString::fromStdString(value.dump());
+}
+
+// As `written`, but null reads as empty: what a history line or an editor field shows.
+inline QString shown(const Json& value)
+{
+    return value.is_null() ? QString() : written(value);
+}
+
+// A record's member as `shown`; empty when it is missing.
+inline QString shown(const Json& record, const char* key)
+{
+    return shown(field(record, key));
 }
 
 // Every JSON text from outside (links, discovery, files, the secure store, the IR service) is

@@ -366,12 +366,8 @@ void DeviceListModel::reload(const QStringList& ids,
         const std::shared_ptr<Json> held = record ? record(id) : nullptr;
         const Json empty = Json::object();
         const Json& r = held && held->is_object() ? *held : empty;
-        const auto text = [&r](const char* key) {
-            const auto it = r.find(key);
-            return it != r.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                    : QString();
-        };
-        rows.push_back(Row{id, text("name"), text("type"), text("icon")});
+        rows.push_back(
+            Row{id, json::text(r, "name"), json::text(r, "type"), json::text(r, "icon")});
     }
     const bool sameIds = rows.size() == _rows.size() &&
                          std::equal(rows.begin(), rows.end(), _rows.begin(),

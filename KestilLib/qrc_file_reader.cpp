@@ -17,12 +17,6 @@ namespace kestil {
 
 namespace {
 
-std::string textOf(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool isHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -99,7 +93,7 @@ std::optional<ControllerRecord> QrcFileReader::parse(const QByteArray& fileText,
         return fail(QStringLiteral("mac_addr is not a MAC address"));
 
     // The address becomes the host of the local link: only a plain IPv4 or IPv6 address will do.
-    const std::string ipaddr = textOf(object, "ip_addr");
+    const std::string ipaddr = json::stdText(object, "ip_addr");
     if (!ipaddr.empty() && QHostAddress(QString::fromStdString(ipaddr)).isNull())
         return fail(QStringLiteral("ip_addr is not an IP address"));
 
@@ -107,11 +101,11 @@ std::optional<ControllerRecord> QrcFileReader::parse(const QByteArray& fileText,
     record["macaddr"] = mac->get<std::string>();
     record["ipaddr"] = ipaddr;
     record["model"] = model->get<std::string>();
-    record["version"] = textOf(object, "version");
-    record["name"] = textOf(object, "name");
+    record["version"] = json::stdText(object, "version");
+    record["name"] = json::stdText(object, "name");
     const auto cloud = object.find("vdq_connect");
     record["cloud"] = cloud != object.end() && cloud->is_boolean() && cloud->get<bool>();
-    record["url"] = textOf(object, "vdq_url");
+    record["url"] = json::stdText(object, "vdq_url");
     return record;
 }
 

@@ -21,14 +21,6 @@ using interlock::pointRecord;
 using interlock::sceneRecord;
 using interlock::text;
 
-// A stored number or text as the wheels and fields show it.
-QString shown(const Json& value)
-{
-    if (value.is_string())
-        return text(value);
-    return value.is_null() ? QString() : QString::fromStdString(value.dump());
-}
-
 const QSet<QString>& actionPointTypes()
 {
     static const QSet<QString> types{"Switch", "Level", "LevelSw", "Ac",      "Apu",
@@ -81,9 +73,9 @@ void EditInterlockPageModel::setup()
             choice = QStringLiteral("one_valid");
         } else if (exec != Json("all")) {
             choice = QStringLiteral("n_valid");
-            count = shown(exec);
+            count = json::shown(exec);
         }
-        duration = shown(field(record, "duration"));
+        duration = json::shown(field(record, "duration"));
     }
     const Json conditions = field(record, "condition");
     const Json actions = field(record, "action");

@@ -16,13 +16,6 @@ namespace {
 
 const QString defaultSceneKey = QStringLiteral("DefaultScene.png");
 
-// A record field in text form: a text as it is, anything else as JSON writes it.
-QString textOf(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : QString::fromStdString(value.dump());
-}
-
 } // namespace
 
 Json SceneEditPageModel::pointRecord(const QString& id)
@@ -67,16 +60,16 @@ void SceneEditPageModel::setup()
         const auto found = controller ? controller->sceneData(_sceneId) : nullptr;
         const Json record = found && found->is_object() ? *found : Json::object();
         if (record.contains("name"))
-            _initialName = textOf(record["name"]);
+            _initialName = json::written(record["name"]);
         if (record.contains("icon"))
-            icon = textOf(record["icon"]);
+            icon = json::written(record["icon"]);
         if (record.contains("action") && record["action"].is_object())
             action = record["action"];
         _owner = record.value("owner", Json());
     }
     _editable = isNew() || SceneScreenModel::mayChangeScene(_owner.is_null() && !isNew()
                                                                 ? QStringLiteral("null")
-                                                                : textOf(_owner));
+                                                                : json::written(_owner));
     _name = providers().add(keys::name, new TextProvider(_initialName));
     _icon = providers().add(keys::icon, new TextProvider(icon));
     _data = providers().add(keys::sceneData, new JsonProvider(action));
@@ -125,7 +118,7 @@ QVariantList SceneEditPageModel::rows() const
         const Json name = point.value("name", Json());
         rows << QVariantMap{{QStringLiteral("id"), QString::fromStdString(id)},
                             {QStringLiteral("known"), known},
-                            {QStringLiteral("name"), name.is_string() ? textOf(name) : QString()},
+                            {QStringLiteral("name"), json::text(name)},
                             {QStringLiteral("lines"), lines}};
     }
     return rows;

@@ -12,15 +12,6 @@ namespace kestil {
 
 namespace {
 
-QString textOf(const Json& record, const char* field)
-{
-    const auto it = record.is_object() ? record.find(field) : record.end();
-    if (it == record.end())
-        return QStringLiteral("null");
-    return it->is_string() ? QString::fromStdString(it->get<std::string>())
-                           : QString::fromStdString(it->dump());
-}
-
 QVariantList buildTiles(bool favoritesOnly)
 {
     QVariantList tiles;
@@ -35,15 +26,16 @@ QVariantList buildTiles(bool favoritesOnly)
         const auto icon = r.is_object() ? r.value("icon", Json()) : Json();
         tiles.append(QVariantMap{
             {QStringLiteral("sceneId"), id},
-            {QStringLiteral("name"),
-             r.is_object() && r.contains("name") ? textOf(r, "name") : QString()},
+            {QStringLiteral("name"), r.is_object() && r.contains("name")
+                                         ? json::written(json::field(r, "name"))
+                                         : QString()},
             {QStringLiteral("icon"),
              KestilIcons::find(KestilIcons::sceneIcons(),
                                icon.is_string() ? QString::fromStdString(icon.get<std::string>())
                                                 : QString())
                  .value_or(*KestilIcons::find(KestilIcons::sceneIcons(),
                                               QStringLiteral("DefaultScene.png")))},
-            {QStringLiteral("owner"), textOf(r, "owner")},
+            {QStringLiteral("owner"), json::written(json::field(r, "owner"))},
         });
     }
     return tiles;
@@ -138,7 +130,7 @@ QCoro::Task<void> SceneScreenModel::executeTask(QString sceneId)
         KestilController* controller = currentController();
         const std::shared_ptr<Json> record = controller ? controller->sceneData(sceneId) : nullptr;
         const QString name = record && record->is_object() && record->contains("name")
-                                 ? textOf(*record, "name")
+                                 ? json::written(json::field(*record, "name"))
                                  : QString();
         const QString word = ksys().getWord(ran.value_or(false) ? QStringLiteral("scene_success")
                                                                 : QStringLiteral("scene_fail"));

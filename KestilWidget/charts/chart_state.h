@@ -50,7 +50,6 @@ public:
     OptionalIntProvider* legendSelection() const { return timeChartLegendClickProvider(); }
 
     Q_INVOKABLE void legendTap(int index) { legendClick(index); }
-    Q_INVOKABLE void forgetLineTouch() { installLineTimeChartoffsetProvider(); }
 
 Q_SIGNALS:
     void lineOffsetReplaced();

@@ -30,20 +30,9 @@ const WordTable& wordTable(const char* list)
     return name == "power" ? power : name == "mode" ? mode : fan;
 }
 
-QString textOf(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-const Json& member(const Json& object, const char* key)
-{
-    static const Json none;
-    return object.is_object() && object.contains(key) ? object[key] : none;
-}
-
 bool lists(const Json& irCom, const char* list, const char* word)
 {
-    const Json& l = member(irCom, list);
+    const Json& l = json::field(irCom, list);
     return l.is_array() && std::find(l.begin(), l.end(), Json(word)) != l.end();
 }
 
@@ -130,7 +119,7 @@ QString EditIrDevicePageModel::brandName() const
 QString EditIrDevicePageModel::codeSet() const
 {
     auto* model = ksys().getProviderAs<JsonProvider>(keys::model);
-    return model ? textOf(member(model->get(), "model")) : QString();
+    return model ? json::text(json::field(model->get(), "model")) : QString();
 }
 
 bool EditIrDevicePageModel::cloudUnset() const
@@ -141,9 +130,9 @@ bool EditIrDevicePageModel::cloudUnset() const
 QStringList EditIrDevicePageModel::functions() const
 {
     QStringList out;
-    for (const Json& f : member(_irCom, "general"))
+    for (const Json& f : json::field(_irCom, "general"))
         if (f.is_string())
-            out << textOf(f);
+            out << json::text(f);
     return out;
 }
 
@@ -166,8 +155,8 @@ QString EditIrDevicePageModel::serviceWordOf(const char* list, const QString& wo
 QStringList EditIrDevicePageModel::acWords(const char* list) const
 {
     QStringList out;
-    for (const Json& w : member(_irCom, list)) {
-        const QString key = wordKeyOf(list, textOf(w));
+    for (const Json& w : json::field(_irCom, list)) {
+        const QString key = wordKeyOf(list, json::text(w));
         if (!key.isEmpty())
             out << key;
     }
@@ -205,13 +194,13 @@ void EditIrDevicePageModel::setup()
         if (KestilController* controller = currentController())
             if (auto record = controller->pointData(_deviceId); record && record->is_object())
                 point = *record;
-    const QString ownMac = textOf(member(point, "mac"));
+    const QString ownMac = json::text(point, "mac");
     // The first record of a name wins, except that a device's own blaster takes its name's place.
     for (const auto& [mac, record] : _blasters.items()) {
         if (!IrCloud::isUsableBlaster(record))
             continue;
         const std::string name = record["local_name"].get<std::string>();
-        const bool own = _hasDeviceId && textOf(record["mac"]) == ownMac;
+        const bool own = _hasDeviceId && json::text(record["mac"]) == ownMac;
         if (!_byName.contains(name)) {
             _names << QString::fromStdString(name);
             _byName[name] = record;
@@ -229,38 +218,38 @@ void EditIrDevicePageModel::_registerProviders(const Json& point)
 {
     const bool existing = _hasDeviceId;
     auto textOr = [&](const char* key, const QString& otherwise) {
-        const QString v = textOf(member(point, key));
+        const QString v = json::text(point, key);
         return existing && !v.isEmpty() ? v : otherwise;
     };
     _initialName = textOr("name", {});
     QString blaster = _names.isEmpty() ? QString() : _names.first();
     if (existing) {
         blaster.clear();
-        const QString mac = textOf(member(point, "mac"));
+        const QString mac = json::text(point, "mac");
         if (_blasters.contains(mac.toStdString()) &&
             IrCloud::isUsableBlaster(_blasters[mac.toStdString()]))
-            blaster = textOf(_blasters[mac.toStdString()]["local_name"]);
+            blaster = json::text(_blasters[mac.toStdString()]["local_name"]);
     }
     _usage = textOr("usage", QStringLiteral("tv"));
-    _irCom =
-        existing && member(point, "ir_com").is_object() ? member(point, "ir_com") : Json::object();
-    const Json& assign = member(point, "btn_assign");
+    _irCom = existing && json::field(point, "ir_com").is_object() ? json::field(point, "ir_com")
+                                                                  : Json::object();
+    const Json& assign = json::field(point, "btn_assign");
     auto add = [&](const QString& key, StateProvider* p) { providers().add(key, p); };
     add(keys::name, new TextProvider(_initialName));
     add(keys::icon, new TextProvider(textOr("icon", QStringLiteral("TV.png"))));
     add(irdev::type, new TextProvider(_usage));
     add(irdev::irblaster, new TextProvider(blaster));
-    const Json& brand = member(point, "brand");
+    const Json& brand = json::field(point, "brand");
     add(keys::brand,
         new MapProvider(existing && brand.is_object() ? jsonToVariantMap(brand) : QVariantMap()));
-    _lastBrand = existing ? textOf(member(brand, "brand")) : QString();
+    _lastBrand = existing ? json::text(brand, "brand") : QString();
     // JSON, not a variant map: "ir_com" goes back to the controller in the service's key order.
     add(keys::model,
-        new JsonProvider(existing ? Json{{"model", member(point, "code")}, {"command", _irCom}}
+        new JsonProvider(existing ? Json{{"model", json::field(point, "code")}, {"command", _irCom}}
                                   : Json::object()));
     for (const QString& key : irdev::buttons)
-        add(key, new TextProvider(textOf(member(assign, key.toStdString().c_str()))));
-    auto has = [&](const char* key) { return existing && member(assign, key).is_string(); };
+        add(key, new TextProvider(json::text(json::field(assign, key.toStdString().c_str()))));
+    auto has = [&](const char* key) { return existing && json::field(assign, key).is_string(); };
     add(irop::stat, new TextProvider(has("p_off") ? QStringLiteral("off") : QString()));
     add(irop::mode, new TextProvider(has("cool_mode") ? QStringLiteral("C") : QString()));
     add(irop::fanspeed, new TextProvider(has("fan_l") ? QStringLiteral("fL") : QString()));
@@ -289,7 +278,7 @@ void EditIrDevicePageModel::_updateCloud()
     if (name.isEmpty() || !_byName.contains(key))
         return;
     const Json& record = _byName[key];
-    const QString mac = textOf(record["mac"]);
+    const QString mac = json::text(record["mac"]);
     if (_cloud && mac == _selectedMac)
         return;
     _cloud = std::make_shared<IrCloud>(record);
@@ -321,7 +310,8 @@ void EditIrDevicePageModel::_brandChanged()
 
 void EditIrDevicePageModel::_modelChanged()
 {
-    const Json command = member(ksys().getProviderAs<JsonProvider>(keys::model)->get(), "command");
+    const Json command =
+        json::field(ksys().getProviderAs<JsonProvider>(keys::model)->get(), "command");
     _irCom = command.is_object() ? command : Json::object();
     if (_usage == QLatin1String("tv")) {
         for (const QString& key : irdev::buttons)
@@ -391,7 +381,8 @@ std::optional<Json> EditIrDevicePageModel::buildRecord() const
     record["usage"] = _usage.toStdString();
     record["mac"] = _selectedMac.toStdString();
     record["did"] =
-        textOf(member(member(_blasters, _selectedMac.toStdString().c_str()), "did")).toStdString();
+        json::text(json::field(json::field(_blasters, _selectedMac.toStdString().c_str()), "did"))
+            .toStdString();
     record["cookie"] = cookie.toStdString();
     record["code"] = codeSet().toStdString();
     const QVariantMap brand = map(keys::brand)->get();

@@ -37,11 +37,6 @@ const char* wordOf(const std::vector<std::pair<QString, const char*>>& table, co
     return nullptr;
 }
 
-QString textOf(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
 // The icons of `iconKey` without `dropped`, keeping only values whose word `offered` lists.
 QVariantList choices(const char* iconKey, const char* dropped,
                      const std::vector<std::pair<QString, const char*>>& words, const Json& offered)
@@ -99,8 +94,8 @@ void IrDevOperationPageModel::completeLastCommand(Json& record)
 std::optional<Json> IrDevOperationPageModel::createAcCommand(const Json& last)
 {
     const auto at = [&](const char* key) -> const Json& { return attributes::field(last, key); };
-    const char* mode = wordOf(kModeWords, textOf(at("mode")));
-    const char* fan = wordOf(kFanWords, textOf(at("fanspeed")));
+    const char* mode = wordOf(kModeWords, json::text(at("mode")));
+    const char* fan = wordOf(kFanWords, json::text(at("fanspeed")));
     if (!mode || !fan)
         return std::nullopt;
     const Json& sp = at("sp");
@@ -133,9 +128,9 @@ void IrDevOperationPageModel::setup()
     if (!_record || !_record->is_object())
         _record = std::make_shared<Json>(Json::object());
     const Json& r = *_record;
-    _name = textOf(attributes::field(r, "name"));
-    _usage = textOf(attributes::field(r, "usage"));
-    _iconAsset = KestilIcons::find(KestilIcons::pointIcons(), textOf(attributes::field(r, "icon")))
+    _name = json::text(r, "name");
+    _usage = json::text(r, "usage");
+    _iconAsset = KestilIcons::find(KestilIcons::pointIcons(), json::text(r, "icon"))
                      .value_or(KestilIcons::questionIcon);
     completeLastCommand(*_record);
     if (_usage == QLatin1String("ac")) {
@@ -152,8 +147,8 @@ void IrDevOperationPageModel::_registerProviders()
     const Json& last = (*_record)["last_command"];
     providers().add(irop::sp, new RealProvider(last["sp"].get<double>()));
     providers().add(irop::stat, new BoolProvider(last["stat"].get<bool>()));
-    providers().add(irop::mode, new TextProvider(textOf(last["mode"])));
-    providers().add(irop::fanspeed, new TextProvider(textOf(last["fanspeed"])));
+    providers().add(irop::mode, new TextProvider(json::text(last["mode"])));
+    providers().add(irop::fanspeed, new TextProvider(json::text(last["fanspeed"])));
 }
 
 void IrDevOperationPageModel::_listen()

@@ -12,10 +12,7 @@ namespace kestil {
 
 namespace {
 
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
+using json::text;
 
 const QStringList kCandidateUsages{QStringLiteral("temp"), QStringLiteral("humi"),
                                    QStringLiteral("co2"),  QStringLiteral("co"),

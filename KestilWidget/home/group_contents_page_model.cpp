@@ -40,13 +40,8 @@ void GroupContentsPageModel::rebuild()
 {
     KestilController* controller = currentController();
     const Json data = controller ? controller->groupData(_groupId) : Json::object();
-    const auto text = [&data](const char* key) {
-        return data.is_object() && data.contains(key) && data[key].is_string()
-                   ? QString::fromStdString(data[key].get<std::string>())
-                   : QString();
-    };
-    _name = text("name");
-    _iconAsset = KestilIcons::groupIcon(text("icon"));
+    _name = json::text(data, "name");
+    _iconAsset = KestilIcons::groupIcon(json::text(data, "icon"));
     _members.clear();
     if (data.is_object() && data.contains("mp") && data["mp"].is_array())
         for (const Json& id : data["mp"])

@@ -17,18 +17,11 @@ namespace {
 
 const QString kNone = QStringLiteral("none");
 
-QString textOf(const Json& map, const char* key)
-{
-    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
-        return {};
-    return QString::fromStdString(map[key].get<std::string>());
-}
-
 QVariantMap itemOf(const Json& record)
 {
-    const QString name = textOf(record, "name");
+    const QString name = json::text(record, "name");
     return {{QStringLiteral("wordkey"), name},
-            {QStringLiteral("icon"), KestilIcons::pointIcon(textOf(record, "icon"))}};
+            {QStringLiteral("icon"), KestilIcons::pointIcon(json::text(record, "icon"))}};
 }
 
 } // namespace
@@ -55,7 +48,7 @@ void GroupEditPageModel::setup()
                 _candidates.push_back({id, *record});
         }
     const Json group = controller && !isNew() ? controller->groupData(_groupId) : Json::object();
-    _initialName = textOf(group, "name");
+    _initialName = json::text(group, "name");
     QVariantList positions;
     if (!isNew() && group.is_object() && group.contains("mp") && group["mp"].is_array()) {
         for (int i = 0; i < int(_candidates.size()); ++i)
@@ -69,11 +62,11 @@ void GroupEditPageModel::setup()
     const auto target = [&](const char* key) {
         return isNew() || !group.is_object() || !group.contains(key) || group[key].is_null()
                    ? kNone
-                   : textOf(group, key);
+                   : json::text(group, key);
     };
     _name = providers().add(keys::name, new TextProvider(_initialName));
     _icon = providers().add(keys::icon, new TextProvider(isNew() ? QStringLiteral("DefaultGrp.png")
-                                                                 : textOf(group, "icon")));
+                                                                 : json::text(group, "icon")));
     _selection = providers().add(keys::selection, new ListProvider(positions));
     _tempTarg = providers().add(keys::temp_targ, new TextProvider(target("temp_targ")));
     _valueTarg = providers().add(keys::value_targ, new TextProvider(target("value_targ")));
@@ -129,8 +122,8 @@ GroupEditPageModel::Choices GroupEditPageModel::targetChoices(const std::vector<
     Choices choices{{kNone}, {kNone}};
     for (size_t i = 0; i < records.size() && i < size_t(ids.size()); ++i) {
         const Json& r = records[i];
-        const QString type = textOf(r, "type");
-        const QString usage = textOf(r, "usage");
+        const QString type = json::text(r, "type");
+        const QString usage = json::text(r, "usage");
         if ((type == u"Ac" && r.value("hide_mode", Json()) != true) || usage == u"temp")
             choices.temp.append(ids.at(qsizetype(i)));
         if (type == u"Value" && usage != u"temp")

@@ -36,13 +36,6 @@ Json groupRecord(const QString& id)
     return controller ? controller->groupData(id) : Json::object();
 }
 
-QString textOf(const Json& map, const char* key)
-{
-    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
-        return {};
-    return QString::fromStdString(map[key].get<std::string>());
-}
-
 bool isEmptyRecord(const Json& record)
 {
     return !record.is_object() || record.empty();
@@ -209,7 +202,7 @@ TileListModel::Shown DeviceTileModel::compute(const QString& id) const
         return s;
     }
     const Json state = DeviceTile::shownState(record, pointState(id));
-    s.iconAsset = KestilIcons::pointIcon(textOf(record, "icon"));
+    s.iconAsset = KestilIcons::pointIcon(json::text(record, "icon"));
     s.iconColor = DeviceTile::iconColor(state);
     s.badges = toVariantList(DeviceTile::getMonitoringItems(record, state));
     return s;
@@ -263,7 +256,7 @@ TileListModel::Shown GroupTileModel::compute(const QString& id) const
     KestilController* controller = KestilScreen::currentController();
     GroupStatus* status = controller ? controller->getGroupStatusProvider(id) : nullptr;
     const Json state = status ? status->state() : Json::object();
-    s.iconAsset = KestilIcons::groupIcon(textOf(data, "icon"));
+    s.iconAsset = KestilIcons::groupIcon(json::text(data, "icon"));
     s.iconColor = data.value("mon", false) == true && state.value("stat", Json()) == "on"
                       ? QStringLiteral("active")
                       : QStringLiteral("fontBlack");

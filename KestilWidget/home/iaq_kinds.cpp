@@ -8,37 +8,29 @@
 namespace kestil::iaq {
 
 namespace {
-QString textField(const Json& point, const char* key)
-{
-    if (!point.is_object())
-        return {};
-    const auto it = point.find(key);
-    return it != point.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                : QString();
-}
 bool isAc(const Json& point)
 {
-    return textField(point, "type") == QLatin1String("Ac");
+    return json::text(point, "type") == QLatin1String("Ac");
 }
 } // namespace
 
 bool isTemperature(const Json& point)
 {
-    return isAc(point) || textField(point, "usage") == QLatin1String("temp");
+    return isAc(point) || json::text(point, "usage") == QLatin1String("temp");
 }
 
 QString kindOf(const Json& point, const QString& absent)
 {
     if (isAc(point))
         return QStringLiteral("temp");
-    const QString usage = textField(point, "usage");
+    const QString usage = json::text(point, "usage");
     return usage.isEmpty() ? absent : usage;
 }
 
 QString unitKeyOf(const Json& point)
 {
     // A temperature sensor's own unit text names °C, but its values show in the display unit.
-    return isTemperature(point) ? QStringLiteral("DEG") : textField(point, "unit");
+    return isTemperature(point) ? QStringLiteral("DEG") : json::text(point, "unit");
 }
 
 bool isRangeKind(const QString& kind)
@@ -61,7 +53,7 @@ double thresholdAt(const Json& pair, size_t index)
 TileEntry classifyTileEntry(const Json& point, const Json& thresholds,
                             const std::function<double(double)>& toDisplay)
 {
-    const QString type = textField(point, "type");
+    const QString type = json::text(point, "type");
     const char* valueKey = nullptr;
     int decimals = 0;
     TileEntry entry;
@@ -74,7 +66,7 @@ TileEntry classifyTileEntry(const Json& point, const Json& thresholds,
         valueKey = "av";
         const Json ndp = point.value("ndp", Json());
         decimals = type == QLatin1String("Value") && ndp.is_number_integer() ? ndp.get<int>() : 0;
-        entry.kindKey = textField(point, "usage");
+        entry.kindKey = json::text(point, "usage");
         entry.unitKey = unitKeyOf(point);
     }
     const Json value = valueKey && point.is_object() ? point.value(valueKey, Json()) : Json();

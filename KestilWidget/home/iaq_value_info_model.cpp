@@ -10,10 +10,7 @@
 namespace kestil {
 
 namespace {
-QString text(const Json& value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
+using json::text;
 const QString kStamp = QStringLiteral("yyyyMMddHHmm");
 } // namespace
 

@@ -19,13 +19,6 @@ bool present(const Json& map, const char* key)
     return map.is_object() && map.contains(key) && !map[key].is_null();
 }
 
-QString textOf(const Json& map, const char* key)
-{
-    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
-        return {};
-    return QString::fromStdString(map[key].get<std::string>());
-}
-
 bool isTrue(const Json& map, const char* key)
 {
     return map.is_object() && map.contains(key) && map[key] == true;
@@ -69,7 +62,7 @@ struct ModeLook
 
 ModeLook modeLook(const Json& state)
 {
-    const QString mode = textOf(state, "mode");
+    const QString mode = json::text(state, "mode");
     const QString auto_ = QStringLiteral("assets/icons/auto_default.svg");
     if (mode == u"C")
         return {QStringLiteral("assets/icons/cooling.svg"), QStringLiteral("cool"), "csp"};
@@ -80,7 +73,7 @@ ModeLook modeLook(const Json& state)
     if (mode == u"F")
         return {QStringLiteral("assets/icons/fan_1.svg"), QStringLiteral("fan")};
     if (mode == u"A") {
-        const QString actual = textOf(state, "actual_mode");
+        const QString actual = json::text(state, "actual_mode");
         if (actual == u"C")
             return {auto_, QStringLiteral("cool"), "csp"};
         if (actual == u"H")
@@ -165,7 +158,7 @@ namespace DeviceTile {
 Json shownState(const Json& record, const Json& state)
 {
     Json shown = state.is_object() ? state : Json::object();
-    if (textOf(record, "type") == u"Refrige")
+    if (json::text(record, "type") == u"Refrige")
         shown["mode"] = "C";
     return shown;
 }
@@ -175,7 +168,7 @@ QString iconColor(const Json& state)
     QString color = QStringLiteral("fontBlack");
     if (state.is_object() && state.contains("stat"))
         color = state["stat"] == "on" ? QStringLiteral("active") : QStringLiteral("fontBlack");
-    if (textOf(state, "lock") == u"open")
+    if (json::text(state, "lock") == u"open")
         color = QStringLiteral("active");
     if (state.is_object() && state.value("comm_stat", Json()) == false)
         color = QStringLiteral("inactive");
@@ -189,7 +182,7 @@ QString tapRoute(const Json& record, const Json& state)
         QStringLiteral("Ac"),     QStringLiteral("Apu"),     QStringLiteral("Hrv"),
         QStringLiteral("Rgbw"),   QStringLiteral("Shutter"), QStringLiteral("Lock"),
         QStringLiteral("Dehumi"), QStringLiteral("Ir")};
-    const QString type = textOf(record, "type");
+    const QString type = json::text(record, "type");
     if (!operable.contains(type) || !isTrue(state, "comm_stat"))
         return {};
     return type == u"Ir" ? QStringLiteral("IrDevOperationPage")
@@ -203,24 +196,24 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
         return badges;
     const Json& r = record;
     const Json& s = state;
-    const bool refrige = textOf(r, "type") == u"Refrige";
+    const bool refrige = json::text(r, "type") == u"Refrige";
     if (holdsTrue(s.value("alert", Json())) || holdsTrue(s.value("error", Json())))
         badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
     if (present(s, "av")) {
         const Json& av = s["av"];
         // A temperature is shown in the user's unit, so it carries that unit's word, not the
         // point's own "°C".
-        const bool temperature = textOf(r, "usage") == u"temp" && av.is_number();
+        const bool temperature = json::text(r, "usage") == u"temp" && av.is_number();
         badges.push_back({{},
                           temperature ? convertedText(av.get<double>()) : numberText(av),
-                          temperature ? kDeg : textOf(r, "unit"),
+                          temperature ? kDeg : json::text(r, "unit"),
                           kInputArea,
                           {}});
     }
     if (present(s, "meter"))
-        badges.push_back({{}, numberText(s["meter"]), textOf(r, "unit"), kInputArea, {}});
+        badges.push_back({{}, numberText(s["meter"]), json::text(r, "unit"), kInputArea, {}});
     if (present(s, "value"))
-        badges.push_back({{}, numberText(s["value"]), textOf(r, "sub_unit"), kInputArea, {}});
+        badges.push_back({{}, numberText(s["value"]), json::text(r, "sub_unit"), kInputArea, {}});
     if (present(s, "mstat") && s["mstat"] != "Inactive") {
         const Json selection = r.is_object() ? r.value("selection", Json()) : Json();
         const std::string key =
@@ -318,10 +311,10 @@ std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
     if (state.is_object() && state.value("filter", Json()) == "on")
         badges.push_back({QStringLiteral("assets/icons/clean_filter.svg"), {}, {}, {}, {}});
     if (isTrue(data, "temp_mon") && pointData) {
-        const Json target = pointData(textOf(data, "temp_targ"));
+        const Json target = pointData(json::text(data, "temp_targ"));
         if (isTrue(target, "comm_stat")) {
             Json temperature;
-            if (textOf(target, "type") == u"Value" && textOf(target, "usage") == u"temp" &&
+            if (json::text(target, "type") == u"Value" && json::text(target, "usage") == u"temp" &&
                 present(target, "av"))
                 temperature = target["av"];
             else if (present(target, "temp"))
@@ -335,11 +328,11 @@ std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
         }
     }
     if (isTrue(data, "value_mon") && pointData) {
-        const Json target = pointData(textOf(data, "value_targ"));
+        const Json target = pointData(json::text(data, "value_targ"));
         if (isTrue(target, "comm_stat") && present(target, "av"))
             badges.push_back({{},
                               numberText(target["av"]),
-                              textOf(target, "unit"),
+                              json::text(target, "unit"),
                               kInputArea,
                               QStringLiteral("fontGray")});
     }
@@ -352,8 +345,8 @@ QStringList watchedTargets(const Json& data, const PointLookup& pointData)
     const Json members = data.is_object() ? data.value("mp", Json::array()) : Json::array();
     if (!members.is_array() || !pointData)
         return ids;
-    const QString temp = textOf(data, "temp_targ");
-    const QString value = textOf(data, "value_targ");
+    const QString temp = json::text(data, "temp_targ");
+    const QString value = json::text(data, "value_targ");
     for (const Json& member : members) {
         if (!member.is_string())
             continue;
@@ -380,7 +373,7 @@ Flags flagsOf(const QStringList& members, const GroupTile::PointLookup& pointDat
     Flags flags;
     for (const QString& id : members) {
         const Json record = pointData ? pointData(id) : Json();
-        const QString type = textOf(record, "type");
+        const QString type = json::text(record, "type");
         if ((record.is_object() && record.contains("stat") && operable.contains(type)) ||
             type == u"Ac")
             flags.showOperation = true;

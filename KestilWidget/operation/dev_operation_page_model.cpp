@@ -18,10 +18,10 @@
 namespace kestil {
 
 using attributes::field;
+using json::textOrNumber;
 using operation::kKey;
 using operation::kKind;
 using operation::row;
-using operation::text;
 namespace devop = keys::devop;
 
 namespace {
@@ -84,7 +84,7 @@ bool fanSteps(const Json& record)
 QString statusText(const Json& state, const Json& record, const char* key)
 {
     const Json& live = field(state, key);
-    return text(live.is_null() ? field(record, key) : live);
+    return textOrNumber(live.is_null() ? field(record, key) : live);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
                                                                           const Account& account)
 {
     Panel panel;
-    const QString type = text(field(record, "type"));
+    const QString type = textOrNumber(field(record, "type"));
     const bool admin = account.admin;
     const bool hideMode = isTrue(field(record, "hide_mode"));
     auto valueButton = [&](const QString& key, const ValueIcons& set) {
@@ -118,9 +118,9 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
         if (!bounds)
             bounds = pair(field(record, "range"));
         // A temperature is shown converted to the user's unit: it is named by that unit's word.
-        const QString usage = text(field(record, "usage"));
-        const QString unit =
-            usage == QLatin1String("temp") ? QStringLiteral("DEG") : text(field(record, "unit"));
+        const QString usage = textOrNumber(field(record, "usage"));
+        const QString unit = usage == QLatin1String("temp") ? QStringLiteral("DEG")
+                                                            : textOrNumber(field(record, "unit"));
         if (bounds)
             panel.main.append(slider(devop::av, unit, bounds->first, bounds->second,
                                      attributes::levelStep(field(record, "ndp")), usage));
@@ -207,7 +207,7 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
         panel.buttons.append(power());
         if (account.allowModeOp)
             valueButton(devop::apu_mode, _apuModeIcons(record));
-        if (text(field(record, "apu_mode")) == QLatin1String("MA") && fanSteps(record))
+        if (textOrNumber(field(record, "apu_mode")) == QLatin1String("MA") && fanSteps(record))
             valueButton(devop::fanstep, _fanstepIcons(record));
         filterRow();
         timerRows();
@@ -248,8 +248,8 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
                            QStringLiteral("Rgbw"), QStringLiteral("Dehumi")}
                  .contains(type))
         panel.centreOn = statusText(state, record, "stat") == QLatin1String("on");
-    const QString mode = text(field(record, "mode"));
-    const QString actual = text(field(record, "actual_mode"));
+    const QString mode = textOrNumber(field(record, "mode"));
+    const QString actual = textOrNumber(field(record, "actual_mode"));
     QString dial;
     if (type == QLatin1String("Ac") && account.allowSpOp && isTrue(field(record, "sp_cap")) &&
         (mode == QLatin1String("C") || mode == QLatin1String("H") || mode == QLatin1String("A"))) {
@@ -261,7 +261,7 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
     panel.centre = dial.isEmpty()
                        ? QVariantMap{{kKind, QStringLiteral("icon")},
                                      {QStringLiteral("icon"),
-                                      KestilIcons::pointIcon(text(field(record, "icon")))}}
+                                      KestilIcons::pointIcon(textOrNumber(field(record, "icon")))}}
                        : QVariantMap{{kKind, QStringLiteral("dial")}, {kKey, dial}};
     return panel;
 }
@@ -308,7 +308,7 @@ void DevOperationPageModel::setup()
     }
     if (!_record || !_record->is_object())
         _record = std::make_shared<Json>(Json::object());
-    _name = text(field(*_record, "name"));
+    _name = textOrNumber(field(*_record, "name"));
     _registerProviders();
     _listen();
     _rebuild();
@@ -319,15 +319,15 @@ void DevOperationPageModel::_registerProviders()
 {
     const Json& r = *_record;
     auto word = [&](const char* key, const char* otherwise) {
-        const QString v = text(field(r, key));
+        const QString v = textOrNumber(field(r, key));
         return v.isEmpty() ? QLatin1String(otherwise) : v;
     };
     auto set = [](const QString& key, StateProvider* p) { ksys().setProvider(key, p); };
     for (const QString& key :
          {devop::stat, devop::off_timer, devop::pwfl, devop::eco, devop::stream})
-        set(key,
-            new BoolProvider(text(field(r, key.toLatin1().constData())) == QLatin1String("on")));
-    set(devop::lock, new BoolProvider(text(field(r, "lock")) == QLatin1String("open")));
+        set(key, new BoolProvider(textOrNumber(field(r, key.toLatin1().constData())) ==
+                                  QLatin1String("on")));
+    set(devop::lock, new BoolProvider(textOrNumber(field(r, "lock")) == QLatin1String("open")));
     set(devop::off_duration, new TextProvider(_offDuration(field(r, "off_duration"))));
     set(devop::csp, new RealProvider(number(field(r, "csp"), 24)));
     set(devop::hsp, new RealProvider(number(field(r, "hsp"), 24)));
@@ -420,8 +420,8 @@ void DevOperationPageModel::_changed(const QString& key)
             _delaySend(key, _pointId, v.toDouble());
     } else if (key == devop::hsp) {
         const auto* mode = provider<TextProvider>(devop::mode);
-        const bool asSp = text(field(*_record, "actual_mode")) == QLatin1String("F") && mode &&
-                          mode->get() == QLatin1String("A");
+        const bool asSp = textOrNumber(field(*_record, "actual_mode")) == QLatin1String("F") &&
+                          mode && mode->get() == QLatin1String("A");
         _delaySend(asSp ? QStringLiteral("sp") : devop::hsp, _pointId, v.toDouble());
     } else if (key == devop::apu_mode) {
         // Written at once so the purifier's fan button comes and goes before the send.

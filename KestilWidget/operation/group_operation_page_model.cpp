@@ -14,9 +14,9 @@
 namespace kestil {
 
 using attributes::field;
+using json::textOrNumber;
 using operation::kKey;
 using operation::row;
-using operation::text;
 namespace grpop = keys::grpop;
 
 namespace {
@@ -37,7 +37,7 @@ bool empty(const Json& set)
 }
 
 // Buttons of `values` with the icons of the icon-table set `iconKey`.
-QVariantMap iconRow(const char* key, const char* iconKey, std::initializer_list<const char*> values,
+QVariantMap iconRow(const char* key, const char* iconKey, const std::vector<const char*>& values,
                     int iconWidth = 0)
 {
     const ValueIcons& table = attributes::wholeSet(QLatin1String(iconKey));
@@ -86,8 +86,8 @@ void GroupOperationPageModel::setup()
     watchConnectionStatus();
     if (KestilController* controller = currentController()) {
         const Json group = controller->groupData(_groupId);
-        _name = text(field(group, "name"));
-        _iconName = text(field(group, "icon"));
+        _name = textOrNumber(field(group, "name"));
+        _iconName = textOrNumber(field(group, "icon"));
         for (const char* set : {"general", "ac", "hrv", "advanced"})
             _caps[set] = field(group, set).is_array() ? field(group, set) : Json::array();
         _allowSp = controller->allowSpOp();
@@ -151,9 +151,9 @@ QVariantList GroupOperationPageModel::rowsOf(const QString& tab) const
         if (_hasDehumi && _allowSp)
             out << row("hum");
         if (has(ac, "mode"))
-            out << iconRow("mode", "mode", {"C", "H", "F", "D", "A"});
+            out << iconRow("mode", "mode", attributes::modeValues);
         if (has(ac, "apu_mode"))
-            out << iconRow("apu_mode", "apu_mode", {"MA", "AA", "ECO", "PET", "CRC"}, 24);
+            out << iconRow("apu_mode", "apu_mode", attributes::apuModeValues, 24);
         if (has(ac, "fanstep") || _hasDehumi) {
             QVariantMap fan = iconRow("fanstep", "fanstep3", {"L", "M", "H", "A", "Q"});
             QVariantList values;

@@ -21,7 +21,7 @@ bool holds(const Json& map, const char* key)
 
 // The values of `order` that `offered` lets through, with their icons from the table `iconKey`.
 template <typename Pred>
-ValueIcons pick(const QString& iconKey, std::initializer_list<const char*> order, Pred offered)
+ValueIcons pick(const QString& iconKey, const std::vector<const char*>& order, Pred offered)
 {
     const ValueIcons& table = attributes::wholeSet(iconKey);
     ValueIcons out;
@@ -208,7 +208,7 @@ ValueIcons DevOperationValueSets::_modeIcons(const Json& record)
     if (!cap.is_object())
         return {};
     if (holds(record, "ch_master"))
-        return pick(QStringLiteral("mode"), {"C", "H", "F", "D", "A"},
+        return pick(QStringLiteral("mode"), attributes::modeValues,
                     [&](const char* v) { return holds(cap, v); });
     // Present C decides alone; H counts only when C is absent.
     const bool cooling = cap.contains("C") ? holds(cap, "C") : holds(cap, "H");
@@ -282,7 +282,7 @@ ValueIcons DevOperationValueSets::_apuModeIcons(const Json& record)
     const Json& cap = field(record, "apu_mode_cap");
     if (!cap.is_object())
         return {};
-    return pick(QStringLiteral("apu_mode"), {"MA", "AA", "ECO", "PET", "CRC"},
+    return pick(QStringLiteral("apu_mode"), attributes::apuModeValues,
                 [&](const char* v) { return holds(cap, v); });
 }
 

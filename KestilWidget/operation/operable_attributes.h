@@ -38,6 +38,10 @@ struct Attribute
 
 using json::field;
 
+// The values of mode and apu_mode, in the order every page offers them.
+inline const std::vector<const char*> modeValues{"C", "H", "F", "D", "A"};
+inline const std::vector<const char*> apuModeValues{"MA", "AA", "ECO", "PET", "CRC"};
+
 // Every attribute key of a command map, in the catalogue's order.
 const std::vector<Attribute>& catalogue();
 const Attribute* find(const QString& key);

@@ -20,16 +20,4 @@ inline QVariantMap row(const char* kind, const QVariantMap& more = {})
     return out;
 }
 
-// A record's text field (numbers written out), empty for anything else.
-inline QString text(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
-    if (value.is_number())
-        return QString::number(value.get<double>());
-    return {};
-}
-
 } // namespace kestil::operation

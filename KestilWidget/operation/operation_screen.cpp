@@ -74,17 +74,6 @@ std::optional<double> numberOf(const Json& value)
     return std::nullopt;
 }
 
-QString textOf(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
-    if (value.is_number())
-        return QString::number(value.get<double>());
-    return {};
-}
-
 QVariantList toVariants(const std::vector<OperationPanel::Choice>& choices,
                         QString OperationPanel::Choice::*member)
 {
@@ -117,7 +106,7 @@ std::vector<OperationPanel::Choice> offered(const Json& cap, const QString& icon
 
 // The codes of `order` that the capability map offers, labelled by themselves.
 std::vector<OperationPanel::Choice> picked(const Json& cap, const QString& iconKey,
-                                           std::initializer_list<const char*> order)
+                                           const std::vector<const char*>& order)
 {
     std::vector<OperationPanel::Choice> out;
     const ValueIcons& icons = attributes::wholeSet(iconKey);
@@ -241,7 +230,7 @@ OperationPanel::Row OperationPanel::humiSp(BoolProvider* enable, const Json& rec
         !step.is_number() || !unit.is_string())
         return placeholder();
     return slider(QStringLiteral("humi"), enable, keys::hum_sp,
-                  {{QStringLiteral("unit"), textOf(unit)},
+                  {{QStringLiteral("unit"), json::textOrNumber(unit)},
                    {QStringLiteral("min"), range[0].get<double>()},
                    {QStringLiteral("max"), range[1].get<double>()},
                    {QStringLiteral("interval"), step.get<double>()},
@@ -251,14 +240,13 @@ OperationPanel::Row OperationPanel::humiSp(BoolProvider* enable, const Json& rec
 OperationPanel::Row OperationPanel::mode(BoolProvider* enable, const Json& record)
 {
     return tabs(keys::mode, enable, keys::mode,
-                picked(field(record, "mode_cap"), keys::mode, {"C", "H", "F", "D", "A"}));
+                picked(field(record, "mode_cap"), keys::mode, attributes::modeValues));
 }
 
 OperationPanel::Row OperationPanel::apuMode(BoolProvider* enable, const Json& record)
 {
-    return tabs(
-        keys::apu_mode, enable, keys::apu_mode,
-        picked(field(record, "apu_mode_cap"), keys::apu_mode, {"MA", "AA", "ECO", "PET", "CRC"}));
+    return tabs(keys::apu_mode, enable, keys::apu_mode,
+                picked(field(record, "apu_mode_cap"), keys::apu_mode, attributes::apuModeValues));
 }
 
 OperationPanel::Row OperationPanel::vmode(BoolProvider* enable, const Json& record)
@@ -373,7 +361,7 @@ OperationPanel::Row OperationPanel::av(BoolProvider* enable, const Json& record)
             enable,
             QStringLiteral("av"),
             {{QStringLiteral("providerKey"), keys::av},
-             {QStringLiteral("unit"), textOf(field(record, "unit"))}}};
+             {QStringLiteral("unit"), json::textOrNumber(field(record, "unit"))}}};
 }
 
 OperationPanel::Row OperationPanel::lock(BoolProvider* enable)
@@ -439,7 +427,7 @@ bool OperationScreen::isScene() const
 
 QString OperationScreen::type() const
 {
-    return pointData ? textOf(field(*pointData, "type")) : QString();
+    return pointData ? json::textOrNumber(field(*pointData, "type")) : QString();
 }
 
 BoolProvider* OperationScreen::enableOf(const QString& key) const
@@ -577,7 +565,7 @@ OperationScreen::Entry OperationScreen::textProvider(const QString& key, const J
                                                      const QString& fallback)
 {
     const Json& value = storedValue(actions, key);
-    _providers.add(key, new TextProvider(value.is_string() ? textOf(value) : fallback));
+    _providers.add(key, new TextProvider(value.is_string() ? json::text(value) : fallback));
     return entry(key, isStored(actions, key));
 }
 
@@ -690,7 +678,7 @@ OperationScreen::Entry OperationScreen::_createLockProvider(const Json& actions)
 
 OperationScreen::Entry OperationScreen::_createAvProvider(const Json& actions)
 {
-    _providers.add(keys::av, new TextProvider(textOf(storedValue(actions, keys::av))));
+    _providers.add(keys::av, new TextProvider(json::textOrNumber(storedValue(actions, keys::av))));
     return entry(keys::av, isStored(actions, keys::av));
 }
 
@@ -744,11 +732,6 @@ Json OperationScreen::getActions(const GlobalAccess& ref) const
         if (const StateProvider* prog = ref.getProvider(keys::prog))
             out["exec"] = prog->value().toBool();
     return out;
-}
-
-QString OperationScreen::actionsText() const
-{
-    return QString::fromStdString(getActions(ksys()).dump());
 }
 
 // -- Rows

@@ -101,8 +101,6 @@ public:
     // The commands as edited so far, in the type's attribute order with "exec" last; a new map on
     // every call, read from the providers registered in `ref`.
     Json getActions(const GlobalAccess& ref) const;
-    // The same as compact JSON text (for QML and the harness pages).
-    Q_INVOKABLE QString actionsText() const;
 
     // The rows to draw now (a new list on every call), as maps for the view.
     std::vector<OperationRow> _createPanels() const;

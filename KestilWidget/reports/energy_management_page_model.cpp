@@ -22,15 +22,6 @@ std::shared_ptr<Json> recordOf(KestilController* controller, const QString& id)
     return controller ? controller->pointData(id) : nullptr;
 }
 
-QString textOf(const std::shared_ptr<Json>& record, const char* key)
-{
-    if (!record || !record->is_object())
-        return {};
-    const auto it = record->find(key);
-    return it != record->end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                  : QString();
-}
-
 QStringList texts(const QVariantList& list)
 {
     QStringList out;
@@ -105,9 +96,9 @@ void EnergyManagementPageModel::setup()
     if (controller)
         for (const QString& id : controller->pointIdList()) {
             const auto record = recordOf(controller, id);
-            const QString type = textOf(record, "type");
+            const QString type = json::text(record, "type");
             if ((type == QLatin1String("Meter") || type == QLatin1String("SMeter")) &&
-                textOf(record, "usage").toStdString() == usage)
+                json::text(record, "usage").toStdString() == usage)
                 _meters << id;
         }
     // Saved ids that are no longer meters of this type drop out; none left means all meters.
@@ -118,7 +109,7 @@ void EnergyManagementPageModel::setup()
     if (selected.isEmpty())
         selected = _meters;
     if (!selected.isEmpty())
-        _unit = textOf(recordOf(controller, selected.first()), "unit");
+        _unit = json::text(recordOf(controller, selected.first()), "unit");
 
     _meterList->set(QVariant(_meters).toList());
     _deviceSelected->set(QVariant(selected).toList());
@@ -150,8 +141,8 @@ QVariantList EnergyManagementPageModel::meterItems() const
     for (const QString& id : _meters) {
         const auto record = recordOf(controller, id);
         items << QVariantMap{
-            {QStringLiteral("wordkey"), textOf(record, "name")},
-            {QStringLiteral("icon"), KestilIcons::pointIcon(textOf(record, "icon"))}};
+            {QStringLiteral("wordkey"), json::text(record, "name")},
+            {QStringLiteral("icon"), KestilIcons::pointIcon(json::text(record, "icon"))}};
     }
     return items;
 }
@@ -202,7 +193,7 @@ void EnergyManagementPageModel::applySelection()
 void EnergyManagementPageModel::selectionChanged(const QStringList& ids)
 {
     const QString unit =
-        ids.isEmpty() ? QString() : textOf(recordOf(currentController(), ids.first()), "unit");
+        ids.isEmpty() ? QString() : json::text(recordOf(currentController(), ids.first()), "unit");
     if (unit != _unit) {
         _unit = unit;
         Q_EMIT unitChanged();

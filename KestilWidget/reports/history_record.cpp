@@ -19,21 +19,6 @@ QString word(const QString& key)
     return ksys().getWord(key);
 }
 
-QString textOf(const Json& value)
-{
-    if (value.is_null())
-        return {};
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump());
-}
-
-// A field of a map detail; "" when the detail is no map or lacks it.
-QString field(const Json& detail, const char* key)
-{
-    return detail.is_object() ? textOf(detail.value(key, Json())) : QString();
-}
-
 // A converted value keeps at least one digit after the point (24.0, 77.9).
 QString realText(double x)
 {
@@ -57,7 +42,7 @@ QString attributePart(const QString& attr, const Json& value, const Json& point,
     if (value.is_null() || hiddenAttributes().contains(attr))
         return {};
     const bool fahrenheit = context.tempUnit == QLatin1String("F");
-    QString shown = textOf(value);
+    QString shown = json::shown(value);
     QString unit;
     if (tempAttributes().contains(attr) && value.is_number()) {
         const double x = value.get<double>();
@@ -70,12 +55,12 @@ QString attributePart(const QString& attr, const Json& value, const Json& point,
     } else if (analogAttributes().contains(attr)) {
         // Only a temperature point's value is a temperature, shown in the unit setting's unit;
         // any other stays as sent, with the point's own unit.
-        if (value.is_number() && field(point, "usage") == QLatin1String("temp")) {
+        if (value.is_number() && json::shown(point, "usage") == QLatin1String("temp")) {
             const double x = value.get<double>();
             shown = realText(fahrenheit ? toFahrenheit(x) : x);
             unit = QStringLiteral("DEG");
         } else {
-            unit = field(point, "unit");
+            unit = json::shown(point, "unit");
         }
     }
     return word(attr) + QStringLiteral(": ") + word(shown) +
@@ -88,7 +73,7 @@ QString historyItem(const Json& entry, int index)
 {
     if (!entry.is_array() || index < 0 || size_t(index) >= entry.size())
         return {};
-    return textOf(entry[size_t(index)]);
+    return json::shown(entry[size_t(index)]);
 }
 
 const QSet<QString>& tempAttributes()
@@ -174,21 +159,24 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
             if (!op.isEmpty())
                 row.title = word(action) + QStringLiteral(": ") + op;
             if (action == QLatin1String("login_fail"))
-                row.description = word(field(detail, "result"));
+                row.description = word(json::shown(detail, "result"));
         } else if (action == QLatin1String("find")) {
-            row.description = word(field(detail, "dev")) + QStringLiteral(" (") + targetName() +
-                              kSeparator + word(field(detail, "key")) + QLatin1Char(')');
+            row.description = word(json::shown(detail, "dev")) + QStringLiteral(" (") +
+                              targetName() + kSeparator + word(json::shown(detail, "key")) +
+                              QLatin1Char(')');
         } else if (action == QLatin1String("connect") || action == QLatin1String("disconnect")) {
-            row.description = word(field(detail, "dev")) + QStringLiteral(": ") + targetName();
+            row.description =
+                word(json::shown(detail, "dev")) + QStringLiteral(": ") + targetName();
         } else if (action == QLatin1String("sys_start")) {
             row.description =
-                word(field(detail, "model")) + QLatin1Char(' ') + field(detail, "ver");
+                word(json::shown(detail, "model")) + QLatin1Char(' ') + json::shown(detail, "ver");
         } else if (action == QLatin1String("not_registered")) {
-            row.description = QStringList{field(detail, "pro_name"), field(detail, "manu_id"),
-                                          field(detail, "pro_id"), field(detail, "pro_type")}
-                                  .join(kSeparator);
+            row.description =
+                QStringList{json::shown(detail, "pro_name"), json::shown(detail, "manu_id"),
+                            json::shown(detail, "pro_id"), json::shown(detail, "pro_type")}
+                    .join(kSeparator);
         } else {
-            row.description = word(textOf(detail));
+            row.description = word(json::shown(detail));
         }
     } else if (kind == QLatin1String("func")) {
         static const QSet<QString> programs{QStringLiteral("changeover"),
@@ -196,9 +184,9 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
                                             QStringLiteral("schedule")};
         if (programs.contains(action))
             row.description =
-                word(QStringLiteral("exec")) + QLatin1Char(' ') + field(detail, "exec");
+                word(QStringLiteral("exec")) + QLatin1Char(' ') + json::shown(detail, "exec");
         else if (action != QLatin1String("ppd_calc"))
-            row.description = word(textOf(detail));
+            row.description = word(json::shown(detail));
     } else if (kind == QLatin1String("error") || kind == QLatin1String("alert")) {
         row.title = targetName();
         const std::string inner = kind.toStdString();
@@ -233,7 +221,7 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
         if (operation && !op.isEmpty())
             row.description += QStringLiteral(" - ") + op;
     } else {
-        row.description = word(textOf(detail));
+        row.description = word(json::shown(detail));
     }
     return row;
 }

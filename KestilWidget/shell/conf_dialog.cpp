@@ -78,11 +78,6 @@ void ConfDialog::error(const QString& wordKey, const QJSValue& callback)
     runWithCallback(errorSpec(wordKey), callback);
 }
 
-void ConfDialog::confirmDelete(const QJSValue& callback)
-{
-    runWithCallback(deleteSpec(), callback);
-}
-
 void ConfDialog::save(const QString& name, const QJSValue& callback)
 {
     runWithCallback(saveSpec(name), callback);

@@ -34,7 +34,6 @@ public:
 
     // QML forms: `callback` (when a function) gets true, false or null.
     Q_INVOKABLE void error(const QString& wordKey, const QJSValue& callback);
-    Q_INVOKABLE void confirmDelete(const QJSValue& callback);
     Q_INVOKABLE void save(const QString& name, const QJSValue& callback);
     Q_INVOKABLE void updateConfirm(const QJSValue& callback);
 

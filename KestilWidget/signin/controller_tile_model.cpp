@@ -14,9 +14,9 @@ void ControllerTileModel::setControllers(const Json& found, const Json& register
     _tiles.clear();
     if (found.is_object()) {
         for (const auto& [mac, record] : found.items())
-            _tiles.push_back(Tile{QString::fromStdString(mac), textOf(record, "name"),
-                                  textOf(record, "model"), textOf(record, "version"),
-                                  textOf(record, "ipaddr"),
+            _tiles.push_back(Tile{QString::fromStdString(mac), json::text(record, "name"),
+                                  json::text(record, "model"), json::text(record, "version"),
+                                  json::text(record, "ipaddr"),
                                   !(registered.is_object() && registered.contains(mac))});
     }
     endResetModel();

@@ -59,9 +59,9 @@ LoginPageModel::LoginPageModel(QQuickItem* parent)
     GlobalAccess& access = ksys();
     QString selectedMac;
     if (const std::optional<Json> record = access.localSettings().selectedControllerInfo()) {
-        selectedMac = textOf(*record, "macaddr");
-        _user = textOf(*record, "user");
-        _passwd = textOf(*record, "passwd");
+        selectedMac = json::text(*record, "macaddr");
+        _user = json::text(*record, "user");
+        _passwd = json::text(*record, "passwd");
         // Kept alive on purpose: the main page and the System menu follow it after login.
         if (!access.getProvider(keys::language_change))
             access.setProvider(keys::language_change,
@@ -115,8 +115,8 @@ void LoginPageModel::onSelection()
 void LoginPageModel::loadLogin()
 {
     const std::optional<Json> record = ksys().localSettings().selectedControllerInfo();
-    _user = record ? textOf(*record, "user") : QString();
-    _passwd = record ? textOf(*record, "passwd") : QString();
+    _user = record ? json::text(*record, "user") : QString();
+    _passwd = record ? json::text(*record, "passwd") : QString();
     // The fields follow the newly chosen controller; their edits come back through the providers.
     _userProvider->set(_user);
     _passwdProvider->set(_passwd);

@@ -97,19 +97,19 @@ TEST(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
     // The column lays its rows out, and a card opens or closes, by the next frames.
     auto settle = [] { waitUntil([] { return false; }, std::chrono::milliseconds(300)); };
     OperationScreen* editor = nullptr;
+    auto result = [&] { return editor->getActions(ksys()).dump(); };
     auto open = [&](const char* target, const char* stored) {
         auto* next = new OperationScreen(QString::fromLatin1(target), Json::parse(stored),
                                          page->providers(), page);
         view->setProperty("screen", QVariant::fromValue(next));
         delete editor;
         editor = next;
-        page->setProperty("actionsText", editor->actionsText());
+        page->setProperty("actionsText", QString::fromStdString(result()));
         settle();
     };
-    auto result = [&] { return editor->getActions(ksys()).dump(); };
     // A screenshot with the result as it now stands under the editor.
     auto shot = [&](const char* file) {
-        page->setProperty("actionsText", editor->actionsText());
+        page->setProperty("actionsText", QString::fromStdString(result()));
         screen.shot(QString::fromLatin1(file));
     };
 

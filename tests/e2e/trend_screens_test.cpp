@@ -3,6 +3,8 @@
 // and the save button, each step saved to KESTIL_SCREENSHOT_DIR.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilWidget/charts/chart_line.h"
+#include "KestilWidget/charts/chart_state.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -15,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -82,8 +85,22 @@ TEST(TrendScreens, TrendOperationAndErrorReports)
     EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[°F]"));
     EXPECT_EQ(test::textOf(test::findItem(page, "title")), ksys().getWord("trend_graph"));
     screen.shot(QStringLiteral("trend-1-temperature.png"));
+    auto readOuts = [](QQuickItem* line) {
+        return qobject_cast<ChartLine*>(line)->readOut().size();
+    };
+    auto touch = [] { return ChartState::instance().lineOffset()->get(); };
+    // A tap at the plot's left end: its first slot (00:00) has samples whatever the time now.
+    auto tapFirstSlot = [&](QQuickItem* line) {
+        const QPointF at = line->mapToScene(QPointF(4, line->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        waitUntil([] { return false; }, 50ms);
+    };
+    // A tap on the chart shows its read-out.
+    tapFirstSlot(chart);
+    EXPECT_NE(touch(), QPointF(0, 0));
+    EXPECT_EQ(readOuts(chart), 1);
 
-    // CO2 by its tab.
+    // CO2 by its tab. Its answer starts a new touch at (0, 0): no read-out carries over.
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, tabAt(page, 3)));
     ASSERT_TRUE(waitUntil([&] { return dataFrames("get_trend", from).size() == 1; }));
@@ -93,7 +110,13 @@ TEST(TrendScreens, TrendOperationAndErrorReports)
                shown(chart = test::findItem(page, "chart"));
     }));
     EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[ppm]"));
+    EXPECT_EQ(touch(), QPointF(0, 0));
+    EXPECT_EQ(readOuts(chart), 0);
     screen.shot(QStringLiteral("trend-2-co2.png"));
+    // The chart follows the new touch: a tap shows the read-out again.
+    tapFirstSlot(chart);
+    EXPECT_NE(touch(), QPointF(0, 0));
+    EXPECT_EQ(readOuts(chart), 1);
 
     // The temperature sheet: a second point ticked, closed: saved and asked.
     ASSERT_TRUE(tap(window, tabAt(page, 0)));

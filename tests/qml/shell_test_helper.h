@@ -31,16 +31,7 @@ public:
     // A new current controller for an account of `accountClass` offering `functions`.
     Q_INVOKABLE bool makeController(const QString& accountClass, const QVariantMap& functions)
     {
-        static bool loaded = false;
-        if (!loaded) {
-            loaded = true;
-            kestil::test::runTask(kestil::ksys().load());
-            kestil::test::runTask(kestil::ksys().selectController(QStringLiteral("aa:01")));
-            kestil::ksys().setControllerFactory(
-                [](const Json& rec, kestil::LogoutReason*, kestil::DateTimeInfo*) {
-                    return std::make_unique<kestil::KestilController>(&host(), rec);
-                });
-        }
+        load();
         if (!kestil::ksys().createController())
             return false;
         auto* controller =
@@ -52,7 +43,34 @@ public:
         return true;
     }
 
+    // Registers one more controller, "Home" staying selected: one for a test to delete.
+    Q_INVOKABLE bool storeController(const QString& mac, const QString& name)
+    {
+        load();
+        const Json record{{"macaddr", mac.toStdString()},
+                          {"ipaddr", "127.0.0.1"},
+                          {"name", name.toStdString()},
+                          {"model", "K1"},
+                          {"version", "2.0"}};
+        return kestil::test::runTask(kestil::ksys().updateControllerInfo(record)).value_or(false);
+    }
+
 private:
+    // The stored controllers, loaded once, "Home" selected.
+    static void load()
+    {
+        static bool loaded = false;
+        if (loaded)
+            return;
+        loaded = true;
+        kestil::test::runTask(kestil::ksys().load());
+        kestil::test::runTask(kestil::ksys().selectController(QStringLiteral("aa:01")));
+        kestil::ksys().setControllerFactory(
+            [](const Json& rec, kestil::LogoutReason*, kestil::DateTimeInfo*) {
+                return std::make_unique<kestil::KestilController>(&host(), rec);
+            });
+    }
+
     struct NullHost : kestil::ControllerHost
     {
         std::optional<QString> uuid() const override { return QStringLiteral("uuid"); }

@@ -95,13 +95,6 @@ Item {
             compare(later.tappedChartId, "")
             compare(later.readOut().length, 0)
             verify(ChartState.lineOffset.value.x > 0)
-
-            // A fresh touch provider at (0, 0) clears every read-out.
-            ChartState.forgetLineTouch()
-            compare(ChartState.lineOffset.value, Qt.point(0, 0))
-            compare(b.readOut().length, 0)
-            mouseClick(b, slotX(b, 120, 30), 120)
-            compare(b.readOut().length, 1)
         }
 
         function test_a_held_press_drags_the_read_out() {

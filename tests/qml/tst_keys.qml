@@ -157,16 +157,6 @@ Item {
             tryVerify(() => findChild(host, "bottomSheet") === null)
             compare(host.Window.activeFocusItem, before)
 
-            // A confirmation dialog: its two buttons, round and round.
-            let answer
-            ConfDialog.confirmDelete(result => { answer = result })
-            const dialog = openedPopup("confDialog")
-            tabAround(dialog, 5)
-            keyClick(Qt.Key_Escape)
-            tryVerify(() => answer === null)
-            tryVerify(() => findChild(host, "confDialog") === null)
-            compare(host.Window.activeFocusItem, before)
-
             // The waiting overlay keeps the keys off the page (no second press of a button).
             sheets.clear()
             page.showWaitingScreen()
@@ -177,6 +167,37 @@ Item {
             compare(sheets.count, 0)
             page.closeWaitingScreen()
             tryVerify(() => host.Window.activeFocusItem === before)
+
+            // A confirmation dialog, opened by Space on a delete button of the controller list:
+            // its two buttons, round and round. Escape closes it, deleting nothing, and the focus
+            // goes back to the button; Enter on its delete button deletes.
+            verify(Shell.storeController("aa:7f", "Spare"))
+            const controllerPage = openPage("qrc:/Kestil/Signin/DeleteControllerPage.qml")
+            const stored = () => controllerPage.controllers.map(entry => entry.mac)
+            const count = stored().length
+            const deleteButton = findChild(controllerPage, "delete_aa:7f")
+            controllerPage.forceActiveFocus()
+            for (let i = 0; i < 10 && !isInside(host.Window.activeFocusItem, deleteButton); ++i)
+                keyClick(Qt.Key_Tab)
+            verify(isInside(host.Window.activeFocusItem, deleteButton))
+            const onButton = host.Window.activeFocusItem
+            keyClick(Qt.Key_Space)
+            let dialog = openedPopup("confDialog")
+            tabAround(dialog, 5)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(host, "confDialog") === null)
+            compare(stored().length, count)
+            compare(host.Window.activeFocusItem, onButton)
+
+            keyClick(Qt.Key_Space)
+            dialog = openedPopup("confDialog")
+            const yes = findChild(dialog.contentItem, "dialogButton_delete")
+            for (let i = 0; i < 3 && !isInside(host.Window.activeFocusItem, yes); ++i)
+                keyClick(Qt.Key_Tab)
+            verify(isInside(host.Window.activeFocusItem, yes))
+            keyClick(Qt.Key_Enter)
+            tryVerify(() => stored().length === count - 1)
+            compare(stored().indexOf("aa:7f"), -1)
         }
 
         function test_aLongPageFollowsTheFocus() {

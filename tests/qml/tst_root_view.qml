@@ -46,22 +46,31 @@ Item {
         }
 
         function test_aDialogAnswersWithItsButtonOrNullOutside() {
-            let answers = []
-            ConfDialog.confirmDelete(result => answers.push(result))
+            // The controller list's delete button asks first; the dialog's delete button deletes.
+            verify(Shell.storeController("aa:7e", "Spare"))
+            const component = Qt.createComponent("qrc:/Kestil/Signin/DeleteControllerPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, host, { width: host.width, height: host.height })
+            waitForRendering(page)
+            const stored = () => page.controllers.map(entry => entry.mac)
+            verify(stored().indexOf("aa:7e") >= 0)
+            const count = stored().length
+            mouseClick(findChild(page, "delete_aa:7e"))
             const overlay = host.Window.window.contentItem
             tryVerify(() => findChild(overlay, "dialogButton_delete") !== null)
             compare(findChild(overlay, "dialogText").text, Ksys.getWord("conf_del"))
             mouseClick(findChild(overlay, "dialogButton_delete"))
-            tryCompare(answers, "length", 1)
-            compare(answers[0], true)
+            tryVerify(() => stored().length === count - 1)
+            compare(stored().indexOf("aa:7e"), -1)
             tryVerify(() => findChild(overlay, "dialogButton_delete") === null)
 
+            let answers = []
             ConfDialog.save("Trend.csv", result => answers.push(result))
             tryVerify(() => findChild(overlay, "dialogButton_save") !== null)
             compare(findChild(overlay, "dialogText").text, Ksys.getWord("save") + ": Trend.csv")
             mouseClick(root, 5, 5) // outside the dialog
-            tryCompare(answers, "length", 2)
-            compare(answers[1], null)
+            tryCompare(answers, "length", 1)
+            compare(answers[0], null)
         }
 
         Component {
