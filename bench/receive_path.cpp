@@ -94,9 +94,11 @@ struct Path
         path.read();
 }
 
+// CPU time, not wall time: on a loaded machine the time this thread waits for a core is no
+// part of its path.
 double msPerCall(const Path& path, int calls)
 {
-    const WallClock clock;
+    const CpuClock clock;
     profiled(path, calls);
     return clock.elapsedMs() / calls;
 }
@@ -180,10 +182,11 @@ int main(int argc, char** argv)
     for (const auto& t : times)
         medians.push_back(median(t));
 
-    std::printf("P3 receive path of a %.0f kB \"mplist\" message (500 points), from the QString "
-                "QWebSocket hands over; medians of %d interleaved runs of %d calls; load average "
-                "%s\n",
-                m.utf8.size() / 1000.0, runs, calls, qPrintable(loadAverage()));
+    std::printf(
+        "P3 receive path of a %.0f kB \"mplist\" message (500 points), from the QString "
+        "QWebSocket hands over; CPU time, medians of %d interleaved runs of %d calls; load average "
+        "%s\n",
+        m.utf8.size() / 1000.0, runs, calls, qPrintable(loadAverage()));
     for (size_t p = 0; p < std::size(paths); ++p)
         printMs(paths[p].row, medians[p]);
     const double tight = std::min(medians[2], medians[3]);
