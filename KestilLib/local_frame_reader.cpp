@@ -39,10 +39,13 @@ std::optional<Json> LocalFrameReader::read(QStringView text, const SecureData& s
                                            json::Refusal* why)
 {
     json::Refusal refusal = json::Refusal::none;
+    // Takes the frame by value and hands it on moved: a copy would cost as much as the parse.
     auto result = [&](std::optional<Json> frame) {
         if (why)
             *why = refusal;
-        return refusal == json::Refusal::tooDeep ? std::nullopt : frame;
+        if (refusal == json::Refusal::tooDeep)
+            frame.reset();
+        return frame;
     };
     if (auto frame = readEncrypted(text, secure, refusal))
         return result(std::move(frame));
@@ -71,13 +74,14 @@ std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const Secu
         close = stepBack(text, close, u'"');
     if (close < 0)
         return std::nullopt;
+    // Back to the quote that opens it; the digits are checked as they are decoded.
+    const char16_t* chars = text.utf16();
     qsizetype open = close;
-    while (open > 0 && SecureData::hexDigit(text[open - 1].unicode()) >= 0)
+    while (open > 0 && chars[open - 1] != u'"')
         --open;
     const qsizetype digits = close - open;
-    // Not a plain text opening there (an escaped quote), or no whole number of blocks.
-    if (open < 2 || text[open - 1] != u'"' || text[open - 2] == u'\\' || digits == 0 ||
-        digits % 32 != 0)
+    // No opening quote, an escaped one, or no whole number of blocks.
+    if (open < 2 || chars[open - 2] == u'\\' || digits == 0 || digits % 32 != 0)
         return std::nullopt;
 
     // The frame around the payload, read with an empty text in its place: it proves that the
@@ -95,10 +99,17 @@ std::optional<Json> LocalFrameReader::readEncrypted(QStringView text, const Secu
         _capacity = size;
     }
     unsigned char* out = _cipher.get();
-    const char16_t* in = text.utf16() + open;
-    for (size_t i = 0; i < size; ++i, in += 2)
-        out[i] = static_cast<unsigned char>(SecureData::hexDigit(in[0]) << 4 |
-                                            SecureData::hexDigit(in[1]));
+    const char16_t* in = chars + open;
+    // One pass: any character that is no digit leaves a negative value in `invalid`.
+    int invalid = 0;
+    for (size_t i = 0; i < size; ++i, in += 2) {
+        const int high = SecureData::hexDigit(in[0]);
+        const int low = SecureData::hexDigit(in[1]);
+        invalid |= high | low;
+        out[i] = static_cast<unsigned char>(high << 4 | low);
+    }
+    if (invalid < 0)
+        return std::nullopt;
     const auto plain = secure.decryptInPlace(out, size);
     if (!plain)
         return std::nullopt;

@@ -1,6 +1,5 @@
 #include "KestilLib/secure_data.h"
 
-#include <array>
 #include <openssl/bio.h>
 #include <openssl/encoder.h>
 #include <openssl/evp.h>
@@ -60,22 +59,9 @@ std::optional<std::vector<unsigned char>> base64Decode(const std::string& text)
     return out;
 }
 
-// Digit values of every byte; -1 for a byte that is no hexadecimal digit.
-constexpr std::array<signed char, 256> kHexValues = [] {
-    std::array<signed char, 256> table{};
-    table.fill(-1);
-    for (int i = 0; i < 10; ++i)
-        table['0' + i] = static_cast<signed char>(i);
-    for (int i = 0; i < 6; ++i) {
-        table['a' + i] = static_cast<signed char>(10 + i);
-        table['A' + i] = static_cast<signed char>(10 + i);
-    }
-    return table;
-}();
-
 int hexValue(char c)
 {
-    return kHexValues[static_cast<unsigned char>(c)];
+    return SecureData::hexDigit(static_cast<unsigned char>(c));
 }
 
 // One AES-128-CBC pass with PKCS#7 padding from `in` to `out`, which may be the same buffer;
@@ -311,11 +297,6 @@ std::optional<std::vector<unsigned char>> SecureData::fromHex(const std::string&
         ++index;
     }
     return out;
-}
-
-int SecureData::hexDigit(char32_t c)
-{
-    return c < 256 ? kHexValues[c] : -1;
 }
 
 std::string SecureData::toHex(const std::vector<unsigned char>& bytes)

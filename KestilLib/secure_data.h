@@ -2,6 +2,7 @@
 
 #include "KestilLib/kestil_json.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,11 +60,25 @@ public:
 
     // Hex text to bytes: either case, spaces ignored, odd length gets a leading "0".
     static std::optional<std::vector<unsigned char>> fromHex(const std::string& hex);
-    // The value of a hexadecimal digit of either case, -1 for anything else.
-    static int hexDigit(char32_t c);
+    // The value of a hexadecimal digit of either case, -1 for anything else. Inline: the
+    // receive path calls it for every character of a payload.
+    static int hexDigit(char32_t c) { return c < 256 ? kHexDigitValues[c] : -1; }
     static std::string toHex(const std::vector<unsigned char>& bytes);
 
 private:
+    // Digit values of every byte; -1 for a byte that is no hexadecimal digit.
+    static constexpr std::array<signed char, 256> kHexDigitValues = [] {
+        std::array<signed char, 256> table{};
+        table.fill(-1);
+        for (int i = 0; i < 10; ++i)
+            table['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            table['a' + i] = static_cast<signed char>(10 + i);
+            table['A' + i] = static_cast<signed char>(10 + i);
+        }
+        return table;
+    }();
+
     struct KeyDeleter
     {
         void operator()(evp_pkey_st* key) const;

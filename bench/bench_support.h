@@ -3,6 +3,7 @@
 #include "tests/fakes/fake_backend.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -60,6 +61,16 @@ inline double median(std::vector<double> values)
 inline void printRow(const char* what, double ms)
 {
     std::printf("  %-58s %9.1f ms\n", what, ms);
+}
+
+// The first three fields of /proc/loadavg ("7.52 6.10 5.01"): the machine is shared, so every
+// figure is printed with it.
+inline QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 // --runs N from the command line, else the default.

@@ -1,10 +1,11 @@
 // P2: the client's own CPU from login to ready against the fake controller in another process,
 // against the floor of the same exchanges done bare (one loopback round trip each: RSA for the
-// common key, then hex, AES and parse of every reply). The pre-connect discovery window is the
-// protocol's; it is measured apart, as wall time.
+// common key, then hex, AES and parse of every reply, read from the text the socket hands over).
+// The pre-connect discovery window is the protocol's; it is measured apart, as wall time.
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/secure_data.h"
+#include "bench/bare_floor.h"
 #include "bench/bench_support.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <cstdio>
-#include <openssl/evp.h>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -47,7 +47,7 @@ public:
     {
         QObject::connect(&_socket, &QWebSocket::textMessageReceived, &_socket,
                          [this](const QString& text) {
-                             _received = text.toUtf8();
+                             _received = text;
                              _loop.quit();
                          });
         QObject::connect(&_socket, &QWebSocket::connected, &_loop, &QEventLoop::quit);
@@ -63,7 +63,8 @@ public:
         _socket.sendTextMessage(QString::fromStdString(keyRequest.dump()));
         if (!wait())
             return false;
-        const Json reply = Json::parse(_received.begin(), _received.end(), nullptr, false);
+        // The key reply is the one plain frame: it is read whole, as UTF-8.
+        const Json reply = json::parse(_received.toUtf8());
         const Json key = reply.is_array() && reply.size() > 2 && reply[2].size() > 1
                              ? reply[2][1].value("common_key", Json())
                              : Json();
@@ -73,7 +74,7 @@ public:
             Json frame = Json::array({"enc", nullptr, inner});
             _crypto.encryptPacket(frame);
             _socket.sendTextMessage(QString::fromStdString(frame.dump()));
-            if (!wait() || !bareDecryptAndParse(_received, _crypto))
+            if (!wait() || !bareDecryptAndParse(_received))
                 return false;
         }
         _socket.close();
@@ -89,25 +90,25 @@ private:
         return true;
     }
 
-    // The frame parsed, its hex payload decoded, decrypted and parsed.
-    static bool bareDecryptAndParse(const QByteArray& text, const SecureData& crypto)
+    // The hex payload found by hand in the text as the socket hands it over (no UTF-8 copy, no
+    // parse of the frame around it), decoded, decrypted in place, parsed.
+    bool bareDecryptAndParse(const QString& text)
     {
-        const Json frame = Json::parse(text.begin(), text.end(), nullptr, false);
-        if (frame.is_discarded() || frame.size() < 3 || !frame[2].is_array() ||
-            frame[2].size() < 2 || !frame[2][1].is_string())
-            return !frame.is_discarded();
-        auto bytes = SecureData::fromHex(frame[2][1].get_ref<const std::string&>());
-        if (!bytes)
-            return false;
-        const auto size = crypto.decryptInPlace(bytes->data(), bytes->size());
+        const Span hex = lastQuotedText(text.utf16(), text.size());
+        _bytes.resize(size_t(hex.size / 2));
+        hexToBytes(text.utf16() + hex.start, _bytes.data(), _bytes.size());
+        const auto size = _crypto.decryptInPlace(_bytes.data(), _bytes.size());
         return size &&
-               !Json::parse(bytes->data(), bytes->data() + *size, nullptr, false).is_discarded();
+               !json::parse(std::string_view(reinterpret_cast<const char*>(_bytes.data()), *size),
+                            nullptr, json::maxDepth - 2)
+                    .is_discarded();
     }
 
     SecureData _crypto;
     QWebSocket _socket;
     QEventLoop _loop;
-    QByteArray _received;
+    QString _received;
+    std::vector<unsigned char> _bytes;
 };
 
 } // namespace
@@ -178,8 +179,8 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
     std::printf("P2 login to ready, 500 points, 100 groups, 100 scenes; the fake in another "
-                "process; medians of %d interleaved runs (CPU of this process)\n",
-                runs);
+                "process; medians of %d interleaved runs (CPU of this process); load average %s\n",
+                runs, qPrintable(loadAverage()));
     printRow("client CPU, login to ready (discovery window 0)", median(client));
     printRow("floor CPU: RSA, hex, AES, parse, one round trip each", median(floor));
     std::printf("  P2 ratio client / floor: %.2f (goal <= 1.5)\n", median(client) / median(floor));
