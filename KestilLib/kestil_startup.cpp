@@ -29,7 +29,15 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
     QPointer<KestilStartup> self(this);
     QPointer<GlobalAccess> accessGuard(&access);
 
-    co_await access.load();
+    // Runs at once up to the keyring's answer. The first page follows from the settings file
+    // alone, so it is readied meanwhile; only a keyring that cannot be read still stops it.
+    QCoro::Task<void> loading = access.load();
+    {
+        const LocalSettings& settings = access.localSettings();
+        const StartRoute expected = decideStartRoute(settings.lang(), settings.selected(), true);
+        navigator.prepare(expected.routeName);
+    }
+    co_await std::move(loading);
     if (!self || !accessGuard)
         co_return;
 

@@ -21,6 +21,9 @@ public:
     virtual void replace(const QString& routeName, const QVariantMap& args) = 0;
     // Keeps the start page and shows the word of the key instead of a page.
     virtual void showError(const QString& wordKey) = 0;
+    // Readies what showing the route needs, without showing it: called while the keyring is
+    // still being read, which may yet turn the route into an error.
+    virtual void prepare(const QString& routeName) { Q_UNUSED(routeName) }
 };
 
 struct StartRoute

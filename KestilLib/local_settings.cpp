@@ -150,6 +150,13 @@ QCoro::Task<void> LocalSettings::init()
     _lang = prefText(kLang);
     if (_lang && !StringTable::isLanguageCode(*_lang))
         _lang.reset();
+    // The file's part is known before the keyring answers (the start routine readies its first
+    // page from it meanwhile).
+    _selected = prefText(kSelected);
+    _uuid = prefText(kUuid);
+    _unit = prefText(kTempUnit);
+    const std::optional<Json> terms = prefValue(kTerms);
+    _termsAccepted = terms && terms->is_boolean() && terms->get<bool>();
 
     // Both reads are under way at once: each is a round trip to the keyring.
     QCoro::Task<SecureRead> pemRead = _secure->read(kPem);
@@ -187,12 +194,6 @@ QCoro::Task<void> LocalSettings::init()
                     : QStringLiteral("the stored controller list is not a JSON object"));
         }
     }
-
-    _selected = prefText(kSelected);
-    _uuid = prefText(kUuid);
-    _unit = prefText(kTempUnit);
-    const std::optional<Json> terms = prefValue(kTerms);
-    _termsAccepted = terms && terms->is_boolean() && terms->get<bool>();
 
     if (_selected && !_selected->isEmpty()) {
         co_await readSecureSettings(*_selected);

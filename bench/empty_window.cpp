@@ -7,6 +7,11 @@
 // needs costs before anything of the app runs (loaded as the runner loads it, lazily bound).
 // --image PNG draws, instead of nothing, what any real first page draws: a line of text, a box
 // with round corners and that image, so the scene graph needs their shaders too.
+// --page LOGO FONT ICON draws a page as a plain Qt Quick app would make it: a gradient
+// background, the logo (a PNG), a round box with the toolkit's shadow (drawn where the scene
+// graph has shaders, not by the software renderer) holding an icon (an SVG) and a line of text
+// in the font (a TTF file, registered first), and a round button.
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,10 +31,16 @@ int main(int argc, char** argv)
 {
     bool stay = false;
     QByteArray image;
+    QByteArray pageLogo, pageFont, pageIcon;
     for (int i = 1; i < argc; ++i) {
         stay = stay || std::strcmp(argv[i], "--stay") == 0;
         if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc)
             image = argv[++i];
+        if (std::strcmp(argv[i], "--page") == 0 && i + 3 < argc) {
+            pageLogo = argv[++i];
+            pageFont = argv[++i];
+            pageIcon = argv[++i];
+        }
         if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc &&
             !dlopen(argv[++i], RTLD_LAZY | RTLD_LOCAL)) {
             std::fprintf(stderr, "%s\n", dlerror());
@@ -46,7 +57,36 @@ int main(int argc, char** argv)
     QQmlEngine engine;
     QQmlComponent component(&engine);
     QByteArray content;
-    if (!image.isEmpty())
+    if (!pageFont.isEmpty() &&
+        QFontDatabase::addApplicationFont(QString::fromLocal8Bit(pageFont)) < 0) {
+        std::fprintf(stderr, "cannot register %s\n", pageFont.constData());
+        return 1;
+    }
+    if (!pageLogo.isEmpty())
+        content =
+            "padding: 0; font.family: 'Poppins'\n"
+            "Rectangle { anchors.fill: parent\n"
+            "  gradient: Gradient {\n"
+            "    GradientStop { position: 0.0; color: '#33b5e5' }\n"
+            "    GradientStop { position: 0.5; color: '#f5f7fa' } } }\n"
+            "Image { x: 20; y: 20; width: 140; fillMode: Image.PreserveAspectFit\n"
+            "  smooth: true; mipmap: true; source: 'file://" +
+            pageLogo +
+            "' }\n"
+            "Column { anchors.centerIn: parent; spacing: 24\n"
+            "  Item { width: 360; height: 72\n"
+            "    Pane { anchors.fill: parent; Material.elevation: 6 }\n"
+            "    Rectangle { anchors.fill: parent; radius: 8; color: 'white'\n"
+            "      Row { anchors.centerIn: parent; spacing: 16\n"
+            "        Image { sourceSize.width: 32; sourceSize.height: 32; source: 'file://" +
+            pageIcon +
+            "' }\n"
+            "        Text { text: 'Choose your language'; font.family: 'Poppins'\n"
+            "          font.pixelSize: 20 } } } }\n"
+            "  Button { anchors.horizontalCenter: parent.horizontalCenter; width: 240\n"
+            "    text: 'Next'; font.family: 'Poppins'\n"
+            "    background: Rectangle { implicitHeight: 48; radius: 24; color: '#26c4ef' } } }\n";
+    else if (!image.isEmpty())
         content = "Column { anchors.centerIn: parent; spacing: 16\n"
                   "  Image { source: 'file://" +
                   image +

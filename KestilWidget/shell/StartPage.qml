@@ -21,6 +21,8 @@ StartPageModel {
         height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : 0
         fillMode: Image.PreserveAspectFit
         source: "qrc:/assets/images/KestilLogoW.png"
+        // Decoded on the image thread: the start-up routine and the first page need this one.
+        asynchronous: true
         smooth: true
         mipmap: true
     }

@@ -201,6 +201,12 @@ void Navigator::showError(const QString& wordKey)
     Q_EMIT startErrorChanged();
 }
 
+void Navigator::prepare(const QString& route)
+{
+    if (isKnownRoute(route))
+        component(route);
+}
+
 QQmlComponent* Navigator::makeComponent(const QByteArray& text)
 {
     auto* component = new QQmlComponent(_engine, this);

@@ -68,6 +68,9 @@ public:
     // calls) leaves through it; any other page is popped unless it is the last route.
     Q_INVOKABLE bool back(QObject* currentPage);
     void showError(const QString& wordKey) override;
+    // StartupNavigator: loads the route's page type (its module, its files), so that showing it
+    // costs only the page itself.
+    void prepare(const QString& route) override;
 
     // What the StackView needs for a route: a component of the page type of that name, or of the
     // placeholder page for a page not built yet (and, reported, for a name that is no route).
