@@ -12,13 +12,14 @@
 // The flood (DashboardBench.Flood): the "dev" tab with a device page open over it, 1,000 "cos" a
 // second for 60 s (KESTIL_FLOOD_SECONDS), every tenth on the page's point: resident memory at the
 // start, its peak, at the end and 10 s after, the heap in use beside it, and taps on the page's
-// power button every half second, posted as the system posts a click, until the frame that
+// power button every half second, queued on the event loop as input waits, until the frame that
 // shows the new state is on screen (p50, p95, max).
 #include "KestilLib/global_access.h"
 #include "KestilLib/room_operations.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
+#include "bench/bench_support.h"
 #include "bench/live_push_fixture.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
@@ -27,15 +28,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 using namespace kestil;
@@ -188,15 +188,6 @@ void printIntervals(const char* name, const Intervals& i)
     std::fflush(stdout);
 }
 
-long residentKiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
 long heapInUseKiB()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -258,15 +249,26 @@ bool showTab(test::AppScreen& screen, QQuickItem* main, const char* key, const c
 
 } // namespace
 
-TEST(DashboardBench, LiveTiles)
+// The app signed in to the scaled fake, the load average taken first.
+class DashboardBench : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        test::prepareLook();
+        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+        controller = signInScaled(fixture);
+        ASSERT_TRUE(controller);
+    }
+
     const std::string loadBefore = loadAverage();
-    test::prepareLook();
     QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
     test::ControllerFixture fixture;
-    KestilController* controller = signInScaled(fixture);
-    ASSERT_TRUE(controller);
+    KestilController* controller = nullptr;
+};
+
+TEST_F(DashboardBench, LiveTiles)
+{
 
     // Warm-up, then the core and the link alone.
     burstCostPerPush(fixture, *controller);
@@ -314,19 +316,12 @@ TEST(DashboardBench, LiveTiles)
     std::printf("load average %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
 }
 
-TEST(DashboardBench, Flood)
+TEST_F(DashboardBench, Flood)
 {
     const int seconds = qEnvironmentVariableIsSet("KESTIL_FLOOD_SECONDS")
                             ? qEnvironmentVariableIntValue("KESTIL_FLOOD_SECONDS")
                             : 60;
     constexpr int kAfterSeconds = 10;
-    const std::string loadBefore = loadAverage();
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::ControllerFixture fixture;
-    KestilController* controller = signInScaled(fixture);
-    ASSERT_TRUE(controller);
 
     test::AppScreen screen;
     ASSERT_TRUE(screen.root);
@@ -362,7 +357,7 @@ TEST(DashboardBench, Flood)
         double at;
         long rss, heap;
     };
-    std::vector<Sample> samples{{0, residentKiB(), heapInUseKiB()}};
+    std::vector<Sample> samples{{0, bench::residentKiB(), heapInUseKiB()}};
     std::vector<double> tapLatencies;
     bool pushing = true;
     size_t sent = 0;
@@ -378,12 +373,12 @@ TEST(DashboardBench, Flood)
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         dropLogs(fixture);
-        samples.push_back({clock.elapsed() / 1000.0, residentKiB(), heapInUseKiB()});
+        samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()});
     });
     sampler.start(1000);
 
-    // A tap: posted as the window system posts a click; shown at the first frame swapped after
-    // the button's provider took the new value.
+    // A tap: a click queued behind whatever the event loop has waiting, as input waits; shown at
+    // the first frame swapped after the button's provider took the new value.
     qint64 tapPosted = -1;
     qint64 tapHandled = -1;
     QObject::connect(stat, &StateProvider::valueChanged, &screen.window, [&] {
@@ -405,12 +400,12 @@ TEST(DashboardBench, Flood)
             return; // the last one has not shown yet
         const QPointF at = power->mapToScene(QPointF(power->width() / 2, power->height() / 2));
         tapPosted = clock.nsecsElapsed();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(
-                &screen.window,
-                new QMouseEvent(type, at, at, screen.window.mapToGlobal(at), Qt::LeftButton,
-                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                Qt::NoModifier));
+        QMetaObject::invokeMethod(
+            &screen.window,
+            [&screen, at] {
+                QTest::mouseClick(&screen.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+            },
+            Qt::QueuedConnection);
     });
     tapper.start(500);
 
@@ -421,13 +416,13 @@ TEST(DashboardBench, Flood)
     pusher.stop();
     tapper.stop();
     const double floodEnd = clock.elapsed() / 1000.0;
-    const Sample atEnd{floodEnd, residentKiB(), heapInUseKiB()};
+    const Sample atEnd{floodEnd, bench::residentKiB(), heapInUseKiB()};
     waitUntil([&] { return clock.elapsed() >= (seconds + kAfterSeconds) * 1000; },
               std::chrono::seconds(seconds + kAfterSeconds + 30));
     sampler.stop();
-    const Sample after{clock.elapsed() / 1000.0, residentKiB(), heapInUseKiB()};
+    const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()};
     malloc_trim(0);
-    const long trimmed = residentKiB();
+    const long trimmed = bench::residentKiB();
 
     Sample peak = samples.front();
     for (const Sample& s : samples)
