@@ -9,9 +9,17 @@
 //   frames:   the window redrawn continuously for 10 s, idle and then with 1,000 "cos" a second
 //             over the 500 points on each tab: frame intervals (median, p95, p99, max, count over
 //             16.7 ms). The fake sends from the same thread, so its cost is in every pushed run.
+// The flood (DashboardBench.Flood): the "dev" tab with a device page open over it, 1,000 "cos" a
+// second for 60 s (KESTIL_FLOOD_SECONDS), every tenth on the page's point: resident memory at the
+// start, its peak, at the end and 10 s after, the heap in use beside it, and taps on the page's
+// power button every half second, queued on the event loop as input waits, until the frame that
+// shows the new state is on screen (p50, p95, max).
 #include "KestilLib/global_access.h"
 #include "KestilLib/room_operations.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "bench/bench_support.h"
 #include "bench/live_push_fixture.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
@@ -19,11 +27,14 @@
 #include "tests/support/run_task.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <mutex>
 #include <vector>
 
@@ -177,24 +188,87 @@ void printIntervals(const char* name, const Intervals& i)
     std::fflush(stdout);
 }
 
-} // namespace
-
-TEST(DashboardBench, LiveTiles)
+long heapInUseKiB()
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+}
+
+std::string loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
+}
+
+// The fake and the test host log every frame and record for the tests: dropped, so the memory
+// figures are the app's.
+void dropLogs(test::ControllerFixture& fixture)
+{
+    fixture.fake.clearLog();
+    fixture.host.records.clear();
+    fixture.host.dateTimes.clear();
+}
+
+// Signs the app in to the fixture's fake, scaled to 500 points in 50 groups, all starred, with
+// the air-quality rooms.
+KestilController* signInScaled(test::ControllerFixture& fixture)
+{
+    if (!fixture.start())
+        return nullptr;
     fixture.backend.scale(bench::kPoints, bench::kGroups, 0);
     fixture.backend.files()[RoomOperations::iaqFileName().toStdString()] = roomFile();
     KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-    ASSERT_EQ(runTask(controller->loadRoomIaqData()).value_or(QStringList()).size(), kRooms);
+    if (!controller)
+        return nullptr;
+    if (runTask(controller->loadRoomIaqData()).value_or(QStringList()).size() != kRooms)
+        return nullptr;
     for (const QString& id : controller->pointIdList())
-        ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false));
+        if (!runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false))
+            return nullptr;
     for (const QString& id : controller->groupIdList())
-        ASSERT_TRUE(runTask(ksys().setFavoriteGroup(id.toStdString(), true)).value_or(false));
+        if (!runTask(ksys().setFavoriteGroup(id.toStdString(), true)).value_or(false))
+            return nullptr;
+    return controller;
+}
+
+// Taps the tab of that word key on the main page and waits for `tile` to show.
+bool showTab(test::AppScreen& screen, QQuickItem* main, const char* key, const char* tile)
+{
+    QQuickItem* bar = test::findItem(main, QStringLiteral("favoriteTabs"));
+    QQuickItem* label = test::findItemIf(bar, [&](QQuickItem* it) {
+        return it->isVisible() &&
+               it->property("text").toString() == ksys().word(QString::fromLatin1(key), 0);
+    });
+    return test::tap(screen.window, label) && waitUntil([&] {
+               return test::shownIn(screen.window, test::findItem(main, QString::fromLatin1(tile)));
+           });
+}
+
+} // namespace
+
+// The app signed in to the scaled fake, the load average taken first.
+class DashboardBench : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::prepareLook();
+        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+        controller = signInScaled(fixture);
+        ASSERT_TRUE(controller);
+    }
+
+    const std::string loadBefore = loadAverage();
+    QTemporaryDir settings;
+    test::ControllerFixture fixture;
+    KestilController* controller = nullptr;
+};
+
+TEST_F(DashboardBench, LiveTiles)
+{
 
     // Warm-up, then the core and the link alone.
     burstCostPerPush(fixture, *controller);
@@ -227,16 +301,7 @@ TEST(DashboardBench, LiveTiles)
     std::vector<Tab> tabs{{"group", "groupTile_g0001", 0, {}}, {"dev", "deviceTile_p00001", 0, {}}};
     const Intervals idle = frameIntervals(screen.window, fixture, false);
     for (Tab& tab : tabs) {
-        QQuickItem* bar = test::findItem(main, QStringLiteral("favoriteTabs"));
-        QQuickItem* label = test::findItemIf(bar, [&](QQuickItem* it) {
-            return it->isVisible() &&
-                   it->property("text").toString() == ksys().word(QString::fromLatin1(tab.key), 0);
-        });
-        ASSERT_TRUE(test::tap(screen.window, label)) << tab.key;
-        ASSERT_TRUE(waitUntil([&] {
-            return test::shownIn(screen.window,
-                                 test::findItem(main, QString::fromLatin1(tab.tile)));
-        })) << tab.key;
+        ASSERT_TRUE(showTab(screen, main, tab.key, tab.tile)) << tab.key;
         burstCostPerPush(fixture, *controller);
         tab.perPush = burstCostPerPush(fixture, *controller);
         std::printf("  on \"%s\": %.1f (tiles %+.1f)\n", tab.key, tab.perPush, tab.perPush - core);
@@ -248,4 +313,149 @@ TEST(DashboardBench, LiveTiles)
     printIntervals("idle (on \"group\")", idle);
     for (const Tab& tab : tabs)
         printIntervals((std::string("1000 cos/s on \"") + tab.key + "\"").c_str(), tab.frames);
+    std::printf("load average %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
+}
+
+TEST_F(DashboardBench, Flood)
+{
+    const int seconds = qEnvironmentVariableIsSet("KESTIL_FLOOD_SECONDS")
+                            ? qEnvironmentVariableIntValue("KESTIL_FLOOD_SECONDS")
+                            : 60;
+    constexpr int kAfterSeconds = 10;
+
+    test::AppScreen screen;
+    ASSERT_TRUE(screen.root);
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(showTab(screen, main, "dev", "deviceTile_p00001"));
+    // An air conditioner's page (the generated type 0), its dial following the pushes.
+    const QString pagePoint = QString::fromStdString(bench::pointId(0));
+    Navigator::instance().push(Routes::devOperation(pagePoint));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DevOperationPage"); }));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* power = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return test::shownIn(screen.window, power = test::findItem(page, "op_stat")); }));
+    StateProvider* stat = ksys().getProvider(QStringLiteral("stat"));
+    ASSERT_TRUE(stat);
+    // Settled: no image or transition still loading.
+    waitUntil([] { return false; }, std::chrono::seconds(2));
+    dropLogs(fixture);
+    malloc_trim(0);
+
+    // Every tenth push on the page's point, the rest over all points (each a real change).
+    std::vector<Json> frames = pushFrames();
+    for (size_t i = 0; i < frames.size(); i += 10)
+        frames[i] =
+            Json::array({"cos", {{pagePoint.toStdString(), {{"temp", 20.0 + i % 100 * 0.1}}}}});
+
+    QElapsedTimer clock;
+    clock.start();
+    struct Sample
+    {
+        double at;
+        long rss, heap;
+    };
+    std::vector<Sample> samples{{0, bench::residentKiB(), heapInUseKiB()}};
+    std::vector<double> tapLatencies;
+    bool pushing = true;
+    size_t sent = 0;
+    qint64 pushStart = clock.nsecsElapsed();
+    QTimer pusher;
+    pusher.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pusher, &QTimer::timeout, [&] {
+        const auto owed =
+            static_cast<size_t>((clock.nsecsElapsed() - pushStart) / (1000000000 / kRate));
+        while (pushing && sent < owed)
+            fixture.backend.push(frames[sent++ % frames.size()]);
+    });
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        dropLogs(fixture);
+        samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()});
+    });
+    sampler.start(1000);
+
+    // A tap: a click queued behind whatever the event loop has waiting, as input waits; shown at
+    // the first frame swapped after the button's provider took the new value.
+    qint64 tapPosted = -1;
+    qint64 tapHandled = -1;
+    QObject::connect(stat, &StateProvider::valueChanged, &screen.window, [&] {
+        if (tapPosted >= 0 && tapHandled < 0)
+            tapHandled = clock.nsecsElapsed();
+    });
+    QObject::connect(
+        &screen.window, &QQuickWindow::frameSwapped, &screen.window,
+        [&] {
+            if (tapPosted >= 0 && tapHandled >= 0) {
+                tapLatencies.push_back((clock.nsecsElapsed() - tapPosted) / 1e6);
+                tapPosted = tapHandled = -1;
+            }
+        },
+        Qt::DirectConnection);
+    QTimer tapper;
+    QObject::connect(&tapper, &QTimer::timeout, [&] {
+        if (tapPosted >= 0)
+            return; // the last one has not shown yet
+        const QPointF at = power->mapToScene(QPointF(power->width() / 2, power->height() / 2));
+        tapPosted = clock.nsecsElapsed();
+        QMetaObject::invokeMethod(
+            &screen.window,
+            [&screen, at] {
+                QTest::mouseClick(&screen.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+            },
+            Qt::QueuedConnection);
+    });
+    tapper.start(500);
+
+    pusher.start(1);
+    waitUntil([&] { return clock.elapsed() >= seconds * 1000; },
+              std::chrono::seconds(seconds + 30));
+    pushing = false;
+    pusher.stop();
+    tapper.stop();
+    const double floodEnd = clock.elapsed() / 1000.0;
+    const Sample atEnd{floodEnd, bench::residentKiB(), heapInUseKiB()};
+    waitUntil([&] { return clock.elapsed() >= (seconds + kAfterSeconds) * 1000; },
+              std::chrono::seconds(seconds + kAfterSeconds + 30));
+    sampler.stop();
+    const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()};
+    malloc_trim(0);
+    const long trimmed = bench::residentKiB();
+
+    Sample peak = samples.front();
+    for (const Sample& s : samples)
+        if (s.rss > peak.rss)
+            peak = s;
+    std::sort(tapLatencies.begin(), tapLatencies.end());
+    auto at = [&](double q) {
+        return tapLatencies.empty() ? -1.0
+                                    : tapLatencies[std::min(tapLatencies.size() - 1,
+                                                            size_t(q * tapLatencies.size()))];
+    };
+    std::printf(
+        "\nflood: %d \"cos\" a second for %d s (%zu sent), \"dev\" tab with the device page "
+        "of %s open; load average %s before, %s after\n",
+        kRate, seconds, sent, qPrintable(pagePoint), loadBefore.c_str(), loadAverage().c_str());
+    std::printf(
+        "resident memory, MiB (heap in use): start %.1f (%.1f), peak %.1f (%.1f) at %.0f s, "
+        "end of flood %.1f (%.1f), %d s after %.1f (%.1f); after malloc_trim %.1f\n",
+        samples.front().rss / 1024.0, samples.front().heap / 1024.0, peak.rss / 1024.0,
+        peak.heap / 1024.0, peak.at, atEnd.rss / 1024.0, atEnd.heap / 1024.0, kAfterSeconds,
+        after.rss / 1024.0, after.heap / 1024.0, trimmed / 1024.0);
+    std::printf(
+        "goal: within 50 MiB of the start during the flood (%+.1f) and back to it %d s after "
+        "(%+.1f)\n",
+        (peak.rss - samples.front().rss) / 1024.0, kAfterSeconds,
+        (after.rss - samples.front().rss) / 1024.0);
+    std::printf("taps during the flood until shown, ms: p50 %.1f, p95 %.1f, max %.1f (%zu taps; "
+                "goal 200)\n",
+                at(0.5), at(0.95), tapLatencies.empty() ? -1.0 : tapLatencies.back(),
+                tapLatencies.size());
+    std::printf("resident memory each second, MiB:");
+    for (const Sample& s : samples)
+        std::printf(" %.0f", s.rss / 1024.0);
+    std::printf("\n");
+    std::fflush(stdout);
 }

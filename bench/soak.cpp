@@ -9,6 +9,7 @@
 //
 // usage: kestil_soak [--minutes N] [--report-seconds S]
 #include "KestilLib/list_models.h"
+#include "bench/bench_support.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -66,15 +67,6 @@ long runningTimers()
         for (QObject* object : liveObjects())
             timers += dispatcher->registeredTimers(object).size();
     return timers;
-}
-
-long residentKiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
 struct Heap
@@ -215,9 +207,9 @@ int main(int argc, char** argv)
                     " qobjects %6lld  timers %4lld  "
                     "pushes %9ld  reconnects %5ld  logins %4ld (failed %ld)  requests %6ld  "
                     "status %s\n",
-                    double(clock.elapsed()) / 60000.0, residentKiB(), now.inUseKiB, now.keptKiB,
-                    handles.fds, handles.sockets, objects, timers, pushes, reconnects, logins,
-                    failedLogins, requests, qPrintable(controller.loginStatus()));
+                    double(clock.elapsed()) / 60000.0, bench::residentKiB(), now.inUseKiB,
+                    now.keptKiB, handles.fds, handles.sockets, objects, timers, pushes, reconnects,
+                    logins, failedLogins, requests, qPrintable(controller.loginStatus()));
         std::fflush(stdout);
     };
     report();
@@ -232,7 +224,7 @@ int main(int argc, char** argv)
         report();
         // What of the resident memory was freed memory the allocator kept.
         malloc_trim(0);
-        std::printf("after malloc_trim: rss %ld KiB\n", residentKiB());
+        std::printf("after malloc_trim: rss %ld KiB\n", bench::residentKiB());
         app.quit();
     });
     app.exec();

@@ -77,16 +77,23 @@ void toggleStar(KestilScreen& screen, TileListModel* tiles, int row,
 
 TileListModel::TileListModel(QAbstractItemModel* source, int idRole, QStringList ids,
                              QObject* parent)
-    : QSortFilterProxyModel(parent), _idRole(idRole), _ids(std::move(ids))
+    : QSortFilterProxyModel(parent), _idRole(idRole), _ids(std::move(ids)),
+      _frame([this] { announceChanged(); })
 {
     for (int i = 0; i < _ids.size(); ++i)
         _order.insert(_ids.at(i), i);
     setDynamicSortFilter(false);
     if (source) {
         setSourceModel(source);
+        // The proxy would pass on every change of a source row at once, a push at a time: the
+        // rows are announced here instead, at most once a frame.
+        disconnect(source, &QAbstractItemModel::dataChanged, this, nullptr);
         connect(source, &QAbstractItemModel::dataChanged, this, &TileListModel::sourceRowsChanged);
         // A new list brings new holders and records: everything is worked out again.
-        connect(source, &QAbstractItemModel::modelReset, this, [this] { _cache.clear(); });
+        connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            _cache.clear();
+            _changed.clear();
+        });
         connect(source, &QAbstractItemModel::rowsInserted, this, [this] { invalidate(); });
         sort(0);
     }
@@ -154,10 +161,44 @@ QVariant TileListModel::data(const QModelIndex& index, int role) const
 
 void TileListModel::refresh(const QString& id)
 {
+    markChanged(id, {});
+}
+
+void TileListModel::markChanged(const QString& id, const QList<int>& roles)
+{
     _cache.remove(id);
-    const int row = rowOfId(id);
-    if (row >= 0)
-        Q_EMIT dataChanged(index(row, 0), index(row, 0));
+    const auto held = _changed.constFind(id);
+    if (held == _changed.cend())
+        _changed.insert(id, roles);
+    else if (!held->isEmpty()) {
+        // Every role stays every role; otherwise the roles add up.
+        QList<int>& all = _changed[id];
+        if (roles.isEmpty())
+            all.clear();
+        else
+            for (int role : roles)
+                if (!all.contains(role))
+                    all.append(role);
+    }
+    _frame.mark();
+}
+
+void TileListModel::announceChanged()
+{
+    // The source names its own roles only: the tile's are announced with them (worked out anew
+    // when the view reads them).
+    static const QList<int> tileRoles{BadgesRole, IconAssetRole, IconColorRole, FavoriteRole,
+                                      BlankRole};
+    const QHash<QString, QList<int>> changed = std::exchange(_changed, {});
+    const auto* live = qobject_cast<const LiveListModel*>(sourceModel());
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        const int row = live ? live->rowOf(it.key()) : -1;
+        const QModelIndex shown =
+            row >= 0 ? mapFromSource(sourceModel()->index(row, 0)) : index(rowOfId(it.key()), 0);
+        if (!shown.isValid())
+            continue;
+        Q_EMIT dataChanged(shown, shown, it->isEmpty() ? QList<int>() : *it + tileRoles);
+    }
 }
 
 bool TileListModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -172,17 +213,13 @@ bool TileListModel::lessThan(const QModelIndex& left, const QModelIndex& right) 
            _order.value(sourceModel()->data(right, _idRole).toString());
 }
 
-void TileListModel::sourceRowsChanged(const QModelIndex& from, const QModelIndex& to)
+void TileListModel::sourceRowsChanged(const QModelIndex& from, const QModelIndex& to,
+                                      const QList<int>& roles)
 {
-    // The source names its own roles only: the tile's are announced here, once worked out anew.
-    static const QList<int> tileRoles{BadgesRole, IconAssetRole, IconColorRole, FavoriteRole,
-                                      BlankRole};
     for (int row = from.row(); row <= to.row(); ++row) {
-        const QModelIndex source = sourceModel()->index(row, 0);
-        _cache.remove(sourceModel()->data(source, _idRole).toString());
-        const QModelIndex shown = mapFromSource(source);
-        if (shown.isValid())
-            Q_EMIT dataChanged(shown, shown, tileRoles);
+        const QString id = sourceModel()->data(sourceModel()->index(row, 0), _idRole).toString();
+        if (_order.contains(id))
+            markChanged(id, roles);
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The device and group lists of the home pages: the controller's point and group list models,
-// cut to the ids a screen shows, in that order, each row with what its tile draws. A tile's
-// badges are worked out once per publication of its point or group, when a row changes.
+// cut to the ids a screen shows, in that order, each row with what its tile draws. The rows that
+// pushes changed are announced together once per frame, and a tile's badges are worked out when
+// the view reads them after that: once a frame at most, from the newest values.
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/home/tile_badges.h"
+#include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QHash>
@@ -42,7 +44,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // Recomputes the row of that id (a favourite star, a target point's push).
+    // Recomputes the row of that id (a favourite star, a target point's push) at the next frame.
     void refresh(const QString& id);
 
 Q_SIGNALS:
@@ -63,13 +65,20 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    void sourceRowsChanged(const QModelIndex& from, const QModelIndex& to);
+    void sourceRowsChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles);
+    // Marks the row of that id for the next frame, with the source's roles that changed (none:
+    // every role).
+    void markChanged(const QString& id, const QList<int>& roles);
+    void announceChanged();
     const Shown& shown(const QString& id) const;
 
     int _idRole;
     QStringList _ids;
     QHash<QString, int> _order;
     mutable QHash<QString, Shown> _cache;
+    // Rows changed since the last frame, by id, and the source roles they changed.
+    QHash<QString, QList<int>> _changed;
+    FrameBatch _frame;
 };
 
 // Points: "Refrige" shows cooling, a point that does not communicate shows inactive.

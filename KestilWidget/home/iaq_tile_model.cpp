@@ -43,7 +43,8 @@ void IaqTileModel::setRoomID(const QString& id)
         for (const auto& [pointId, pair] : data.items())
             if (PointStatus* status =
                     controller->getPointStatusProvider(QString::fromStdString(pointId)))
-                _watches << connect(status, &PointStatus::published, this, &IaqTileModel::rebuild);
+                _watches << connect(status, &PointStatus::published, &_published,
+                                    &FrameBatch::mark);
     Q_EMIT roomChanged();
     rebuild();
 }

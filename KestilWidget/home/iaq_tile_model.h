@@ -4,6 +4,7 @@
 // watched from the start publishes, and when its own refresh tick changes.
 
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/shell/frame_batch.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -59,6 +60,8 @@ private:
     QString _dot = QStringLiteral("green");
     QVariantList _boxes;
     QList<QMetaObject::Connection> _watches;
+    // The watched points' publications rebuild the tile once a frame.
+    FrameBatch _published{[this] { rebuild(); }};
 };
 
 // The dashboard's hook: the room ids that get a tile (see IaqTileModel::tileRooms), read again

@@ -30,11 +30,11 @@ void IaqValueInfoModel::setPointId(const QString& id)
 {
     _pointId = id;
     if (_status)
-        disconnect(_status, nullptr, this, nullptr);
+        disconnect(_status, nullptr, &_published, nullptr);
     KestilController* controller = KestilScreen::currentController();
     _status = controller ? controller->getPointStatusProvider(id) : nullptr;
     if (_status)
-        connect(_status, &PointStatus::published, this, &IaqValueInfoModel::refreshStatus);
+        connect(_status, &PointStatus::published, &_published, &FrameBatch::mark);
     Q_EMIT setupChanged();
     refreshStatus();
 }

@@ -4,6 +4,7 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilWidget/charts/chart_series_list.h"
+#include "KestilWidget/shell/frame_batch.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -82,6 +83,8 @@ private:
     QDateTime _chartStart;
     QDateTime _chartEnd;
     QPointer<PointStatus> _status;
+    // The point's publications show once a frame.
+    FrameBatch _published{[this] { refreshStatus(); }};
 };
 
 } // namespace kestil

@@ -303,7 +303,7 @@ void DevOperationPageModel::setup()
         if (_record && _record->is_object() && !_record->empty()) {
             _status = controller->getPointStatusProvider(_pointId);
             if (_status)
-                connect(_status, &PointStatus::changed, this, [this] { _rebuild(); });
+                connect(_status, &PointStatus::changed, &_pushed, &FrameBatch::mark);
         }
     }
     if (!_record || !_record->is_object())

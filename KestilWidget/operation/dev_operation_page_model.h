@@ -6,6 +6,7 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilWidget/operation/operable_attributes.h"
+#include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>
@@ -128,6 +129,8 @@ private:
     std::shared_ptr<Json> _record;
     QPointer<PointStatus> _status;
     Panel _panel;
+    // The point's pushes rebuild the panel once a frame, from the newest record.
+    FrameBatch _pushed{[this] { _rebuild(); }};
 };
 
 } // namespace kestil

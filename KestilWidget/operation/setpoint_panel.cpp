@@ -221,7 +221,7 @@ void SetpointDialItem::followPoint()
     if (!_record.isValid() || _record.isNull())
         if (auto* controller = qobject_cast<KestilController*>(ksys().currentController()))
             if (PointStatus* status = controller->getPointStatusProvider(_pointId))
-                _pushes = connect(status, &PointStatus::changed, this, &SetpointDialItem::refresh);
+                _pushes = connect(status, &PointStatus::changed, &_pushed, &FrameBatch::mark);
     refresh();
 }
 

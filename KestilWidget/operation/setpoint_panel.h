@@ -5,6 +5,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_json.h"
 #include "KestilWidget/operation/setpoint_dial.h"
+#include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/provider_ref.h"
 
 #include <QPointer>
@@ -102,7 +103,7 @@ public:
     // Presses: the new set point goes into the provider (nothing without one).
     Q_INVOKABLE void plus();
     Q_INVOKABLE void minus();
-    // Reads the record again (it does so by itself on every push of its point).
+    // Reads the record again (it does so by itself once a frame while its point pushes).
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
@@ -121,8 +122,10 @@ private:
     QString _providerKey;
     QPointer<StateProvider> _provider;
     QMetaObject::Connection _watch;
-    // The point's pushes, while the dial reads the controller's record of `pointId`.
+    // The point's pushes, while the dial reads the controller's record of `pointId`: read
+    // again once a frame.
     QMetaObject::Connection _pushes;
+    FrameBatch _pushed{[this] { refresh(); }};
     // The key's provider as the registry holds it; made when no provider was given.
     ProviderRef* _ref = nullptr;
     QVariant _record;

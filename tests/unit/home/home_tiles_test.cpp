@@ -3,16 +3,22 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/list_models.h"
 #include "KestilWidget/home/dashboard_page_model.h"
 #include "KestilWidget/home/group_contents_page_model.h"
 #include "KestilWidget/home/group_edit_page_model.h"
 #include "KestilWidget/home/group_page_model.h"
 #include "KestilWidget/home/home_tiles.h"
 #include "KestilWidget/home/tile_badges.h"
+#include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/shell/conf_dialog.h"
+#include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "tests/unit/system/live_system.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -189,6 +195,58 @@ TEST(DeviceTile, PublishedStateOfARefrigeStaysAsPushed)
     const Json shown = DeviceTile::shownState({{"type", "Refrige"}}, state);
     EXPECT_EQ(shown["mode"], "C");
     EXPECT_EQ(state["mode"], "H");
+}
+
+// A flood of pushes reaches a point's tile and its open page once a frame: the pushes of one
+// frame change the tile's row once, with the last value, and the page's centre once, as the last
+// push left it; a frame whose pushes end where they began changes nothing on the page.
+TEST(DeviceTile, PushesOfAFrameShowOnceWithTheLastValue)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    const QString id = QStringLiteral("p001"); // an air conditioner, on, its room at 27.5
+    DeviceTileModel tiles(live.controller->pointListModel(),
+                          QStringList{QStringLiteral("p002"), id});
+    ASSERT_EQ(tiles.idAt(1), id);
+    DevOperationPageModel page;
+    page.setPointId(id);
+    page.setup();
+    ASSERT_TRUE(page.centreOn());
+    FrameBatch::flushAll();
+    QSignalSpy rows(&tiles, &QAbstractItemModel::dataChanged);
+    QSignalSpy centre(&page, &DevOperationPageModel::centreChanged);
+    auto badges = [&] { return tiles.data(tiles.index(1, 0), TileListModel::BadgesRole).toList(); };
+    auto shows = [&](const char* text) {
+        for (const QVariant& badge : badges())
+            if (badge.toMap().value(QStringLiteral("value")).toString() == QLatin1String(text))
+                return true;
+        return false;
+    };
+
+    for (const auto& [temp, stat] : {std::pair{21.0, "off"}, {22.5, "on"}, {19.5, "off"}})
+        live.controller->cos(Json{{id.toStdString(), {{"temp", temp}, {"stat", stat}}}});
+    EXPECT_EQ(rows.count(), 0);
+    EXPECT_EQ(centre.count(), 0);
+    FrameBatch::flushAll();
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows[0][0].value<QModelIndex>(), tiles.index(1, 0));
+    EXPECT_TRUE(rows[0][2].value<QList<int>>().contains(TileListModel::BadgesRole));
+    EXPECT_TRUE(shows("19.5")) << QJsonDocument::fromVariant(badges()).toJson().toStdString();
+    EXPECT_EQ(centre.count(), 1);
+    EXPECT_FALSE(page.centreOn());
+
+    // Off, on and off again within a frame: the page's centre stays as it was.
+    for (const char* stat : {"on", "off"})
+        live.controller->cos(Json{{id.toStdString(), {{"stat", stat}}}});
+    FrameBatch::flushAll();
+    EXPECT_EQ(centre.count(), 1);
+    EXPECT_FALSE(page.centreOn());
+    EXPECT_EQ(rows.count(), 2);
+
+    // Without a call, the next frame (or the time of a few when no window draws) shows them.
+    live.controller->cos(Json{{id.toStdString(), {{"temp", 23.5}, {"stat", "on"}}}});
+    EXPECT_TRUE(waitUntil([&] { return rows.count() == 3 && page.centreOn(); }));
+    EXPECT_TRUE(shows("23.5"));
 }
 
 TEST(DeviceTile, TapRoutingAndIconColour)
