@@ -256,12 +256,7 @@ bool GlobalAccess::createController()
     const std::optional<Json> record = _localSettings->selectedControllerInfo();
     if (!record)
         return false;
-    const auto text = [&record](const char* key) -> std::optional<std::string> {
-        const auto it = record->find(key);
-        if (it == record->end() || !it->is_string())
-            return std::nullopt;
-        return it->get<std::string>();
-    };
+    const auto text = [&record](const char* key) { return json::heldText(*record, key); };
     std::optional<std::string> name = text("localname");
     if (!name || name->empty())
         name = text("name");

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,16 @@ inline std::string stdText(const Json& record, const char* key)
 {
     const Json& value = field(record, key);
     return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// As `stdText`, but nothing (not "") when the member is missing or no text: for records that
+// are refused when they lack a member.
+inline std::optional<std::string> heldText(const Json& record, const char* key)
+{
+    const Json& value = field(record, key);
+    if (!value.is_string())
+        return std::nullopt;
+    return value.get<std::string>();
 }
 
 // As `text`, with numbers written out (3, 21.5): operation values arrive as either.

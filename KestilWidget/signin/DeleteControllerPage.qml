@@ -44,7 +44,8 @@ DeleteControllerPageModel {
                 PartsFrame {
                     id: entry
                     required property var modelData
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    // A removed entry loses its parent before it goes.
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     Item {
                         width: parent.width
                         height: 64

@@ -50,6 +50,8 @@ TEST_P(JsonReaders, ReadAValueAndTheSameValueAsAMember)
     EXPECT_EQ(json::text(record, "k"), c.text);
     EXPECT_EQ(json::shown(record, "k"), c.shown);
     EXPECT_EQ(json::stdText(record, "k"), c.text.toStdString());
+    EXPECT_EQ(json::heldText(record, "k"),
+              c.value.is_string() ? std::optional(c.text.toStdString()) : std::nullopt);
     EXPECT_EQ(json::text(std::make_shared<Json>(record), "k"), c.text);
 }
 
@@ -66,6 +68,7 @@ TEST(JsonReaders, MissingMembersAndRecordsThatAreNoObject)
         EXPECT_EQ(json::text(record, "k"), QString());
         EXPECT_EQ(json::shown(record, "k"), QString());
         EXPECT_EQ(json::stdText(record, "k"), std::string());
+        EXPECT_EQ(json::heldText(record, "k"), std::nullopt);
         EXPECT_EQ(json::written(json::field(record, "k")), QStringLiteral("null"));
     }
     EXPECT_EQ(json::text(std::shared_ptr<Json>(), "k"), QString());
