@@ -50,7 +50,7 @@ KestilController* signInAppToFixture(ControllerFixture& fixture, const QString& 
     return controller;
 }
 
-AppScreen::AppScreen(const QByteArray& qml)
+bool AppScreen::show(const QByteArray& qml)
 {
     // A page task that ends in anything but the reply timeout is a bug: fail the test.
     KestilScreen::setUnexpectedErrorHook(
@@ -70,6 +70,7 @@ AppScreen::AppScreen(const QByteArray& qml)
     }
     window.show();
     EXPECT_TRUE(waitUntil([&] { return window.isExposed(); }));
+    return root != nullptr;
 }
 
 QQuickItem* AppScreen::currentPage() const

@@ -30,12 +30,23 @@ KestilController* signInAppToFixture(ControllerFixture& fixture,
 
 struct AppScreen
 {
+    // The app's own root view.
+    static constexpr const char* appQml = "import Kestil.Shell\nKestilApp {}";
+    // Made without a view: show() comes later.
+    struct Later
+    {
+    };
+
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
     // A 1280x720 window titled "KestilHub" (tests that show one hold the kestilhub_window lock).
-    explicit AppScreen(const QByteArray& qml = "import Kestil.Shell\nKestilApp {}");
+    explicit AppScreen(const QByteArray& qml = appQml) { show(qml); }
+    explicit AppScreen(Later) {}
+
+    // Creates the root view of `qml` in the window and shows it; false when the view failed.
+    bool show(const QByteArray& qml = appQml);
 
     QQuickItem* currentPage() const;
     // The navigator's route is `type`, its page (or the placeholder naming it) is on show and the

@@ -8,12 +8,12 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -31,29 +31,16 @@ bool switchOn(QQuickItem* row)
 
 } // namespace
 
-TEST(AutomationScreens, ChangeoverListAndEditor)
+using AutomationScreens = test::SignedInApp;
+
+TEST_F(AutomationScreens, ChangeoverListAndEditor)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
     Json& groups = fixture.backend.changeover();
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::drag;
     using test::pressKey;
     using test::scrollTo;
     using test::tap;
     using test::typeText;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     // A sheet's picker wheel turned by `rows` (up: later items) and tapped to take the item.
     auto pick = [&](QQuickItem* selector, int rows) {
         EXPECT_TRUE(tap(window, selector));

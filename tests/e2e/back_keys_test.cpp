@@ -8,6 +8,7 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>
@@ -46,7 +47,7 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
     QTemporaryDir settings;
     QTemporaryDir downloads;
     ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    const KestilConfig saved = kestilConfig();
+    const test::ConfigGuard config;
     kestilConfig().downloadsFolder = downloads.path();
     kestilConfig().activationOrigin.clear(); // the scanning page starts no scanner
 
@@ -174,5 +175,4 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
         waitUntil([] { return false; }, 200ms);
         EXPECT_EQ(nav.routes(), c.after);
     }
-    kestilConfig() = saved;
 }

@@ -7,6 +7,7 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -68,28 +68,27 @@ QQuickItem* headerStop(QQuickItem* tile)
     return nullptr;
 }
 
+// The harness as the root view.
+class CommandEditorScreens : public test::SignedInApp
+{
+protected:
+    CommandEditorScreens() { rootQml = harness; }
+    void beforeWindow() override
+    {
+        // The start page loads the words in the app; the harness has none.
+        ASSERT_TRUE(ksys().stringTable().loadStringTable(
+            QDir(ksys().assetFolder()).filePath(QStringLiteral("StringTable.json"))));
+    }
+};
+
 } // namespace
 
-TEST(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
+TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::signInAppToFixture(fixture));
-    // The start page loads the words in the app; the harness has none.
-    ASSERT_TRUE(ksys().stringTable().loadStringTable(
-        QDir(ksys().assetFolder()).filePath(QStringLiteral("StringTable.json"))));
-
-    test::AppScreen screen(harness);
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
     auto* page = qobject_cast<KestilScreen*>(screen.root.get());
     ASSERT_TRUE(page);
     QQuickItem* view = test::findItem(page, QStringLiteral("editorView"));
     ASSERT_TRUE(view);
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
     auto tile = [&](const char* key) {
         return test::findItem(view, QStringLiteral("tile_") + key);
     };

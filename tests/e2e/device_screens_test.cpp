@@ -12,14 +12,14 @@
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
-#include "tests/e2e/ir_service.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
+#include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -308,20 +308,10 @@ void irEditor(test::ControllerFixture& fixture, test::AppScreen& screen, QQuickI
 
 } // namespace
 
-TEST(DeviceScreens, TheListAndTheAttributeEditor)
+using DeviceScreens = test::SignedInApp;
+
+TEST_F(DeviceScreens, TheListAndTheAttributeEditor)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
     using test::findItem;
     using test::pressKey;
     using test::scrollTo;

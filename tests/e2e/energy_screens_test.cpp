@@ -8,6 +8,7 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -35,26 +35,12 @@ QString w(const char* key)
 
 // The report tab: the menu, the energy report's day, month and year with the meter sheet and a
 // tapped bar, the water report, and the empty state of a report without meters.
-TEST(ReportsScreens, EnergyReportFromTheReportTab)
+using ReportsScreens = test::SignedInApp;
+
+TEST_F(ReportsScreens, EnergyReportFromTheReportTab)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    QTemporaryDir downloads;
-    kestilConfig().downloadsFolder = downloads.path();
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::signInAppToFixture(fixture));
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::pressKey;
     using test::tap;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     auto meterFrames = [&](size_t from) {
         std::vector<Json> found;
         for (const Json& frame : fixture.innerFramesOf("data", from))
@@ -227,7 +213,6 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
 
     // A reply that never comes: at the (short) timeout the chart area says so. Last, as the
     // timeout closes the link.
-    const auto timeout = kestilConfig().replyTimeout;
     kestilConfig().replyTimeout = 500ms;
     fixture.fake.withholdReplies("data", "hourly_meter");
     ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_energy_man")); }));
@@ -245,5 +230,4 @@ TEST(ReportsScreens, EnergyReportFromTheReportTab)
         5s));
     EXPECT_FALSE(test::findItem(page, "chart"));
     screen.shot(QStringLiteral("report-9-timeout.png"));
-    kestilConfig().replyTimeout = timeout;
 }

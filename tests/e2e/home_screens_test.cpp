@@ -9,13 +9,13 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,35 +33,44 @@ QQuickItem* textItem(QQuickItem* from, const QString& text)
     });
 }
 
+// The dashboard's favourites starred before it first shows.
+class HomeScreens : public test::SignedInApp
+{
+protected:
+    void beforeWindow() override
+    {
+        for (const QString& id : starred)
+            ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false));
+        for (const char* id : starredGroups)
+            ASSERT_TRUE(runTask(ksys().setFavoriteGroup(id, true)).value_or(false));
+    }
+
+    QStringList starred{"p001", "p003", "p005", "p010", "p013", "p014", "p017", "p022", "p034"};
+    std::vector<const char*> starredGroups{"g001"};
+};
+
+// One starred device, and the prints the app makes.
+class HomeLink : public HomeScreens
+{
+protected:
+    HomeLink()
+    {
+        starred = {"p001"};
+        starredGroups.clear();
+    }
+
+    test::PrintCapture prints;
+};
+
 } // namespace
 
-TEST(HomeScreens, DashboardGroupsContentsAndEditor)
+TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-    const QStringList starred{"p001", "p003", "p005", "p010", "p013",
-                              "p014", "p017", "p022", "p034"};
-    for (const QString& id : starred)
-        ASSERT_TRUE(runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false));
-    ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g001", true)).value_or(false));
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
     using test::findItem;
     using test::pressKey;
-    using test::shownIn;
     using test::tap;
     using test::typeText;
-    auto shown = [&](QQuickItem* it) { return shownIn(window, it); };
     ASSERT_TRUE(test::activate(window));
-    QQuickItem* root = screen.root.get();
 
     // The dashboard opens on the favourite groups: only the starred one.
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
@@ -312,23 +321,9 @@ TEST(HomeScreens, DashboardGroupsContentsAndEditor)
 // Hostile messages from a controller after login: a reply and a push nested 100,000 deep are
 // dropped and the link stays; a message one byte over the cap closes the link, the dashboard
 // says so, and the app logs in again by itself. Pushes update a tile after each.
-TEST(HomeScreens, HostileMessagesLeaveTheLinkUpOrLogInAgain)
+TEST_F(HomeLink, HostileMessagesLeaveTheLinkUpOrLogInAgain)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::PrintCapture prints;
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-    ASSERT_TRUE(runTask(ksys().setFavoriteDevice("p001", true)).value_or(false));
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
     using test::findItem;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
     ASSERT_TRUE(test::activate(window));
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));

@@ -10,12 +10,12 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -30,29 +30,24 @@ QString valueOf(QQuickItem* row)
 
 } // namespace
 
-TEST(IaqScreens, RoomListEditorsAndThresholds)
+// The living room's lower temperature bound raised to 22.3 before the dashboard shows it.
+class IaqScreens : public test::SignedInApp
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+protected:
+    void beforeWindow() override
+    {
+        iaqFile()["Living"][1]["threshold_yellow"] = 22.3;
+        ASSERT_EQ(test::runTask(controller->loadRoomIaqData()).value_or(QStringList()).size(), 2);
+    }
+    Json& iaqFile() { return fixture.backend.files()[RoomOperations::iaqFileName().toStdString()]; }
+};
 
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-    Json& file = fixture.backend.files()[RoomOperations::iaqFileName().toStdString()];
-    file["Living"][1]["threshold_yellow"] = 22.3;
-    ASSERT_EQ(test::runTask(controller->loadRoomIaqData()).value_or(QStringList()).size(), 2);
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
+TEST_F(IaqScreens, RoomListEditorsAndThresholds)
+{
+    Json& file = iaqFile();
     using test::pressKey;
     using test::tap;
     using test::typeText;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     QQuickItem* list = nullptr;
     // Back on the list once its reload of the room file is over.
     auto onList = [&] {

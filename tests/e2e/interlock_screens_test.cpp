@@ -8,12 +8,12 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -44,27 +44,14 @@ QStringList subtitles(QQuickItem* tab)
 
 } // namespace
 
-TEST(InterlockScreens, ListEditorsAndANewProgram)
+using InterlockScreens = test::SignedInApp;
+
+TEST_F(InterlockScreens, ListEditorsAndANewProgram)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
     Json& programs = fixture.backend.interlock()["program"];
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::pressKey;
     using test::tap;
     using test::typeText;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     // Taps the row of the open sheet whose `property` is `value`, and closes the sheet.
     auto choose = [&](const char* property, const QVariant& value) {
         QQuickItem* row = nullptr;

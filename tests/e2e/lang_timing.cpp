@@ -6,12 +6,12 @@
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QElapsedTimer>
 #include <QQmlExtensionPlugin>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -35,42 +35,42 @@ template <typename Ready> double untilDrawn(QQuickWindow& window, QElapsedTimer&
     return drawn ? start.nsecsElapsed() / 1e6 : -1;
 }
 
-void timeLanguage(bool startInJapanese)
+// Signed in; the test shows the window itself, timed.
+class LangTiming : public test::SignedInApp
 {
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::signInAppToFixture(fixture));
-    runTask(ksys().setLang(startInJapanese ? QStringLiteral("JP") : QStringLiteral("EN")));
+protected:
+    LangTiming() { showOnSetUp = false; }
 
-    QElapsedTimer clock;
-    clock.start();
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    const double started =
-        untilDrawn(screen.window, clock, [&] { return screen.onPage("MainPage"); });
-    if (startInJapanese) {
-        std::printf("start %.1f\n", started);
-        return;
+    void timeLanguage(bool startInJapanese)
+    {
+        runTask(ksys().setLang(startInJapanese ? QStringLiteral("JP") : QStringLiteral("EN")));
+
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(showApp());
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        const double started = untilDrawn(window, clock, [&] { return screen.onPage("MainPage"); });
+        if (startInJapanese) {
+            std::printf("start %.1f\n", started);
+            return;
+        }
+        const QString english = ksys().getWord(QStringLiteral("sys"));
+        clock.restart();
+        runTask(ksys().setLang(QStringLiteral("JP")));
+        std::printf("switch %.1f\n", untilDrawn(window, clock, [&] {
+                        return ksys().getWord(QStringLiteral("sys")) != english;
+                    }));
     }
-    const QString english = ksys().getWord(QStringLiteral("sys"));
-    clock.restart();
-    runTask(ksys().setLang(QStringLiteral("JP")));
-    std::printf("switch %.1f\n", untilDrawn(screen.window, clock, [&] {
-                    return ksys().getWord(QStringLiteral("sys")) != english;
-                }));
-}
+};
 
 } // namespace
 
-TEST(LangTiming, Start)
+TEST_F(LangTiming, Start)
 {
     timeLanguage(true);
 }
 
-TEST(LangTiming, Switch)
+TEST_F(LangTiming, Switch)
 {
     timeLanguage(false);
 }

@@ -9,13 +9,12 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
-#include "tests/support/config_guard.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -32,38 +31,15 @@ QQuickItem* textItem(QObject* from, const QString& text)
     });
 }
 
-// The fixture's admin signed in to the fake controller, and the app's root view in a window.
-class OperationScreens : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::prepareLook();
-        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-        ASSERT_TRUE(fixture.start());
-        ASSERT_TRUE(test::signInAppToFixture(fixture));
-        app = std::make_unique<test::AppScreen>();
-        ASSERT_TRUE(app->root);
-    }
-
-    const test::ConfigGuard config;
-    QTemporaryDir settings;
-    test::ControllerFixture fixture;
-    std::unique_ptr<test::AppScreen> app;
-};
+using OperationScreens = test::SignedInApp;
 
 } // namespace
 
 TEST_F(OperationScreens, DeviceAndGroupPages)
 {
     kestilConfig().operationPause = 100ms;
-    test::AppScreen& screen = *app;
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::pressKey;
     using test::tap;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     auto sent = [&](size_t from, const char* frame) {
         const Json wanted = Json::parse(frame);
         return waitUntil(
@@ -210,9 +186,6 @@ TEST_F(OperationScreens, DeviceAndGroupPages)
 // centre's colour) and says when the link is lost.
 TEST_F(OperationScreens, DevicePageFollowsPushesAndALostLink)
 {
-    test::AppScreen& screen = *app;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(screen.window, it); };
-
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));

@@ -9,12 +9,12 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -57,34 +57,21 @@ QString w(const char* key)
     return ksys().getWord(QString::fromLatin1(key));
 }
 
-struct ClockReset
-{
-    ~ClockReset() { clock::reset(); }
-};
-
 } // namespace
 
-TEST(ReportsScreens, HistoryFromTheSystemMenu)
+// The clock at noon of the day the history shows first.
+class ReportsScreens : public test::SignedInApp
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    ClockReset clockReset;
-    clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
+protected:
+    ReportsScreens() { clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(12, 0))); }
+    const test::ClockGuard realClock;
+};
 
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::signInAppToFixture(fixture));
+TEST_F(ReportsScreens, HistoryFromTheSystemMenu)
+{
     const Json& day = fixture.backend.data()["history"];
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::pressKey;
     using test::tap;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     // Tab until a stop inside `target` holds the keyboard focus.
     auto tabTo = [&](QQuickItem* target) {
         for (int i = 0; i < 40; ++i) {

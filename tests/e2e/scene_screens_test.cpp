@@ -7,13 +7,13 @@
 #include "KestilWidget/shell/ui_host.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,51 +36,42 @@ bool longPress(QQuickWindow& window, QQuickItem* it)
     return true;
 }
 
-// The app's window signed in to the fake controller as that account, on the scene tab.
-struct SceneTab
+// The app's window signed in to the fake controller, on the scene tab.
+class SceneScreens : public test::SignedInApp
 {
-    explicit SceneTab(const QString& user = QStringLiteral("admin"),
-                      const QString& passwd = QStringLiteral("kestil-admin"))
+protected:
+    void SetUp() override
     {
-        test::prepareLook();
-        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-        if (!fixture.start() || !test::signInAppToFixture(fixture, user, passwd))
-            return;
-        screen = std::make_unique<test::AppScreen>();
-        if (!screen->root)
+        SignedInApp::SetUp();
+        if (HasFatalFailure())
             return;
         Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!waitUntil([&] { return screen->onPage("MainPage"); }))
-            return;
-        main = screen->currentPage();
+        ASSERT_TRUE(onPage("MainPage"));
+        main = screen.currentPage();
         QQuickItem* tab = nullptr;
-        ready =
-            waitUntil([&] {
-                return test::shownIn(screen->window, tab = test::findItem(main, "navItem_scene"));
-            }) &&
-            test::tap(screen->window, tab);
+        ASSERT_TRUE(waitUntil([&] { return shown(tab = test::findItem(main, "navItem_scene")); }));
+        ASSERT_TRUE(test::tap(window, tab));
     }
 
-    QTemporaryDir settings;
-    test::ControllerFixture fixture;
-    std::unique_ptr<test::AppScreen> screen;
     QQuickItem* main = nullptr;
-    bool ready = false;
+};
+
+// The same as a plain user.
+class UserSceneScreens : public SceneScreens
+{
+protected:
+    UserSceneScreens()
+    {
+        user = QStringLiteral("user1");
+        passwd = QStringLiteral("kestil-user");
+    }
 };
 
 } // namespace
 
-TEST(SceneScreens, ScenesRunStarAndDelete)
+TEST_F(SceneScreens, ScenesRunStarAndDelete)
 {
-    SceneTab tab;
-    ASSERT_TRUE(tab.ready);
-    test::ControllerFixture& fixture = tab.fixture;
-    test::AppScreen& screen = *tab.screen;
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
-    QQuickItem* main = tab.main;
     using test::tap;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
 
     // The fixture's scenes in the controller's order, each with its name.
     QQuickItem* morning = nullptr;
@@ -144,19 +135,10 @@ TEST(SceneScreens, ScenesRunStarAndDelete)
 // The editor by taps and keys: a stored scene's rows from the tile's sheet, then a new scene with
 // the icon from its sheet, two actions from the action editor, an action opened and left with
 // Escape, the name typed and saved with Enter.
-TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
+TEST_F(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
 {
-    SceneTab tab;
-    ASSERT_TRUE(tab.ready);
-    test::ControllerFixture& fixture = tab.fixture;
-    test::AppScreen& screen = *tab.screen;
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
-    QQuickItem* main = tab.main;
     using test::tap;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
     auto settle = [] { waitUntil([] { return false; }, 300ms); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     // An item of the page on show, or of an open sheet when `inSheet`.
     auto item = [&](const std::string& name, bool inSheet = false) {
         QQuickItem* found = nullptr;
@@ -259,14 +241,8 @@ TEST(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
 }
 
 // A plain user opens an administrator's scene by a tap: everything shows, nothing can change.
-TEST(SceneScreens, AnotherAccountsSceneIsReadOnly)
+TEST_F(UserSceneScreens, AnotherAccountsSceneIsReadOnly)
 {
-    SceneTab tab(QStringLiteral("user1"), QStringLiteral("kestil-user"));
-    ASSERT_TRUE(tab.ready);
-    test::AppScreen& screen = *tab.screen;
-    QQuickWindow& window = screen.window;
-    QQuickItem* main = tab.main;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
     QQuickItem* morning = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return shown(morning = test::findItem(main, "sceneTile_scen001")); }));

@@ -8,41 +8,28 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
 using namespace std::chrono_literals;
 using kestil::test::waitUntil;
 
-TEST(ScheduleScreens, ListEditorAndTimeEditor)
+using ScheduleScreens = test::SignedInApp;
+
+TEST_F(ScheduleScreens, ListEditorAndTimeEditor)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
     Json& schedule = fixture.backend.schedule();
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::drag;
     using test::pressKey;
     using test::scrollTo;
     using test::tap;
     using test::typeText;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     auto dialogSays = [&](const char* word) {
         QQuickItem* message = nullptr;
         EXPECT_TRUE(waitUntil([&] { return shown(message = test::findItem(root, "dialogText")); }));

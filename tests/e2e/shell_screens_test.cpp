@@ -6,6 +6,7 @@
 #include "KestilWidget/shell/start_page_model.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -66,16 +67,19 @@ TEST(ShellScreens, StartPageShowsTheLogoOnTheAccentGradient)
     EXPECT_DOUBLE_EQ(logo->width(), 400);
 }
 
-TEST(ShellScreens, MainPageWithAControllerLoggedInToTheFake)
+// Signed in once the start page's start-up routine (from the test before) has ended.
+class ShellScreensSignedIn : public test::SignedInApp
 {
-    prepareCore();
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::waitUntil([] { return StartPageModel::started(); }));
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
+protected:
+    ShellScreensSignedIn()
+    {
+        prepareCore();
+        EXPECT_TRUE(test::waitUntil([] { return StartPageModel::started(); }));
+    }
+};
 
-    test::AppScreen screen;
+TEST_F(ShellScreensSignedIn, MainPageWithAControllerLoggedInToTheFake)
+{
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(test::waitUntil([&] {
         QQuickItem* current = screen.currentPage();

@@ -10,14 +10,14 @@
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
-#include "tests/e2e/ir_service.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
+#include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -298,20 +298,14 @@ std::vector<Json> writes(const test::ControllerFixture& fixture, const char* com
     return out;
 }
 
-class StoredRecords : public ::testing::Test
+// The IR service set up and the room file loaded before the window shows.
+class StoredRecords : public test::SignedInApp
 {
 protected:
-    void SetUp() override
+    void beforeWindow() override
     {
-        test::prepareLook();
-        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
         ASSERT_TRUE(ir.started);
-        ASSERT_TRUE(fixture.start());
-        controller = test::signInAppToFixture(fixture);
-        ASSERT_TRUE(controller);
         ASSERT_TRUE(runTask(controller->loadRoomIaqData()).has_value());
-        screen = std::make_unique<test::AppScreen>();
-        ASSERT_TRUE(screen->root);
     }
     void TearDown() override
     {
@@ -319,11 +313,7 @@ protected:
             controller->logout();
     }
 
-    QQuickItem* page() const { return screen->currentPage(); }
-    bool onPage(const char* type)
-    {
-        return waitUntil([&] { return screen->onPage(type); });
-    }
+    QQuickItem* page() const { return screen.currentPage(); }
     // The item of a path ("outer/inner") on the page on show, else in the root view's sheets
     // and dialogs; waits for it to be shown, and scrolls the view that holds it when it is not.
     QQuickItem* item(const QString& path)
@@ -331,7 +321,7 @@ protected:
         QQuickItem* found = nullptr;
         auto lookUp = [&] {
             for (QObject* from :
-                 {static_cast<QObject*>(page()), static_cast<QObject*>(screen->root.get())}) {
+                 {static_cast<QObject*>(page()), static_cast<QObject*>(screen.root.get())}) {
                 found = qobject_cast<QQuickItem*>(from);
                 for (const QString& name : path.split(u'/'))
                     found = found ? find(found, name) : nullptr;
@@ -342,10 +332,10 @@ protected:
         };
         if (!waitUntil(lookUp))
             return found;
-        if (!test::shownIn(screen->window, found))
+        if (!test::shownIn(screen.window, found))
             for (QQuickItem* at = found->parentItem(); at; at = at->parentItem())
                 if (at->inherits("QQuickFlickable")) {
-                    test::scrollTo(screen->window, at, found);
+                    test::scrollTo(screen.window, at, found);
                     break;
                 }
         return found;
@@ -366,16 +356,15 @@ protected:
     {
         // A person waits for the spinner: its overlay takes every tap while a request runs,
         // and a page left during a request (a reload after a save) keeps it up until the reply.
-        const QObject* waiting =
-            screen->root->findChild<QObject*>(QStringLiteral("waitingOverlay"));
+        const QObject* waiting = screen.root->findChild<QObject*>(QStringLiteral("waitingOverlay"));
         if (!waitUntil([&] { return !waiting || !waiting->property("visible").toBool(); }))
             ADD_FAILURE() << "still waiting before " << step.item;
         QQuickItem* target = item(QString::fromLatin1(step.item));
         // A sheet slides in before its rows can be tapped.
-        waitUntil([&] { return test::shownIn(screen->window, target); });
-        if (!test::tap(screen->window, target)) {
-            screen->shot(QStringLiteral("stored-stuck-%1.png")
-                             .arg(QString::fromLatin1(step.item).replace(u'/', u'-')));
+        waitUntil([&] { return test::shownIn(screen.window, target); });
+        if (!test::tap(screen.window, target)) {
+            screen.shot(QStringLiteral("stored-stuck-%1.png")
+                            .arg(QString::fromLatin1(step.item).replace(u'/', u'-')));
             return false;
         }
         return !step.page || onPage(step.page);
@@ -386,7 +375,7 @@ protected:
         // A new main page, once the stack has settled on it (taps during a move are dropped).
         const QQuickItem* before = page();
         Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!waitUntil([&] { return page() != before && screen->onPage("MainPage"); }))
+        if (!waitUntil([&] { return page() != before && screen.onPage("MainPage"); }))
             return false;
         if (!QByteArray(steps.front().item).startsWith("navItem_") && !tap({"navItem_sys"}))
             return false;
@@ -400,11 +389,7 @@ protected:
     }
     Json roomFile() { return fixture.backend.files()[kIaqFile]; }
 
-    QTemporaryDir settings;
     test::IrService ir;
-    test::ControllerFixture fixture;
-    KestilController* controller = nullptr;
-    std::unique_ptr<test::AppScreen> screen;
 };
 
 } // namespace
@@ -423,11 +408,11 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
             EXPECT_EQ(at->property(shown.property).toString().toStdString(), shown.value)
                 << shown.item;
         }
-        screen->shot(QStringLiteral("stored-%1-%2.png")
-                         .arg(++shot, 2, 10, QLatin1Char('0'))
-                         .arg(QString::fromLatin1(row.editor)
-                                  .replace(QLatin1String(", "), QLatin1String("-"))
-                                  .replace(u' ', u'-')));
+        screen.shot(QStringLiteral("stored-%1-%2.png")
+                        .arg(++shot, 2, 10, QLatin1Char('0'))
+                        .arg(QString::fromLatin1(row.editor)
+                                 .replace(QLatin1String(", "), QLatin1String("-"))
+                                 .replace(u' ', u'-')));
         const size_t from = fixture.fake.receivedFrames().size();
         bool closed = true;
         for (const Step& step : row.done)
@@ -471,10 +456,10 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
                       {"condition_1", "EditInterlockConditionPage"}}));
     QQuickItem* value = item("valueInput");
     ASSERT_TRUE(value);
-    ASSERT_TRUE(test::tap(screen->window, value->property("input").value<QQuickItem*>()));
-    test::pressKey(screen->window, Qt::Key_A, Qt::ControlModifier);
-    test::typeText(screen->window, QStringLiteral("28"));
-    screen->shot(QStringLiteral("stored-change-1-value.png"));
+    ASSERT_TRUE(test::tap(screen.window, value->property("input").value<QQuickItem*>()));
+    test::pressKey(screen.window, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(screen.window, QStringLiteral("28"));
+    screen.shot(QStringLiteral("stored-change-1-value.png"));
     size_t from = saveCondition();
     const Json typed = program(from, "ilk002")["condition"][1];
     EXPECT_EQ(typed, Json::parse(R"({"mp": "p005", "type": "value", "condition": "<",
@@ -487,7 +472,7 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
                       {"condition_0", "EditInterlockConditionPage"}}));
     ASSERT_TRUE(tap({"stateToggle/modelData=false"}));
     EXPECT_TRUE(waitUntil([&] { return item("stateToggle")->property("held") == false; }));
-    screen->shot(QStringLiteral("stored-change-2-toggle.png"));
+    screen.shot(QStringLiteral("stored-change-2-toggle.png"));
     from = saveCondition();
     EXPECT_EQ(program(from, "ilk001")["condition"],
               Json::parse(R"([{"mp": "p007", "type": "stat", "condition": "=",
@@ -500,11 +485,11 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
     ASSERT_TRUE(tap({"selectionValue"}));
     QQuickItem* wheel = item("drumWheel");
     ASSERT_TRUE(wheel);
-    ASSERT_TRUE(test::drag(screen->window, wheel, QPointF(0, wheel->height() / 5)));
-    ASSERT_TRUE(test::tap(screen->window, wheel));
-    ASSERT_TRUE(waitUntil([&] { return !test::findItem(screen->root.get(), "drumWheel"); }));
+    ASSERT_TRUE(test::drag(screen.window, wheel, QPointF(0, wheel->height() / 5)));
+    ASSERT_TRUE(test::tap(screen.window, wheel));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(screen.root.get(), "drumWheel"); }));
     EXPECT_EQ(item("selectionValue")->property("value"), "Active");
-    screen->shot(QStringLiteral("stored-change-3-wheel.png"));
+    screen.shot(QStringLiteral("stored-change-3-wheel.png"));
     from = saveCondition();
     EXPECT_EQ(program(from, "ilk003")["condition"][1],
               Json::parse(R"({"mp": "p008", "type": "stat", "condition": "=",
@@ -516,10 +501,10 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
                       {"editButton", "GroupEditPage"}}));
     ASSERT_TRUE(tap({"iconEdit"}));
     ASSERT_TRUE(tap({"iconChoice_Garage.png"}));
-    ASSERT_TRUE(waitUntil([&] { return !test::findItem(screen->root.get(), "iconList"); }));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(screen.root.get(), "iconList"); }));
     EXPECT_TRUE(waitUntil(
         [&] { return item("groupIcon")->property("asset") == "assets/icons/garage.svg"; }));
-    screen->shot(QStringLiteral("stored-change-4-sheet.png"));
+    screen.shot(QStringLiteral("stored-change-4-sheet.png"));
     from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap({"saveButton", "GroupContentsPage"}));
     ASSERT_TRUE(waitUntil([&] { return !writes(fixture, "group", from).empty(); }));

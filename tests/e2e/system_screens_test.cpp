@@ -11,6 +11,7 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -21,7 +22,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -31,11 +31,6 @@ using kestil::test::runTask;
 using kestil::test::waitUntil;
 
 namespace {
-
-bool shown(QQuickWindow& window, QQuickItem* it)
-{
-    return test::shownIn(window, it);
-}
 
 // The Text items under `from` that draw `text`.
 QList<QPointer<QQuickItem>> textsDrawing(QQuickItem* from, const QString& text)
@@ -88,22 +83,19 @@ QQuickItem* languageRow(QQuickItem* root, const QString& code)
 
 } // namespace
 
-TEST(SystemScreens, EveryPageOfTheSystemMenu)
+// The admin's login stored, as the login page stores it.
+class SystemScreens : public test::SignedInApp
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+protected:
+    void beforeWindow() override
+    {
+        ASSERT_TRUE(runTask(ksys().updateLoginInfo(user, passwd)).value_or(false));
+    }
+};
 
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
+TEST_F(SystemScreens, EveryPageOfTheSystemMenu)
+{
     const Json record = fixture.record();
-    KestilController* controller = test::signInAppToFixture(fixture);
-    ASSERT_TRUE(controller);
-    ASSERT_TRUE(runTask(ksys().updateLoginInfo("admin", "kestil-admin")).value_or(false));
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
     using test::pressKey;
     using test::scrollTo;
     using test::tap;
@@ -114,15 +106,15 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(window, test::findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_sys")); }));
     ASSERT_TRUE(tap(window, test::findItem(main, "navItem_sys")));
-    ASSERT_TRUE(waitUntil([&] { return shown(window, test::findItem(main, "entry_lang")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "entry_lang")); }));
     screen.shot(QStringLiteral("system-1-menu.png"));
     for (const char* entry :
          {"entry_schedule", "entry_interlock", "entry_change_over", "entry_dev_settings",
           "entry_user_admin", "entry_iaq_room_set", "entry_history", "entry_lang"})
-        EXPECT_TRUE(shown(window, test::findItem(main, entry))) << entry;
-    EXPECT_FALSE(shown(window, test::findItem(main, "disconnectedBanner")));
+        EXPECT_TRUE(shown(test::findItem(main, entry))) << entry;
+    EXPECT_FALSE(shown(test::findItem(main, "disconnectedBanner")));
     EXPECT_TRUE(
         test::textOf(test::findItem(main, "clock")).contains(QRegularExpression(" \\d\\d:\\d\\d$")))
         << test::textOf(test::findItem(main, "clock")).toStdString();
@@ -133,7 +125,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     screen.shot(QStringLiteral("system-1b-menu-end.png"));
     for (const char* entry :
          {"entry_passwd", "entry_qr_code_gen", "entry_term_cond", "entry_ver_info", "entry_logout"})
-        EXPECT_TRUE(shown(window, test::findItem(main, entry))) << entry;
+        EXPECT_TRUE(shown(test::findItem(main, entry))) << entry;
 
     // Opens a menu entry by a tap, scrolling the menu to it first.
     auto open = [&](const char* entry, const char* type) {
@@ -147,8 +139,8 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         QQuickItem* page = screen.currentPage();
         EXPECT_TRUE(tap(window, test::findItem(page, "langSelection")));
         QQuickItem* list = nullptr;
-        EXPECT_TRUE(waitUntil(
-            [&] { return shown(window, list = test::findItem(screen.root.get(), "listArea")); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return shown(list = test::findItem(screen.root.get(), "listArea")); }));
         if (!shotName.isEmpty())
             for (const char* end : {"EN", "JP"}) {
                 EXPECT_TRUE(scrollTo(window, list, languageRow(list, QString::fromLatin1(end))));
@@ -164,7 +156,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     // Language: the saved language, EN, is chosen.
     ASSERT_TRUE(open("entry_lang", "LanguagePage"));
     screen.shot(QStringLiteral("system-2-language.png"));
-    EXPECT_TRUE(shown(window, test::findItem(screen.currentPage(), "langSelection")));
+    EXPECT_TRUE(shown(test::findItem(screen.currentPage(), "langSelection")));
     EXPECT_EQ(ksys().getProviderAs<IntProvider>(QStringLiteral("lang"))->get(), 0);
 
     // Another language redraws the words at once: the page's title bar, and under it the
@@ -241,12 +233,12 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     // differ show theirs.
     ASSERT_TRUE(open("entry_passwd", "PasswordPage"));
     page = screen.currentPage();
-    EXPECT_TRUE(shown(window, test::findItem(page, "firstInput")));
-    EXPECT_TRUE(shown(window, test::findItem(page, "secondInput")));
+    EXPECT_TRUE(shown(test::findItem(page, "firstInput")));
+    EXPECT_TRUE(shown(test::findItem(page, "secondInput")));
     EXPECT_EQ(test::textOf(test::findItem(page, "message")), "");
     ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
     screen.shot(QStringLiteral("system-3-password.png"));
-    EXPECT_TRUE(shown(window, test::findItem(page, "message")));
+    EXPECT_TRUE(shown(test::findItem(page, "message")));
     EXPECT_EQ(test::textOf(test::findItem(page, "message")), ksys().getWord("no_password"));
     ASSERT_TRUE(
         tap(window, test::findItem(page, "firstInput")->property("input").value<QQuickItem*>()));
@@ -275,7 +267,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
         QString::fromStdString(record["name"].get<std::string>()));
     EXPECT_EQ(test::textOf(test::findItem(test::findItem(page, "row_model_number"), "valueText")),
               "QMV" + QString::fromStdString(record["model"].get<std::string>()));
-    EXPECT_TRUE(shown(window, test::findItem(page, "result")));
+    EXPECT_TRUE(shown(test::findItem(page, "result")));
     EXPECT_EQ(test::textOf(test::findItem(page, "result")), ksys().getWord("no_new_update"));
     ASSERT_TRUE(tap(window, test::findItem(page, "backButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
@@ -285,7 +277,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     page = screen.currentPage();
     const QImage qr = screen.shot(QStringLiteral("system-5-qrcode.png"));
     auto* symbol = qobject_cast<QrCodeImage*>(test::findItem(page, "qrCode"));
-    ASSERT_TRUE(symbol && shown(window, symbol));
+    ASSERT_TRUE(symbol && shown(symbol));
     EXPECT_EQ(symbol->text(), controllerQrText(controller->controllerInfo()));
     const int n = symbol->modules();
     ASSERT_GE(n, 21);
@@ -308,29 +300,29 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     ASSERT_TRUE(open("entry_user_admin", "UserAdminPage"));
     QQuickItem* list = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return list->property("listState") == "loaded"; }));
-    ASSERT_TRUE(waitUntil([&] { return shown(window, test::findItem(list, "account_user1")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "account_user1")); }));
     screen.shot(QStringLiteral("system-6-users.png"));
-    EXPECT_TRUE(shown(window, test::findItem(list, "account_admin")));
+    EXPECT_TRUE(shown(test::findItem(list, "account_admin")));
     EXPECT_EQ(test::findItem(list, "account_svc"), nullptr);
-    EXPECT_TRUE(shown(window, test::findItem(list, "addButton")));
-    EXPECT_FALSE(shown(window, test::findItem(list, "timeout")));
+    EXPECT_TRUE(shown(test::findItem(list, "addButton")));
+    EXPECT_FALSE(shown(test::findItem(list, "timeout")));
 
     // The editor for a new account, by "+": the administrator layout, no delete button.
     ASSERT_TRUE(tap(window, test::findItem(list, "addButton")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
     page = screen.currentPage();
     screen.shot(QStringLiteral("system-7-new-user.png"));
-    EXPECT_TRUE(shown(window, test::findItem(page, "nameInput")));
+    EXPECT_TRUE(shown(test::findItem(page, "nameInput")));
     EXPECT_FALSE(test::findItem(page, "nameInput")->property("readOnly").toBool());
     // The fields write into the providers this editor registered.
     EXPECT_EQ(test::findItem(page, "nameInput")->property("provider").value<QObject*>(),
               ksys().getProvider(QStringLiteral("name")));
-    EXPECT_TRUE(shown(window, test::findItem(page, "notifyFrame")));
-    EXPECT_FALSE(shown(window, test::findItem(page, "deleteButton")));
+    EXPECT_TRUE(shown(test::findItem(page, "notifyFrame")));
+    EXPECT_FALSE(shown(test::findItem(page, "deleteButton")));
     // The language button stays inside its card.
     QQuickItem* classFrame = test::findItem(page, "classFrame");
     QQuickItem* language = test::findItem(page, "langSelection");
-    ASSERT_TRUE(classFrame && shown(window, language));
+    ASSERT_TRUE(classFrame && shown(language));
     const qreal cardLeft =
         classFrame->mapToScene(QPointF(classFrame->property("leftMargin").toReal(), 0)).x();
     const QRectF face =
@@ -349,9 +341,9 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     EXPECT_EQ(page->property("userClass"), "user");
     EXPECT_TRUE(test::findItem(page, "nameInput")->property("readOnly").toBool());
     EXPECT_EQ(test::textOf(test::findItem(page, "nameInput")), "user1");
-    EXPECT_TRUE(shown(window, test::findItem(page, "limitFrame")));
+    EXPECT_TRUE(shown(test::findItem(page, "limitFrame")));
     EXPECT_EQ(page->property("registeredRows").toList().size(), 6);
-    EXPECT_TRUE(shown(window, test::findItem(page, "deleteButton")));
+    EXPECT_TRUE(shown(test::findItem(page, "deleteButton")));
 
     // The device sheet, by "+": every point, the last one reached with the wheel and ticked
     // inside the sheet; its close button closes it.
@@ -359,7 +351,7 @@ TEST(SystemScreens, EveryPageOfTheSystemMenu)
     QQuickItem* devices = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         devices = test::findItem(screen.root.get(), "deviceList");
-        return shown(window, devices) && !UiHost::instance().waitingVisible();
+        return shown(devices) && !UiHost::instance().waitingVisible();
     }));
     const int points = int(controller->pointIdList().size());
     ASSERT_GT(points, 6);

@@ -9,6 +9,7 @@
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,26 +24,12 @@ using namespace kestil;
 using namespace std::chrono_literals;
 using kestil::test::waitUntil;
 
-TEST(TrendScreens, TrendOperationAndErrorReports)
+using TrendScreens = test::SignedInApp;
+
+TEST_F(TrendScreens, TrendOperationAndErrorReports)
 {
-    test::prepareLook();
-    QTemporaryDir settings;
-    ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
-    QTemporaryDir downloads;
-    kestilConfig().downloadsFolder = downloads.path();
-
-    test::ControllerFixture fixture;
-    ASSERT_TRUE(fixture.start());
-    ASSERT_TRUE(test::signInAppToFixture(fixture));
-
-    test::AppScreen screen;
-    ASSERT_TRUE(screen.root);
-    QQuickWindow& window = screen.window;
-    QQuickItem* root = screen.root.get();
     using test::pressKey;
     using test::tap;
-    auto shown = [&](QQuickItem* it) { return test::shownIn(window, it); };
-    auto onPage = [&](const char* type) { return waitUntil([&] { return screen.onPage(type); }); };
     auto dataFrames = [&](const char* sub, size_t from) {
         std::vector<Json> found;
         for (const Json& frame : fixture.innerFramesReceived(from))

@@ -2,6 +2,7 @@
 #include "KestilLib/find_controller.h"
 #include "KestilLib/kestil_config.h"
 #include "tests/fakes/fake_controller.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,11 @@ class Discovery : public ::testing::Test
 protected:
     void SetUp() override
     {
-        _saved = kestilConfig();
         ASSERT_TRUE(fake.start()) << fake.errorString().toStdString();
         kestilConfig().broadcastAddress = QHostAddress(QStringLiteral("127.255.255.255"));
         kestilConfig().discoveryRequestPort = fake.discoveryPort();
         kestilConfig().discoveryAnswerPort = fake.answerPort();
     }
-    void TearDown() override { kestilConfig() = _saved; }
 
     Json discover(std::chrono::milliseconds window = 150ms)
     {
@@ -40,7 +39,7 @@ protected:
     FakeController fake{backend};
 
 private:
-    kestil::KestilConfig _saved;
+    const kestil::test::ConfigGuard _config;
 };
 
 } // namespace

@@ -86,7 +86,7 @@ bool PrintCapture::contains(const QString& text) const
     return false;
 }
 
-ControllerFixture::ControllerFixture() : _savedConfig(kestilConfig())
+ControllerFixture::ControllerFixture()
 {
     KestilConfig& config = kestilConfig();
     config.broadcastAddress = QHostAddress(QStringLiteral("127.255.255.255"));
@@ -105,7 +105,6 @@ ControllerFixture::ControllerFixture() : _savedConfig(kestilConfig())
 ControllerFixture::~ControllerFixture()
 {
     controller.reset();
-    kestilConfig() = _savedConfig;
 }
 
 bool ControllerFixture::start()

@@ -8,6 +8,7 @@
 #include "tests/fakes/fake_controller.h"
 #include "tests/fakes/fake_relay.h"
 #include "tests/fakes/test_pki.h"
+#include "tests/support/config_guard.h"
 
 #include <QStringList>
 #include <memory>
@@ -77,15 +78,17 @@ public:
     // Those of them that are `command` requests ([command, ...]).
     std::vector<Json> innerFramesOf(const std::string& command, size_t from = 0) const;
 
+private:
+    // First, so it is put back last, once the controller and the fakes are gone.
+    const ConfigGuard _config;
+
+public:
     fake::FakeBackend backend;
     fake::FakeController fake{backend};
     std::unique_ptr<fake::TestPki> pki;
     std::unique_ptr<fake::FakeRelay> relay;
     TestControllerHost host;
     std::unique_ptr<KestilController> controller;
-
-private:
-    KestilConfig _savedConfig;
 };
 
 } // namespace kestil::test

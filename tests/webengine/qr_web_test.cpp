@@ -9,6 +9,7 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/signin/controller_registration_page_model.h"
 #include "KestilWidget/signin/qr_scan_page_model.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
 
@@ -162,7 +163,6 @@ protected:
                         {"application/octet-stream",
                          "b3RoZXI=", "Content-Disposition: attachment; filename=\"x.qrc\"\r\n"});
         }
-        saved = kestilConfig();
         kestilConfig().downloadsFolder = downloads.path();
         kestilConfig().activationOrigin = activation.origin();
         kestilConfig().qrScanProgram = QStringLiteral(KESTIL_QR_SCAN_PROGRAM);
@@ -174,7 +174,6 @@ protected:
         root.reset();
         scanner.reset();
         window.reset();
-        kestilConfig() = saved;
     }
 
     // The scanner's view in a window of its own, as kestil-qr-scan makes it.
@@ -276,7 +275,7 @@ protected:
     TinyWebServer activation;
     TinyWebServer other;
     QTemporaryDir downloads;
-    KestilConfig saved;
+    const test::ConfigGuard config;
     ControllerRegistrationPageModel registration;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QrScanPageModel> root;

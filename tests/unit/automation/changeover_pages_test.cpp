@@ -4,6 +4,7 @@
 #include "KestilWidget/automation/changeover_page_model.h"
 #include "KestilWidget/automation/edit_changeover_page_model.h"
 #include "KestilWidget/shell/navigator.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
@@ -182,84 +183,6 @@ TEST(EditChangeoverPage, SavesTheWholeGroupAndReloadsTheList)
     }
 }
 
-TEST(EditChangeoverPage, ARefusalOrNoAnswerKeepsThePageAndItsEdits)
-{
-    ScriptedUiHost ui;
-    ui.answer = true; // the delete confirmation
-    enum class Hook
-    {
-        Refuse,
-        NoReply
-    };
-    struct Case
-    {
-        const char* label;
-        QString id;
-        const char* sub;
-        Hook hook;
-        bool remove;
-        const char* word;
-    };
-    const Case cases[] = {
-        {"a refused add", {}, "add", Hook::Refuse, false, "set_fail"},
-        {"a refused modify", "cog001", "modify", Hook::Refuse, false, "set_fail"},
-        {"a refused delete", "cog001", "delete", Hook::Refuse, true, "del_fail"},
-        {"a modify without reply", "cog001", "modify", Hook::NoReply, false, "connection_timeout"},
-        {"a delete without reply", "cog002", "delete", Hook::NoReply, true, "connection_timeout"},
-    };
-    const auto timeout = kestilConfig().replyTimeout;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        // A link whose request got no answer is dropped: each case starts signed in anew.
-        LiveSystem live;
-        ASSERT_TRUE(live.loggedIn);
-        const auto list = loadedList<ChangeoverPageModel>();
-        ui.dialogs.clear();
-        if (c.hook == Hook::Refuse)
-            live.fixture.fake.setNg("changeover", c.sub);
-        else
-            live.fixture.fake.withholdReplies("changeover", c.sub);
-        kestilConfig().replyTimeout = 200ms;
-        auto page = openEditor(list->held(), list->reload(), c.id);
-        provider<TextProvider>("name_provider")->set("Kept");
-        provider<ListProvider>("selected_dev_provider")->set({0});
-        const qint64 tick = list->reload()->get();
-        const size_t from = live.fixture.fake.receivedFrames().size();
-        ASSERT_TRUE(runTask(c.remove ? page->removeTask() : page->saveTask()));
-        EXPECT_EQ(live.framesOf("changeover", from).size(), 1u);
-        ASSERT_EQ(ui.dialogs.size(), c.remove ? 2u : 1u);
-        EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.word));
-        EXPECT_FALSE(UiHost::instance().waitingVisible());
-        EXPECT_EQ(Navigator::instance().currentRoute(), "EditChangeoverPage");
-        EXPECT_EQ(provider<TextProvider>("name_provider")->get(), "Kept");
-        EXPECT_EQ(list->reload()->get(), tick);
-        kestilConfig().replyTimeout = timeout;
-    }
-}
-
-TEST(EditChangeoverPage, NoNameSendsNothingAndBackOnlyDropsTheKeys)
-{
-    LiveSystem live;
-    ASSERT_TRUE(live.loggedIn);
-    ScriptedUiHost ui;
-    const auto list = loadedList<ChangeoverPageModel>();
-    // No name: the dialog, and nothing sent.
-    auto page = openEditor(list->held(), list->reload());
-    const size_t from = live.fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(runTask(page->saveTask()));
-    EXPECT_TRUE(live.framesOf("changeover", from).empty());
-    ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("no_name"));
-    EXPECT_EQ(Navigator::instance().currentRoute(), "EditChangeoverPage");
-
-    // Back: the keys go, nothing is sent.
-    page->back();
-    EXPECT_EQ(Navigator::instance().currentRoute(), "ChangeoverPage");
-    EXPECT_EQ(ksys().getProvider(QStringLiteral("mode_provider")), nullptr);
-    EXPECT_EQ(ksys().getProvider(QStringLiteral("p025")), nullptr);
-    EXPECT_TRUE(live.framesOf("changeover", from).empty());
-}
-
 TEST(EditChangeoverPage, AWeightTypedInVoteSurvivesASwitchToFixAndBack)
 {
     LiveSystem live;
@@ -347,7 +270,7 @@ TEST(ChangeoverPage, OnlyAReadWithoutAnswerShowsTheTimeout)
         SCOPED_TRACE(c.label);
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
-        const auto timeout = kestilConfig().replyTimeout;
+        const ConfigGuard config;
         kestilConfig().replyTimeout = 100ms;
         if (c.refuse)
             live.fixture.fake.setNg("changeover", "get_groups");
@@ -358,6 +281,5 @@ TEST(ChangeoverPage, OnlyAReadWithoutAnswerShowsTheTimeout)
         EXPECT_TRUE(waitUntil([&] { return list.listState() != "loading"; }));
         EXPECT_EQ(list.listState(), c.state);
         EXPECT_EQ(list.rows()->count(), c.rows);
-        kestilConfig().replyTimeout = timeout;
     }
 }

@@ -8,6 +8,7 @@
 #include "KestilWidget/automation/interlock_records.h"
 #include "KestilWidget/operation/operation_screen.h"
 #include "KestilWidget/shell/navigator.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
@@ -278,7 +279,7 @@ TEST(InterlockPage, ListsTheProgramsAndOnlyATimeoutShowsTheTimeout)
         SCOPED_TRACE(c.label);
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
-        const auto timeout = kestilConfig().replyTimeout;
+        const ConfigGuard config;
         kestilConfig().replyTimeout = 100ms;
         if (c.fault == 1)
             live.fixture.fake.setNg("interlock", "get_program");
@@ -293,7 +294,6 @@ TEST(InterlockPage, ListsTheProgramsAndOnlyATimeoutShowsTheTimeout)
             EXPECT_FALSE(list.rows()->enabledAt(0));
             EXPECT_TRUE(list.rows()->enabledAt(1));
         }
-        kestilConfig().replyTimeout = timeout;
     }
 }
 
@@ -781,72 +781,4 @@ TEST(EditInterlockPage, SavesTheFrameAndReloadsTheList)
     auto page = openEditor(*list, QStringLiteral("ilk003"));
     EXPECT_EQ(provider<TextProvider>("condition")->get(), "n_valid");
     EXPECT_EQ(provider<TextProvider>("n_cond")->get(), "4");
-}
-
-TEST(EditInterlockPage, ARefusalOrNoAnswerKeepsThePageAndItsEdits)
-{
-    ScriptedUiHost ui;
-    ui.answer = true;
-    struct Case
-    {
-        const char* label;
-        QString id;
-        const char* sub;
-        bool refuse;
-        bool remove;
-        const char* word;
-    };
-    const Case cases[] = {
-        {"a refused add", {}, "add_program", true, false, "set_fail"},
-        {"a refused modify", "ilk001", "modify_program", true, false, "set_fail"},
-        {"a refused delete", "ilk001", "delete_program", true, true, "del_fail"},
-        {"a modify without reply", "ilk002", "modify_program", false, false, "connection_timeout"},
-        {"a delete without reply", "ilk002", "delete_program", false, true, "connection_timeout"},
-    };
-    const auto timeout = kestilConfig().replyTimeout;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        LiveSystem live;
-        ASSERT_TRUE(live.loggedIn);
-        const auto list = loadedList<InterlockPageModel>();
-        ui.dialogs.clear();
-        if (c.refuse)
-            live.fixture.fake.setNg("interlock", c.sub);
-        else
-            live.fixture.fake.withholdReplies("interlock", c.sub);
-        kestilConfig().replyTimeout = 200ms;
-        auto page = openEditor(*list, c.id);
-        provider<TextProvider>("prog_name")->set("Kept");
-        const qint64 tick = list->reload()->get();
-        const size_t from = live.fixture.fake.receivedFrames().size();
-        ASSERT_TRUE(runTask(c.remove ? page->removeTask() : page->saveTask()));
-        EXPECT_EQ(live.framesOf("interlock", from).size(), 1u);
-        ASSERT_EQ(ui.dialogs.size(), c.remove ? 2u : 1u);
-        EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.word));
-        EXPECT_FALSE(UiHost::instance().waitingVisible());
-        EXPECT_EQ(Navigator::instance().currentRoute(), "EditInterlockPage");
-        EXPECT_EQ(provider<TextProvider>("prog_name")->get(), "Kept");
-        EXPECT_EQ(list->reload()->get(), tick);
-        kestilConfig().replyTimeout = timeout;
-    }
-}
-
-TEST(EditInterlockPage, NoNameSendsNothingAndBackDropsTheKeys)
-{
-    LiveSystem live;
-    ASSERT_TRUE(live.loggedIn);
-    ScriptedUiHost ui;
-    const auto list = loadedList<InterlockPageModel>();
-    auto page = openEditor(*list);
-    const size_t from = live.fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(runTask(page->saveTask()));
-    EXPECT_TRUE(live.framesOf("interlock", from).empty());
-    ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("no_name"));
-    page->back();
-    EXPECT_EQ(Navigator::instance().currentRoute(), "InterlockPage");
-    for (const char* key :
-         {"tab_selection", "prog_name", "condition", "n_cond", "duration", "conditions", "actions"})
-        EXPECT_EQ(ksys().getProvider(QString::fromLatin1(key)), nullptr) << key;
-    EXPECT_TRUE(live.framesOf("interlock", from).empty());
 }

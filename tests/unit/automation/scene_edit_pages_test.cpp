@@ -8,6 +8,7 @@
 #include "KestilWidget/operation/operation_screen.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ void setValue(const QString& key, const QVariant& value)
 
 } // namespace
 
+// Who may change a scene: the editor (editable or read-only) and the tile's long press (the
+// scene tab's rule) for each account and owner.
 TEST(SceneEditPage, RightsFollowTheAccountAndTheOwner)
 {
     struct Case
@@ -78,6 +81,9 @@ TEST(SceneEditPage, RightsFollowTheAccountAndTheOwner)
         std::function<void(ControllerFixture&)> prepare;
     };
     const auto noOwner = [](ControllerFixture& f) { f.backend.scenes()["scen003"].erase("owner"); };
+    const auto emptyOwner = [](ControllerFixture& f) {
+        f.backend.scenes()["scen003"]["owner"] = "";
+    };
     const auto emptyIds = [](ControllerFixture& f) {
         f.backend.accounts()["user1"]["record"]["id"] = "";
         f.backend.scenes()["scen003"]["owner"] = "";
@@ -88,6 +94,7 @@ TEST(SceneEditPage, RightsFollowTheAccountAndTheOwner)
         {"User, another's scene", "user1", "kestil-user", "scen001", false, {}},
         {"User, a scene without owner", "user1", "kestil-user", "scen003", false, noOwner},
         {"Admin, a scene without owner", "admin", "kestil-admin", "scen003", true, noOwner},
+        {"User, an empty owner", "user1", "kestil-user", "scen003", false, emptyOwner},
         {"User, empty account id and owner", "user1", "kestil-user", "scen003", false, emptyIds},
         {"User, a new scene", "user1", "kestil-user", "", true, {}},
     };
@@ -108,7 +115,8 @@ TEST(SceneEditPage, RightsFollowTheAccountAndTheOwner)
                                       : owner.is_string()
                                           ? QString::fromStdString(owner.get<std::string>())
                                           : QString();
-            EXPECT_EQ(SceneScreenModel::mayChangeScene(ownerText), c.editable);
+            const SceneScreenModel tab;
+            EXPECT_EQ(tab.mayChange(ownerText), c.editable);
         }
         if (c.editable)
             continue;
@@ -220,7 +228,6 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
         {"delete without reply", "scen002", "delete_scene", Hook::NoReply, true, nullptr,
          "connection_timeout"},
     };
-    const auto timeout = kestilConfig().replyTimeout;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         LiveSystem live;
@@ -234,10 +241,10 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
             live.fixture.fake.setNg("scene", c.sub);
         else if (c.hook == Hook::NoReply)
             live.fixture.fake.withholdReplies("scene", c.sub);
+        const ConfigGuard config;
         kestilConfig().replyTimeout = 200ms;
         const size_t from = live.fixture.fake.receivedFrames().size();
         ASSERT_TRUE(runTask(c.remove ? scene->removeTask() : scene->saveTask()));
-        kestilConfig().replyTimeout = timeout;
         const bool ok = c.hook == Hook::None;
         const auto frames = live.framesOf("scene", from);
         ASSERT_FALSE(frames.empty());

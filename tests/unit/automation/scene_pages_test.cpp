@@ -1,9 +1,10 @@
-// The scene tab against the fake controller: which tiles it lists, who may change a scene,
-// what a run shows and what a delete does for each kind of answer.
+// The scene tab against the fake controller: which tiles it lists, what a run shows and what a
+// delete does for each kind of answer (who may change a scene: scene_edit_pages_test.cpp).
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/automation/scene_page_model.h"
 #include "KestilWidget/automation/scene_screen_model.h"
 #include "KestilWidget/shell/kestil_icons.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
@@ -74,33 +75,6 @@ TEST(SceneScreen, FavouritesModeListsOnlyStarredScenes)
     EXPECT_TRUE(favourites->tiles().isEmpty());
 }
 
-TEST(SceneScreen, OnlyAdminOrTheOwnerMayChangeAScene)
-{
-    struct Case
-    {
-        const char* label;
-        const char* user;
-        const char* passwd;
-        const char* owner;
-        bool may;
-    };
-    const Case cases[] = {
-        {"Admin, another's scene", "admin", "kestil-admin", "u0002", true},
-        {"Admin, a scene without owner", "admin", "kestil-admin", "null", true},
-        {"User, own scene", "user1", "kestil-user", "u0002", true},
-        {"User, another's scene", "user1", "kestil-user", "Admin", false},
-        {"User, a scene without owner", "user1", "kestil-user", "null", false},
-        {"User, an empty owner", "user1", "kestil-user", "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        LiveSystem live(c.user, c.passwd);
-        ASSERT_TRUE(live.loggedIn);
-        SceneScreenModel screen;
-        EXPECT_EQ(screen.mayChange(c.owner), c.may);
-    }
-}
-
 TEST(SceneScreen, EveryRunShowsItsOwnMessage)
 {
     enum class Hook
@@ -120,7 +94,6 @@ TEST(SceneScreen, EveryRunShowsItsOwnMessage)
         {"refused", Hook::Refuse, "scene_fail"},
         {"no reply", Hook::NoReply, "scene_fail"},
     };
-    const auto timeout = kestilConfig().replyTimeout;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         LiveSystem live;
@@ -132,6 +105,7 @@ TEST(SceneScreen, EveryRunShowsItsOwnMessage)
             live.fixture.fake.setNg("scene", "exec");
         else if (c.hook == Hook::NoReply)
             live.fixture.fake.withholdReplies("scene", "exec");
+        const ConfigGuard config;
         kestilConfig().replyTimeout = 200ms;
         const size_t from = live.fixture.fake.receivedFrames().size();
         // Two quick presses: two requests, two messages.
@@ -142,7 +116,6 @@ TEST(SceneScreen, EveryRunShowsItsOwnMessage)
         EXPECT_EQ(live.framesOf("scene", from).size(), 2u);
         const QString expected = ksys().getWord(c.word) + ": Good Morning";
         EXPECT_EQ(ui.messages, (std::vector<QString>{expected, expected}));
-        kestilConfig().replyTimeout = timeout;
     }
 }
 

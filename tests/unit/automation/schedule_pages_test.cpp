@@ -7,6 +7,7 @@
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
@@ -300,7 +301,6 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
         {"no answer to the pattern", "Night", "p004", true, "connection_timeout", {"add_pattern"}},
     };
     ScriptedUiHost ui;
-    const auto timeout = kestilConfig().replyTimeout;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         // A link whose request got no answer is dropped: each case starts signed in anew.
@@ -310,6 +310,7 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
         ui.dialogs.clear();
         if (c.withhold)
             live.fixture.fake.withholdReplies("schedule", "add_pattern");
+        const ConfigGuard config;
         kestilConfig().replyTimeout = 200ms;
         auto page = openEditor(*list);
         provider<TextProvider>(keys::name_provider)->set(c.name);
@@ -322,7 +323,6 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
         EXPECT_FALSE(UiHost::instance().waitingVisible());
         EXPECT_EQ(Navigator::instance().currentRoute(), "EditSchedulePage");
         EXPECT_EQ(provider<TextProvider>(keys::name_provider)->get(), c.name);
-        kestilConfig().replyTimeout = timeout;
     }
 
     // The add button with no target: "sel_device", and no page opens.

@@ -1,5 +1,6 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/qrc_file_reader.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 
 #include <QDateTime>
@@ -132,11 +133,10 @@ TEST_F(QrcImport, EmptyOrMissingFolderGivesNothing)
 TEST_F(QrcImport, DefaultFolderComesFromTheConfiguration)
 {
     write(QStringLiteral("home.qrc"), encode(qrcBody("02:00:00:00:00:01", "Home")));
-    const QString saved = kestil::kestilConfig().downloadsFolder;
+    const kestil::test::ConfigGuard config;
     kestil::kestilConfig().downloadsFolder = dir.path();
     QrcFileReader reader;
     const auto result = kestil::test::runTask(reader.getList());
-    kestil::kestilConfig().downloadsFolder = saved;
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->contains("02:00:00:00:00:01"));
 }

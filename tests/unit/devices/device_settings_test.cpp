@@ -8,6 +8,7 @@
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QAbstractItemModelTester>
@@ -99,6 +100,7 @@ TEST(EditDevicePage, SavesSendExactFramesAndTheFakeStoresThem)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
+    const ClockGuard realClock;
     clock::setNow(QDateTime::fromMSecsSinceEpoch(1717000000000));
     struct Case
     {
@@ -204,7 +206,6 @@ TEST(EditDevicePage, SavesSendExactFramesAndTheFakeStoresThem)
         for (const auto& [key, value] : saved.items())
             EXPECT_EQ(stored[key], value) << key;
     }
-    clock::reset();
     setUnit("C");
 }
 

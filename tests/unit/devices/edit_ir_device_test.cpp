@@ -8,6 +8,7 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "tests/fakes/fake_ir_cloud.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 using namespace kestil;
@@ -40,14 +41,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(live.loggedIn);
-        _saved = kestilConfig();
         ASSERT_TRUE(service.start());
         kestilConfig().irCloudOrigin = service.origin();
         kestilConfig().extraIrCloudCaFile = service.caFile();
         blasters = live.fixture.backend.files()["irblaster.json"];
         Navigator::instance().replaceAll(Routes::mainPage);
     }
-    void TearDown() override { kestilConfig() = _saved; }
 
     std::unique_ptr<EditIrDevicePageModel> open(const QString& id = {})
     {
@@ -66,7 +65,7 @@ protected:
     Json blasters;
 
 private:
-    KestilConfig _saved;
+    const ConfigGuard _config;
 };
 
 } // namespace

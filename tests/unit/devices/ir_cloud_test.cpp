@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_config.h"
 #include "tests/fakes/fake_ir_cloud.h"
 #include "tests/fakes/port_hold.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,11 @@ class IrCloudTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        _saved = kestilConfig();
         ASSERT_TRUE(service.start()) << service.errorString().toStdString();
         kestilConfig().irCloudOrigin = service.origin();
         kestilConfig().extraIrCloudCaFile = service.caFile();
         kestilConfig().irCloudTimeout = 2s;
     }
-    void TearDown() override { kestilConfig() = _saved; }
 
     // The outcome of a task: its value, or nullopt for its failure.
     template <typename T> std::optional<T> outcome(QCoro::Task<T> task)
@@ -64,7 +63,7 @@ protected:
     FakeIrCloud service;
 
 private:
-    KestilConfig _saved;
+    const test::ConfigGuard _config;
 };
 
 } // namespace

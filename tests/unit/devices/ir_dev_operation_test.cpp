@@ -7,6 +7,7 @@
 #include "KestilWidget/operation/operation_values.h"
 #include "KestilWidget/operation/simple_setpoint_panel.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QTest>
@@ -21,8 +22,7 @@ namespace {
 struct ShortPause
 {
     ShortPause() { kestilConfig().operationPause = 40ms; }
-    ~ShortPause() { kestilConfig().operationPause = before; }
-    Millis before = kestilConfig().operationPause;
+    const ConfigGuard config;
 };
 
 std::unique_ptr<IrDevOperationPageModel> openIr(const QString& pointId)

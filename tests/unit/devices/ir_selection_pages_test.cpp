@@ -9,6 +9,7 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "tests/fakes/fake_ir_cloud.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/system/live_system.h"
 
@@ -29,7 +30,6 @@ protected:
     void SetUp() override
     {
         loadShellCore();
-        _saved = kestilConfig();
         ASSERT_TRUE(service.start()) << service.errorString().toStdString();
         kestilConfig().irCloudOrigin = service.origin();
         kestilConfig().extraIrCloudCaFile = service.caFile();
@@ -45,7 +45,6 @@ protected:
     {
         ksys().removeProvider(keys::brand);
         ksys().removeProvider(keys::model);
-        kestilConfig() = _saved;
     }
 
     template <typename Page> std::unique_ptr<Page> open(const Route& route)
@@ -83,7 +82,7 @@ protected:
     std::unique_ptr<IrCloudHandle> cloud;
 
 private:
-    KestilConfig _saved;
+    const ConfigGuard _config;
 };
 
 } // namespace

@@ -37,10 +37,14 @@
 #include "KestilWidget/system/version_info_page_model.h"
 #include "tests/fakes/fake_ir_cloud.h"
 #include "tests/fakes/port_hold.h"
+#include "tests/support/config_guard.h"
+#include "tests/support/ir_service.h"
+#include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
 #include <functional>
+#include <optional>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -232,43 +236,11 @@ struct Arm
 
 struct Action
 {
-    const char* name;
+    std::string name;
     std::string command;
     std::string sub;
     // Opens the page, acts as a person would, and returns what the page shows.
     std::function<QString(ScriptedUiHost&, const Arm&)> run;
-};
-
-// One setting changed while it lives.
-struct ConfigChange
-{
-    ConfigChange(Millis KestilConfig::*setting, Millis value)
-        : setting(setting), saved(kestilConfig().*setting)
-    {
-        kestilConfig().*setting = value;
-    }
-    ~ConfigChange() { kestilConfig().*setting = saved; }
-    Millis KestilConfig::*setting;
-    Millis saved;
-};
-
-// The fake IR service as the IR editor's origin, while it lives.
-struct IrService
-{
-    IrService() : saved(kestilConfig())
-    {
-        started = service.start();
-        kestilConfig().irCloudOrigin = service.origin();
-        kestilConfig().extraIrCloudCaFile = service.caFile();
-    }
-    ~IrService()
-    {
-        kestilConfig().irCloudOrigin = saved.irCloudOrigin;
-        kestilConfig().extraIrCloudCaFile = saved.extraIrCloudCaFile;
-    }
-    fake::FakeIrCloud service;
-    KestilConfig saved;
-    bool started = false;
 };
 
 // A loaded program list (changeovers, schedules, interlocks), on the navigation stack.
@@ -283,9 +255,7 @@ template <typename List> struct Loaded
     List list;
     bool loaded = false;
 };
-using LoadedChangeovers = Loaded<ChangeoverPageModel>;
 using LoadedSchedules = Loaded<SchedulePageModel>;
-using LoadedInterlocks = Loaded<InterlockPageModel>;
 
 // A program list's first load once the fault is set: its state and its rows.
 template <typename List> QString programListShows(const Arm& arm)
@@ -337,6 +307,29 @@ QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
     return dialogOrRoute(ui, "EditSchedulePage");
 }
 
+// A stored program of a program editor (changeovers, interlocks) saved or deleted once the
+// fault is set: a save edits the list's first program, a deletion its last (one that a lost
+// answer deleted is gone from the list by then).
+QString editProgram(const ProgramEditorKind& kind, ScriptedUiHost& ui, const Arm& arm, bool remove)
+{
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push(kind.listRoute);
+    const auto list = kind.makeList();
+    if (!waitUntil([&] { return list->listState() == "loaded"; }, 5s))
+        return QStringLiteral("not loaded");
+    {
+        const int rows = list->rows()->count();
+        const auto page = openProgramEditor(kind, *list, list->rows()->idAt(remove ? rows - 1 : 0));
+        arm();
+        if (!runTask(remove ? page->removeTask() : page->saveTask(), 5s))
+            return QStringLiteral("hangs");
+    }
+    // The delete confirmation is no failure.
+    if (remove && !ui.dialogs.empty())
+        ui.dialogs.erase(ui.dialogs.begin());
+    return dialogOrRoute(ui, kind.editorRoute);
+}
+
 // What the energy report's chart area shows after a load: the series drawn, or the word of the
 // empty state.
 QString energyChart(const EnergyManagementPageModel& page)
@@ -354,7 +347,7 @@ QString tableShows(const ReportTableScreen& page)
     return QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
 }
 
-const std::vector<Action>& actions()
+const std::vector<Action>& pageActions()
 {
     static const std::vector<Action> all{
         {"sign-in: login",
@@ -438,24 +431,6 @@ const std::vector<Action>& actions()
          [](ScriptedUiHost&, const Arm& arm) {
              return programSwitchShows<ChangeoverPageModel>("ChangeoverPage",
                                                             QStringLiteral("cog002"), 1, arm);
-         }},
-        {"changeover: save", "changeover", "modify",
-         [](ScriptedUiHost& ui, const Arm& arm) {
-             LoadedChangeovers changeovers("ChangeoverPage");
-             if (!changeovers.loaded)
-                 return QStringLiteral("not loaded");
-             Navigator::instance().push("EditChangeoverPage");
-             {
-                 EditChangeoverPageModel page;
-                 page.setGroups(changeovers.list.held());
-                 page.setReloadTick(changeovers.list.reload());
-                 page.setGroupId(QStringLiteral("cog001"));
-                 page.setup();
-                 arm();
-                 if (!runTask(page.saveTask(), 5s))
-                     return QStringLiteral("hangs");
-             }
-             return dialogOrRoute(ui, "EditChangeoverPage");
          }},
         {"schedule: list", "schedule", "get_program",
          [](ScriptedUiHost&, const Arm& arm) { return programListShows<SchedulePageModel>(arm); }},
@@ -565,47 +540,6 @@ const std::vector<Action>& actions()
              return programSwitchShows<InterlockPageModel>("InterlockPage",
                                                            QStringLiteral("ilk001"), 0, arm);
          }},
-        {"interlock: save", "interlock", "modify_program",
-         [](ScriptedUiHost& ui, const Arm& arm) {
-             LoadedInterlocks interlocks("InterlockPage");
-             if (!interlocks.loaded)
-                 return QStringLiteral("not loaded");
-             Navigator::instance().push("EditInterlockPage");
-             {
-                 EditInterlockPageModel page;
-                 page.setPrograms(interlocks.list.held());
-                 page.setReloadTick(interlocks.list.reload());
-                 page.setProgramId(QStringLiteral("ilk002"));
-                 page.setup();
-                 arm();
-                 if (!runTask(page.saveTask(), 5s))
-                     return QStringLiteral("hangs");
-             }
-             return dialogOrRoute(ui, "EditInterlockPage");
-         }},
-        {"interlock: delete", "interlock", "delete_program",
-         [](ScriptedUiHost& ui, const Arm& arm) {
-             LoadedInterlocks interlocks("InterlockPage");
-             if (!interlocks.loaded)
-                 return QStringLiteral("not loaded");
-             Navigator::instance().push("EditInterlockPage");
-             {
-                 EditInterlockPageModel page;
-                 page.setPrograms(interlocks.list.held());
-                 page.setReloadTick(interlocks.list.reload());
-                 // The last program: one that a lost answer deleted is gone from the list.
-                 const int rows = interlocks.list.rows()->count();
-                 page.setProgramId(interlocks.list.rows()->idAt(rows - 1));
-                 page.setup();
-                 arm();
-                 if (!runTask(page.removeTask(), 5s))
-                     return QStringLiteral("hangs");
-             }
-             // The delete confirmation is no failure.
-             if (!ui.dialogs.empty())
-                 ui.dialogs.erase(ui.dialogs.begin());
-             return dialogOrRoute(ui, "EditInterlockPage");
-         }},
         {"device settings: add IR",
          "read_json",
          {},
@@ -658,7 +592,8 @@ const std::vector<Action>& actions()
          "op",
          {},
          [](ScriptedUiHost&, const Arm& arm) {
-             const ConfigChange quick(&KestilConfig::operationPause, Millis(20));
+             const ConfigGuard quick;
+             kestilConfig().operationPause = 20ms;
              DevOperationPageModel page;
              page.setPointId(QStringLiteral("p001"));
              page.setup();
@@ -719,6 +654,23 @@ const std::vector<Action>& actions()
              return ui.messages.back();
          }},
     };
+    return all;
+}
+
+// Every action: the save and the deletion of each program editor after the others.
+const std::vector<Action>& actions()
+{
+    static const std::vector<Action> all = [] {
+        std::vector<Action> actions = pageActions();
+        for (const ProgramEditorKind& kind : programEditors())
+            for (const bool remove : {false, true})
+                actions.push_back({kind.name + std::string(remove ? ": delete" : ": save"),
+                                   kind.command, remove ? kind.remove : kind.modify,
+                                   [&kind, remove](ScriptedUiHost& ui, const Arm& arm) {
+                                       return editProgram(kind, ui, arm, remove);
+                                   }});
+        return actions;
+    }();
     return all;
 }
 
@@ -798,7 +750,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: switch", Fault::WrongShape, "back"},
         {"changeover: switch", Fault::Twice, "on"},
         {"changeover: switch", Fault::DropLink, "back"},
-        // changeover save: the editor stays with its edits and says why.
+        // changeover save and delete: the editor stays with its edits and says why.
         {"changeover: save", Fault::None, closed},
         {"changeover: save", Fault::Ng, "word:set_fail"},
         {"changeover: save", Fault::Withhold, timeoutWord},
@@ -806,6 +758,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
         {"changeover: save", Fault::DropLink, "word:set_fail"},
+        {"changeover: delete", Fault::None, closed},
+        {"changeover: delete", Fault::Ng, "word:del_fail"},
+        {"changeover: delete", Fault::Withhold, timeoutWord},
+        {"changeover: delete", Fault::LateReply, timeoutWord},
+        {"changeover: delete", Fault::WrongShape, "word:del_fail"},
+        {"changeover: delete", Fault::Twice, closed},
+        {"changeover: delete", Fault::DropLink, "word:del_fail"},
         // schedule list and switch: as the changeover ones.
         {"schedule: list", Fault::None, "loaded:3"},
         {"schedule: list", Fault::Ng, "loaded:0"},
@@ -981,7 +940,6 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"scenes: run", Fault::DropLink, "key:scene_fail"},
     };
 
-    const KestilConfig savedConfig = kestilConfig();
     for (const Row& row : rows) {
         const auto action = std::find_if(actions().begin(), actions().end(), [&](const Action& a) {
             return a.name == std::string(row.action);
@@ -990,6 +948,8 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         SCOPED_TRACE(std::string(row.action) + " / " + faultName(row.fault));
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
+        // The short limits serve the faults; a healthy answer on a busy machine may take longer.
+        std::optional<ConfigGuard> shortLimits(std::in_place);
         kestilConfig().replyTimeout = kReplyTimeout;
         kestilConfig().loginTimeout = kLoginTimeout;
         ScriptedUiHost ui;
@@ -1035,9 +995,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
             return r.action == std::string(row.action) && r.fault == Fault::None;
         });
-        // The short limits serve the faults; a healthy answer on a busy machine may take longer.
-        kestilConfig().replyTimeout = savedConfig.replyTimeout;
-        kestilConfig().loginTimeout = savedConfig.loginTimeout;
+        shortLimits.reset();
         EXPECT_EQ(action->run(ui, {[] {}, &live.fixture.host}).toStdString(),
                   resolved(success.shows))
             << "after the fault";
@@ -1185,7 +1143,7 @@ TEST(FaultTable, IrServicePageActionsAgainstEachFault)
     };
 
     loadShellCore();
-    const KestilConfig savedConfig = kestilConfig();
+    const ConfigGuard config;
     fake::FakeIrCloud service;
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
     // Held, not listening: refused, and no other test's server can take the port meanwhile.
@@ -1254,5 +1212,4 @@ TEST(FaultTable, IrServicePageActionsAgainstEachFault)
         ksys().removeProvider(keys::brand);
         ksys().removeProvider(keys::model);
     }
-    kestilConfig() = savedConfig;
 }

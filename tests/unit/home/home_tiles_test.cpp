@@ -15,6 +15,7 @@
 #include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QJsonDocument>
@@ -406,9 +407,9 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
         {"refused get_groups: the empty view", "admin", "kestil-admin", 1, false, 0},
         {"withheld: connection_timeout", "admin", "kestil-admin", 2, true, 0},
     };
-    const auto timeout = kestilConfig().replyTimeout;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        const ConfigGuard config;
         LiveSystem live(QString::fromLatin1(c.user), QString::fromLatin1(c.password));
         ASSERT_TRUE(live.loggedIn);
         if (c.hook == 1)
@@ -422,7 +423,6 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
         GroupScreenModel screen;
         screen.load();
         ASSERT_TRUE(waitUntil([&] { return !screen.loading(); }));
-        kestilConfig().replyTimeout = timeout;
         EXPECT_EQ(screen.failed(), c.failed);
         const int tiles = c.tiles < 0 ? int(live.fixture.backend.groups().size()) : c.tiles;
         EXPECT_EQ(screen.tiles() ? screen.tiles()->count() : 0, tiles);

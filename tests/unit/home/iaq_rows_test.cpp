@@ -52,13 +52,13 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
             live.fixture.fake.withholdReplies("data", "get_trend");
             kestilConfig().replyTimeout = 200ms;
         }
+        const test::ClockGuard realClock;
         clock::setNow(c.built);
         IaqValueInfoModel row;
         row.setPointId(QStringLiteral("p005"));
         row.setThresholds({26.0, 28.0});
         const size_t from = live.fixture.fake.receivedFrames().size();
         runTask(row.expandTask(), 5s);
-        clock::reset();
 
         const std::vector<Json> frames = live.framesOf("data", from);
         if (!c.frame) {

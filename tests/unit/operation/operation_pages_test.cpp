@@ -8,6 +8,7 @@
 #include "KestilWidget/operation/operation_rgb_button.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 using namespace kestil;
@@ -20,8 +21,7 @@ namespace {
 struct ShortPause
 {
     ShortPause() { kestilConfig().operationPause = 30ms; }
-    ~ShortPause() { kestilConfig().operationPause = before; }
-    Millis before = kestilConfig().operationPause;
+    const ConfigGuard config;
 };
 
 template <typename P> P* provider(const QString& key)

@@ -6,6 +6,7 @@
 #include "KestilWidget/reports/report_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QDir>
@@ -209,7 +210,7 @@ TEST_F(EnergyPage, SavedEmptySelectionOpensWithAllAndWaterSeesOnlyItsMeter)
 
 TEST_F(EnergyPage, WithheldReplyEmptiesTheChartWithTheTimeoutWord)
 {
-    const auto timeout = kestilConfig().replyTimeout;
+    const ConfigGuard config;
     kestilConfig().replyTimeout = 200ms;
     live.fixture.fake.withholdReplies("data", "hourly_meter");
     EnergyManagementPageModel page;
@@ -218,7 +219,6 @@ TEST_F(EnergyPage, WithheldReplyEmptiesTheChartWithTheTimeoutWord)
     EXPECT_FALSE(page.waiting());
     EXPECT_EQ(page.series()->count(), 0);
     EXPECT_EQ(page.emptyWord(), "connection_timeout");
-    kestilConfig().replyTimeout = timeout;
 }
 
 } // namespace
@@ -236,7 +236,7 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     loadShellCore();
     ScriptedUiHost ui;
     QTemporaryDir downloads;
-    const QString before = kestilConfig().downloadsFolder;
+    const ConfigGuard config;
     kestilConfig().downloadsFolder = downloads.path();
     const QString path = downloads.filePath("EnergyManagement2024.csv");
     auto entries = [&] {
@@ -298,7 +298,6 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     EXPECT_FALSE(runTask(csv::saveReport("EnergyManagement2024.csv", "new")).value_or(true));
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("failed"));
-    kestilConfig().downloadsFolder = before;
 }
 
 TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
@@ -306,7 +305,7 @@ TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
     ScriptedUiHost ui;
     ui.answer = true;
     QTemporaryDir downloads;
-    const QString before = kestilConfig().downloadsFolder;
+    const ConfigGuard config;
     kestilConfig().downloadsFolder = downloads.path();
     EnergyManagementPageModel page;
     page.setup();
@@ -326,7 +325,6 @@ TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
                                 "Energy management\r\n\r\nkWh\r\nDate,Time,total,"));
     // Title, empty, unit, header and 24 hours.
     EXPECT_EQ(text.count("\r\n"), 27);
-    kestilConfig().downloadsFolder = before;
 }
 
 } // namespace

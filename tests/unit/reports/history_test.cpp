@@ -8,6 +8,7 @@
 #include "KestilWidget/reports/point_name.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
@@ -311,7 +312,7 @@ TEST(HistoryPage, AsksTheFakeForTheChosenDay)
 
     // A reply withheld: the spinner, then the empty state with the timeout's word; picking a
     // date again asks again.
-    const auto timeout = kestilConfig().replyTimeout;
+    const ConfigGuard config;
     kestilConfig().replyTimeout = 200ms;
     live.fixture.fake.withholdReplies("data", "get_history");
     ksys()
@@ -320,7 +321,6 @@ TEST(HistoryPage, AsksTheFakeForTheChosenDay)
     EXPECT_EQ(page.listState(), "loading");
     EXPECT_TRUE(waitUntil([&] { return page.listState() == "empty"; }, 5s));
     EXPECT_EQ(page.emptyMessage(), "connection_timeout");
-    kestilConfig().replyTimeout = timeout;
 }
 
 TEST(HistoryPage, WithoutTheFunctionOrAControllerShowsAQuietEmptyDay)

@@ -7,6 +7,7 @@
 #include "KestilWidget/reports/operation_report_page_model.h"
 #include "KestilWidget/reports/table_report.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QFile>
@@ -149,7 +150,7 @@ TEST_F(TablePages, OperationTimeAsksEachTabAndExports)
     ScriptedUiHost ui;
     ui.answer = true;
     QTemporaryDir downloads;
-    const QString before = kestilConfig().downloadsFolder;
+    const ConfigGuard config;
     kestilConfig().downloadsFolder = downloads.path();
 
     size_t from = live.fixture.fake.receivedFrames().size();
@@ -198,7 +199,6 @@ TEST_F(TablePages, OperationTimeAsksEachTabAndExports)
         EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF")) << t.command;
         EXPECT_EQ(text.count("\r\n"), 3 + page.rows()->count()) << t.command;
     }
-    kestilConfig().downloadsFolder = before;
     page.removeProviders();
     EXPECT_EQ(ksys().getProvider(keys::year), nullptr);
 }
@@ -214,7 +214,7 @@ TEST_F(TablePages, EmptyAndWithheldReplies)
         EXPECT_TRUE(page.canExport());
     }
     live.fixture.backend.data()["replies"].erase("hourly_op_time");
-    const auto timeout = kestilConfig().replyTimeout;
+    const ConfigGuard config;
     kestilConfig().replyTimeout = 200ms;
     live.fixture.fake.withholdReplies("data", "daily_error_info");
     ErrorReportPageModel page;
@@ -222,7 +222,6 @@ TEST_F(TablePages, EmptyAndWithheldReplies)
     EXPECT_EQ(page.tableState(), "error");
     EXPECT_FALSE(page.canExport());
     EXPECT_FALSE(page.waiting());
-    kestilConfig().replyTimeout = timeout;
 }
 
 TEST_F(TablePages, ErrorsOfDayAndMonth)
@@ -230,7 +229,7 @@ TEST_F(TablePages, ErrorsOfDayAndMonth)
     ScriptedUiHost ui;
     ui.answer = true;
     QTemporaryDir downloads;
-    const QString before = kestilConfig().downloadsFolder;
+    const ConfigGuard config;
     kestilConfig().downloadsFolder = downloads.path();
     ErrorReportPageModel page;
     ASSERT_TRUE(settled(page));
@@ -260,7 +259,6 @@ TEST_F(TablePages, ErrorsOfDayAndMonth)
                                 ksys().getWord("err_code") + "," + ksys().getWord("err_code_freq") +
                                 "\r\nBedroom AC," + ksys().getWord("E01") + ",2")
                                    .toUtf8());
-    kestilConfig().downloadsFolder = before;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "KestilWidget/reports/trend_graph_page_model.h"
 #include "KestilWidget/reports/trend_report.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
 #include <QFile>
@@ -295,7 +296,7 @@ TEST_F(TrendPage, ExportNamesTheFileByTheDataShown)
     ScriptedUiHost ui;
     ui.answer = true;
     QTemporaryDir downloads;
-    const QString before = kestilConfig().downloadsFolder;
+    const ConfigGuard config;
     kestilConfig().downloadsFolder = downloads.path();
     clock::setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     TrendGraphPageModel page;
@@ -307,7 +308,6 @@ TEST_F(TrendPage, ExportNamesTheFileByTheDataShown)
     QFile file(downloads.filePath("TrendData20240305.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 3 + 576);
-    kestilConfig().downloadsFolder = before;
 }
 
 } // namespace

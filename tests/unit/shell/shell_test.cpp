@@ -12,6 +12,7 @@
 #include "KestilWidget/shell/routes.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "KestilWidget/system/system_page_model.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/expect_critical.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
@@ -691,10 +692,7 @@ TEST(LeastPages, RegisterTheirProviders)
     {
         // The page's day is the clock's: one minute before midnight, read a moment later.
         clock::setNow(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 30)));
-        struct ClockReset
-        {
-            ~ClockReset() { clock::reset(); }
-        } clockReset;
+        const test::ClockGuard realClock;
         HistoryPageModel history;
         for (const char* key :
              {"historyDateSelection", "filterTypeSelected", "filterActionSelected",

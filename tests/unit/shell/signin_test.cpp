@@ -12,6 +12,7 @@
 #include "KestilWidget/signin/login_page_model.h"
 #include "KestilWidget/signin/qr_scan_page_model.h"
 #include "KestilWidget/signin/terms_condition_page_model.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/shell/shell_env.h"
 
@@ -332,9 +333,8 @@ QByteArray qrcText(const char* mac, const char* name)
 struct DownloadsFolder
 {
     QTemporaryDir dir;
-    QString before = kestilConfig().downloadsFolder;
+    const test::ConfigGuard config;
     DownloadsFolder() { kestilConfig().downloadsFolder = dir.path(); }
-    ~DownloadsFolder() { kestilConfig().downloadsFolder = before; }
     QString path() const { return dir.path(); }
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// The fixture of the in-process screen tests: the app's storage and downloads in scratch
+// folders, the app signed in to the fake controller, and its root view shown in a real window.
+// A derived fixture sets the account and the root view in its constructor, and readies in
+// beforeWindow() what the first page must find; the configuration is put back however the test
+// ends.
+
+#include "tests/e2e/app_screen.h"
+#include "tests/support/config_guard.h"
+#include "tests/support/controller_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kestil::test {
+
+class SignedInApp : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    // Runs signed in, before the window is shown; a fatal failure here ends the test.
+    virtual void beforeWindow() {}
+    // Shows the root view (SetUp does, unless showOnSetUp is false); false when it failed.
+    bool showApp();
+
+    // `it` is drawn inside the window.
+    bool shown(QQuickItem* it) const;
+    // Waits until the page of route `type` is on show and still.
+    bool onPage(const char* type) const;
+
+    // The account signed in.
+    QString user = QStringLiteral("admin");
+    QString passwd = QStringLiteral("kestil-admin");
+    // The root view.
+    QByteArray rootQml = AppScreen::appQml;
+    // When false, the test shows the window itself with showApp().
+    bool showOnSetUp = true;
+
+    // First, so it is put back once everything below is gone.
+    const ConfigGuard config;
+    QTemporaryDir settings;
+    // Where saved reports go, never the user's Downloads.
+    QTemporaryDir downloads;
+    ControllerFixture fixture;
+    // The app's current controller, signed in.
+    KestilController* controller = nullptr;
+    AppScreen screen{AppScreen::Later{}};
+    QQuickWindow& window = screen.window;
+    // The root view once shown.
+    QQuickItem* root = nullptr;
+};
+
+} // namespace kestil::test

@@ -1,0 +1,100 @@
+// The editors that save or delete one program whole (changeover groups, interlocks) through
+// their shared base, against the fake controller: a save without a name, a refusal or no answer
+// keeps the page with its edits and says why, and Back then drops the page's keys.
+#include "KestilLib/kestil_config.h"
+#include "KestilWidget/shell/navigator.h"
+#include "tests/support/config_guard.h"
+#include "tests/unit/automation/program_pages.h"
+#include "tests/unit/system/live_system.h"
+
+#include <algorithm>
+
+using namespace kestil;
+using namespace kestil::test;
+using namespace std::chrono_literals;
+
+TEST(ProgramEditors, AFailedSaveOrDeleteKeepsThePageAndItsEdits)
+{
+    enum class Program
+    {
+        New,
+        First,
+        Second
+    };
+    enum class Fault
+    {
+        None,
+        Refuse,
+        NoReply
+    };
+    struct Case
+    {
+        const char* label;
+        Program program;
+        bool remove; // the delete button, else save
+        Fault fault;
+        const char* name; // typed
+        size_t sent;      // requests that reach the controller
+        const char* word; // the dialog's word
+    };
+    const Case cases[] = {
+        {"no name", Program::New, false, Fault::None, "", 0, "no_name"},
+        {"a refused add", Program::New, false, Fault::Refuse, "Kept", 1, "set_fail"},
+        {"a refused modify", Program::First, false, Fault::Refuse, "Kept", 1, "set_fail"},
+        {"a refused delete", Program::First, true, Fault::Refuse, "Kept", 1, "del_fail"},
+        {"a modify without reply", Program::Second, false, Fault::NoReply, "Kept", 1,
+         "connection_timeout"},
+        {"a delete without reply", Program::Second, true, Fault::NoReply, "Kept", 1,
+         "connection_timeout"},
+    };
+    const auto sortedKeys = [] {
+        QStringList keys = ksys().providerKeys();
+        keys.sort();
+        return keys;
+    };
+    ScriptedUiHost ui;
+    ui.answer = true; // the delete confirmation
+    for (const ProgramEditorKind& kind : programEditors())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.label);
+            // A link whose request got no answer is dropped: each case starts signed in anew.
+            LiveSystem live;
+            ASSERT_TRUE(live.loggedIn);
+            const auto list = kind.makeList();
+            ASSERT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
+            ui.dialogs.clear();
+            const std::string& sub = c.program == Program::New ? kind.add
+                                     : c.remove                ? kind.remove
+                                                               : kind.modify;
+            if (c.fault == Fault::Refuse)
+                live.fixture.fake.setNg(kind.command, sub);
+            else if (c.fault == Fault::NoReply)
+                live.fixture.fake.withholdReplies(kind.command, sub);
+            const ConfigGuard config;
+            kestilConfig().replyTimeout = 200ms;
+            const QStringList keys = sortedKeys();
+            const QString id = c.program == Program::New     ? QString()
+                               : c.program == Program::First ? kind.stored[0]
+                                                             : kind.stored[1];
+            auto page = openProgramEditor(kind, *list, id);
+            provider<TextProvider>(kind.nameKey)->set(QString::fromLatin1(c.name));
+            kind.complete();
+            const qint64 tick = list->reload()->get();
+            const size_t from = live.fixture.fake.receivedFrames().size();
+            ASSERT_TRUE(runTask(c.remove ? page->removeTask() : page->saveTask()));
+            EXPECT_EQ(live.framesOf(kind.command, from).size(), c.sent);
+            // A deletion asks first.
+            ASSERT_EQ(ui.dialogs.size(), c.remove ? 2u : 1u);
+            EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.word));
+            EXPECT_FALSE(UiHost::instance().waitingVisible());
+            EXPECT_EQ(Navigator::instance().currentRoute(), kind.editorRoute);
+            EXPECT_EQ(provider<TextProvider>(kind.nameKey)->get(), c.name);
+            EXPECT_EQ(list->reload()->get(), tick);
+
+            // Back: the page's keys go and nothing more is sent.
+            page->back();
+            EXPECT_EQ(Navigator::instance().currentRoute(), kind.listRoute);
+            EXPECT_EQ(sortedKeys(), keys);
+            EXPECT_EQ(live.framesOf(kind.command, from).size(), c.sent);
+        }
+}
