@@ -145,7 +145,7 @@ private:
 // map the list holds, in the map's order: each row's id, name and enable flag, read from the
 // field that kind of program keeps it in ("exec" or "enable"). Every new answer resets the rows;
 // a confirmed switch changes its one row.
-class ProgramListModel : public ResetRowsModel
+class ProgramListModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@ namespace kestil {
 std::vector<ActionLine> scheduleActionLines(const Json& commands, const Json& point,
                                             const ActionLineContext& context);
 
-class ScheduleActionList : public ResetRowsModel
+class ScheduleActionList : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -19,7 +19,7 @@ struct HistoryRow
 };
 
 // The rows of the event history, in the order the page shows them; each new list resets it.
-class HistoryListModel : public ResetRowsModel
+class HistoryListModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -18,7 +18,7 @@ struct ReportRow
 };
 
 // The data rows of a report table, in the answer's order; each answer resets it.
-class ReportTableModel : public ResetRowsModel
+class ReportTableModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS

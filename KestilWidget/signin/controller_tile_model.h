@@ -10,7 +10,7 @@
 
 namespace kestil {
 
-class ControllerTileModel : public ResetRowsModel
+class ControllerTileModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -10,7 +10,7 @@
 
 namespace kestil {
 
-class UserListModel : public ResetRowsModel
+class UserListModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS
