@@ -73,15 +73,19 @@ Built pointList(LiveSystem& live)
     const int all = points->rowCount();
     b.drives = {
         {"a push",
-         [&live] { pushCos(live, "p001", {{"stat", "off"}, {"temp", 24.5}}); },
-         [points] {
-             return shown(points, 0, "state").toMap().value("temp").toDouble() == 24.5;
-         }},
+         [&live] {
+             pushCos(live, "p001", {{"stat", "off"}, {"temp", 24.5}});
+         },
+         [points] { return shown(points, 0, "state").toMap().value("temp").toDouble() == 24.5; }},
         {"a push that renames",
-         [&live] { pushCos(live, "p002", {{"name", "Hall light"}}); },
+         [&live] {
+             pushCos(live, "p002", {{"name", "Hall light"}});
+         },
          [points] { return shown(points, 1, "name") == "Hall light"; }},
         {"a push of a point not held",
-         [&live] { pushCos(live, "p999", {{"stat", "on"}}); },
+         [&live] {
+             pushCos(live, "p999", {{"stat", "on"}});
+         },
          rows(points, all)},
     };
     return b;
@@ -95,7 +99,9 @@ Built groupList(LiveSystem& live)
     const int all = groups->rowCount();
     b.drives = {
         {"a member's push",
-         [&live] { pushCos(live, "p001", {{"stat", "on"}}); },
+         [&live] {
+             pushCos(live, "p001", {{"stat", "on"}});
+         },
          [groups] { return shown(groups, 0, "state").toMap().value("stat") == "on"; }},
         {"a group fewer",
          [&live] {
@@ -192,11 +198,15 @@ Built deviceTiles(LiveSystem& live)
     b.model = tiles;
     b.drives = {
         {"a shown point's push",
-         [&live] { pushCos(live, "p001", {{"stat", "on"}, {"temp", 22.0}}); },
+         [&live] {
+             pushCos(live, "p001", {{"stat", "on"}, {"temp", 22.0}});
+         },
          [tiles] { return shown(tiles, 1, "state").toMap().value("temp").toDouble() == 22.0; }},
         {"a star's refresh", [tiles] { tiles->refresh("p002"); }, rows(tiles, 3)},
         {"a push of a point not shown",
-         [&live] { pushCos(live, "p010", {{"stat", "on"}}); },
+         [&live] {
+             pushCos(live, "p010", {{"stat", "on"}});
+         },
          rows(tiles, 3)},
     };
     return b;
@@ -210,7 +220,9 @@ Built groupTiles(LiveSystem& live)
     b.model = tiles;
     b.drives = {
         {"a target's push",
-         [&live] { pushCos(live, "p005", {{"temp", 19.5}}); },
+         [&live] {
+             pushCos(live, "p005", {{"temp", 19.5}});
+         },
          rows(tiles, 2)},
         {"a group shown gone",
          [&live] {
@@ -237,8 +249,8 @@ template <typename Model> Built answered(std::vector<Answer<Model>> answers)
     b.owned.emplace_back(model);
     b.model = model;
     for (Answer<Model>& a : answers)
-        b.drives.push_back({a.what, [model, give = std::move(a.give)] { give(*model); },
-                            rows(model, a.rows)});
+        b.drives.push_back(
+            {a.what, [model, give = std::move(a.give)] { give(*model); }, rows(model, a.rows)});
     return b;
 }
 
@@ -277,9 +289,9 @@ Built scheduleCards(LiveSystem& live)
     return answered<ScheduleActionList>({
         {"two times", cards("pat003"), 2},
         {"one time", cards("pat002"), 1},
-        {"no pattern", [](ScheduleActionList& m) {
-             m.setPattern(Json(), Json(), ActionLineContext::current());
-         }, 0},
+        {"no pattern",
+         [](ScheduleActionList& m) { m.setPattern(Json(), Json(), ActionLineContext::current()); },
+         0},
         {"two times again", cards("pat001"), 2},
     });
 }
@@ -370,18 +382,12 @@ Built reportRows(LiveSystem&)
 }
 
 const Case cases[] = {
-    {"PointListModel", &pointList},
-    {"GroupListModel", &groupList},
-    {"SceneListModel", &sceneList},
-    {"SceneTileModel", &sceneTiles},
-    {"DeviceTileModel", &deviceTiles},
-    {"GroupTileModel", &groupTiles},
-    {"ProgramListModel", &programList},
-    {"ScheduleActionList", &scheduleCards},
-    {"UserListModel", &userList},
-    {"ControllerTileModel", &controllerTiles},
-    {"DeviceListModel", &deviceRows},
-    {"HistoryListModel", &historyRows},
+    {"PointListModel", &pointList},     {"GroupListModel", &groupList},
+    {"SceneListModel", &sceneList},     {"SceneTileModel", &sceneTiles},
+    {"DeviceTileModel", &deviceTiles},  {"GroupTileModel", &groupTiles},
+    {"ProgramListModel", &programList}, {"ScheduleActionList", &scheduleCards},
+    {"UserListModel", &userList},       {"ControllerTileModel", &controllerTiles},
+    {"DeviceListModel", &deviceRows},   {"HistoryListModel", &historyRows},
     {"ReportTableModel", &reportRows},
 };
 
