@@ -258,11 +258,12 @@ QVariant SceneListModel::data(const QModelIndex& index, int role) const
         return row->id;
     case Qt::DisplayRole:
     case NameRole:
-        return fieldOf(*row->record, "name");
+        return json::text(*row->record, "name");
     case IconRole:
-        return fieldOf(*row->record, "icon");
+        return json::text(*row->record, "icon");
     case OwnerRole:
-        return fieldOf(*row->record, "owner");
+        return json::field(*row->record, "owner").is_string() ? json::text(*row->record, "owner")
+                                                              : QStringLiteral("null");
     default:
         return {};
     }
@@ -275,28 +276,20 @@ QHash<int, QByteArray> SceneListModel::roleNames() const
 
 // ---- Programs
 
-ProgramListModel::ProgramListModel(QObject* parent) : QAbstractListModel(parent) {}
+ProgramListModel::ProgramListModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void ProgramListModel::setRecords(const Json& records, const std::string& enableField)
 {
-    const int before = count();
-    beginResetModel();
-    _rows.clear();
+    std::vector<Row> rows;
     if (records.is_object())
         for (const auto& [id, record] : records.items()) {
             Row row{QString::fromStdString(id), {}, false};
-            if (record.is_object()) {
-                const Json name = record.value("name", Json());
-                const Json on = record.value(enableField, Json());
-                row.name =
-                    name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
-                row.enabled = on.is_boolean() && on.get<bool>();
-            }
-            _rows.push_back(std::move(row));
+            const Json& on = json::field(record, enableField.c_str());
+            row.name = json::text(record, "name");
+            row.enabled = on.is_boolean() && on.get<bool>();
+            rows.push_back(std::move(row));
         }
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
+    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
 }
 
 void ProgramListModel::setEnabled(int row, bool enabled)
@@ -326,11 +319,6 @@ int ProgramListModel::rowOf(const QString& id) const
     return -1;
 }
 
-int ProgramListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
 QVariant ProgramListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -353,143 +341,6 @@ QHash<int, QByteArray> ProgramListModel::roleNames() const
 {
     return {
         {ProgramIdRole, "programId"}, {NameRole, "programName"}, {EnabledRole, "programEnabled"}};
-}
-
-DeviceListModel::DeviceListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void DeviceListModel::reload(const QStringList& ids,
-                             const std::function<std::shared_ptr<Json>(const QString&)>& record)
-{
-    std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(ids.size()));
-    for (const QString& id : ids) {
-        const std::shared_ptr<Json> held = record ? record(id) : nullptr;
-        const Json empty = Json::object();
-        const Json& r = held && held->is_object() ? *held : empty;
-        rows.push_back(
-            Row{id, json::text(r, "name"), json::text(r, "type"), json::text(r, "icon")});
-    }
-    const bool sameIds = rows.size() == _rows.size() &&
-                         std::equal(rows.begin(), rows.end(), _rows.begin(),
-                                    [](const Row& a, const Row& b) { return a.id == b.id; });
-    if (!sameIds) {
-        const bool countChange = rows.size() != _rows.size();
-        beginResetModel();
-        _rows = std::move(rows);
-        endResetModel();
-        if (countChange)
-            Q_EMIT countChanged();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == _rows[i])
-            continue;
-        _rows[i] = std::move(rows[i]);
-        Q_EMIT dataChanged(index(int(i)), index(int(i)), {NameRole, TypeRole, IconRole});
-    }
-}
-
-const DeviceListModel::Row* DeviceListModel::row(int at) const
-{
-    return at >= 0 && at < count() ? &_rows[size_t(at)] : nullptr;
-}
-
-int DeviceListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant DeviceListModel::data(const QModelIndex& index, int role) const
-{
-    const Row* r = index.isValid() ? row(index.row()) : nullptr;
-    if (!r)
-        return {};
-    switch (role) {
-    case PointIdRole:
-        return r->id;
-    case Qt::DisplayRole:
-    case NameRole:
-        return r->name;
-    case TypeRole:
-        return r->type;
-    case IconRole:
-        return r->icon;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> DeviceListModel::roleNames() const
-{
-    return {{PointIdRole, "pointId"}, {NameRole, "name"}, {TypeRole, "type"}, {IconRole, "icon"}};
-}
-
-int ResetRowsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : _count;
-}
-
-HistoryListModel::HistoryListModel(QObject* parent) : ResetRowsModel(parent) {}
-
-void HistoryListModel::setRows(std::vector<HistoryRow> rows)
-{
-    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
-}
-
-QVariant HistoryListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const HistoryRow& row = _rows[size_t(index.row())];
-    switch (role) {
-    case TimeRole:
-        return row.time;
-    case TitleRole:
-    case Qt::DisplayRole:
-        return row.title;
-    case DescriptionRole:
-        return row.description;
-    case ChipRole:
-        return row.chip;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> HistoryListModel::roleNames() const
-{
-    return {{TimeRole, "time"},
-            {TitleRole, "title"},
-            {DescriptionRole, "description"},
-            {ChipRole, "chip"}};
-}
-
-ReportTableModel::ReportTableModel(QObject* parent) : ResetRowsModel(parent) {}
-
-void ReportTableModel::setRows(std::vector<ReportRow> rows)
-{
-    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
-}
-
-QVariant ReportTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ReportRow& row = _rows[size_t(index.row())];
-    switch (role) {
-    case CellsRole:
-    case Qt::DisplayRole:
-        return row.cells;
-    case ShadedRole:
-        return row.shaded;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ReportTableModel::roleNames() const
-{
-    return {{CellsRole, "cells"}, {ShadedRole, "shaded"}};
 }
 
 } // namespace kestil

@@ -3,6 +3,7 @@
 // controller's order. A row follows its live holder: a "cos" push changes its one row, and a new
 // list from the controller inserts, removes or resets rows.
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/reset_rows_model.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -10,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,9 +126,9 @@ public:
     enum Role
     {
         SceneIdRole = Qt::UserRole + 1,
-        NameRole,
-        IconRole,
-        OwnerRole,
+        NameRole,  // empty when the record has no text there
+        IconRole,  // the record's icon key; empty when it has none
+        OwnerRole, // "null" when the record has no text there, as who may change it is decided
     };
     Q_ENUM(Role)
 
@@ -145,10 +145,9 @@ private:
 // map the list holds, in the map's order: each row's id, name and enable flag, read from the
 // field that kind of program keeps it in ("exec" or "enable"). Every new answer resets the rows;
 // a confirmed switch changes its one row.
-class ProgramListModel : public QAbstractListModel
+class ProgramListModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role
     {
@@ -168,13 +167,8 @@ public:
     bool enabledAt(int row) const;
     Q_INVOKABLE int rowOf(const QString& id) const;
 
-    int count() const { return static_cast<int>(_rows.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     struct Row
@@ -184,150 +178,6 @@ private:
         bool enabled = false;
     };
     std::vector<Row> _rows;
-};
-
-// The device settings list: one row per point, as taken at the last reload (the name and icon
-// a save wrote show after the next reload, not before).
-class DeviceListModel : public QAbstractListModel
-{
-    Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-public:
-    enum Role
-    {
-        PointIdRole = Qt::UserRole + 1,
-        NameRole,
-        TypeRole,
-        IconRole, // the point's icon name, as the record holds it
-    };
-    Q_ENUM(Role)
-
-    struct Row
-    {
-        QString id;
-        QString name;
-        QString type;
-        QString icon;
-        bool operator==(const Row&) const = default;
-    };
-
-    explicit DeviceListModel(QObject* parent = nullptr);
-
-    // The rows of these ids, from their records (an id without one shows empty texts). The same
-    // ids change the rows that differ; other ids reset the model.
-    void reload(const QStringList& ids,
-                const std::function<std::shared_ptr<Json>(const QString&)>& record);
-    const Row* row(int index) const;
-
-    int count() const { return static_cast<int>(_rows.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
-
-private:
-    std::vector<Row> _rows;
-};
-
-// A list whose every new set of rows resets it; subclasses hold the rows and give their roles.
-class ResetRowsModel : public QAbstractListModel
-{
-    Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-public:
-    int count() const { return _count; }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-
-Q_SIGNALS:
-    void countChanged();
-
-protected:
-    using QAbstractListModel::QAbstractListModel;
-    // Runs `replace` (which puts the new rows in place) inside one reset of `count` rows.
-    template <typename F> void resetRows(int count, F&& replace)
-    {
-        const int before = _count;
-        beginResetModel();
-        replace();
-        _count = count;
-        endResetModel();
-        if (_count != before)
-            Q_EMIT countChanged();
-    }
-
-private:
-    int _count = 0;
-};
-
-// One row of the event history: its four texts, made by the page (words, names, units).
-struct HistoryRow
-{
-    QString time;
-    QString title;
-    QString description;
-    QString chip;
-    bool operator==(const HistoryRow&) const = default;
-};
-
-// The rows of the event history, in the order the page shows them; each new list resets it.
-class HistoryListModel : public ResetRowsModel
-{
-    Q_OBJECT
-public:
-    enum Role
-    {
-        TimeRole = Qt::UserRole + 1,
-        TitleRole,
-        DescriptionRole,
-        ChipRole,
-    };
-    Q_ENUM(Role)
-
-    explicit HistoryListModel(QObject* parent = nullptr);
-
-    void setRows(std::vector<HistoryRow> rows);
-    const std::vector<HistoryRow>& rows() const { return _rows; }
-
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    std::vector<HistoryRow> _rows;
-};
-
-// One row of a report table: its cells (a cell may hold several lines) and whether it sits on
-// the background colour (else white).
-struct ReportRow
-{
-    QStringList cells;
-    bool shaded = false;
-    bool operator==(const ReportRow&) const = default;
-};
-
-// The data rows of a report table, in the answer's order; each answer resets it.
-class ReportTableModel : public ResetRowsModel
-{
-    Q_OBJECT
-public:
-    enum Role
-    {
-        CellsRole = Qt::UserRole + 1,
-        ShadedRole,
-    };
-    Q_ENUM(Role)
-
-    explicit ReportTableModel(QObject* parent = nullptr);
-
-    void setRows(std::vector<ReportRow> rows);
-    const std::vector<ReportRow>& rows() const { return _rows; }
-
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    std::vector<ReportRow> _rows;
 };
 
 } // namespace kestil

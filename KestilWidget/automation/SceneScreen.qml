@@ -1,56 +1,55 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Automation
 
-// The scene tiles in a column as wide as the list; a spinner while the list is built, the
-// timeout word when that failed, an empty state when nothing is listed. `favorite` lists only
-// the scenes marked as favourites (the dashboard's section).
+// The scene tiles in a column as wide as the list; an empty state when nothing is listed.
+// `favorite` lists only the scenes marked as favourites (the dashboard's section).
 SceneScreenModel {
     id: screen
 
-    BusyIndicator {
-        objectName: "loading"
-        anchors.centerIn: parent
-        visible: screen.listState === "loading"
-        running: visible
-    }
-    Text {
-        objectName: "timeout"
-        anchors.centerIn: parent
-        visible: screen.listState === "failed"
-        text: Ksys.word("connection_timeout", Ksys.wordRevision)
-        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
-        color: KestilColors.fontBlack
-    }
     EmptyScreen {
         objectName: "emptyList"
         anchors.centerIn: parent
-        visible: screen.listState === "loaded" && screen.tiles.length === 0
+        visible: screen.tiles.count === 0
         icon: screen.favorite ? "assets/icons/add_to_favorite.svg" : "assets/icons/no_scene.svg"
         title: screen.favorite ? "no_fav_scene" : "no_scene"
     }
-    Flickable {
+    // Only the tiles in sight (and a few around them) exist: a hundred scenes would otherwise
+    // all be made, laid out and held.
+    ListView {
+        id: list
         objectName: "sceneList"
+
+        // Tab walks the tiles in list order, scrolling the next one into sight first: delegates
+        // are made as they come into view, so their order in the item tree is no guide.
+        function focusTile(row, last) {
+            if (row < 0 || row >= count)
+                return false
+            positionViewAtIndex(row, ListView.Contain)
+            const next = itemAtIndex(row) as SceneTile
+            if (!next)
+                return false
+            if (last)
+                next.takeLastFocus()
+            else
+                next.takeFocus()
+            return true
+        }
+
         anchors.fill: parent
-        visible: screen.listState === "loaded"
-        contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        Column {
-            id: column
-            width: parent.width
-            Repeater {
-                model: screen.tiles
-                delegate: SceneTile {
-                    required property var modelData
-                    sceneScreen: screen
-                    sceneId: modelData.sceneId
-                    name: modelData.name
-                    icon: modelData.icon
-                    owner: modelData.owner
-                }
+        model: screen.tiles
+        delegate: SceneTile {
+            required property int index
+            sceneScreen: screen
+            onFocused: list.positionViewAtIndex(index, ListView.Contain)
+            Keys.onTabPressed: event => {
+                event.accepted = lastStopFocused && list.focusTile(index + 1, false)
+            }
+            Keys.onBacktabPressed: event => {
+                event.accepted = firstStopFocused && list.focusTile(index - 1, true)
             }
         }
     }

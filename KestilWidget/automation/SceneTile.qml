@@ -12,14 +12,26 @@ PartsFrame {
     required property SceneScreenModel sceneScreen
     required property string sceneId
     required property string name
-    required property string icon
+    required property string iconAsset
     required property string owner
     // The star, read again whenever this tile's star changes.
     property bool starred: sceneScreen.isFavorite(sceneId)
+    // Its first and last Tab stops: a list moves on from the last and back from the first.
+    readonly property bool firstStopFocused: keys.activeFocus
+    readonly property bool lastStopFocused: runButton.keyboardFocused
+    // The tile's own Tab stop took the keyboard focus.
+    signal focused
 
     objectName: "sceneTile_" + sceneId
     margin: 5
     frameWidth: -1 // as wide as the list
+
+    function takeFocus() {
+        keys.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function takeLastFocus() {
+        runButton.takeFocus()
+    }
 
     function openMore() {
         if (tile.sceneScreen.mayChange(tile.owner))
@@ -45,7 +57,12 @@ PartsFrame {
             onPressAndHold: tile.openMore()
         }
         FocusFrame {
+            id: keys
             onActivated: tile.sceneScreen.openEditor(tile.sceneId)
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    tile.focused()
+            }
             Keys.onMenuPressed: tile.openMore()
             Keys.onReleased: event => {
                 if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
@@ -59,7 +76,7 @@ PartsFrame {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            icon: tile.icon
+            icon: tile.iconAsset
             iconColor: KestilColors.active
             iconSize: 24
             diameter: 48

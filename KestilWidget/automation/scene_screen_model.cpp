@@ -2,6 +2,7 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/list_models.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
@@ -10,61 +11,71 @@
 
 namespace kestil {
 
-namespace {
-
-QVariantList buildTiles(bool favoritesOnly)
+SceneTileModel::SceneTileModel(QAbstractItemModel* source, QObject* parent)
+    : QSortFilterProxyModel(parent)
 {
-    QVariantList tiles;
-    KestilController* controller = KestilScreen::currentController();
-    if (!controller)
-        return tiles;
-    for (const QString& id : controller->sceneIdList()) {
-        if (favoritesOnly && !ksys().isFavoriteScene(Json(id.toStdString())))
-            continue;
-        const std::shared_ptr<Json> record = controller->sceneData(id);
-        const Json& r = record ? *record : Json::object();
-        const auto icon = r.is_object() ? r.value("icon", Json()) : Json();
-        tiles.append(QVariantMap{
-            {QStringLiteral("sceneId"), id},
-            {QStringLiteral("name"), r.is_object() && r.contains("name")
-                                         ? json::written(json::field(r, "name"))
-                                         : QString()},
-            {QStringLiteral("icon"),
-             KestilIcons::find(KestilIcons::sceneIcons(),
-                               icon.is_string() ? QString::fromStdString(icon.get<std::string>())
-                                                : QString())
-                 .value_or(*KestilIcons::find(KestilIcons::sceneIcons(),
-                                              QStringLiteral("DefaultScene.png")))},
-            {QStringLiteral("owner"), json::written(json::field(r, "owner"))},
-        });
-    }
-    return tiles;
+    // The rows follow the list as it comes; a star takes effect at the next refilter().
+    setDynamicSortFilter(false);
+    if (source)
+        setSourceModel(source);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &SceneTileModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &SceneTileModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &SceneTileModel::countChanged);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &SceneTileModel::countChanged);
 }
 
-QCoro::Task<QVariant> tilesTask(bool favoritesOnly)
+QString SceneTileModel::idAt(int row) const
 {
-    co_return buildTiles(favoritesOnly);
+    return data(index(row, 0), SceneListModel::SceneIdRole).toString();
 }
 
-} // namespace
-
-SceneScreenModel::SceneScreenModel(QQuickItem* parent)
-    : KestilScreen(parent), _request(new FutureProvider(this))
+void SceneTileModel::refilter()
 {
-    _request->setProducer([this] { return tilesTask(_favorite); });
-    connect(_request, &StateProvider::valueChanged, this, &SceneScreenModel::listStateChanged);
-    connect(_request, &FutureProvider::loadingChanged, this, &SceneScreenModel::listStateChanged);
-    connect(_request, &FutureProvider::errorChanged, this, &SceneScreenModel::listStateChanged);
-    _request->run();
+    invalidateFilter();
+}
+
+QHash<int, QByteArray> SceneTileModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QSortFilterProxyModel::roleNames();
+    names.insert(IconAssetRole, "iconAsset");
+    return names;
+}
+
+QVariant SceneTileModel::data(const QModelIndex& index, int role) const
+{
+    if (role != IconAssetRole)
+        return QSortFilterProxyModel::data(index, role);
+    const QString key = QSortFilterProxyModel::data(index, SceneListModel::IconRole).toString();
+    const auto& icons = KestilIcons::sceneIcons();
+    return KestilIcons::find(icons, key)
+        .value_or(*KestilIcons::find(icons, QStringLiteral("DefaultScene.png")));
+}
+
+bool SceneTileModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (!_favoritesOnly)
+        return true;
+    const QModelIndex at = sourceModel()->index(sourceRow, 0, sourceParent);
+    const QString id = sourceModel()->data(at, SceneListModel::SceneIdRole).toString();
+    return ksys().isFavoriteScene(Json(id.toStdString()));
+}
+
+SceneScreenModel::SceneScreenModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    KestilController* controller = currentController();
+    _tiles = new SceneTileModel(controller ? controller->sceneListModel() : nullptr, this);
 }
 
 void SceneScreenModel::setReload(IntProvider* tick)
 {
     if (_reload == tick)
         return;
+    if (_reload)
+        disconnect(_reload, nullptr, this, nullptr);
     _reload = tick;
-    _request->watch(tick);
-    _request->run();
+    if (tick)
+        connect(tick, &StateProvider::valueChanged, _tiles, &SceneTileModel::refilter);
+    _tiles->refilter();
     Q_EMIT reloadChanged();
 }
 
@@ -73,20 +84,9 @@ void SceneScreenModel::setFavorite(bool favorite)
     if (_favorite == favorite)
         return;
     _favorite = favorite;
-    _request->run();
+    _tiles->setFavoritesOnly(favorite);
+    _tiles->refilter();
     Q_EMIT favoriteChanged();
-}
-
-QString SceneScreenModel::listState() const
-{
-    if (_request->loading())
-        return QStringLiteral("loading");
-    return _request->error().isEmpty() ? QStringLiteral("loaded") : QStringLiteral("failed");
-}
-
-QVariantList SceneScreenModel::tiles() const
-{
-    return _request->value().toList();
 }
 
 bool SceneScreenModel::isFavorite(const QString& sceneId) const
@@ -129,9 +129,7 @@ QCoro::Task<void> SceneScreenModel::executeTask(QString sceneId)
     auto answered = [sceneId](std::optional<bool> ran) {
         KestilController* controller = currentController();
         const std::shared_ptr<Json> record = controller ? controller->sceneData(sceneId) : nullptr;
-        const QString name = record && record->is_object() && record->contains("name")
-                                 ? json::written(json::field(*record, "name"))
-                                 : QString();
+        const QString name = record ? json::text(*record, "name") : QString();
         const QString word = ksys().getWord(ran.value_or(false) ? QStringLiteral("scene_success")
                                                                 : QStringLiteral("scene_fail"));
         UiHost::instance().showMessage(word + QStringLiteral(": ") + name);
@@ -175,8 +173,6 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
         if (deleted == true) {
             if (_reload)
                 bumpReloadTick(*_reload);
-            else
-                _request->run();
             Q_EMIT sheetDone();
             co_return;
         }

@@ -1,14 +1,50 @@
 #pragma once
-// The list of scene tiles: built from the controller's scene list each time the owner's reload
-// tick changes (in favourites mode only the scenes marked as favourites), and what a tile does:
-// run its scene, change its star, delete the scene.
+// The list of scene tiles: the controller's scene list (in favourites mode only the scenes
+// marked as favourites, chosen again each time the owner's reload tick changes), and what a
+// tile does: run its scene, change its star, delete the scene.
 
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
-#include <QVariantList>
+#include <QSortFilterProxyModel>
 
 namespace kestil {
+
+// The scene list's rows a screen shows, each with its icon as an asset (an icon key outside the
+// table draws the default scene's).
+class SceneTileModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role
+    {
+        IconAssetRole = Qt::UserRole + 100,
+    };
+
+    // source: the controller's SceneListModel, or none for an empty list.
+    explicit SceneTileModel(QAbstractItemModel* source, QObject* parent = nullptr);
+
+    int count() const { return rowCount(); }
+    QString idAt(int row) const;
+    // Only favourites; takes effect at the next refilter().
+    void setFavoritesOnly(bool on) { _favoritesOnly = on; }
+    // Chooses the rows again (a star changed since shows or leaves only now).
+    void refilter();
+
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    bool _favoritesOnly = false;
+};
 
 class SceneScreenModel : public kestil::KestilScreen
 {
@@ -16,11 +52,8 @@ class SceneScreenModel : public kestil::KestilScreen
     QML_ELEMENT
     Q_PROPERTY(kestil::IntProvider* reload READ reload WRITE setReload NOTIFY reloadChanged)
     Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY favoriteChanged)
-    // "loading", "failed" or "loaded".
-    Q_PROPERTY(QString listState READ listState NOTIFY listStateChanged)
-    // Per tile: "sceneId", "name", "icon" (asset), "owner" (text; "null" for none), as the
-    // records held them when the list was built.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY listStateChanged)
+    // Per tile the roles "sceneId", "name", "iconAsset" and "owner" (text; "null" for none).
+    Q_PROPERTY(kestil::SceneTileModel* tiles READ tiles CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
@@ -30,8 +63,7 @@ public:
     void setReload(IntProvider* tick);
     bool favorite() const { return _favorite; }
     void setFavorite(bool favorite);
-    QString listState() const;
-    QVariantList tiles() const;
+    SceneTileModel* tiles() const { return _tiles; }
     bool busy() const { return _busy; }
 
     Q_INVOKABLE bool isFavorite(const QString& sceneId) const;
@@ -53,7 +85,6 @@ public:
 Q_SIGNALS:
     void reloadChanged();
     void favoriteChanged();
-    void listStateChanged();
     void busyChanged();
     // A tile's star changed.
     void starChanged(const QString& sceneId);
@@ -66,7 +97,7 @@ private:
     IntProvider* _reload = nullptr;
     bool _favorite = false;
     bool _busy = false;
-    FutureProvider* _request;
+    SceneTileModel* _tiles;
 };
 
 } // namespace kestil

@@ -18,14 +18,12 @@ std::vector<ActionLine> scheduleActionLines(const Json& commands, const Json& po
     return lines;
 }
 
-ScheduleActionList::ScheduleActionList(QObject* parent) : QAbstractListModel(parent) {}
+ScheduleActionList::ScheduleActionList(QObject* parent) : ResetRowsModel(parent) {}
 
 void ScheduleActionList::setPattern(const Json& pattern, const Json& point,
                                     const ActionLineContext& context)
 {
-    const int before = count();
-    beginResetModel();
-    _cards.clear();
+    std::vector<Card> cards;
     if (pattern.is_object())
         for (const auto& [time, commands] : pattern.items()) {
             Card card{QString::fromStdString(time),
@@ -38,11 +36,9 @@ void ScheduleActionList::setPattern(const Json& pattern, const Json& point,
                     {QStringLiteral("text"), line.text},
                     {QStringLiteral("colour"),
                      line.colour.isValid() ? line.colour.name(QColor::HexArgb) : QString()}};
-            _cards.push_back(std::move(card));
+            cards.push_back(std::move(card));
         }
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
+    resetRows(int(cards.size()), [&] { _cards = std::move(cards); });
 }
 
 QString ScheduleActionList::timeAt(int row) const
@@ -53,11 +49,6 @@ QString ScheduleActionList::timeAt(int row) const
 QString ScheduleActionList::actionsAt(int row) const
 {
     return row >= 0 && row < count() ? _cards[size_t(row)].actions : QString();
-}
-
-int ScheduleActionList::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant ScheduleActionList::data(const QModelIndex& index, int role) const

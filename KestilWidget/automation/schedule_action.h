@@ -4,9 +4,9 @@
 // program's target, with the commands themselves for the time editor a card opens.
 
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/reset_rows_model.h"
 #include "KestilWidget/automation/action_line.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -17,11 +17,10 @@ namespace kestil {
 std::vector<ActionLine> scheduleActionLines(const Json& commands, const Json& point,
                                             const ActionLineContext& context);
 
-class ScheduleActionList : public QAbstractListModel
+class ScheduleActionList : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role
     {
@@ -41,13 +40,8 @@ public:
     QString timeAt(int row) const;
     QString actionsAt(int row) const;
 
-    int count() const { return static_cast<int>(_cards.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     struct Card

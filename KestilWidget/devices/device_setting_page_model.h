@@ -4,24 +4,14 @@
 // device.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilLib/list_models.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/devices/device_list_model.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>
 
 namespace kestil {
-
-namespace qml {
-// The core's list model, known to QML as the type of `rows`.
-struct DeviceListModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(kestil::DeviceListModel)
-    QML_ANONYMOUS
-};
-} // namespace qml
 
 class DeviceSettingPageModel : public kestil::KestilScreen
 {

@@ -3,8 +3,8 @@
 // edits, the order, and the rows of the entries that pass.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilLib/list_models.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/reports/history_list_model.h"
 #include "KestilWidget/reports/history_record.h"
 #include "KestilWidget/shell/kestil_screen.h"
 

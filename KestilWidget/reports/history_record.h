@@ -3,7 +3,7 @@
 // point, detail, operator) and the texts its row shows; the filter and order of a day's list.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilLib/list_models.h"
+#include "KestilWidget/reports/history_list_model.h"
 
 #include <QSet>
 #include <QString>

@@ -3,8 +3,8 @@
 // follows them (the newest answer is shown), the table of the answer shown and its export.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilLib/list_models.h"
 #include "KestilLib/state_provider.h"
+#include "KestilWidget/reports/report_table_model.h"
 #include "KestilWidget/reports/table_report.h"
 #include "KestilWidget/shell/kestil_screen.h"
 

@@ -4,7 +4,7 @@
 // checkPointName at the time of the call.
 
 #include "KestilLib/kestil_json.h"
-#include "KestilLib/list_models.h"
+#include "KestilWidget/reports/report_table_model.h"
 
 #include <QDate>
 #include <QList>

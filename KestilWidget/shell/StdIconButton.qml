@@ -15,8 +15,14 @@ Item {
     property real size: 30
     property bool interactive: true
     readonly property bool pressed: tap.pressed
+    // Its Tab stop holds the keyboard focus.
+    readonly property bool keyboardFocused: keys.activeFocus
     default property alias content: slot.data
     signal clicked
+
+    function takeFocus() {
+        keys.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     implicitWidth: size
     implicitHeight: size
@@ -64,6 +70,7 @@ Item {
         onClicked: button.clicked()
     }
     FocusFrame {
+        id: keys
         enabled: button.interactive
         onActivated: button.clicked()
     }

@@ -4,29 +4,20 @@
 
 namespace kestil {
 
-ControllerTileModel::ControllerTileModel(QObject* parent) : QAbstractListModel(parent) {}
+ControllerTileModel::ControllerTileModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void ControllerTileModel::setControllers(const Json& found, const Json& registered)
 {
     // The found map is replaced whole (a search, a QR import): the views start over.
-    const int before = count();
-    beginResetModel();
-    _tiles.clear();
+    std::vector<Tile> tiles;
     if (found.is_object()) {
         for (const auto& [mac, record] : found.items())
-            _tiles.push_back(Tile{QString::fromStdString(mac), json::text(record, "name"),
-                                  json::text(record, "model"), json::text(record, "version"),
-                                  json::text(record, "ipaddr"),
-                                  !(registered.is_object() && registered.contains(mac))});
+            tiles.push_back(Tile{QString::fromStdString(mac), json::text(record, "name"),
+                                 json::text(record, "model"), json::text(record, "version"),
+                                 json::text(record, "ipaddr"),
+                                 !(registered.is_object() && registered.contains(mac))});
     }
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
-int ControllerTileModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    resetRows(int(tiles.size()), [&] { _tiles = std::move(tiles); });
 }
 
 QVariant ControllerTileModel::data(const QModelIndex& index, int role) const

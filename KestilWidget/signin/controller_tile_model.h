@@ -2,19 +2,18 @@
 // The registration page's tiles: one row per found controller, in the found order, with what its
 // card shows and whether it can still be chosen.
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/reset_rows_model.h"
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace kestil {
 
-class ControllerTileModel : public QAbstractListModel
+class ControllerTileModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role
@@ -33,13 +32,8 @@ public:
     // found: {macaddr: ControllerRecord}; registered: the controller list of the settings.
     void setControllers(const Json& found, const Json& registered);
 
-    int count() const { return static_cast<int>(_tiles.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     struct Tile

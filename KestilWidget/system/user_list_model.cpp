@@ -2,36 +2,27 @@
 
 namespace kestil {
 
-UserListModel::UserListModel(QObject* parent) : QAbstractListModel(parent) {}
+UserListModel::UserListModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void UserListModel::setAccounts(const Json& accounts)
 {
     // Each fetch brings the whole list: the views start over.
-    const int before = count();
-    beginResetModel();
-    _rows.clear();
+    std::vector<Row> rows;
     if (accounts.is_object()) {
         for (const auto& [name, record] : accounts.items()) {
             const Json cls = record.is_object() ? record.value("class", Json()) : Json();
             if (cls == "Service")
                 continue;
-            _rows.push_back(Row{QString::fromStdString(name), cls == "User",
-                                QString::fromStdString(record.dump())});
+            rows.push_back(Row{QString::fromStdString(name), cls == "User",
+                               QString::fromStdString(record.dump())});
         }
     }
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
+    resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
 }
 
 QString UserListModel::record(int row) const
 {
     return row >= 0 && row < count() ? _rows[static_cast<size_t>(row)].record : QString();
-}
-
-int UserListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant UserListModel::data(const QModelIndex& index, int role) const

@@ -2,19 +2,18 @@
 // The account list's rows: the controller's accounts in its order, without its own "Service"
 // accounts, each with what its row shows and the record the editor opens with.
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/reset_rows_model.h"
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace kestil {
 
-class UserListModel : public QAbstractListModel
+class UserListModel : public kestil::ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role
@@ -33,13 +32,8 @@ public:
     // The AccountRecord's JSON text of a row; empty for a row not held.
     QString record(int row) const;
 
-    int count() const { return static_cast<int>(_rows.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     struct Row

@@ -4,7 +4,7 @@
 // to KESTIL_SCREENSHOT_DIR and checked for what it shows and for the frames the fake received.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
-#include "KestilLib/list_models.h"
+#include "KestilWidget/reports/history_list_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"

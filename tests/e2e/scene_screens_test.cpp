@@ -85,6 +85,15 @@ TEST_F(SceneScreens, ScenesRunStarAndDelete)
     EXPECT_LT(morning->y(), meter->y());
     EXPECT_EQ(test::findItem(morning, "sceneName")->property("text"), "Good Morning");
 
+    // Tab leaves a tile's last stop (its run button) for the next tile; Backtab comes back.
+    ASSERT_TRUE(test::activate(window));
+    QMetaObject::invokeMethod(morning, "takeLastFocus");
+    ASSERT_TRUE(morning->property("lastStopFocused").toBool());
+    test::pressKey(window, Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return meter->property("firstStopFocused").toBool(); }));
+    test::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return morning->property("lastStopFocused").toBool(); }));
+
     // Two quick runs: two requests, two messages in turn at the window's foot.
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, test::findItem(morning, "runButton")));

@@ -18,9 +18,16 @@ namespace {
 QStringList tileIds(const SceneScreenModel& screen)
 {
     QStringList ids;
-    for (const QVariant& tile : screen.tiles())
-        ids << tile.toMap().value("sceneId").toString();
+    for (int row = 0; row < screen.tiles()->count(); ++row)
+        ids << screen.tiles()->idAt(row);
     return ids;
+}
+
+// What the tile of that row shows, by role name.
+QVariant tileShows(const SceneScreenModel& screen, int row, const QByteArray& role)
+{
+    SceneTileModel* tiles = screen.tiles();
+    return tiles->index(row, 0).data(tiles->roleNames().key(role, -1));
 }
 
 std::unique_ptr<SceneScreenModel> loadedScreen(IntProvider* tick, bool favorite = false)
@@ -28,7 +35,6 @@ std::unique_ptr<SceneScreenModel> loadedScreen(IntProvider* tick, bool favorite 
     auto screen = std::make_unique<SceneScreenModel>();
     screen->setFavorite(favorite);
     screen->setReload(tick);
-    EXPECT_TRUE(waitUntil([&] { return screen->listState() == "loaded"; }));
     return screen;
 }
 
@@ -41,12 +47,11 @@ TEST(SceneScreen, TilesKeepTheControllersOrderAndMapIcons)
     IntProvider tick;
     const auto screen = loadedScreen(&tick);
     EXPECT_EQ(tileIds(*screen), live.controller->sceneIdList());
-    const QVariantMap first = screen->tiles().value(0).toMap();
-    EXPECT_EQ(first.value("name"), "Good Morning");
-    EXPECT_EQ(first.value("icon"), *KestilIcons::find(KestilIcons::sceneIcons(), "Wakeup.png"));
+    EXPECT_EQ(tileShows(*screen, 0, "name"), "Good Morning");
+    EXPECT_EQ(tileShows(*screen, 0, "iconAsset"),
+              *KestilIcons::find(KestilIcons::sceneIcons(), "Wakeup.png"));
     // An icon key outside the table draws the default scene's icon.
-    const QVariantMap unknown = screen->tiles().value(1).toMap();
-    EXPECT_EQ(unknown.value("icon"),
+    EXPECT_EQ(tileShows(*screen, 1, "iconAsset"),
               *KestilIcons::find(KestilIcons::sceneIcons(), "DefaultScene.png"));
 }
 
@@ -56,7 +61,7 @@ TEST(SceneScreen, FavouritesModeListsOnlyStarredScenes)
     ASSERT_TRUE(live.loggedIn);
     IntProvider tick;
     auto favourites = loadedScreen(&tick, true);
-    EXPECT_TRUE(favourites->tiles().isEmpty());
+    EXPECT_EQ(favourites->tiles()->count(), 0);
 
     const auto all = loadedScreen(&tick);
     QSignalSpy starred(all.get(), &SceneScreenModel::starChanged);
@@ -71,8 +76,7 @@ TEST(SceneScreen, FavouritesModeListsOnlyStarredScenes)
     ASSERT_TRUE(waitUntil([&] { return !favourites->isFavorite("scen003"); }));
     EXPECT_EQ(tileIds(*favourites), QStringList{"scen003"});
     bumpReloadTick(tick);
-    ASSERT_TRUE(waitUntil([&] { return favourites->listState() == "loaded"; }));
-    EXPECT_TRUE(favourites->tiles().isEmpty());
+    EXPECT_EQ(favourites->tiles()->count(), 0);
 }
 
 TEST(SceneScreen, EveryRunShowsItsOwnMessage)
@@ -146,7 +150,6 @@ TEST(SceneScreen, DeleteReloadsOnlyWhenTheControllerAgrees)
             live.fixture.fake.setNg("scene", "delete_scene");
         QSignalSpy closed(screen.get(), &SceneScreenModel::sheetDone);
         ASSERT_TRUE(runTask(screen->deleteTask("scen002")));
-        ASSERT_TRUE(waitUntil([&] { return screen->listState() == "loaded"; }));
         EXPECT_EQ(tileIds(*screen).contains("scen002"), !c.gone);
         EXPECT_EQ(tick.get() > 0, c.gone);
         EXPECT_EQ(closed.count(), c.gone ? 1 : 0);

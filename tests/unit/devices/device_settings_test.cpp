@@ -2,7 +2,7 @@
 // texts, the exact "op" frames a save sends, the order of the checks, and where a tap on the
 // list leads for each answer to "irblaster.json".
 #include "KestilLib/kestil_clock.h"
-#include "KestilLib/list_models.h"
+#include "KestilWidget/devices/device_list_model.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
 #include "KestilWidget/devices/edit_device_page_model.h"
 #include "KestilWidget/shell/conf_dialog.h"

@@ -640,8 +640,6 @@ const std::vector<Action>& pageActions()
         {"scenes: run", "scene", "exec",
          [](ScriptedUiHost& ui, const Arm& arm) {
              SceneScreenModel screen;
-             if (!waitUntil([&] { return screen.listState() == "loaded"; }, 5s))
-                 return QStringLiteral("not loaded");
              arm();
              ui.messages.clear();
              if (!runTask(screen.executeTask(QStringLiteral("scen001")), 5s))

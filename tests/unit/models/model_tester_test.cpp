@@ -1,0 +1,411 @@
+// Every list model of the app under Qt's model tester (fatal mode: a broken promise of the item
+// model contract stops the test): each is built over the fake controller's data and then driven
+// through the changes it meets in use, from the link's pushes and reloads to new answers.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/list_models.h"
+#include "KestilWidget/automation/scene_screen_model.h"
+#include "KestilWidget/automation/schedule_action.h"
+#include "KestilWidget/devices/device_list_model.h"
+#include "KestilWidget/home/home_tiles.h"
+#include "KestilWidget/reports/history_list_model.h"
+#include "KestilWidget/reports/report_table_model.h"
+#include "KestilWidget/signin/controller_tile_model.h"
+#include "KestilWidget/system/user_list_model.h"
+#include "tests/unit/system/live_system.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace kestil;
+using namespace kestil::test;
+
+namespace {
+
+using Tester = QAbstractItemModelTester;
+
+// One change made to a model, and what shows it has been taken (a push arrives later).
+struct Drive
+{
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> taken;
+};
+
+// A model built for one case, the objects it lives on, and the changes to drive through it.
+struct Built
+{
+    QAbstractItemModel* model = nullptr;
+    std::vector<std::unique_ptr<QObject>> owned;
+    std::vector<Drive> drives;
+};
+
+struct Case
+{
+    const char* name;
+    std::function<Built(LiveSystem&)> build;
+};
+
+// What a row shows in a role given by name.
+QVariant shown(const QAbstractItemModel* model, int row, const QByteArray& role)
+{
+    return model->index(row, 0).data(model->roleNames().key(role, -1));
+}
+
+// A "cos" push of the fake controller for one point.
+void pushCos(LiveSystem& live, const char* point, Json changes)
+{
+    Json members = Json::object();
+    members[point] = std::move(changes);
+    live.fixture.backend.push(Json::array({"cos", members}));
+}
+
+std::function<bool()> rows(const QAbstractItemModel* model, int count)
+{
+    return [model, count] { return model->rowCount() == count; };
+}
+
+// The live point, group and scene lists: pushes change rows, reloads insert and remove them.
+Built pointList(LiveSystem& live)
+{
+    Built b;
+    PointListModel* points = live.controller->pointListModel();
+    b.model = points;
+    const int all = points->rowCount();
+    b.drives = {
+        {"a push",
+         [&live] {
+             pushCos(live, "p001", {{"stat", "off"}, {"temp", 24.5}});
+         },
+         [points] { return shown(points, 0, "state").toMap().value("temp").toDouble() == 24.5; }},
+        {"a push that renames",
+         [&live] {
+             pushCos(live, "p002", {{"name", "Hall light"}});
+         },
+         [points] { return shown(points, 1, "name") == "Hall light"; }},
+        {"a push of a point not held",
+         [&live] {
+             pushCos(live, "p999", {{"stat", "on"}});
+         },
+         rows(points, all)},
+    };
+    return b;
+}
+
+Built groupList(LiveSystem& live)
+{
+    Built b;
+    GroupListModel* groups = live.controller->groupListModel();
+    b.model = groups;
+    const int all = groups->rowCount();
+    b.drives = {
+        {"a member's push",
+         [&live] {
+             pushCos(live, "p001", {{"stat", "on"}});
+         },
+         [groups] { return shown(groups, 0, "state").toMap().value("stat") == "on"; }},
+        {"a group fewer",
+         [&live] {
+             live.fixture.backend.groups().erase("g007");
+             runTask(live.controller->updateGroup());
+         },
+         rows(groups, all - 1)},
+        {"the group back",
+         [&live, copy = live.fixture.backend.groups()["g007"]] {
+             live.fixture.backend.groups()["g007"] = copy;
+             runTask(live.controller->updateGroup());
+         },
+         rows(groups, all)},
+    };
+    return b;
+}
+
+Built sceneList(LiveSystem& live)
+{
+    Built b;
+    SceneListModel* scenes = live.controller->sceneListModel();
+    b.model = scenes;
+    const int all = scenes->rowCount();
+    b.drives = {
+        {"the last scene gone",
+         [&live] {
+             live.fixture.backend.scenes().erase("scen004");
+             runTask(live.controller->updateScene());
+         },
+         rows(scenes, all - 1)},
+        {"a scene in the middle gone (another list)",
+         [&live] {
+             live.fixture.backend.scenes().erase("scen002");
+             runTask(live.controller->updateScene());
+         },
+         rows(scenes, all - 2)},
+        {"new scenes appended",
+         [&live] {
+             for (const char* id : {"scen005", "scen006"})
+                 live.fixture.backend.scenes()[id] = {
+                     {"name", id}, {"icon", "Wakeup.png"}, {"owner", "u0002"}, {"action", {}}};
+             runTask(live.controller->updateScene());
+         },
+         rows(scenes, all)},
+    };
+    return b;
+}
+
+// The scene tab's tiles over the scene list: all of them, or the favourites chosen again.
+Built sceneTiles(LiveSystem& live)
+{
+    Built b;
+    auto* screen = new SceneScreenModel;
+    b.owned.emplace_back(screen);
+    auto* tick = new IntProvider;
+    b.owned.emplace_back(tick);
+    screen->setReload(tick);
+    screen->setFavorite(true);
+    SceneTileModel* tiles = screen->tiles();
+    b.model = tiles;
+    const int all = live.controller->sceneListModel()->rowCount();
+    b.drives = {
+        {"a star, then the list chosen again",
+         [tick] {
+             runTask(ksys().setFavoriteScene(Json("scen001"), true));
+             bumpReloadTick(*tick);
+         },
+         rows(tiles, 1)},
+        {"every scene", [screen] { screen->setFavorite(false); }, rows(tiles, all)},
+        {"a scene fewer on the controller",
+         [&live] {
+             live.fixture.backend.scenes().erase("scen003");
+             runTask(live.controller->updateScene());
+         },
+         rows(tiles, all - 1)},
+        {"the star gone, then chosen again",
+         [screen, tick] {
+             runTask(ksys().setFavoriteScene(Json("scen001"), false));
+             screen->setFavorite(true);
+             bumpReloadTick(*tick);
+         },
+         rows(tiles, 0)},
+    };
+    return b;
+}
+
+// The dashboard's per-push proxies: the ids of a screen over the live lists.
+Built deviceTiles(LiveSystem& live)
+{
+    Built b;
+    auto* tiles =
+        new DeviceTileModel(live.controller->pointListModel(), {"p003", "p001", "p002", "p999"});
+    b.owned.emplace_back(tiles);
+    b.model = tiles;
+    b.drives = {
+        {"a shown point's push",
+         [&live] {
+             pushCos(live, "p001", {{"stat", "on"}, {"temp", 22.0}});
+         },
+         [tiles] { return shown(tiles, 1, "state").toMap().value("temp").toDouble() == 22.0; }},
+        {"a star's refresh", [tiles] { tiles->refresh("p002"); }, rows(tiles, 3)},
+        {"a push of a point not shown",
+         [&live] {
+             pushCos(live, "p010", {{"stat", "on"}});
+         },
+         rows(tiles, 3)},
+    };
+    return b;
+}
+
+Built groupTiles(LiveSystem& live)
+{
+    Built b;
+    auto* tiles = new GroupTileModel(live.controller->groupListModel(), {"g002", "g001"});
+    b.owned.emplace_back(tiles);
+    b.model = tiles;
+    b.drives = {
+        {"a target's push",
+         [&live] {
+             pushCos(live, "p005", {{"temp", 19.5}});
+         },
+         rows(tiles, 2)},
+        {"a group shown gone",
+         [&live] {
+             live.fixture.backend.groups().erase("g002");
+             runTask(live.controller->updateGroup());
+         },
+         rows(tiles, 1)},
+    };
+    return b;
+}
+
+// Models that each new answer replaces: the answers given in turn, each with the rows it shows.
+template <typename Model> struct Answer
+{
+    const char* what;
+    std::function<void(Model&)> give;
+    int rows;
+};
+
+template <typename Model> Built answered(std::vector<Answer<Model>> answers)
+{
+    Built b;
+    auto* model = new Model;
+    b.owned.emplace_back(model);
+    b.model = model;
+    for (Answer<Model>& a : answers)
+        b.drives.push_back(
+            {a.what, [model, give = std::move(a.give)] { give(*model); }, rows(model, a.rows)});
+    return b;
+}
+
+// A map without one of its members.
+Json without(Json map, const char* key)
+{
+    map.erase(key);
+    return map;
+}
+
+Built programList(LiveSystem& live)
+{
+    const Json programs = live.fixture.backend.schedule()["program"];
+    using M = ProgramListModel;
+    Built b = answered<M>({
+        {"the programs", [programs](M& m) { m.setRecords(programs, "exec"); }, 3},
+        {"one fewer", [programs](M& m) { m.setRecords(without(programs, "prog002"), "exec"); }, 2},
+        {"no answer", [](M& m) { m.setRecords(Json(), "exec"); }, 0},
+        {"the programs again", [programs](M& m) { m.setRecords(programs, "exec"); }, 3},
+    });
+    auto* model = static_cast<M*>(b.model);
+    b.drives.push_back({"a confirmed switch", [model] { model->setEnabled(1, true); },
+                        [model] { return model->enabledAt(1); }});
+    return b;
+}
+
+Built scheduleCards(LiveSystem& live)
+{
+    const Json patterns = live.fixture.backend.schedule()["pattern"];
+    const Json point = live.fixture.backend.points()["p013"];
+    const auto cards = [patterns, point](const char* pattern) {
+        return [patterns, point, pattern](ScheduleActionList& m) {
+            m.setPattern(patterns[pattern]["action"], point, ActionLineContext::current());
+        };
+    };
+    return answered<ScheduleActionList>({
+        {"two times", cards("pat003"), 2},
+        {"one time", cards("pat002"), 1},
+        {"no pattern",
+         [](ScheduleActionList& m) { m.setPattern(Json(), Json(), ActionLineContext::current()); },
+         0},
+        {"two times again", cards("pat001"), 2},
+    });
+}
+
+Built userList(LiveSystem& live)
+{
+    // The controller's own "Service" accounts are not listed.
+    Json records = Json::object();
+    int all = 0;
+    for (const auto& [name, account] : live.fixture.backend.accounts().items()) {
+        records[name] = account["record"];
+        all += account["record"]["class"] != "Service";
+    }
+    using M = UserListModel;
+    return answered<M>({
+        {"every account", [records](M& m) { m.setAccounts(records); }, all},
+        {"one fewer", [records](M& m) { m.setAccounts(without(records, "user1")); }, all - 1},
+        {"no answer", [](M& m) { m.setAccounts(Json::array()); }, 0},
+    });
+}
+
+Built controllerTiles(LiveSystem& live)
+{
+    Json found = Json::object();
+    found["00:11:22:33:44:55"] = live.fixture.record();
+    found["00:11:22:33:44:66"] = {{"name", "Barn"}, {"model", "KH-2"}, {"ipaddr", "127.0.0.2"}};
+    const Json registered = {{"00:11:22:33:44:55", live.fixture.record()}};
+    using M = ControllerTileModel;
+    return answered<M>({
+        {"two found", [=](M& m) { m.setControllers(found, registered); }, 2},
+        {"a search that found one",
+         [=](M& m) { m.setControllers(without(found, "00:11:22:33:44:55"), registered); }, 1},
+        {"nothing found", [=](M& m) { m.setControllers(Json::object(), registered); }, 0},
+    });
+}
+
+Built deviceRows(LiveSystem& live)
+{
+    KestilController* c = live.controller;
+    const auto record = [c](const QString& id) { return c->pointData(id); };
+    const QStringList all = c->pointIdList();
+    using M = DeviceListModel;
+    Built b = answered<M>({
+        {"every point", [=](M& m) { m.reload(all, record); }, int(all.size())},
+        {"fewer points", [=](M& m) { m.reload(all.mid(0, 5), record); }, 5},
+        {"other points", [=](M& m) { m.reload(all.mid(5, 5), record); }, 5},
+    });
+    auto* model = static_cast<M*>(b.model);
+    // The same ids with a renamed record change that one row.
+    b.drives.push_back({"a renamed point",
+                        [=] {
+                            model->reload(all.mid(5, 5), [=](const QString& id) {
+                                auto held = std::make_shared<Json>(*c->pointData(id));
+                                (*held)["name"] = "Renamed";
+                                return held;
+                            });
+                        },
+                        [model] { return shown(model, 0, "name") == "Renamed"; }});
+    return b;
+}
+
+Built historyRows(LiveSystem&)
+{
+    const std::vector<HistoryRow> day{
+        {"18:00", "Backup", "Backup finished", "Notice"},
+        {"17:00", "Disconnected", "IR blaster: TV", "System"},
+        {"09:12", "Error E01", "Living AC", "Error"},
+    };
+    using M = HistoryListModel;
+    return answered<M>({
+        {"a day", [=](M& m) { m.setRows(day); }, 3},
+        {"a filtered day", [=](M& m) { m.setRows({day[1]}); }, 1},
+        {"an empty day", [](M& m) { m.setRows({}); }, 0},
+        {"the day again", [=](M& m) { m.setRows(day); }, 3},
+    });
+}
+
+Built reportRows(LiveSystem&)
+{
+    const std::vector<ReportRow> errors{{{"Living AC", "E01\nE03", "3\n1"}, true},
+                                        {{"Bedroom AC", "E01", "2"}, false}};
+    using M = ReportTableModel;
+    return answered<M>({
+        {"two points", [=](M& m) { m.setRows(errors); }, 2},
+        {"one point", [=](M& m) { m.setRows({errors[1]}); }, 1},
+        {"no errors", [](M& m) { m.setRows({}); }, 0},
+    });
+}
+
+const Case cases[] = {
+    {"PointListModel", &pointList},     {"GroupListModel", &groupList},
+    {"SceneListModel", &sceneList},     {"SceneTileModel", &sceneTiles},
+    {"DeviceTileModel", &deviceTiles},  {"GroupTileModel", &groupTiles},
+    {"ProgramListModel", &programList}, {"ScheduleActionList", &scheduleCards},
+    {"UserListModel", &userList},       {"ControllerTileModel", &controllerTiles},
+    {"DeviceListModel", &deviceRows},   {"HistoryListModel", &historyRows},
+    {"ReportTableModel", &reportRows},
+};
+
+} // namespace
+
+TEST(ModelTester, EveryListModelKeepsTheContractThroughItsChanges)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh login per model: the drives change the fake's lists.
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        Built built = c.build(live);
+        Tester tester(built.model, Tester::FailureReportingMode::Fatal);
+        for (const Drive& drive : built.drives) {
+            SCOPED_TRACE(drive.what);
+            drive.act();
+            EXPECT_TRUE(waitUntil(drive.taken));
+        }
+    }
+}
