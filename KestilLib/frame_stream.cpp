@@ -1,5 +1,6 @@
 #include "KestilLib/frame_stream.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace kestil {
@@ -30,7 +31,16 @@ void FrameStream::drain()
 {
     _scheduled = false;
     QPointer<FrameStream> self(this);
+    QElapsedTimer slice;
+    slice.start();
     while (self && !_closed && !_queue.empty()) {
+        // One socket read can bring tens of thousands of pushes: past a slice the rest waits
+        // behind input, timers and frames, so a tap never queues behind the whole backlog.
+        if (slice.nsecsElapsed() >= kSliceNs) {
+            _scheduled = true;
+            QMetaObject::invokeMethod(this, &FrameStream::drain, Qt::QueuedConnection);
+            return;
+        }
         Json frame = std::move(_queue.front());
         _queue.pop_front();
         _listener(frame);

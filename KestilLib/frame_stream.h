@@ -27,6 +27,9 @@ public:
     bool isClosed() const { return _closed; }
 
 private:
+    // Longest run of frames handled in one event, well under a frame.
+    static constexpr qint64 kSliceNs = 4'000'000;
+
     void drain();
 
     Listener _listener;

@@ -9,12 +9,14 @@
 //   frames:   the window redrawn continuously for 10 s, idle and then with 1,000 "cos" a second
 //             over the 500 points on each tab: frame intervals (median, p95, p99, max, count over
 //             16.7 ms). The fake sends from the same thread, so its cost is in every pushed run.
-// The flood (DashboardBench.Flood): the "dev" tab with a device page open over it, 1,000 "cos" a
-// second for 60 s (KESTIL_FLOOD_SECONDS), every tenth on the page's point: resident memory at the
-// start, its peak, at the end and 10 s after, the heap in use beside it, and taps on the page's
-// power button every half second, queued on the event loop as input waits, until the frame that
-// shows the new state is on screen (p50, p95, max).
+// The flood (FloodBench.Flood): the fake controller program, a process of its own, sends 1,000
+// plausible "cos" a second over its 500 points for 60 s (KESTIL_FLOOD_SECONDS) to the "dev" tab
+// with a device page open over it: resident memory at the start, its peak, at the end and 10 s
+// after, the heap in use beside it, and taps on the page's power button every half second,
+// queued on the event loop as input waits, until the frame that shows the new state is on
+// screen (p50, p95, max).
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
 #include "KestilLib/room_operations.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
@@ -28,11 +30,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <mutex>
@@ -212,6 +217,18 @@ void dropLogs(test::ControllerFixture& fixture)
     fixture.host.dateTimes.clear();
 }
 
+// Stars every point and group, so the dashboard's tabs show them all.
+bool starAll(KestilController& controller)
+{
+    for (const QString& id : controller.pointIdList())
+        if (!runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false))
+            return false;
+    for (const QString& id : controller.groupIdList())
+        if (!runTask(ksys().setFavoriteGroup(id.toStdString(), true)).value_or(false))
+            return false;
+    return true;
+}
+
 // Signs the app in to the fixture's fake, scaled to 500 points in 50 groups, all starred, with
 // the air-quality rooms.
 KestilController* signInScaled(test::ControllerFixture& fixture)
@@ -225,13 +242,7 @@ KestilController* signInScaled(test::ControllerFixture& fixture)
         return nullptr;
     if (runTask(controller->loadRoomIaqData()).value_or(QStringList()).size() != kRooms)
         return nullptr;
-    for (const QString& id : controller->pointIdList())
-        if (!runTask(ksys().setFavoriteDevice(id.toStdString(), true)).value_or(false))
-            return nullptr;
-    for (const QString& id : controller->groupIdList())
-        if (!runTask(ksys().setFavoriteGroup(id.toStdString(), true)).value_or(false))
-            return nullptr;
-    return controller;
+    return starAll(*controller) ? controller : nullptr;
 }
 
 // Taps the tab of that word key on the main page and waits for `tile` to show.
@@ -316,7 +327,73 @@ TEST_F(DashboardBench, LiveTiles)
     std::printf("load average %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
 }
 
-TEST_F(DashboardBench, Flood)
+// The flood comes from the fake controller program, a process of its own as a real controller
+// is: it keeps sending while the app is busy, so a backlog can form in the socket. 500 points in
+// 50 groups, all starred; its pushes wait for the test's signal.
+class FloodBench : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::prepareLook();
+        ksys().setStorage(settings.path(), std::make_shared<MemorySecureStore>());
+        program.setProgram(QStringLiteral(KESTIL_FAKE_PROGRAM));
+        program.setArguments({QStringLiteral("--points"), QString::number(bench::kPoints),
+                              QStringLiteral("--groups"), QString::number(bench::kGroups),
+                              QStringLiteral("--push-rate"), QString::number(kRate),
+                              QStringLiteral("--push-paused"), QStringLiteral("--time-push"),
+                              QStringLiteral("0")});
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        const QByteArray ready = readLine("KESTIL_FAKE_READY ");
+        ASSERT_FALSE(ready.isEmpty()) << "the fake controller program did not start";
+        auto port = [&](const char* name) {
+            const int at = ready.indexOf(QByteArray(name) + '=');
+            return quint16(ready.mid(at + int(strlen(name)) + 1).split(' ').first().toUInt());
+        };
+        KestilConfig& config = kestilConfig();
+        config.localWsPort = port("ws_port");
+        config.discoveryRequestPort = port("discovery_port");
+        config.discoveryAnswerPort = port("answer_port");
+        // The program's controller is the fixture's default one: same record, same admin.
+        controller = test::signInAppToFixture(fixture);
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(starAll(*controller));
+    }
+
+    void TearDown() override
+    {
+        program.terminate();
+        program.waitForFinished(5000);
+    }
+
+    // The first line of the program's output that starts with `prefix` (empty after 10 s).
+    QByteArray readLine(const char* prefix)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000) {
+            while (program.canReadLine()) {
+                const QByteArray line = program.readLine().trimmed();
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            program.waitForReadyRead(100);
+        }
+        return {};
+    }
+
+    // Starts or stops the program's pushes.
+    void togglePushes() const { ::kill(pid_t(program.processId()), SIGUSR1); }
+
+    const std::string loadBefore = loadAverage();
+    QTemporaryDir settings;
+    test::ControllerFixture fixture;
+    QProcess program;
+    KestilController* controller = nullptr;
+};
+
+TEST_F(FloodBench, Flood)
 {
     const int seconds = qEnvironmentVariableIsSet("KESTIL_FLOOD_SECONDS")
                             ? qEnvironmentVariableIntValue("KESTIL_FLOOD_SECONDS")
@@ -344,12 +421,6 @@ TEST_F(DashboardBench, Flood)
     dropLogs(fixture);
     malloc_trim(0);
 
-    // Every tenth push on the page's point, the rest over all points (each a real change).
-    std::vector<Json> frames = pushFrames();
-    for (size_t i = 0; i < frames.size(); i += 10)
-        frames[i] =
-            Json::array({"cos", {{pagePoint.toStdString(), {{"temp", 20.0 + i % 100 * 0.1}}}}});
-
     QElapsedTimer clock;
     clock.start();
     struct Sample
@@ -359,26 +430,15 @@ TEST_F(DashboardBench, Flood)
     };
     std::vector<Sample> samples{{0, bench::residentKiB(), heapInUseKiB()}};
     std::vector<double> tapLatencies;
-    bool pushing = true;
-    size_t sent = 0;
-    qint64 pushStart = clock.nsecsElapsed();
-    QTimer pusher;
-    pusher.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pusher, &QTimer::timeout, [&] {
-        const auto owed =
-            static_cast<size_t>((clock.nsecsElapsed() - pushStart) / (1000000000 / kRate));
-        while (pushing && sent < owed)
-            fixture.backend.push(frames[sent++ % frames.size()]);
-    });
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        dropLogs(fixture);
         samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()});
     });
     sampler.start(1000);
 
     // A tap: a click queued behind whatever the event loop has waiting, as input waits; shown at
-    // the first frame swapped after the button's provider took the new value.
+    // the first frame swapped after the button's provider took the new value (the controller's
+    // answer, which queues behind the pushes already sent).
     qint64 tapPosted = -1;
     qint64 tapHandled = -1;
     QObject::connect(stat, &StateProvider::valueChanged, &screen.window, [&] {
@@ -409,11 +469,10 @@ TEST_F(DashboardBench, Flood)
     });
     tapper.start(500);
 
-    pusher.start(1);
+    togglePushes();
     waitUntil([&] { return clock.elapsed() >= seconds * 1000; },
               std::chrono::seconds(seconds + 30));
-    pushing = false;
-    pusher.stop();
+    togglePushes();
     tapper.stop();
     const double floodEnd = clock.elapsed() / 1000.0;
     const Sample atEnd{floodEnd, bench::residentKiB(), heapInUseKiB()};
@@ -423,6 +482,7 @@ TEST_F(DashboardBench, Flood)
     const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()};
     malloc_trim(0);
     const long trimmed = bench::residentKiB();
+    const QByteArray pushed = readLine("KESTIL_FAKE_PUSHED ").mid(19);
 
     Sample peak = samples.front();
     for (const Sample& s : samples)
@@ -434,10 +494,10 @@ TEST_F(DashboardBench, Flood)
                                     : tapLatencies[std::min(tapLatencies.size() - 1,
                                                             size_t(q * tapLatencies.size()))];
     };
-    std::printf(
-        "\nflood: %d \"cos\" a second for %d s (%zu sent), \"dev\" tab with the device page "
-        "of %s open; load average %s before, %s after\n",
-        kRate, seconds, sent, qPrintable(pagePoint), loadBefore.c_str(), loadAverage().c_str());
+    std::printf("\nflood: %d \"cos\" a second for %d s from the fake controller program (%s sent), "
+                "\"dev\" tab with the device page of %s open; load average %s before, %s after\n",
+                kRate, seconds, pushed.isEmpty() ? "?" : pushed.constData(), qPrintable(pagePoint),
+                loadBefore.c_str(), loadAverage().c_str());
     std::printf(
         "resident memory, MiB (heap in use): start %.1f (%.1f), peak %.1f (%.1f) at %.0f s, "
         "end of flood %.1f (%.1f), %d s after %.1f (%.1f); after malloc_trim %.1f\n",

@@ -10,12 +10,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -90,21 +92,29 @@ QString commandLine(const char* where, const ReceivedFrame& frame)
 
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int number)
 {
-    const char byte = 1;
+    const char byte = number == SIGUSR1 ? 'u' : 'q';
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop, so temporary files (the relay's CA) are removed.
-void quitOnSignals(QCoreApplication& app)
+// SIGINT and SIGTERM end the event loop, so temporary files (the relay's CA) are removed;
+// SIGUSR1 calls `onUser1` from the event loop.
+void handleSignals(QCoreApplication& app, std::function<void()> onUser1)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, onUser1] {
+        char byte = 0;
+        if (::read(signalPipe[0], &byte, 1) == 1 && byte == 'u')
+            onUser1();
+        else
+            app.quit();
+    });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGUSR1, onSignal);
 }
 
 void print(const QString& line)
@@ -129,7 +139,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestil-fake-controller"));
-    quitOnSignals(app);
+    // At most one timer tick a millisecond: each tick sends what the rate owes since the pushes
+    // started, so a late tick (a loaded machine) does not lower the rate.
+    QTimer pusher;
+    QElapsedTimer pushClock;
+    int pushInterval = 0;
+    quint64 pushed = 0;
+    handleSignals(app, [&pusher, &pushClock, &pushInterval, &pushed] {
+        if (pusher.isActive()) {
+            pusher.stop();
+            print(QStringLiteral("KESTIL_FAKE_PUSHED %1").arg(pushed));
+        } else if (pushInterval > 0) {
+            pushed = 0;
+            pushClock.start();
+            pusher.start(pushInterval);
+        }
+    });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -168,6 +193,9 @@ int main(int argc, char** argv)
         {QStringLiteral("push-rate"),
          QStringLiteral("Plausible \"cos\" pushes a second over the points' values (default 0)."),
          QStringLiteral("n")},
+        {QStringLiteral("push-paused"),
+         QStringLiteral("Hold the pushes of --push-rate until SIGUSR1; each SIGUSR1 starts or "
+                        "stops them (a flood from another process, timed by its caller).")},
         {QStringLiteral("verbose"),
          QStringLiteral("Print every frame received (passwords hidden).")},
         {QStringLiteral("log-commands"),
@@ -287,18 +315,22 @@ int main(int argc, char** argv)
         clock.start(timePush * 1000);
     }
 
-    // At most one timer tick a millisecond: higher rates send several pushes a tick.
-    QTimer pusher;
     const int pushRate = parser.value(QStringLiteral("push-rate")).toInt();
     if (pushRate > 0) {
-        const int perTick = std::max(1, pushRate / 1000);
         quint32 pick = 0;
-        QObject::connect(&pusher, &QTimer::timeout, &backend, [&backend, perTick, pick]() mutable {
-            for (int i = 0; i < perTick; ++i)
-                backend.pushPlausibleChange(pick = pick * 1664525u + 1013904223u);
-        });
+        QObject::connect(&pusher, &QTimer::timeout, &backend,
+                         [&backend, &pushClock, &pushed, pushRate, pick]() mutable {
+                             const auto owed =
+                                 quint64(pushClock.nsecsElapsed() / 1000 * pushRate / 1000000);
+                             for (; pushed < owed; ++pushed)
+                                 backend.pushPlausibleChange(pick = pick * 1664525u + 1013904223u);
+                         });
         pusher.setTimerType(Qt::PreciseTimer);
-        pusher.start(std::max(1, 1000 * perTick / pushRate));
+        pushInterval = std::max(1, 1000 / pushRate);
+        if (!parser.isSet(QStringLiteral("push-paused"))) {
+            pushClock.start();
+            pusher.start(pushInterval);
+        }
     }
 
     print(QStringLiteral("kestil-fake-controller: listening on %1").arg(controller.wsUrl()));

@@ -5,7 +5,9 @@
 #include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_websocket.h"
+#include "tests/support/run_task.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,42 @@ TEST(FrameText, PrintsFramesInTheConsoleForm)
         Json::parse(R"(["login", {"name": "admin", "passwd": "s3cret", "uuid": null}])");
     EXPECT_FALSE(redactedFrameText(login).contains(QStringLiteral("s3cret")));
     EXPECT_TRUE(redactedFrameText(login).contains(QStringLiteral("name: admin")));
+}
+
+// A backlog (one socket read of many pushes) is handled in order but not in one event: what
+// waits behind it on the event loop, a tap, runs before the backlog's end.
+TEST(FrameStream, ABacklogLetsTheEventLoopInBetween)
+{
+    constexpr int kFrames = 50;
+    std::vector<int> handled;
+    FrameStream stream([&](const Json& frame) {
+        handled.push_back(frame.get<int>());
+        QElapsedTimer busy; // each frame costs a millisecond of work
+        busy.start();
+        while (busy.nsecsElapsed() < 1'000'000) {
+        }
+    });
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(stream.push(Json(i)));
+    int handledAtTap = -1;
+    QMetaObject::invokeMethod(
+        &stream, [&] { handledAtTap = int(handled.size()); }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::waitUntil([&] { return handled.size() == kFrames; }));
+    EXPECT_GT(handledAtTap, 0);
+    EXPECT_LT(handledAtTap, kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(handled[i], i);
+
+    // Closing between slices drops the rest.
+    handled.clear();
+    for (int i = 0; i < kFrames; ++i)
+        stream.push(Json(i));
+    QMetaObject::invokeMethod(
+        &stream, [&] { stream.close(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::waitUntil([&] { return stream.isClosed(); }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(handled.size(), 0u);
+    EXPECT_LT(handled.size(), size_t(kFrames));
 }
 
 TEST(AccountGate, ModeAndSetPointRights)
