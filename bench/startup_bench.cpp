@@ -6,7 +6,9 @@
 // against a page-like window (empty_window --page: what a first page draws). Interleaved runs,
 // medians, with the load average the runs met.
 // P5: resident memory after logging in to the fake controller with 500 points, 100 groups and
-// 100 scenes (the main page shown, then 3 s), against the empty window's after its first frame.
+// 100 scenes (the main page shown, then 3 s), against the empty window's after its first frame;
+// beside it the scenes tab's own cost (its first showing), the memory after every tab was shown
+// and one report opened and closed, and its growth over further such rounds (--cycles N, 20).
 // Needs a display (DISPLAY, for xcb and xdotool) and a secret service: scripts/bench runs it in
 // a private keyring session under xvfb-run.
 #include "bench/bench_support.h"
@@ -16,12 +18,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <map>
 #include <unistd.h>
+#include <utility>
 
 using namespace kestil;
 using namespace kestil::bench;
@@ -223,16 +227,125 @@ void xdotool(const QStringList& arguments)
     QProcess::execute(QStringLiteral("xdotool"), arguments);
 }
 
-// KestilHub with a registered controller (the fake) and its saved login: the login page,
-// Return in the password field, the main page; then 3 s for the lists to settle.
-double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& controllerRecord)
+// The window's size, from xdotool.
+QSize windowSize(const QString& window)
 {
+    QProcess geometry;
+    geometry.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    geometry.waitForFinished(10000);
+    QSize size;
+    for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+}
+
+void clickAt(const QString& window, int x, int y)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// What the logged-in run measures, in MiB; negative when not reached.
+struct LoggedIn
+{
+    double afterLogin = -1;
+    double sceneTab = -1;        // the scenes tab's first showing: after minus before
+    double afterFirstCycle = -1; // every tab shown and one report opened and closed
+    double afterCycles = -1;     // after `cycles` further such rounds
+};
+
+// Rounds through the main page's tabs by taps on the bottom bar (the fake with an admin
+// account offers five: home, group, scene, report, sys), opening the trend report on the
+// report tab and leaving it with Escape. Each round: scene, group, report (+ trend), sys, home.
+class TabWalker
+{
+public:
+    TabWalker(QProcess& process, QByteArray& out, qint64 pid, QString window)
+        : _process(process), _out(out), _pid(pid), _window(std::move(window)),
+          _size(windowSize(_window))
+    {}
+
+    bool valid() const { return _size.width() > 0 && _size.height() > 0; }
+
+    void showTab(int index)
+    {
+        const int barHeight = 64;
+        clickAt(_window, int((index + 0.5) * _size.width() / tabCount),
+                _size.height() - barHeight / 2);
+        settle(1000);
+    }
+
+    // On the report tab: the first entry of the first card, the trend report.
+    bool openAndCloseTrend()
+    {
+        _out.clear();
+        clickAt(_window, _size.width() / 2, 80);
+        if (!waitForOutput(_process, _out, "route: push TrendGraphPage", 10000))
+            return false;
+        settle(2000);
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        settle(1000);
+        return true;
+    }
+
+    bool round()
+    {
+        showTab(sceneIndex);
+        showTab(groupIndex);
+        showTab(reportIndex);
+        const bool opened = openAndCloseTrend();
+        showTab(sysIndex);
+        showTab(homeIndex);
+        return opened;
+    }
+
+    double resident() const { return residentMiB(_pid); }
+
+    static constexpr int tabCount = 5;
+    static constexpr int homeIndex = 0;
+    static constexpr int groupIndex = 1;
+    static constexpr int sceneIndex = 2;
+    static constexpr int reportIndex = 3;
+    static constexpr int sysIndex = 4;
+
+private:
+    void settle(int ms)
+    {
+        const WallClock clock;
+        while (clock.elapsedMs() < ms) {
+            _process.waitForReadyRead(100);
+            _out += _process.readAllStandardOutput();
+            _out += _process.readAllStandardError();
+        }
+    }
+
+    QProcess& _process;
+    QByteArray& _out;
+    qint64 _pid;
+    QString _window;
+    QSize _size;
+};
+
+// --cycles N: the further rounds through every tab after the first (20).
+int furtherCycles = 20;
+
+// KestilHub with a registered controller (the fake) and its saved login: the login page,
+// Return in the password field, the main page; then 3 s for the lists to settle. Then the
+// scenes tab, and rounds through every tab with the trend report opened and closed.
+LoggedIn loggedInMiB(const QString& app, const FakeProcess& fake, const Json& controllerRecord)
+{
+    LoggedIn result;
     QTemporaryDir data;
     const QString settingsDir = data.path() + QStringLiteral("/data/Kestil/KestilHub");
     QDir().mkpath(settingsDir);
     QFile settings(settingsDir + QStringLiteral("/settings.json"));
     if (!settings.open(QIODevice::WriteOnly))
-        return -1;
+        return result;
     settings.write(Json{{"kestil.LANG", "EN"},
                         {"kestil.SELECTED", controllerRecord["macaddr"]},
                         {"kestil.TERMANDCOND", true}}
@@ -259,7 +372,6 @@ double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& cont
     else
         process.start(QStringLiteral("heaptrack"), {QStringLiteral("-o"), heaptrackFile, app});
     QByteArray out;
-    double rss = -1;
     if (waitForOutput(process, out, "route: replace LoginPage")) {
         const qint64 pid = heaptrackFile.isEmpty() ? process.processId()
                                                    : childNamed(process.processId(), "KestilHub");
@@ -277,8 +389,29 @@ double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& cont
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         if (waitForOutput(process, out, "route: replace MainPage")) {
             QThread::msleep(3000);
-            rss = residentMiB(pid);
+            result.afterLogin = residentMiB(pid);
             keepSmaps(pid, QStringLiteral("loggedin"));
+            TabWalker walker(process, out, pid, window);
+            if (walker.valid()) {
+                walker.showTab(TabWalker::sceneIndex);
+                QThread::msleep(2000);
+                result.sceneTab = walker.resident() - result.afterLogin;
+                if (walker.round()) {
+                    QThread::msleep(2000);
+                    result.afterFirstCycle = walker.resident();
+                    keepSmaps(pid, QStringLiteral("cycle1"));
+                    bool opened = true;
+                    for (int c = 0; c < furtherCycles && opened; ++c)
+                        opened = walker.round();
+                    QThread::msleep(2000);
+                    if (opened)
+                        result.afterCycles = walker.resident();
+                    keepSmaps(pid, QStringLiteral("cycles"));
+                }
+                if (result.afterCycles < 0)
+                    std::fprintf(stderr, "KestilHub did not open the trend report: %s\n",
+                                 out.right(2000).data());
+            }
         } else {
             std::fprintf(stderr, "KestilHub did not reach the main page: %s\n",
                          out.right(2000).data());
@@ -294,7 +427,7 @@ double loggedInMiB(const QString& app, const FakeProcess& fake, const Json& cont
     }
     process.kill();
     process.waitForFinished();
-    return rss;
+    return result;
 }
 
 } // namespace
@@ -304,7 +437,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const int runs = runsOption(argc, argv, 7);
     // --memory-only: P5 alone; --smaps DIR: keep the memory map of each process P5 measures;
-    // --heaptrack FILE: the logged-in runs under heaptrack.
+    // --heaptrack FILE: the logged-in runs under heaptrack; --cycles N: rounds through the tabs.
     const QStringList options = application.arguments();
     const bool memoryOnly = options.contains(QStringLiteral("--memory-only"));
     if (const qsizetype at = options.indexOf(QStringLiteral("--smaps"));
@@ -313,6 +446,9 @@ int main(int argc, char** argv)
     if (const qsizetype at = options.indexOf(QStringLiteral("--heaptrack"));
         at > 0 && at + 1 < options.size())
         heaptrackFile = options[at + 1];
+    if (const qsizetype at = options.indexOf(QStringLiteral("--cycles"));
+        at > 0 && at + 1 < options.size())
+        furtherCycles = options[at + 1].toInt();
     const QString app = buildProgram(QStringLiteral("KestilHub"));
     const Program empty{QStringLiteral("empty window"),
                         QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window")};
@@ -404,13 +540,19 @@ int main(int argc, char** argv)
     record["user"] = "admin";
     record["passwd"] = "kestil-admin";
     keepAKey(app);
-    std::vector<double> emptyRss, languageRss, appRss;
+    std::vector<double> emptyRss, languageRss, appRss, sceneTab, firstCycle, growth;
     const int memoryRuns = std::max(3, runs / 2);
     for (int r = 0; r < memoryRuns; ++r) {
         emptyRss.push_back(
             residentAfterMiB(empty.path, {QStringLiteral("--stay")}, "KESTIL_FIRST_PAGE"));
         languageRss.push_back(residentAfterMiB(app, {}, "route: replace LanguageSelectionPage"));
-        appRss.push_back(loggedInMiB(app, fake, record));
+        const LoggedIn loggedIn = loggedInMiB(app, fake, record);
+        appRss.push_back(loggedIn.afterLogin);
+        sceneTab.push_back(loggedIn.sceneTab);
+        firstCycle.push_back(loggedIn.afterFirstCycle);
+        growth.push_back(loggedIn.afterCycles < 0 || loggedIn.afterFirstCycle < 0
+                             ? -1
+                             : loggedIn.afterCycles - loggedIn.afterFirstCycle);
     }
     std::printf("P5 resident memory (VmRSS) under xcb; medians of %d interleaved runs\n",
                 memoryRuns);
@@ -421,5 +563,14 @@ int main(int argc, char** argv)
                 median(appRss));
     std::printf("  P5 difference: %+.1f MiB (goal <= +60 MiB)\n",
                 median(appRss) - median(emptyRss));
+    std::printf("  %-58s %9.1f MiB (%+.1f over logged in)\n", "after every tab and one report",
+                median(firstCycle), median(firstCycle) - median(appRss));
+    std::printf("  %-58s %+9.1f MiB (goal within 2 MiB)\n",
+                qPrintable(QStringLiteral("growth over %1 further rounds").arg(furtherCycles)),
+                median(growth));
+    std::printf("  %-58s %+9.1f MiB (goal < 10 MiB)\n",
+                "scenes tab, first shown (after minus before), 100 scenes", median(sceneTab));
+    std::printf("  load average %.1f after the memory runs, %d cores\n", oneMinuteLoad(),
+                QThread::idealThreadCount());
     return 0;
 }

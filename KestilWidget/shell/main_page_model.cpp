@@ -115,6 +115,8 @@ void MainPageModel::select(int index)
     if (index == currentIndex() || index < 0 || index >= _tabs.size())
         return;
     _tabIndex->set(index);
+    // The dashboard makes its list anew each time it shows.
+    Navigator::instance().releaseFreedMemorySoon();
 }
 
 } // namespace kestil

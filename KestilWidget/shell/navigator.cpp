@@ -11,12 +11,29 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kestil {
 
-Navigator::Navigator(QObject* parent) : QObject(parent)
+Navigator::Navigator(QObject* parent) : QObject(parent), _releaseTimer(new QTimer(this))
 {
     connect(this, &Navigator::routesChanged, this, &Navigator::settleWaiters);
+    // After the page transition and the deferred deletion of the page left.
+    _releaseTimer->setSingleShot(true);
+    _releaseTimer->setInterval(2000);
+    connect(_releaseTimer, &QTimer::timeout, this, [] {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
+    connect(this, &Navigator::routesChanged, this, &Navigator::releaseFreedMemorySoon);
+}
+
+void Navigator::releaseFreedMemorySoon()
+{
+    _releaseTimer->start();
 }
 
 Navigator& Navigator::instance()
