@@ -3,6 +3,7 @@
 #include "KestilLib/kestil_json.h"
 
 #include <QObject>
+#include <cstddef>
 #include <deque>
 #include <functional>
 
@@ -18,7 +19,10 @@ class FrameStream : public QObject
 public:
     using Listener = std::function<void(const Json&)>;
 
-    explicit FrameStream(Listener listener, QObject* parent = nullptr);
+    // backlog: past this many waiting frames the stream handles them before the event loop
+    // reads more (see drain()).
+    explicit FrameStream(Listener listener, QObject* parent = nullptr,
+                         std::size_t backlog = kBacklogFrames);
 
     // False once the stream is closed.
     bool push(Json frame);
@@ -29,13 +33,17 @@ public:
 private:
     // Longest run of frames handled in one event, well under a frame.
     static constexpr qint64 kSliceNs = 4'000'000;
+    // A few megabytes of parsed pushes: about what one socket read can bring.
+    static constexpr std::size_t kBacklogFrames = 5000;
 
     void drain();
 
     Listener _listener;
+    std::size_t _backlog;
     std::deque<Json> _queue;
     bool _closed = false;
     bool _scheduled = false;
+    bool _overran = false; // the queue passed the backlog mark since it was last empty
 };
 
 } // namespace kestil

@@ -1,5 +1,6 @@
 #include "KestilWidget/shell/navigator.h"
 
+#include "KestilLib/free_memory.h"
 #include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_log.h"
 #include "kestil_page_modules.h"
@@ -11,9 +12,6 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace kestil {
 
@@ -23,11 +21,7 @@ Navigator::Navigator(QObject* parent) : QObject(parent), _releaseTimer(new QTime
     // After the page transition and the deferred deletion of the page left.
     _releaseTimer->setSingleShot(true);
     _releaseTimer->setInterval(2000);
-    connect(_releaseTimer, &QTimer::timeout, this, [] {
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-    });
+    connect(_releaseTimer, &QTimer::timeout, this, &releaseFreedMemory);
     connect(this, &Navigator::routesChanged, this, &Navigator::releaseFreedMemorySoon);
 }
 

@@ -31,13 +31,14 @@ TEST(FrameStream, ABacklogLetsTheEventLoopInBetween)
 {
     constexpr int kFrames = 50;
     std::vector<int> handled;
-    FrameStream stream([&](const Json& frame) {
+    const FrameStream::Listener costly = [&](const Json& frame) {
         handled.push_back(frame.get<int>());
         QElapsedTimer busy; // each frame costs a millisecond of work
         busy.start();
         while (busy.nsecsElapsed() < 1'000'000) {
         }
-    });
+    };
+    FrameStream stream(costly);
     for (int i = 0; i < kFrames; ++i)
         ASSERT_TRUE(stream.push(Json(i)));
     int handledAtTap = -1;
@@ -48,6 +49,18 @@ TEST(FrameStream, ABacklogLetsTheEventLoopInBetween)
     EXPECT_LT(handledAtTap, kFrames);
     for (int i = 0; i < kFrames; ++i)
         EXPECT_EQ(handled[i], i);
+
+    // Past the backlog mark the stream catches up before the event loop (and the socket) runs
+    // again: the tap waits until fewer than 20 frames are left.
+    handled.clear();
+    FrameStream capped(costly, nullptr, 20);
+    for (int i = 0; i < kFrames; ++i)
+        capped.push(Json(i));
+    QMetaObject::invokeMethod(
+        &capped, [&] { handledAtTap = int(handled.size()); }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::waitUntil([&] { return handled.size() == kFrames; }));
+    EXPECT_GT(handledAtTap, kFrames - 20);
+    EXPECT_LT(handledAtTap, kFrames);
 
     // Closing between slices drops the rest.
     handled.clear();
