@@ -2,7 +2,7 @@
 
 namespace kestil {
 
-DeviceListModel::DeviceListModel(QObject* parent) : QAbstractListModel(parent) {}
+DeviceListModel::DeviceListModel(QObject* parent) : ResetRowsModel(parent) {}
 
 void DeviceListModel::reload(const QStringList& ids,
                              const std::function<std::shared_ptr<Json>(const QString&)>& record)
@@ -20,12 +20,7 @@ void DeviceListModel::reload(const QStringList& ids,
                          std::equal(rows.begin(), rows.end(), _rows.begin(),
                                     [](const Row& a, const Row& b) { return a.id == b.id; });
     if (!sameIds) {
-        const bool countChange = rows.size() != _rows.size();
-        beginResetModel();
-        _rows = std::move(rows);
-        endResetModel();
-        if (countChange)
-            Q_EMIT countChanged();
+        resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
         return;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -39,11 +34,6 @@ void DeviceListModel::reload(const QStringList& ids,
 const DeviceListModel::Row* DeviceListModel::row(int at) const
 {
     return at >= 0 && at < count() ? &_rows[size_t(at)] : nullptr;
-}
-
-int DeviceListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant DeviceListModel::data(const QModelIndex& index, int role) const

@@ -1,8 +1,8 @@
 #pragma once
 // The device settings page's rows: one per point, with the texts its row shows.
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/reset_rows_model.h"
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -14,11 +14,10 @@ namespace kestil {
 
 // The device settings list: one row per point, as taken at the last reload (the name and icon
 // a save wrote show after the next reload, not before).
-class DeviceListModel : public QAbstractListModel
+class DeviceListModel : public ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role
     {
@@ -46,13 +45,8 @@ public:
                 const std::function<std::shared_ptr<Json>(const QString&)>& record);
     const Row* row(int index) const;
 
-    int count() const { return static_cast<int>(_rows.size()); }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     std::vector<Row> _rows;
