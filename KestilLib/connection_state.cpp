@@ -40,12 +40,6 @@ ConnectionState::ConnectionState(const ConnectionParts& parts, QString name)
     : _parts(parts), _name(std::move(name))
 {}
 
-std::unique_ptr<ConnectionState> ConnectionState::logout()
-{
-    Q_EMIT closeRequested(QString());
-    return std::make_unique<StateLogout>(_parts);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 StateLogout::StateLogout(const ConnectionParts& parts)
@@ -74,7 +68,6 @@ void StateLoggingin::delayLogin(std::chrono::milliseconds delay)
 void StateLoggingin::retire()
 {
     _retryTimer.stop();
-    ConnectionState::retire();
 }
 
 std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
@@ -160,7 +153,6 @@ void StatePreparing::awaitReply(Json request)
 void StatePreparing::retire()
 {
     _replyTimer.stop();
-    ConnectionState::retire();
 }
 
 std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)

@@ -41,8 +41,6 @@ public:
     const QString& name() const { return _name; }
     // The state's reaction to one frame; a returned state replaces this one.
     virtual std::unique_ptr<ConnectionState> dispatch(const Json& frame) = 0;
-    // Closes the connection and gives a new logged-out state.
-    std::unique_ptr<ConnectionState> logout();
 
     // Called when another state replaces this one: nothing it scheduled may run any more.
     virtual void retire() {}

@@ -46,7 +46,6 @@ KestilController::~KestilController()
         _frameStream->deleteLater();
     }
     _state->retire();
-    _channel->failPendingReplies();
     // A login still waiting learns that this controller is gone.
     for (const auto& waiter : _loginWaiters)
         waiter->fireLater(false);
@@ -75,10 +74,10 @@ void KestilController::logout(const QString& message)
     _host->setLogoutReason(message);
     KLOG_LINK() << "REASON " + message;
     ConnectionState* state = _state.get();
-    if (dynamic_cast<StateReady*>(state) || dynamic_cast<StatePreparing*>(state)) {
+    const bool loggedIn = dynamic_cast<StateReady*>(state) || dynamic_cast<StatePreparing*>(state);
+    if (loggedIn)
         _channel->send(Json::array({"logout"}));
-        setState(_state->logout());
-    } else if (dynamic_cast<StateLoggingin*>(state)) {
+    if (loggedIn || dynamic_cast<StateLoggingin*>(state)) {
         closeConnection();
         setState(std::make_unique<StateLogout>(connectionParts()));
     }

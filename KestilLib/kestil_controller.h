@@ -321,7 +321,6 @@ public:
     // What a login state of this controller works on; follow() hears its reports.
     ConnectionParts connectionParts() { return {_channel.get(), _api.get(), _host}; }
     void follow(ConnectionState* state);
-    const QString& user() const { return _user; }
     const QString& macaddr() const { return _macaddr; }
 
 Q_SIGNALS:

@@ -10,6 +10,18 @@
 
 namespace kestil {
 
+namespace {
+
+// Closes a link for good and lets go of it.
+template <typename Link> void drop(std::shared_ptr<Link>& link)
+{
+    if (link)
+        link->dispose();
+    link.reset();
+}
+
+} // namespace
+
 LinkChannel::~LinkChannel()
 {
     failPendingReplies();
@@ -72,16 +84,12 @@ bool LinkChannel::dropFailedLink(const QString& kind)
     if (kind == QLatin1String("local")) {
         if (!_cloud)
             return true;
-        if (_local)
-            _local->dispose();
-        _local.reset();
+        drop(_local);
         return false;
     }
     if (!_local)
         return true;
-    if (_cloud)
-        _cloud->dispose();
-    _cloud.reset();
+    drop(_cloud);
     _local->setPriority(true);
     return false;
 }
@@ -89,14 +97,10 @@ bool LinkChannel::dropFailedLink(const QString& kind)
 void LinkChannel::useLink(bool cloud)
 {
     if (cloud) {
-        if (_local)
-            _local->dispose();
-        _local.reset();
+        drop(_local);
         _active = _cloud;
     } else {
-        if (_cloud)
-            _cloud->dispose();
-        _cloud.reset();
+        drop(_cloud);
         _active = _local;
     }
 }
