@@ -18,8 +18,6 @@ bool DateTimeInfo::set(const QVariantMap& map)
 
 bool DateTimeInfo::set(const Json& map)
 {
-    if (!map.is_object())
-        return setText({}, {});
     return setText(json::text(map, "date"), json::text(map, "time"));
 }
 
@@ -275,7 +273,7 @@ bool GlobalAccess::createController()
     info["version"] = *version;
     info["name"] = *name;
     info["cloud"] = cloud != record->end() && cloud->is_boolean() && cloud->get<bool>();
-    info["url"] = text("url").value_or("");
+    info["url"] = json::stdText(*record, "url");
     if (!_controllerFactory) {
         qCWarning(lcCore).noquote() << "ERR: no controller factory";
         return false;

@@ -41,21 +41,21 @@ inline QString text(const std::shared_ptr<Json>& record, const char* key)
     return record ? text(*record, key) : QString();
 }
 
-// As `text`, for records that stay std::string (controller records): no trip through QString.
-inline std::string stdText(const Json& record, const char* key)
-{
-    const Json& value = field(record, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-// As `stdText`, but nothing (not "") when the member is missing or no text: for records that
-// are refused when they lack a member.
+// The text of a record's member as it stays in the record (std::string: controller records, no
+// trip through QString); nothing (not "") when the member is missing or no text, for records
+// that are refused when they lack a member.
 inline std::optional<std::string> heldText(const Json& record, const char* key)
 {
     const Json& value = field(record, key);
     if (!value.is_string())
         return std::nullopt;
     return value.get<std::string>();
+}
+
+// As `heldText`, "" when the member is missing or no text.
+inline std::string stdText(const Json& record, const char* key)
+{
+    return heldText(record, key).value_or(std::string());
 }
 
 // As `text`, with numbers written out (3, 21.5): operation values arrive as either.

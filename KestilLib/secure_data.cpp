@@ -59,11 +59,6 @@ std::optional<std::vector<unsigned char>> base64Decode(const std::string& text)
     return out;
 }
 
-int hexValue(char c)
-{
-    return SecureData::hexDigit(static_cast<unsigned char>(c));
-}
-
 // One AES-128-CBC pass with PKCS#7 padding from `in` to `out`, which may be the same buffer;
 // key and IV are the same 16 bytes. Returns the bytes written.
 std::optional<size_t> aesCbcInto(bool encrypting, const std::vector<unsigned char>& key,
@@ -281,7 +276,7 @@ std::optional<std::vector<unsigned char>> SecureData::fromHex(const std::string&
     for (char c : hex) {
         if (c == ' ')
             continue;
-        if (hexValue(c) < 0)
+        if (SecureData::hexDigit(static_cast<unsigned char>(c)) < 0)
             return std::nullopt;
         ++digits;
     }
@@ -291,7 +286,8 @@ std::optional<std::vector<unsigned char>> SecureData::fromHex(const std::string&
     for (char c : hex) {
         if (c == ' ')
             continue;
-        const auto value = static_cast<unsigned char>(hexValue(c));
+        const auto value =
+            static_cast<unsigned char>(SecureData::hexDigit(static_cast<unsigned char>(c)));
         unsigned char& byte = out[index / 2];
         byte = static_cast<unsigned char>(index % 2 == 0 ? value << 4 : byte | value);
         ++index;
