@@ -54,7 +54,7 @@ void FrameStream::drain()
     // A backlog's frames are gone: without this the process would keep its peak.
     if (self && _overran && _queue.empty()) {
         _overran = false;
-        releaseFreedMemory();
+        releaseFreedMemorySoon();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "KestilWidget/shell/main_page_model.h"
 
+#include "KestilLib/free_memory.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
@@ -116,7 +117,7 @@ void MainPageModel::select(int index)
         return;
     _tabIndex->set(index);
     // The dashboard makes its list anew each time it shows.
-    Navigator::instance().releaseFreedMemorySoon();
+    releaseFreedMemorySoon();
 }
 
 } // namespace kestil

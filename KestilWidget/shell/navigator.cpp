@@ -15,19 +15,12 @@
 
 namespace kestil {
 
-Navigator::Navigator(QObject* parent) : QObject(parent), _releaseTimer(new QTimer(this))
+Navigator::Navigator(QObject* parent) : QObject(parent)
 {
     connect(this, &Navigator::routesChanged, this, &Navigator::settleWaiters);
-    // After the page transition and the deferred deletion of the page left.
-    _releaseTimer->setSingleShot(true);
-    _releaseTimer->setInterval(2000);
-    connect(_releaseTimer, &QTimer::timeout, this, &releaseFreedMemory);
-    connect(this, &Navigator::routesChanged, this, &Navigator::releaseFreedMemorySoon);
-}
-
-void Navigator::releaseFreedMemorySoon()
-{
-    _releaseTimer->start();
+    // Each round through the pages would otherwise raise the resident size by what the pages
+    // left freed.
+    connect(this, &Navigator::routesChanged, this, &releaseFreedMemorySoon);
 }
 
 Navigator& Navigator::instance()

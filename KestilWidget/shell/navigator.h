@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -87,11 +86,6 @@ public:
     // inside its braces.
     static QByteArray pageQml(const QString& type, const QString& body = {});
 
-    // A page or a tab's screen was left or made anew: a moment later, once the old items are
-    // gone, the allocator gives the memory they freed back to the system (glibc keeps freed
-    // blocks in its arenas, so each round through the pages would raise the resident size).
-    void releaseFreedMemorySoon();
-
 Q_SIGNALS:
     void routesChanged();
     void startErrorChanged();
@@ -124,7 +118,6 @@ private:
     QString _startError;
     QPointer<QQmlEngine> _engine;
     QHash<QString, QPointer<QQmlComponent>> _components;
-    QTimer* _releaseTimer = nullptr;
 };
 
 } // namespace kestil
