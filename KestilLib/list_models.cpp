@@ -262,8 +262,8 @@ QVariant SceneListModel::data(const QModelIndex& index, int role) const
     case IconRole:
         return json::text(*row->record, "icon");
     case OwnerRole:
-        return json::field(*row->record, "owner").is_string() ? json::text(*row->record, "owner")
-                                                              : QStringLiteral("null");
+        // As the scene editor writes it, so tile and editor grant the same rights.
+        return json::written(json::field(*row->record, "owner"));
     default:
         return {};
     }

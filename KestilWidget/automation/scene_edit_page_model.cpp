@@ -67,9 +67,7 @@ void SceneEditPageModel::setup()
             action = record["action"];
         _owner = record.value("owner", Json());
     }
-    _editable = isNew() || SceneScreenModel::mayChangeScene(_owner.is_null() && !isNew()
-                                                                ? QStringLiteral("null")
-                                                                : json::written(_owner));
+    _editable = isNew() || SceneScreenModel::mayChangeScene(json::written(_owner));
     _name = providers().add(keys::name, new TextProvider(_initialName));
     _icon = providers().add(keys::icon, new TextProvider(icon));
     _data = providers().add(keys::sceneData, new JsonProvider(action));
