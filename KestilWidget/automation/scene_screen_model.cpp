@@ -24,11 +24,6 @@ SceneTileModel::SceneTileModel(QAbstractItemModel* source, QObject* parent)
     connect(this, &QAbstractItemModel::layoutChanged, this, &SceneTileModel::countChanged);
 }
 
-QString SceneTileModel::idAt(int row) const
-{
-    return data(index(row, 0), SceneListModel::SceneIdRole).toString();
-}
-
 void SceneTileModel::refilter()
 {
     invalidateFilter();
@@ -45,10 +40,8 @@ QVariant SceneTileModel::data(const QModelIndex& index, int role) const
 {
     if (role != IconAssetRole)
         return QSortFilterProxyModel::data(index, role);
-    const QString key = QSortFilterProxyModel::data(index, SceneListModel::IconRole).toString();
-    const auto& icons = KestilIcons::sceneIcons();
-    return KestilIcons::find(icons, key)
-        .value_or(*KestilIcons::find(icons, QStringLiteral("DefaultScene.png")));
+    return KestilIcons::sceneIcon(
+        QSortFilterProxyModel::data(index, SceneListModel::IconRole).toString());
 }
 
 bool SceneTileModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -71,7 +64,7 @@ void SceneScreenModel::setReload(IntProvider* tick)
     if (_reload == tick)
         return;
     if (_reload)
-        disconnect(_reload, nullptr, this, nullptr);
+        disconnect(_reload, nullptr, _tiles, nullptr);
     _reload = tick;
     if (tick)
         connect(tick, &StateProvider::valueChanged, _tiles, &SceneTileModel::refilter);
@@ -81,9 +74,8 @@ void SceneScreenModel::setReload(IntProvider* tick)
 
 void SceneScreenModel::setFavorite(bool favorite)
 {
-    if (_favorite == favorite)
+    if (_tiles->favoritesOnly() == favorite)
         return;
-    _favorite = favorite;
     _tiles->setFavoritesOnly(favorite);
     _tiles->refilter();
     Q_EMIT favoriteChanged();
@@ -129,7 +121,7 @@ QCoro::Task<void> SceneScreenModel::executeTask(QString sceneId)
     auto answered = [sceneId](std::optional<bool> ran) {
         KestilController* controller = currentController();
         const std::shared_ptr<Json> record = controller ? controller->sceneData(sceneId) : nullptr;
-        const QString name = record ? json::text(*record, "name") : QString();
+        const QString name = json::text(record, "name");
         const QString word = ksys().getWord(ran.value_or(false) ? QStringLiteral("scene_success")
                                                                 : QStringLiteral("scene_fail"));
         UiHost::instance().showMessage(word + QStringLiteral(": ") + name);

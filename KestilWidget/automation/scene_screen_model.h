@@ -27,9 +27,9 @@ public:
     explicit SceneTileModel(QAbstractItemModel* source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
-    QString idAt(int row) const;
     // Only favourites; takes effect at the next refilter().
     void setFavoritesOnly(bool on) { _favoritesOnly = on; }
+    bool favoritesOnly() const { return _favoritesOnly; }
     // Chooses the rows again (a star changed since shows or leaves only now).
     void refilter();
 
@@ -61,7 +61,7 @@ public:
 
     IntProvider* reload() const { return _reload; }
     void setReload(IntProvider* tick);
-    bool favorite() const { return _favorite; }
+    bool favorite() const { return _tiles->favoritesOnly(); }
     void setFavorite(bool favorite);
     SceneTileModel* tiles() const { return _tiles; }
     bool busy() const { return _busy; }
@@ -95,7 +95,6 @@ private:
     void setBusy(bool busy);
 
     IntProvider* _reload = nullptr;
-    bool _favorite = false;
     bool _busy = false;
     SceneTileModel* _tiles;
 };

@@ -11,10 +11,8 @@ void DeviceListModel::reload(const QStringList& ids,
     rows.reserve(static_cast<size_t>(ids.size()));
     for (const QString& id : ids) {
         const std::shared_ptr<Json> held = record ? record(id) : nullptr;
-        const auto text = [&held](const char* key) {
-            return held ? json::text(*held, key) : QString();
-        };
-        rows.push_back(Row{id, text("name"), text("type"), text("icon")});
+        rows.push_back(
+            Row{id, json::text(held, "name"), json::text(held, "type"), json::text(held, "icon")});
     }
     const bool sameIds = rows.size() == _rows.size() &&
                          std::equal(rows.begin(), rows.end(), _rows.begin(),

@@ -192,9 +192,11 @@ void TileListModel::announceChanged()
     const QHash<QString, QList<int>> changed = std::exchange(_changed, {});
     const auto* live = qobject_cast<const LiveListModel*>(sourceModel());
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        // A live source knows its rows by id; an id it does not hold has no tile.
         const int row = live ? live->rowOf(it.key()) : -1;
-        const QModelIndex shown =
-            row >= 0 ? mapFromSource(sourceModel()->index(row, 0)) : index(rowOfId(it.key()), 0);
+        const QModelIndex shown = !live      ? index(rowOfId(it.key()), 0)
+                                  : row >= 0 ? mapFromSource(sourceModel()->index(row, 0))
+                                             : QModelIndex();
         if (!shown.isValid())
             continue;
         Q_EMIT dataChanged(shown, shown, it->isEmpty() ? QList<int>() : *it + tileRoles);

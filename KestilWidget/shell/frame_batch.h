@@ -21,7 +21,6 @@ public:
 
     // Something changed: one flush before the next frame, however many marks come first.
     void mark();
-    bool pending() const { return _pending; }
     // The pending flush now (nothing when none is pending).
     void flushNow();
 

@@ -15,19 +15,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList tileIds(const SceneScreenModel& screen)
-{
-    QStringList ids;
-    for (int row = 0; row < screen.tiles()->count(); ++row)
-        ids << screen.tiles()->idAt(row);
-    return ids;
-}
-
 // What the tile of that row shows, by role name.
 QVariant tileShows(const SceneScreenModel& screen, int row, const QByteArray& role)
 {
     SceneTileModel* tiles = screen.tiles();
     return tiles->index(row, 0).data(tiles->roleNames().key(role, -1));
+}
+
+QStringList tileIds(const SceneScreenModel& screen)
+{
+    QStringList ids;
+    for (int row = 0; row < screen.tiles()->count(); ++row)
+        ids << tileShows(screen, row, "sceneId").toString();
+    return ids;
 }
 
 std::unique_ptr<SceneScreenModel> loadedScreen(IntProvider* tick, bool favorite = false)
