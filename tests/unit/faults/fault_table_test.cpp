@@ -312,8 +312,6 @@ QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
 // answer deleted is gone from the list by then).
 QString editProgram(const ProgramEditorKind& kind, ScriptedUiHost& ui, const Arm& arm, bool remove)
 {
-    Navigator::instance().replaceAll("MainPage");
-    Navigator::instance().push(kind.listRoute);
     const auto list = kind.makeList();
     if (!waitUntil([&] { return list->listState() == "loaded"; }, 5s))
         return QStringLiteral("not loaded");
