@@ -3,6 +3,7 @@
 // IR points and the air-quality rooms.
 #include "KestilLib/api_impl.h"
 #include "tests/support/controller_fixture.h"
+#include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 using namespace std::chrono_literals;
 using namespace kestil;
 using kestil::test::ControllerFixture;
+using kestil::test::outcome;
 using kestil::test::PrintCapture;
 using kestil::test::runTask;
 using kestil::test::waitUntil;
@@ -54,17 +56,6 @@ template <typename T> Json run(QCoro::Task<T> task)
     auto result = runTask(std::move(task), 5s);
     EXPECT_TRUE(result.has_value()) << "the operation did not finish";
     return result ? toJson(*result) : Json("not finished");
-}
-
-// "value" or "timeout", for operations that end with the reply timeout error.
-template <typename T> QCoro::Task<std::string> outcome(QCoro::Task<T> task)
-{
-    try {
-        co_await std::move(task);
-        co_return "value";
-    } catch (const ReplyTimeoutError&) {
-        co_return "timeout";
-    }
 }
 
 QString name(int units)

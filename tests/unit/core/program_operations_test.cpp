@@ -4,6 +4,7 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/program_operations.h"
 #include "KestilLib/request_channel.h"
+#include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
 #include <deque>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace kestil;
+using kestil::test::outcome;
 using kestil::test::runTask;
 
 namespace {
@@ -197,21 +199,12 @@ TEST_F(ProgramsOverChannel, GatesKeepTheRequestAtHome)
     }
 }
 
-QCoro::Task<bool> timesOut(QCoro::Task<bool> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const ReplyTimeoutError&) {
-        co_return true;
-    }
-    co_return false;
-}
-
 TEST_F(ProgramsOverChannel, ReplyTimeoutReachesTheCaller)
 {
     signIn("Admin");
     channel.replies = {std::nullopt, Json::parse(R"(["schedule", ["delete_program", {}]])")};
-    EXPECT_EQ(runTask(timesOut(programs.deleteScheduleProgram(QStringLiteral("s1")))), true);
+    EXPECT_EQ(runTask(outcome(programs.deleteScheduleProgram(QStringLiteral("s1")))),
+              std::optional<std::string>("timeout"));
     ASSERT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(channel.sent.front(), Json::parse(R"(["schedule", ["delete_program", "s1"]])"));
     // The channel is not spoilt for the next request.
