@@ -428,21 +428,34 @@ const Case cases[] = {
     {"ReportTableModel", &reportRows},
 };
 
+// What gtest prints for a case.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Each model a test of its own: one that fails leaves the others to run and report.
+class ModelTester : public ::testing::TestWithParam<Case>
+{
+};
+
 } // namespace
 
-TEST(ModelTester, EveryListModelKeepsTheContractThroughItsChanges)
+TEST_P(ModelTester, KeepsTheContractThroughItsChanges)
 {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // A fresh login per model: the drives change the fake's lists.
-        LiveSystem live;
-        ASSERT_TRUE(live.loggedIn);
-        Built built = c.build(live);
-        Tester tester(built.model, Tester::FailureReportingMode::Fatal);
-        for (const Drive& drive : built.drives) {
-            SCOPED_TRACE(drive.what);
-            drive.act();
-            EXPECT_TRUE(waitUntil(drive.taken));
-        }
+    // A fresh login per model: the drives change the fake's lists.
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    Built built = GetParam().build(live);
+    Tester tester(built.model, Tester::FailureReportingMode::Fatal);
+    for (const Drive& drive : built.drives) {
+        SCOPED_TRACE(drive.what);
+        drive.act();
+        EXPECT_TRUE(waitUntil(drive.taken));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryListModel, ModelTester, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
