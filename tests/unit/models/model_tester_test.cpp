@@ -335,17 +335,15 @@ Built scheduleCards(LiveSystem& live)
 
 Built userList(LiveSystem& live)
 {
-    // The controller's own "Service" accounts are not listed.
+    // The fixture's accounts: "admin" and "user1" are listed, "svc" (class "Service", the
+    // controller's own) is not.
     Json records = Json::object();
-    int all = 0;
-    for (const auto& [name, account] : live.fixture.backend.accounts().items()) {
+    for (const auto& [name, account] : live.fixture.backend.accounts().items())
         records[name] = account["record"];
-        all += account["record"]["class"] != "Service";
-    }
     using M = UserListModel;
     return answered<M>({
-        {"every account", [records](M& m) { m.setAccounts(records); }, all},
-        {"one fewer", [records](M& m) { m.setAccounts(without(records, "user1")); }, all - 1},
+        {"every account", [records](M& m) { m.setAccounts(records); }, 2},
+        {"one fewer", [records](M& m) { m.setAccounts(without(records, "user1")); }, 1},
         {"no answer", [](M& m) { m.setAccounts(Json::array()); }, 0},
     });
 }
