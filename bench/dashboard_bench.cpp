@@ -193,21 +193,6 @@ void printIntervals(const char* name, const Intervals& i)
     std::fflush(stdout);
 }
 
-long heapInUseKiB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return long((info.uordblks + info.hblkhd) / 1024);
-}
-
-std::string loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
-}
-
 // The fake and the test host log every frame and record for the tests: dropped, so the memory
 // figures are the app's.
 void dropLogs(test::ControllerFixture& fixture)
@@ -272,7 +257,7 @@ protected:
         ASSERT_TRUE(controller);
     }
 
-    const std::string loadBefore = loadAverage();
+    const QString loadBefore = bench::loadAverage();
     QTemporaryDir settings;
     test::ControllerFixture fixture;
     KestilController* controller = nullptr;
@@ -324,7 +309,8 @@ TEST_F(DashboardBench, LiveTiles)
     printIntervals("idle (on \"group\")", idle);
     for (const Tab& tab : tabs)
         printIntervals((std::string("1000 cos/s on \"") + tab.key + "\"").c_str(), tab.frames);
-    std::printf("load average %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
+    std::printf("load average %s before, %s after\n", qPrintable(loadBefore),
+                qPrintable(bench::loadAverage()));
 }
 
 // The flood comes from the fake controller program, a process of its own as a real controller
@@ -386,7 +372,7 @@ protected:
     // Starts or stops the program's pushes.
     void togglePushes() const { ::kill(pid_t(program.processId()), SIGUSR1); }
 
-    const std::string loadBefore = loadAverage();
+    const QString loadBefore = bench::loadAverage();
     QTemporaryDir settings;
     test::ControllerFixture fixture;
     QProcess program;
@@ -428,11 +414,11 @@ TEST_F(FloodBench, Flood)
         double at;
         long rss, heap;
     };
-    std::vector<Sample> samples{{0, bench::residentKiB(), heapInUseKiB()}};
+    std::vector<Sample> samples{{0, bench::residentKiB(), bench::heapInUseKiB()}};
     std::vector<double> tapLatencies;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()});
+        samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), bench::heapInUseKiB()});
     });
     sampler.start(1000);
 
@@ -475,11 +461,11 @@ TEST_F(FloodBench, Flood)
     togglePushes();
     tapper.stop();
     const double floodEnd = clock.elapsed() / 1000.0;
-    const Sample atEnd{floodEnd, bench::residentKiB(), heapInUseKiB()};
+    const Sample atEnd{floodEnd, bench::residentKiB(), bench::heapInUseKiB()};
     waitUntil([&] { return clock.elapsed() >= (seconds + kAfterSeconds) * 1000; },
               std::chrono::seconds(seconds + kAfterSeconds + 30));
     sampler.stop();
-    const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()};
+    const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), bench::heapInUseKiB()};
     malloc_trim(0);
     const long trimmed = bench::residentKiB();
     const QByteArray pushed = readLine("KESTIL_FAKE_PUSHED ").mid(19);
@@ -497,7 +483,7 @@ TEST_F(FloodBench, Flood)
     std::printf("\nflood: %d \"cos\" a second for %d s from the fake controller program (%s sent), "
                 "\"dev\" tab with the device page of %s open; load average %s before, %s after\n",
                 kRate, seconds, pushed.isEmpty() ? "?" : pushed.constData(), qPrintable(pagePoint),
-                loadBefore.c_str(), loadAverage().c_str());
+                qPrintable(loadBefore), qPrintable(bench::loadAverage()));
     std::printf(
         "resident memory, MiB (heap in use): start %.1f (%.1f), peak %.1f (%.1f) at %.0f s, "
         "end of flood %.1f (%.1f), %d s after %.1f (%.1f); after malloc_trim %.1f\n",

@@ -117,14 +117,6 @@ double firstPageMs(const Program& program, const QString& platform)
     return (shown - start) / 1e6;
 }
 
-// The machine's one-minute load average: other work on it slows every start alike, so the
-// figures are read as ratios beside it.
-double oneMinuteLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').first().toDouble() : -1;
-}
-
 // Runs KestilHub until the client key it makes is in the keyring.
 bool keepAKey(const QString& app)
 {
