@@ -431,7 +431,7 @@ TEST_F(FloodBench, Flood)
         if (tapPosted >= 0 && tapHandled < 0)
             tapHandled = clock.nsecsElapsed();
     });
-    QObject::connect(
+    const QMetaObject::Connection swapWatch = QObject::connect(
         &screen.window, &QQuickWindow::frameSwapped, &screen.window,
         [&] {
             if (tapPosted >= 0 && tapHandled >= 0) {
@@ -440,10 +440,14 @@ TEST_F(FloodBench, Flood)
             }
         },
         Qt::DirectConnection);
+    // Tap times that passed while a tap was still waiting to show.
+    int skippedTaps = 0;
     QTimer tapper;
     QObject::connect(&tapper, &QTimer::timeout, [&] {
-        if (tapPosted >= 0)
-            return; // the last one has not shown yet
+        if (tapPosted >= 0) {
+            ++skippedTaps; // the last one has not shown yet
+            return;
+        }
         const QPointF at = power->mapToScene(QPointF(power->width() / 2, power->height() / 2));
         tapPosted = clock.nsecsElapsed();
         QMetaObject::invokeMethod(
@@ -465,6 +469,15 @@ TEST_F(FloodBench, Flood)
     waitUntil([&] { return clock.elapsed() >= (seconds + kAfterSeconds) * 1000; },
               std::chrono::seconds(seconds + kAfterSeconds + 30));
     sampler.stop();
+    // A tap that never showed held back every later one: it counts with the time it waited
+    // until here (at least that long), and is told apart.
+    int neverShown = 0;
+    QObject::disconnect(swapWatch);
+    if (tapPosted >= 0) {
+        tapLatencies.push_back((clock.nsecsElapsed() - tapPosted) / 1e6);
+        tapPosted = tapHandled = -1;
+        ++neverShown;
+    }
     const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), bench::heapInUseKiB()};
     malloc_trim(0);
     const long trimmed = bench::residentKiB();
@@ -495,10 +508,10 @@ TEST_F(FloodBench, Flood)
         "(%+.1f)\n",
         (peak.rss - samples.front().rss) / 1024.0, kAfterSeconds,
         (after.rss - samples.front().rss) / 1024.0);
-    std::printf("taps during the flood until shown, ms: p50 %.1f, p95 %.1f, max %.1f (%zu taps; "
-                "goal 200)\n",
+    std::printf("taps during the flood until shown, ms: p50 %.1f, p95 %.1f, max %.1f (%zu taps, "
+                "%d never shown, %d left out while one waited; goal 200)\n",
                 at(0.5), at(0.95), tapLatencies.empty() ? -1.0 : tapLatencies.back(),
-                tapLatencies.size());
+                tapLatencies.size(), neverShown, skippedTaps);
     std::printf("resident memory each second, MiB:");
     for (const Sample& s : samples)
         std::printf(" %.0f", s.rss / 1024.0);
