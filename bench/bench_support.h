@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +26,24 @@ inline long residentKiB()
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// What the allocator holds (glibc's figures), KiB.
+struct Heap
+{
+    long inUseKiB = 0; // live allocations, heap and mmapped
+    long keptKiB = 0;  // freed but still held by the allocator
+};
+
+inline Heap heap()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return {long((info.uordblks + info.hblkhd) / 1024), long(info.fordblks / 1024)};
+}
+
+inline long heapInUseKiB()
+{
+    return heap().inUseKiB;
 }
 
 inline long long monotonicNs()
@@ -82,6 +101,14 @@ inline QString loadAverage()
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("unknown");
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// The first of them, the one-minute load; -1 when unreadable.
+inline double oneMinuteLoad()
+{
+    bool read = false;
+    const double load = loadAverage().section(QLatin1Char(' '), 0, 0).toDouble(&read);
+    return read ? load : -1;
 }
 
 // --runs N from the command line, else the default.

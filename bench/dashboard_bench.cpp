@@ -193,21 +193,6 @@ void printIntervals(const char* name, const Intervals& i)
     std::fflush(stdout);
 }
 
-long heapInUseKiB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return long((info.uordblks + info.hblkhd) / 1024);
-}
-
-std::string loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
-}
-
 // The fake and the test host log every frame and record for the tests: dropped, so the memory
 // figures are the app's.
 void dropLogs(test::ControllerFixture& fixture)
@@ -272,7 +257,7 @@ protected:
         ASSERT_TRUE(controller);
     }
 
-    const std::string loadBefore = loadAverage();
+    const QString loadBefore = bench::loadAverage();
     QTemporaryDir settings;
     test::ControllerFixture fixture;
     KestilController* controller = nullptr;
@@ -324,7 +309,8 @@ TEST_F(DashboardBench, LiveTiles)
     printIntervals("idle (on \"group\")", idle);
     for (const Tab& tab : tabs)
         printIntervals((std::string("1000 cos/s on \"") + tab.key + "\"").c_str(), tab.frames);
-    std::printf("load average %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
+    std::printf("load average %s before, %s after\n", qPrintable(loadBefore),
+                qPrintable(bench::loadAverage()));
 }
 
 // The flood comes from the fake controller program, a process of its own as a real controller
@@ -386,7 +372,7 @@ protected:
     // Starts or stops the program's pushes.
     void togglePushes() const { ::kill(pid_t(program.processId()), SIGUSR1); }
 
-    const std::string loadBefore = loadAverage();
+    const QString loadBefore = bench::loadAverage();
     QTemporaryDir settings;
     test::ControllerFixture fixture;
     QProcess program;
@@ -428,11 +414,11 @@ TEST_F(FloodBench, Flood)
         double at;
         long rss, heap;
     };
-    std::vector<Sample> samples{{0, bench::residentKiB(), heapInUseKiB()}};
+    std::vector<Sample> samples{{0, bench::residentKiB(), bench::heapInUseKiB()}};
     std::vector<double> tapLatencies;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()});
+        samples.push_back({clock.elapsed() / 1000.0, bench::residentKiB(), bench::heapInUseKiB()});
     });
     sampler.start(1000);
 
@@ -445,7 +431,7 @@ TEST_F(FloodBench, Flood)
         if (tapPosted >= 0 && tapHandled < 0)
             tapHandled = clock.nsecsElapsed();
     });
-    QObject::connect(
+    const QMetaObject::Connection swapWatch = QObject::connect(
         &screen.window, &QQuickWindow::frameSwapped, &screen.window,
         [&] {
             if (tapPosted >= 0 && tapHandled >= 0) {
@@ -454,10 +440,14 @@ TEST_F(FloodBench, Flood)
             }
         },
         Qt::DirectConnection);
+    // Tap times that passed while a tap was still waiting to show.
+    int skippedTaps = 0;
     QTimer tapper;
     QObject::connect(&tapper, &QTimer::timeout, [&] {
-        if (tapPosted >= 0)
-            return; // the last one has not shown yet
+        if (tapPosted >= 0) {
+            ++skippedTaps; // the last one has not shown yet
+            return;
+        }
         const QPointF at = power->mapToScene(QPointF(power->width() / 2, power->height() / 2));
         tapPosted = clock.nsecsElapsed();
         QMetaObject::invokeMethod(
@@ -475,11 +465,20 @@ TEST_F(FloodBench, Flood)
     togglePushes();
     tapper.stop();
     const double floodEnd = clock.elapsed() / 1000.0;
-    const Sample atEnd{floodEnd, bench::residentKiB(), heapInUseKiB()};
+    const Sample atEnd{floodEnd, bench::residentKiB(), bench::heapInUseKiB()};
     waitUntil([&] { return clock.elapsed() >= (seconds + kAfterSeconds) * 1000; },
               std::chrono::seconds(seconds + kAfterSeconds + 30));
     sampler.stop();
-    const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), heapInUseKiB()};
+    // A tap that never showed held back every later one: it counts with the time it waited
+    // until here (at least that long), and is told apart.
+    int neverShown = 0;
+    QObject::disconnect(swapWatch);
+    if (tapPosted >= 0) {
+        tapLatencies.push_back((clock.nsecsElapsed() - tapPosted) / 1e6);
+        tapPosted = tapHandled = -1;
+        ++neverShown;
+    }
+    const Sample after{clock.elapsed() / 1000.0, bench::residentKiB(), bench::heapInUseKiB()};
     malloc_trim(0);
     const long trimmed = bench::residentKiB();
     const QByteArray pushed = readLine("KESTIL_FAKE_PUSHED ").mid(19);
@@ -497,7 +496,7 @@ TEST_F(FloodBench, Flood)
     std::printf("\nflood: %d \"cos\" a second for %d s from the fake controller program (%s sent), "
                 "\"dev\" tab with the device page of %s open; load average %s before, %s after\n",
                 kRate, seconds, pushed.isEmpty() ? "?" : pushed.constData(), qPrintable(pagePoint),
-                loadBefore.c_str(), loadAverage().c_str());
+                qPrintable(loadBefore), qPrintable(bench::loadAverage()));
     std::printf(
         "resident memory, MiB (heap in use): start %.1f (%.1f), peak %.1f (%.1f) at %.0f s, "
         "end of flood %.1f (%.1f), %d s after %.1f (%.1f); after malloc_trim %.1f\n",
@@ -509,10 +508,10 @@ TEST_F(FloodBench, Flood)
         "(%+.1f)\n",
         (peak.rss - samples.front().rss) / 1024.0, kAfterSeconds,
         (after.rss - samples.front().rss) / 1024.0);
-    std::printf("taps during the flood until shown, ms: p50 %.1f, p95 %.1f, max %.1f (%zu taps; "
-                "goal 200)\n",
+    std::printf("taps during the flood until shown, ms: p50 %.1f, p95 %.1f, max %.1f (%zu taps, "
+                "%d never shown, %d left out while one waited; goal 200)\n",
                 at(0.5), at(0.95), tapLatencies.empty() ? -1.0 : tapLatencies.back(),
-                tapLatencies.size());
+                tapLatencies.size(), neverShown, skippedTaps);
     std::printf("resident memory each second, MiB:");
     for (const Sample& s : samples)
         std::printf(" %.0f", s.rss / 1024.0);

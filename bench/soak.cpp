@@ -69,18 +69,6 @@ long runningTimers()
     return timers;
 }
 
-struct Heap
-{
-    long inUseKiB = 0; // live allocations, heap and mmapped
-    long keptKiB = 0;  // freed but still held by the allocator
-};
-
-Heap heap()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return {long((info.uordblks + info.hblkhd) / 1024), long(info.fordblks / 1024)};
-}
-
 struct Handles
 {
     int fds = 0;
@@ -202,7 +190,7 @@ int main(int argc, char** argv)
         const Handles handles = openHandles();
         const auto objects = static_cast<long long>(liveObjects().size());
         const auto timers = static_cast<long long>(runningTimers());
-        const Heap now = heap();
+        const bench::Heap now = bench::heap();
         std::printf("%6.1f min  rss %7ld KiB  heap %7ld KiB (kept free %6ld)  fds %4d  sockets %3d "
                     " qobjects %6lld  timers %4lld  "
                     "pushes %9ld  reconnects %5ld  logins %4ld (failed %ld)  requests %6ld  "

@@ -22,8 +22,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <map>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -31,6 +34,34 @@ using namespace kestil;
 using namespace kestil::bench;
 
 namespace {
+
+// The figure of a run that failed: left out of the medians, and counted.
+constexpr double kFailed = std::numeric_limits<double>::quiet_NaN();
+
+// A time or size, negative when its run failed.
+double orFailed(double value)
+{
+    return value < 0 ? kFailed : value;
+}
+
+// The median of the runs that gave a figure; NaN when none did.
+double medianOfRuns(const std::vector<double>& values)
+{
+    std::vector<double> taken;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(taken),
+                 [](double v) { return !std::isnan(v); });
+    return taken.empty() ? kFailed : median(std::move(taken));
+}
+
+// " (N of M runs failed)" after a figure, or nothing when every run gave one.
+std::string failedNote(const std::vector<double>& values)
+{
+    const auto failed =
+        std::count_if(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+    return failed ? " (" + std::to_string(failed) + " of " + std::to_string(values.size()) +
+                        " runs failed)"
+                  : std::string();
+}
 
 struct Program
 {
@@ -115,14 +146,6 @@ double firstPageMs(const Program& program, const QString& platform)
     }
     const long long shown = out.mid(at + 18).split('\n').first().toLongLong();
     return (shown - start) / 1e6;
-}
-
-// The machine's one-minute load average: other work on it slows every start alike, so the
-// figures are read as ratios beside it.
-double oneMinuteLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').first().toDouble() : -1;
 }
 
 // Runs KestilHub until the client key it makes is in the keyring.
@@ -250,11 +273,11 @@ void clickAt(const QString& window, int x, int y)
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// What the logged-in run measures, in MiB; negative when not reached.
+// What the logged-in run measures, in MiB; negative (the difference NaN) when not reached.
 struct LoggedIn
 {
     double afterLogin = -1;
-    double sceneTab = -1;        // the scenes tab's first showing: after minus before
+    double sceneTab = kFailed;   // the scenes tab's first showing: after minus before
     double afterFirstCycle = -1; // every tab shown and one report opened and closed
     double afterCycles = -1;     // after `cycles` further such rounds
 };
@@ -395,7 +418,8 @@ LoggedIn loggedInMiB(const QString& app, const FakeProcess& fake, const Json& co
             if (walker.valid()) {
                 walker.showTab(TabWalker::sceneIndex);
                 QThread::msleep(2000);
-                result.sceneTab = walker.resident() - result.afterLogin;
+                if (const double shown = walker.resident(); shown >= 0 && result.afterLogin >= 0)
+                    result.sceneTab = shown - result.afterLogin;
                 if (walker.round()) {
                     QThread::msleep(2000);
                     result.afterFirstCycle = walker.resident();
@@ -501,10 +525,10 @@ int main(int argc, char** argv)
         for (const QString& platform : platforms)
             for (const Program* p :
                  {&empty, &appKept, &pageLike, &emptyDrawn, &emptyLoaded, &emptyWeb})
-                times[platform][p->name].push_back(firstPageMs(*p, platform));
+                times[platform][p->name].push_back(orFailed(firstPageMs(*p, platform)));
         for (const QString& platform : platforms) {
             clearKeyring();
-            times[platform][appFresh.name].push_back(firstPageMs(appFresh, platform));
+            times[platform][appFresh.name].push_back(orFailed(firstPageMs(appFresh, platform)));
         }
     }
     if (!memoryOnly) {
@@ -516,14 +540,15 @@ int main(int argc, char** argv)
         std::printf("  %-58s %12s %7s %7s\n", "", "", "x empty", "x page");
         for (const QString& platform : platforms) {
             auto& t = times[platform];
-            const double base = median(t[empty.name]);
-            const double page = median(t[pageLike.name]);
+            const double base = medianOfRuns(t[empty.name]);
+            const double page = medianOfRuns(t[pageLike.name]);
             std::printf(" %s\n", qPrintable(platform));
             for (const Program* p :
-                 {&empty, &pageLike, &appFresh, &appKept, &emptyDrawn, &emptyLoaded, &emptyWeb})
-                std::printf("  %-58s %9.1f ms  %6.2fx %6.2fx\n", qPrintable(p->name),
-                            median(t[p->name]), median(t[p->name]) / base,
-                            median(t[p->name]) / page);
+                 {&empty, &pageLike, &appFresh, &appKept, &emptyDrawn, &emptyLoaded, &emptyWeb}) {
+                const double ms = medianOfRuns(t[p->name]);
+                std::printf("  %-58s %9.1f ms  %6.2fx %6.2fx%s\n", qPrintable(p->name), ms,
+                            ms / base, ms / page, failedNote(t[p->name]).c_str());
+            }
         }
         std::printf("  (goals: KestilHub <= 1.5x the page-like window under xcb, <= 2.0x "
                     "offscreen)\n");
@@ -543,33 +568,39 @@ int main(int argc, char** argv)
     std::vector<double> emptyRss, languageRss, appRss, sceneTab, firstCycle, growth;
     const int memoryRuns = std::max(3, runs / 2);
     for (int r = 0; r < memoryRuns; ++r) {
-        emptyRss.push_back(
-            residentAfterMiB(empty.path, {QStringLiteral("--stay")}, "KESTIL_FIRST_PAGE"));
-        languageRss.push_back(residentAfterMiB(app, {}, "route: replace LanguageSelectionPage"));
+        emptyRss.push_back(orFailed(
+            residentAfterMiB(empty.path, {QStringLiteral("--stay")}, "KESTIL_FIRST_PAGE")));
+        languageRss.push_back(
+            orFailed(residentAfterMiB(app, {}, "route: replace LanguageSelectionPage")));
         const LoggedIn loggedIn = loggedInMiB(app, fake, record);
-        appRss.push_back(loggedIn.afterLogin);
+        appRss.push_back(orFailed(loggedIn.afterLogin));
         sceneTab.push_back(loggedIn.sceneTab);
-        firstCycle.push_back(loggedIn.afterFirstCycle);
+        firstCycle.push_back(orFailed(loggedIn.afterFirstCycle));
         growth.push_back(loggedIn.afterCycles < 0 || loggedIn.afterFirstCycle < 0
-                             ? -1
+                             ? kFailed
                              : loggedIn.afterCycles - loggedIn.afterFirstCycle);
     }
     std::printf("P5 resident memory (VmRSS) under xcb; medians of %d interleaved runs\n",
                 memoryRuns);
-    std::printf("  %-58s %9.1f MiB\n", "empty window after its first frame", median(emptyRss));
-    std::printf("  %-58s %9.1f MiB (%+.1f)\n", "KestilHub on the language page, empty settings",
-                median(languageRss), median(languageRss) - median(emptyRss));
-    std::printf("  %-58s %9.1f MiB\n", "KestilHub logged in, 500 points, 100 groups, 100 scenes",
-                median(appRss));
-    std::printf("  P5 difference: %+.1f MiB (goal <= +60 MiB)\n",
-                median(appRss) - median(emptyRss));
-    std::printf("  %-58s %9.1f MiB (%+.1f over logged in)\n", "after every tab and one report",
-                median(firstCycle), median(firstCycle) - median(appRss));
-    std::printf("  %-58s %+9.1f MiB (goal within 2 MiB)\n",
+    const double emptyMiB = medianOfRuns(emptyRss);
+    const double languageMiB = medianOfRuns(languageRss);
+    const double appMiB = medianOfRuns(appRss);
+    const double firstCycleMiB = medianOfRuns(firstCycle);
+    std::printf("  %-58s %9.1f MiB%s\n", "empty window after its first frame", emptyMiB,
+                failedNote(emptyRss).c_str());
+    std::printf("  %-58s %9.1f MiB (%+.1f)%s\n", "KestilHub on the language page, empty settings",
+                languageMiB, languageMiB - emptyMiB, failedNote(languageRss).c_str());
+    std::printf("  %-58s %9.1f MiB%s\n", "KestilHub logged in, 500 points, 100 groups, 100 scenes",
+                appMiB, failedNote(appRss).c_str());
+    std::printf("  P5 difference: %+.1f MiB (goal <= +60 MiB)\n", appMiB - emptyMiB);
+    std::printf("  %-58s %9.1f MiB (%+.1f over logged in)%s\n", "after every tab and one report",
+                firstCycleMiB, firstCycleMiB - appMiB, failedNote(firstCycle).c_str());
+    std::printf("  %-58s %+9.1f MiB (goal within 2 MiB)%s\n",
                 qPrintable(QStringLiteral("growth over %1 further rounds").arg(furtherCycles)),
-                median(growth));
-    std::printf("  %-58s %+9.1f MiB (goal < 10 MiB)\n",
-                "scenes tab, first shown (after minus before), 100 scenes", median(sceneTab));
+                medianOfRuns(growth), failedNote(growth).c_str());
+    std::printf("  %-58s %+9.1f MiB (goal < 10 MiB)%s\n",
+                "scenes tab, first shown (after minus before), 100 scenes", medianOfRuns(sceneTab),
+                failedNote(sceneTab).c_str());
     std::printf("  load average %.1f after the memory runs, %d cores\n", oneMinuteLoad(),
                 QThread::idealThreadCount());
     return 0;

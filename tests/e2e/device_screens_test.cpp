@@ -315,10 +315,8 @@ TEST_F(DeviceScreens, TheListAndTheAttributeEditor)
     using test::findItem;
     using test::pressKey;
     using test::scrollTo;
-    using test::shownIn;
     using test::tap;
     using test::typeText;
-    auto shown = [&](QQuickItem* it) { return shownIn(window, it); };
     ASSERT_TRUE(test::activate(window));
 
     // From the System menu's entry.

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 using namespace kestil;
-using namespace std::chrono_literals;
 using kestil::test::waitUntil;
 
 using TrendScreens = test::SignedInApp;
@@ -68,23 +67,26 @@ TEST_F(TrendScreens, TrendOperationAndErrorReports)
     EXPECT_EQ(ask["fd"], QDate::currentDate().day());
     EXPECT_EQ(ask["fh"], 0);
     EXPECT_EQ(ask["points"], Json::parse(R"([["p001", "temp"], ["p001", "sp"]])"));
+    ASSERT_NE(qobject_cast<ChartLine*>(chart), nullptr);
     EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[°F]"));
     EXPECT_EQ(test::textOf(test::findItem(page, "title")), ksys().getWord("trend_graph"));
     screen.shot(QStringLiteral("trend-1-temperature.png"));
-    auto readOuts = [](QQuickItem* line) {
-        return qobject_cast<ChartLine*>(line)->readOut().size();
+    // -1: not a chart line (each chart found is asserted to be one).
+    auto readOuts = [](QQuickItem* line) -> qsizetype {
+        const auto* chartLine = qobject_cast<ChartLine*>(line);
+        return chartLine ? chartLine->readOut().size() : -1;
     };
     auto touch = [] { return ChartState::instance().lineOffset()->get(); };
     // A tap at the plot's left end: its first slot (00:00) has samples whatever the time now.
     auto tapFirstSlot = [&](QQuickItem* line) {
         const QPointF at = line->mapToScene(QPointF(4, line->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-        waitUntil([] { return false; }, 50ms);
     };
     // A tap on the chart shows its read-out.
+    EXPECT_EQ(readOuts(chart), 0);
     tapFirstSlot(chart);
+    EXPECT_TRUE(waitUntil([&] { return readOuts(chart) == 1; }));
     EXPECT_NE(touch(), QPointF(0, 0));
-    EXPECT_EQ(readOuts(chart), 1);
 
     // CO2 by its tab. Its answer starts a new touch at (0, 0): no read-out carries over.
     from = fixture.fake.receivedFrames().size();
@@ -95,14 +97,15 @@ TEST_F(TrendScreens, TrendOperationAndErrorReports)
         return page->property("chartState") == "data" &&
                shown(chart = test::findItem(page, "chart"));
     }));
+    ASSERT_NE(qobject_cast<ChartLine*>(chart), nullptr);
     EXPECT_TRUE(chart->property("leftLabel").toString().endsWith("[ppm]"));
     EXPECT_EQ(touch(), QPointF(0, 0));
     EXPECT_EQ(readOuts(chart), 0);
     screen.shot(QStringLiteral("trend-2-co2.png"));
     // The chart follows the new touch: a tap shows the read-out again.
     tapFirstSlot(chart);
+    EXPECT_TRUE(waitUntil([&] { return readOuts(chart) == 1; }));
     EXPECT_NE(touch(), QPointF(0, 0));
-    EXPECT_EQ(readOuts(chart), 1);
 
     // The temperature sheet: a second point ticked, closed: saved and asked.
     ASSERT_TRUE(tap(window, tabAt(page, 0)));

@@ -108,15 +108,16 @@ TEST(SceneEditPage, RightsFollowTheAccountAndTheOwner)
         const auto page = openScene(&tick, c.sceneId);
         EXPECT_EQ(page->editable(), c.editable);
         if (!c.sceneId.isEmpty()) {
-            // The tile's long press follows the same rule.
-            const auto record = live.controller->sceneData(c.sceneId);
-            const Json owner = record->value("owner", Json());
-            const QString ownerText = owner.is_null() ? QStringLiteral("null")
-                                      : owner.is_string()
-                                          ? QString::fromStdString(owner.get<std::string>())
-                                          : QString();
+            // The tile's long press follows the same rule, over the owner its row gives the tile.
             const SceneScreenModel tab;
-            EXPECT_EQ(tab.mayChange(ownerText), c.editable);
+            const SceneTileModel* tiles = tab.tiles();
+            int row = 0;
+            while (row < tiles->rowCount() && tiles->idAt(row) != c.sceneId)
+                ++row;
+            EXPECT_LT(row, tiles->rowCount()) << "no tile of the scene";
+            const QVariant owner = tiles->index(row, 0).data(tiles->roleNames().key("owner", -1));
+            EXPECT_TRUE(owner.isValid());
+            EXPECT_EQ(tab.mayChange(owner.toString()), c.editable);
         }
         if (c.editable)
             continue;

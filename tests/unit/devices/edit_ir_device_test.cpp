@@ -7,13 +7,11 @@
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
-#include "tests/fakes/fake_ir_cloud.h"
-#include "tests/support/config_guard.h"
+#include "tests/support/ir_service.h"
 #include "tests/unit/system/live_system.h"
 
 using namespace kestil;
 using namespace kestil::test;
-using kestil::fake::FakeIrCloud;
 using namespace std::chrono_literals;
 
 namespace {
@@ -41,9 +39,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(live.loggedIn);
-        ASSERT_TRUE(service.start());
-        kestilConfig().irCloudOrigin = service.origin();
-        kestilConfig().extraIrCloudCaFile = service.caFile();
+        ASSERT_TRUE(ir.started);
         blasters = live.fixture.backend.files()["irblaster.json"];
         Navigator::instance().replaceAll(Routes::mainPage);
     }
@@ -61,11 +57,9 @@ protected:
 
     LiveSystem live;
     ScriptedUiHost ui;
-    FakeIrCloud service;
+    IrService ir;
+    fake::FakeIrCloud& service = ir.service;
     Json blasters;
-
-private:
-    const ConfigGuard _config;
 };
 
 } // namespace

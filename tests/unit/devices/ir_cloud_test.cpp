@@ -2,9 +2,8 @@
 // replies it reads, cookies, and every way an operation fails.
 #include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_config.h"
-#include "tests/fakes/fake_ir_cloud.h"
 #include "tests/fakes/port_hold.h"
-#include "tests/support/config_guard.h"
+#include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +43,7 @@ class IrCloudTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(service.start()) << service.errorString().toStdString();
-        kestilConfig().irCloudOrigin = service.origin();
-        kestilConfig().extraIrCloudCaFile = service.caFile();
+        ASSERT_TRUE(ir.started) << service.errorString().toStdString();
         kestilConfig().irCloudTimeout = 2s;
     }
 
@@ -60,10 +57,8 @@ protected:
         return runTask(caughtVoid(std::move(task)), 10s).value_or(false);
     }
 
-    FakeIrCloud service;
-
-private:
-    const test::ConfigGuard _config;
+    test::IrService ir;
+    FakeIrCloud& service = ir.service;
 };
 
 } // namespace

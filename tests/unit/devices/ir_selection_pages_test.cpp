@@ -8,14 +8,12 @@
 #include "KestilWidget/devices/select_model_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
-#include "tests/fakes/fake_ir_cloud.h"
-#include "tests/support/config_guard.h"
+#include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 #include "tests/unit/system/live_system.h"
 
 using namespace kestil;
 using namespace kestil::test;
-using kestil::fake::FakeIrCloud;
 using namespace std::chrono_literals;
 
 namespace {
@@ -30,9 +28,7 @@ protected:
     void SetUp() override
     {
         loadShellCore();
-        ASSERT_TRUE(service.start()) << service.errorString().toStdString();
-        kestilConfig().irCloudOrigin = service.origin();
-        kestilConfig().extraIrCloudCaFile = service.caFile();
+        ASSERT_TRUE(ir.started) << service.errorString().toStdString();
         kestilConfig().irCloudTimeout = 1s;
         // The client reads its service origin when it is made.
         cloud = std::make_unique<IrCloudHandle>(std::make_shared<IrCloud>(kSelectionBlaster));
@@ -78,11 +74,9 @@ protected:
         page.selectedProvider()->setValue(key);
     }
 
-    FakeIrCloud service;
+    IrService ir;
+    fake::FakeIrCloud& service = ir.service;
     std::unique_ptr<IrCloudHandle> cloud;
-
-private:
-    const ConfigGuard _config;
 };
 
 } // namespace

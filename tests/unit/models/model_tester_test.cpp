@@ -64,6 +64,36 @@ std::function<bool()> rows(const QAbstractItemModel* model, int count)
     return [model, count] { return model->rowCount() == count; };
 }
 
+// A row's shown temperature (of a point, or of a group's temperature target) is `temp`.
+std::function<bool()> showsTemp(const QAbstractItemModel* model, int row, double temp)
+{
+    return [model, row, temp] {
+        return shown(model, row, "state").toMap().value("temp").toDouble() == temp;
+    };
+}
+
+// A push whose effect the model may not show (nothing it holds changes, or what it shows was so
+// already), followed by a marker push of `point`'s `key` that changes the temperature `row`
+// shows. The link hands pushes over in order, so once the model has announced that row changed
+// with the marker in it, the push before it has been handled too.
+Drive thenMarker(Drive drive, LiveSystem& live, const QAbstractItemModel* model, int row,
+                 const char* point, const char* key, double temp)
+{
+    auto announced = std::make_shared<bool>(false);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [announced, shows = showsTemp(model, row, temp), row](const QModelIndex& from,
+                                                                           const QModelIndex& to) {
+                         if (from.row() <= row && row <= to.row() && shows())
+                             *announced = true;
+                     });
+    return {drive.what,
+            [act = std::move(drive.act), &live, point, marker = Json{{key, temp}}] {
+                act();
+                pushCos(live, point, marker);
+            },
+            [taken = std::move(drive.taken), announced] { return *announced && taken(); }};
+}
+
 // The live point, group and scene lists: pushes change rows, reloads insert and remove them.
 Built pointList(LiveSystem& live)
 {
@@ -76,17 +106,18 @@ Built pointList(LiveSystem& live)
          [&live] {
              pushCos(live, "p001", {{"stat", "off"}, {"temp", 24.5}});
          },
-         [points] { return shown(points, 0, "state").toMap().value("temp").toDouble() == 24.5; }},
+         showsTemp(points, 0, 24.5)},
         {"a push that renames",
          [&live] {
              pushCos(live, "p002", {{"name", "Hall light"}});
          },
          [points] { return shown(points, 1, "name") == "Hall light"; }},
-        {"a push of a point not held",
-         [&live] {
-             pushCos(live, "p999", {{"stat", "on"}});
-         },
-         rows(points, all)},
+        thenMarker({"a push of a point not held",
+                    [&live] {
+                        pushCos(live, "p999", {{"stat", "on"}});
+                    },
+                    rows(points, all)},
+                   live, points, 0, "p001", "temp", 26.5),
     };
     return b;
 }
@@ -98,11 +129,14 @@ Built groupList(LiveSystem& live)
     b.model = groups;
     const int all = groups->rowCount();
     b.drives = {
-        {"a member's push",
-         [&live] {
-             pushCos(live, "p001", {{"stat", "on"}});
-         },
-         [groups] { return shown(groups, 0, "state").toMap().value("stat") == "on"; }},
+        // The group shows "on" already (other members are on): the marker is its target's
+        // temperature.
+        thenMarker({"a member's push",
+                    [&live] {
+                        pushCos(live, "p001", {{"stat", "on"}});
+                    },
+                    [groups] { return shown(groups, 0, "state").toMap().value("stat") == "on"; }},
+                   live, groups, 0, "p005", "av", 23.5),
         {"a group fewer",
          [&live] {
              live.fixture.backend.groups().erase("g007");
@@ -201,13 +235,14 @@ Built deviceTiles(LiveSystem& live)
          [&live] {
              pushCos(live, "p001", {{"stat", "on"}, {"temp", 22.0}});
          },
-         [tiles] { return shown(tiles, 1, "state").toMap().value("temp").toDouble() == 22.0; }},
+         showsTemp(tiles, 1, 22.0)},
         {"a star's refresh", [tiles] { tiles->refresh("p002"); }, rows(tiles, 3)},
-        {"a push of a point not shown",
-         [&live] {
-             pushCos(live, "p010", {{"stat", "on"}});
-         },
-         rows(tiles, 3)},
+        thenMarker({"a push of a point not shown",
+                    [&live] {
+                        pushCos(live, "p010", {{"stat", "on"}});
+                    },
+                    rows(tiles, 3)},
+                   live, tiles, 1, "p001", "temp", 26.5),
     };
     return b;
 }
@@ -219,11 +254,13 @@ Built groupTiles(LiveSystem& live)
     b.owned.emplace_back(tiles);
     b.model = tiles;
     b.drives = {
-        {"a target's push",
-         [&live] {
-             pushCos(live, "p005", {{"temp", 19.5}});
-         },
-         rows(tiles, 2)},
+        // g001 (row 1) shows the reading "av" of its temperature target p005.
+        thenMarker({"a target's push",
+                    [&live] {
+                        pushCos(live, "p005", {{"temp", 19.5}});
+                    },
+                    rows(tiles, 2)},
+                   live, tiles, 1, "p005", "av", 23.5),
         {"a group shown gone",
          [&live] {
              live.fixture.backend.groups().erase("g002");
@@ -298,17 +335,15 @@ Built scheduleCards(LiveSystem& live)
 
 Built userList(LiveSystem& live)
 {
-    // The controller's own "Service" accounts are not listed.
+    // The fixture's accounts: "admin" and "user1" are listed, "svc" (class "Service", the
+    // controller's own) is not.
     Json records = Json::object();
-    int all = 0;
-    for (const auto& [name, account] : live.fixture.backend.accounts().items()) {
+    for (const auto& [name, account] : live.fixture.backend.accounts().items())
         records[name] = account["record"];
-        all += account["record"]["class"] != "Service";
-    }
     using M = UserListModel;
     return answered<M>({
-        {"every account", [records](M& m) { m.setAccounts(records); }, all},
-        {"one fewer", [records](M& m) { m.setAccounts(without(records, "user1")); }, all - 1},
+        {"every account", [records](M& m) { m.setAccounts(records); }, 2},
+        {"one fewer", [records](M& m) { m.setAccounts(without(records, "user1")); }, 1},
         {"no answer", [](M& m) { m.setAccounts(Json::array()); }, 0},
     });
 }
@@ -391,21 +426,34 @@ const Case cases[] = {
     {"ReportTableModel", &reportRows},
 };
 
+// What gtest prints for a case.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Each model a test of its own: one that fails leaves the others to run and report.
+class ModelTester : public ::testing::TestWithParam<Case>
+{
+};
+
 } // namespace
 
-TEST(ModelTester, EveryListModelKeepsTheContractThroughItsChanges)
+TEST_P(ModelTester, KeepsTheContractThroughItsChanges)
 {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // A fresh login per model: the drives change the fake's lists.
-        LiveSystem live;
-        ASSERT_TRUE(live.loggedIn);
-        Built built = c.build(live);
-        Tester tester(built.model, Tester::FailureReportingMode::Fatal);
-        for (const Drive& drive : built.drives) {
-            SCOPED_TRACE(drive.what);
-            drive.act();
-            EXPECT_TRUE(waitUntil(drive.taken));
-        }
+    // A fresh login per model: the drives change the fake's lists.
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    Built built = GetParam().build(live);
+    Tester tester(built.model, Tester::FailureReportingMode::Fatal);
+    for (const Drive& drive : built.drives) {
+        SCOPED_TRACE(drive.what);
+        drive.act();
+        EXPECT_TRUE(waitUntil(drive.taken));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryListModel, ModelTester, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
