@@ -111,11 +111,13 @@ TEST(SceneEditPage, RightsFollowTheAccountAndTheOwner)
             // The tile's long press follows the same rule, over the owner its row gives the tile.
             const SceneScreenModel tab;
             const SceneTileModel* tiles = tab.tiles();
-            int row = 0;
-            while (row < tiles->rowCount() && tiles->idAt(row) != c.sceneId)
-                ++row;
-            EXPECT_LT(row, tiles->rowCount()) << "no tile of the scene";
-            const QVariant owner = tiles->index(row, 0).data(tiles->roleNames().key("owner", -1));
+            const auto role = [tiles](const char* name) {
+                return tiles->roleNames().key(name, -1);
+            };
+            const QModelIndexList found =
+                tiles->match(tiles->index(0, 0), role("sceneId"), c.sceneId, 1, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1) << "no tile of the scene";
+            const QVariant owner = found.value(0).data(role("owner"));
             EXPECT_TRUE(owner.isValid());
             EXPECT_EQ(tab.mayChange(owner.toString()), c.editable);
         }
