@@ -87,6 +87,60 @@ inline QString shown(const Json& record, const char* key)
     return shown(field(record, key));
 }
 
+// True only for the boolean true: a flag of another type is no flag.
+inline bool isTrue(const Json& value)
+{
+    return value.is_boolean() && value.get<bool>();
+}
+
+// A record's flag; false when it is missing or no boolean.
+inline bool flag(const Json& record, const char* key)
+{
+    return isTrue(field(record, key));
+}
+
+// A number, whole or real; nothing for anything else.
+inline std::optional<double> number(const Json& value)
+{
+    if (!value.is_number())
+        return std::nullopt;
+    return value.get<double>();
+}
+
+inline std::optional<double> number(const Json& record, const char* key)
+{
+    return number(field(record, key));
+}
+
+// A whole number; nothing for a real, a text or anything else.
+inline std::optional<qint64> integer(const Json& value)
+{
+    if (!value.is_number_integer())
+        return std::nullopt;
+    return value.get<qint64>();
+}
+
+inline std::optional<qint64> integer(const Json& record, const char* key)
+{
+    return integer(field(record, key));
+}
+
+// A member that must be a map or a list to be read; an empty one when it is missing or of
+// another type, so callers can walk it without a check.
+inline const Json& object(const Json& record, const char* key)
+{
+    static const Json none = Json::object();
+    const Json& value = field(record, key);
+    return value.is_object() ? value : none;
+}
+
+inline const Json& array(const Json& record, const char* key)
+{
+    static const Json none = Json::array();
+    const Json& value = field(record, key);
+    return value.is_array() ? value : none;
+}
+
 // Every JSON text from outside (links, discovery, files, the secure store, the IR service) is
 // read by `parse`: nesting is capped, so every recursive walk over a parsed value (printing,
 // copying, converting for QML) stays far from the end of the stack.
