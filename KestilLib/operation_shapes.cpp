@@ -61,13 +61,13 @@ Json actionListToMap(const Json& pairs)
 
 Json interlockProgramsWithActionMaps(const Json& payload)
 {
-    if (!payload.is_object() || !payload.contains("program") || !payload["program"].is_object())
+    if (!json::field(payload, "program").is_object())
         return payload;
     Json copy = payload;
     for (auto& [id, program] : copy["program"].items()) {
         if (!program.is_object())
             continue;
-        const Json actions = program.value("action", Json());
+        const Json actions = json::field(program, "action");
         if (actions.is_array() || !actions.is_object())
             program["action"] = actionListToMap(actions);
     }

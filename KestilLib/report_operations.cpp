@@ -19,8 +19,7 @@ Json dataRequest(const char* sub, Json arguments)
 // The "data" map of a report reply; {} when there is none.
 Json dataMapOf(const Json& payload)
 {
-    const Json data = payload.is_object() ? payload.value("data", Json()) : Json();
-    return data.is_object() ? data : Json::object();
+    return json::object(payload, "data");
 }
 
 Json dayArguments(int year, int month, int day)
@@ -84,7 +83,7 @@ QCoro::Task<Json> ReportOperations::getTrendData(int fy, int fm, int fd, int fh,
     const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
-    mergeTrendRows(grid, payload.value("data", Json()));
+    mergeTrendRows(grid, json::field(payload, "data"));
     co_return std::move(grid.result);
 }
 
@@ -97,7 +96,7 @@ QCoro::Task<Json> ReportOperations::getDailyEnergyData(int year, int month, int 
     Json frame = dataRequest("hourly_meter", withPoints(dayArguments(year, month, day), points));
     const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (!payload.empty())
-        mergeDailyMeter(result, payload.value("data", Json()));
+        mergeDailyMeter(result, json::field(payload, "data"));
     co_return result;
 }
 
@@ -112,7 +111,7 @@ QCoro::Task<Json> ReportOperations::getMonthlyEnergyData(int fy, int fm, int ty,
     const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
-    mergePeriodMeter(result, payload.value("data", Json()));
+    mergePeriodMeter(result, json::field(payload, "data"));
     co_return result;
 }
 
@@ -125,7 +124,7 @@ QCoro::Task<Json> ReportOperations::getYearlyEnergyData(int fy, int ty, Json poi
     const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
-    mergePeriodMeter(result, payload.value("data", Json()));
+    mergePeriodMeter(result, json::field(payload, "data"));
     co_return result;
 }
 

@@ -13,12 +13,8 @@ namespace {
 
 QString nameOf(const Json& records, const std::string& id)
 {
-    const auto it = records.find(id);
-    if (it == records.end() || !it->is_object())
-        return {};
-    const auto name = it->find("name");
-    return name != it->end() && name->is_string() ? QString::fromStdString(name->get<std::string>())
-                                                  : QString();
+    const auto it = records.is_object() ? records.find(id) : records.end();
+    return it == records.end() ? QString() : json::text(*it, "name");
 }
 
 // A series needs a name for its legend entry: an unknown point goes by its id.
@@ -30,7 +26,7 @@ QString seriesNameOf(const Json& records, const std::string& id)
 
 double realOf(const Json& value)
 {
-    return value.is_number() ? value.get<double>() : 0.0;
+    return json::number(value).value_or(0.0);
 }
 
 // Sums keep the number kind: integers stay integers, anything else becomes a real.
@@ -257,7 +253,7 @@ QList<QStringList> exportTable(const Json& rows, int tab, const ExportWords& wor
         header << words.time;
     for (const Json& row : rows) {
         const bool total = row.is_object() && !row.empty() && row.begin().key() == "total";
-        header << (total ? words.total : csv::valueCell(row.value("device", Json(""))));
+        header << (total ? words.total : csv::textCell(json::text(row, "device")));
     }
     lines << header;
     for (const auto& [key, value] : rows[0].items()) {

@@ -57,9 +57,10 @@ int thinningStep(int hours)
 // A temperature in the display unit, as the chart draws it; Celsius values stay as received.
 std::optional<double> displayed(const Json& value, const std::string& attribute, bool convert)
 {
-    if (!value.is_number())
+    const std::optional<double> number = json::number(value);
+    if (!number)
         return std::nullopt;
-    const double x = value.get<double>();
+    const double x = *number;
     if (!convert)
         return x;
     return attribute == "sp" ? ksys().spConvert(x) : ksys().tempConvert(x);
