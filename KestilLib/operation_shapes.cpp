@@ -1,5 +1,7 @@
 #include "KestilLib/operation_shapes.h"
 
+#include <algorithm>
+
 namespace kestil {
 
 namespace {
@@ -20,6 +22,11 @@ std::vector<std::string> textIds(const Json& points)
             if (id.is_string())
                 ids.push_back(id.get<std::string>());
     return ids;
+}
+
+bool isReading(const Json& value)
+{
+    return value.is_number();
 }
 
 std::string dayKey(const QDate& day)
@@ -167,25 +174,43 @@ Json yearlyMeterZeros(int fy, int ty, const Json& points)
     return result;
 }
 
-void mergeDailyMeter(Json& result, const Json& data)
+bool mergeDailyMeter(Json& result, const Json& data)
 {
     if (!data.is_object())
-        return;
-    for (const auto& [id, values] : data.items())
-        result[id] = values;
+        return false;
+    bool read = false;
+    for (const auto& [id, values] : data.items()) {
+        if (!values.is_array() || std::none_of(values.begin(), values.end(), isReading))
+            continue;
+        Json hours = Json::array();
+        for (const Json& value : values)
+            hours.push_back(isReading(value) ? value : Json());
+        result[id] = std::move(hours);
+        read = true;
+    }
+    return read;
 }
 
-void mergePeriodMeter(Json& result, const Json& data)
+bool mergePeriodMeter(Json& result, const Json& data)
 {
     if (!data.is_object())
-        return;
+        return false;
+    bool read = false;
     for (const auto& [id, values] : data.items()) {
         if (!result.contains(id) || !values.is_object())
             continue;
         Json& cells = result[id];
+        bool readings = false;
         for (const auto& [key, value] : values.items())
-            cells[key] = value;
+            readings = readings || (cells.contains(key) && isReading(value));
+        if (!readings)
+            continue;
+        for (const auto& [key, value] : values.items())
+            if (cells.contains(key))
+                cells[key] = isReading(value) ? value : Json();
+        read = true;
     }
+    return read;
 }
 
 } // namespace kestil

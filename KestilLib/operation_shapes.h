@@ -57,9 +57,14 @@ void mergeTrendRows(TrendGrid& grid, const Json& data);
 Json dailyMeterZeros(const Json& points);                                   // {id: [24 zeros]}
 Json monthlyMeterZeros(int fy, int fm, int ty, int tm, const Json& points); // {id: {yyyyMMdd: 0}}
 Json yearlyMeterZeros(int fy, int ty, const Json& points);                  // {id: {yyyyMM: 0}}
-// Daily form: every entry of data replaces its point's list, unasked points included.
-void mergeDailyMeter(Json& result, const Json& data);
-// Monthly and yearly forms: the entries of asked points are written into their maps.
-void mergePeriodMeter(Json& result, const Json& data);
+// A reading is a number: a meter's entry that holds none is no entry, and a value of another
+// type beside readings is null (no reading, no bar). Both merges answer whether any reading
+// came.
+// Daily form: every list entry of data with a reading replaces its point's list, unasked points
+// included.
+bool mergeDailyMeter(Json& result, const Json& data);
+// Monthly and yearly forms: the entries of asked points are written into their maps, at the
+// keys of the asked range only (no 30 February).
+bool mergePeriodMeter(Json& result, const Json& data);
 
 } // namespace kestil

@@ -64,9 +64,10 @@ ChartProperty meterSeries(const QString& tab, const Json& values, const QStringL
 {
     ChartProperty series;
     if (tab == QLatin1String("day")) {
+        // An hour without a number is no reading: it keeps its place without a bar.
         if (values.is_array())
             for (std::size_t i = 0; i < values.size(); ++i)
-                series.points.push_back({twoDigits(int(i)), realOf(values[i])});
+                series.points.push_back({twoDigits(int(i)), json::number(values[i])});
         return series;
     }
     const bool month = tab == QLatin1String("month");
@@ -208,9 +209,10 @@ ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& reco
     const QHash<QString, int> counts = nameCounts(answer, records);
     QSet<QString> given;
     for (const auto& [id, values] : answer.items()) {
-        // A meter whose values are no list or map of readings has nothing to draw.
+        // A meter without a single reading has nothing to draw.
         ChartProperty s = meterSeries(tab, values, monthNames);
-        if (s.points.empty())
+        if (s.points.empty() ||
+            std::none_of(values.begin(), values.end(), [](const Json& v) { return v.is_number(); }))
             continue;
         const QString name = seriesNameOf(records, id);
         QString chosen;
