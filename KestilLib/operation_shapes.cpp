@@ -101,8 +101,7 @@ TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json
         for (QDateTime t = start; t < end; t = t.addSecs(kTrendSlotSeconds), ++n) {
             const std::string stamp = trendStamp(t).toStdString();
             cells.push_back(Json::array({stamp, nullptr}));
-            // A stamp that local time repeats points to the later slot.
-            grid.slotOf[stamp] = n;
+            grid.slotsOf[stamp].push_back(n);
         }
     }
     for (const Json& pair : points) {
@@ -128,14 +127,21 @@ void mergeTrendRows(TrendGrid& grid, const Json& data)
             if (!rows.is_array() || !point.contains(attribute))
                 continue;
             Json& cells = point[attribute];
+            // Rows taken so far per stamp: the second row of a repeated hour is its second
+            // occurrence.
+            std::unordered_map<std::string, size_t> taken;
             for (const Json& row : rows) {
                 if (!row.is_array() || row.empty())
                     continue;
                 const std::string stamp =
                     row[0].is_string() ? row[0].get<std::string>() : row[0].dump();
-                const auto it = grid.slotOf.find(stamp);
-                if (it != grid.slotOf.end() && it->second < cells.size())
-                    cells[it->second] = row;
+                const auto it = grid.slotsOf.find(stamp);
+                if (it == grid.slotsOf.end() || it->second.empty())
+                    continue;
+                const size_t nth = std::min(taken[stamp]++, it->second.size() - 1);
+                const size_t slot = it->second[nth];
+                if (slot < cells.size())
+                    cells[slot] = row;
             }
         }
     }

@@ -42,15 +42,17 @@ Json interlockProgramsWithActionMaps(const Json& payload);
 QString trendStamp(const QDateTime& localTime);
 
 // The empty trend result with one [stamp, null] slot every 300 s from start (included) to end
-// (excluded) for every requested [point id, attribute] pair, and the stamp -> slot index.
+// (excluded) for every requested [point id, attribute] pair, and the stamp -> slot indexes, in
+// time order: a stamp that local time repeats (clocks going back) has two.
 struct TrendGrid
 {
     Json result = Json::object();
-    std::unordered_map<std::string, size_t> slotOf;
+    std::unordered_map<std::string, std::vector<size_t>> slotsOf;
 };
 TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json& points);
 // Puts each sample row of the reply's {point id: {attribute: [rows]}} into the slot of its
-// stamp; rows of other stamps, points or attributes are ignored.
+// stamp; the rows of a repeated stamp fill its slots in the order they come (a further row
+// replaces the last). Rows of other stamps, points or attributes are ignored.
 void mergeTrendRows(TrendGrid& grid, const Json& data);
 
 // Meter maps with 0 in every slot of the asked range.
