@@ -24,6 +24,10 @@ Item {
         width: parent.width
         height: 145
         clip: true
+        // Not a Tab stop itself (it would hand the focus to its page, which shows no ring): the
+        // pages' own controls are.
+        focusPolicy: Qt.NoFocus
+        activeFocusOnTab: false
         currentIndex: 0
         onCurrentIndexChanged: own.value = currentIndex
     }

@@ -55,7 +55,15 @@ IaqTileModel {
                 anchors.fill: parent
                 onClicked: tile._pushToIaqPage()
             }
+            // The ring is drawn around this, just inside the header: the carousel clips at
+            // the header's edges.
+            Item {
+                id: ringBox
+                anchors.fill: parent
+                anchors.margins: 3
+            }
             FocusFrame {
+                target: ringBox
                 onActivated: tile._pushToIaqPage()
             }
         }

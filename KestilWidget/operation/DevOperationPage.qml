@@ -306,8 +306,11 @@ DevOperationPageModel {
                         flickableDirection: Flickable.HorizontalFlick
                         interactive: page.scrollingRow && contentWidth > width
                         clip: true
+                        // Room for the buttons' shadows, which fall past their margins; the
+                        // strip clips (it scrolls on a narrow window).
                         Row {
                             id: buttonRow
+                            padding: 10
                             Repeater {
                                 model: page.buttons
                                 delegate: OperationPart { componentOf: page.componentOf }

@@ -32,6 +32,15 @@ Item {
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
 
+    // A text laid out unseen in one size: whether it fits two lines of its width.
+    component CaptionProbe: Text {
+        readonly property bool fits: lineCount <= 2 && contentWidth <= width
+        visible: false
+        wrapMode: Text.WordWrap
+        lineHeight: 0.9
+        textFormat: Text.PlainText
+    }
+
     function tap() {
         if (provider)
             provider.value = OperationValues.nextValue(entries, String(provider.value))
@@ -58,8 +67,10 @@ Item {
                     iconHeight: 23
                     iconWidth: 23
                 }
-                // A long word takes a second line rather than leaving the square.
+                // A long caption takes a second line; one that would need a third, or holds a
+                // word wider than the square, is drawn a size or two smaller.
                 Text {
+                    id: caption
                     objectName: "operationCaption"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: button.buttonWidth - 4
@@ -71,9 +82,27 @@ Item {
                     visible: button.caption !== ""
                     text: button.caption
                     textFormat: Text.PlainText
-                    font: KestilStyle.iconLabel
+                    font: usual.fits ? KestilStyle.iconLabel : smaller.fits ? smaller.font : smallest.font
                     color: KestilStyle.iconLabelColor
                 }
+            }
+            CaptionProbe {
+                id: usual
+                width: caption.width
+                text: caption.text
+                font: KestilStyle.iconLabel
+            }
+            CaptionProbe {
+                id: smaller
+                width: caption.width
+                text: caption.text
+                font: KestilStyle.sized(8, KestilStyle.iconLabel.weight, Ksys.wordRevision)
+            }
+            CaptionProbe {
+                id: smallest
+                width: caption.width
+                text: caption.text
+                font: KestilStyle.sized(7, KestilStyle.iconLabel.weight, Ksys.wordRevision)
             }
         }
     }

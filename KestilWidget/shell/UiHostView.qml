@@ -198,6 +198,19 @@ Item {
             if (view.contentItem === undefined || view.contentY === undefined)
                 continue
             const at = item.mapToItem(view.contentItem, 0, 0)
+            // A view that rests on whole pages (a swipe view) turns to the page that holds the
+            // item: a position between two pages would stay off its snap point.
+            if (view.snapMode === ListView.SnapOneItem) {
+                const index = view.indexAt(at.x + item.width / 2, at.y + item.height / 2)
+                if (index >= 0 && index !== view.currentIndex) {
+                    const swipe = view.parent
+                    if (swipe && swipe.contentItem === view && swipe.setCurrentIndex !== undefined)
+                        swipe.setCurrentIndex(index)
+                    else
+                        view.positionViewAtIndex(index, ListView.Beginning)
+                }
+                continue
+            }
             if (view.contentHeight > view.height)
                 view.contentY = host.scrolledTo(view.contentY, view.height, view.originY,
                                                 view.contentHeight, at.y - margin,

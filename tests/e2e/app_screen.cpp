@@ -29,6 +29,7 @@ void prepareLook()
 
 void serveAppFrom(ControllerFixture& fixture)
 {
+    fixture.host.onLogoutReason = [](const QString& reason) { ksys().logoutReason()->set(reason); };
     ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
         return std::make_unique<KestilController>(&fixture.host, rec);
     });

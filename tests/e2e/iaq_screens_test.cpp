@@ -273,3 +273,54 @@ TEST_F(IaqScreens, RoomListEditorsAndThresholds)
 
     controller->logout();
 }
+
+// The dashboard's room carousel by keyboard: the first Tab stop is the first room's header with
+// its ring, the next one turns the carousel to the second room, and a page opened from there
+// and closed leaves it resting on that room, not between two.
+TEST_F(IaqScreens, TabWalksTheRoomCarouselAndLeavesItOnARoom)
+{
+    using test::pressKey;
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "iaqTile_iaq1")); }));
+    QQuickItem* carousel = test::findItemIf(test::findItem(main, "iaqSection"), [](QQuickItem* it) {
+        return it->inherits("QQuickListView");
+    });
+    ASSERT_TRUE(carousel);
+    const qreal page = carousel->width();
+    ASSERT_GT(page, 0);
+    // The keyboard focus is inside the header of that room, and its ring is drawn whole inside
+    // the carousel, which clips.
+    auto onHeaderOf = [&](const char* tile) {
+        QQuickItem* header = test::findItem(test::findItem(main, tile), "tileHeader");
+        QQuickItem* focused = window.activeFocusItem();
+        if (!header || !focused || !header->isAncestorOf(focused))
+            return false;
+        QQuickItem* ring = test::findItem(focused, "focusRing");
+        return shown(ring) && carousel->mapRectToScene(carousel->boundingRect())
+                                  .contains(ring->mapRectToScene(ring->boundingRect()));
+    };
+    auto restsOn = [&](int index) {
+        return waitUntil([&] {
+            return std::abs(carousel->property("contentX").toReal() - index * page) < 0.5 &&
+                   !carousel->property("moving").toBool();
+        });
+    };
+
+    ASSERT_TRUE(test::activate(window));
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return onHeaderOf("iaqTile_iaq1"); }));
+    screen.shot(QStringLiteral("iaq-tab-1-first-stop.png"));
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_TRUE(restsOn(1)) << carousel->property("contentX").toReal();
+    EXPECT_TRUE(waitUntil([&] { return onHeaderOf("iaqTile_iaq2"); }));
+    screen.shot(QStringLiteral("iaq-tab-2-second-room.png"));
+
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_TRUE(restsOn(1)) << carousel->property("contentX").toReal();
+    screen.shot(QStringLiteral("iaq-tab-3-back.png"));
+}

@@ -31,6 +31,21 @@ QQuickItem* textItem(QObject* from, const QString& text)
     });
 }
 
+// The largest step in grey level across the right and the bottom edge of `area` (scene
+// coordinates) in `image`: a shadow cut off by a clipping edge shows as a step there.
+int edgeStep(const QImage& image, const QRectF& area)
+{
+    const QRect r = area.toAlignedRect();
+    int step = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        step = std::max(step, std::abs(qGray(image.pixel(r.right(), y)) -
+                                       qGray(image.pixel(r.right() + 1, y))));
+    for (int x = r.left(); x <= r.right(); ++x)
+        step = std::max(step, std::abs(qGray(image.pixel(x, r.bottom())) -
+                                       qGray(image.pixel(x, r.bottom() + 1))));
+    return step;
+}
+
 using OperationScreens = test::SignedInApp;
 
 } // namespace
@@ -124,7 +139,12 @@ TEST_F(OperationScreens, DeviceAndGroupPages)
         page = screen.currentPage();
         EXPECT_TRUE(
             waitUntil([&] { return shown(test::findItem(page, QString::fromLatin1(p.control))); }));
-        screen.shot(QString::fromLatin1(p.shot));
+        const QImage shot = screen.shot(QString::fromLatin1(p.shot));
+        // The square buttons' shadows fall whole inside the strip that clips them.
+        QQuickItem* strip = test::findItem(page, "buttonRow");
+        if (strip && strip->isVisible()) {
+            EXPECT_LE(edgeStep(shot, strip->mapRectToScene(strip->boundingRect())), 3);
+        }
         if (QString::fromLatin1(p.point) == QLatin1String("p011")) {
             from = fixture.innerFramesReceived().size();
             ASSERT_TRUE(tap(window, test::findItem(page, "op_close")));
@@ -233,4 +253,55 @@ TEST_F(OperationScreens, DevicePageFollowsPushesAndALostLink)
     screen.shot(QStringLiteral("operation-ac-disconnected.png"));
     ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
     EXPECT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
+}
+
+// The air conditioner's button row in every language: each caption fits its square whole and no
+// two buttons carry the same word.
+TEST_F(OperationScreens, ButtonCaptionsFitAndDifferInEveryLanguage)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));
+    ASSERT_TRUE(onPage("DevOperationPage"));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* strip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(strip = test::findItem(page, "buttonRow")); }));
+
+    auto captions = [&] {
+        std::vector<QQuickItem*> found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            const QString name = it->objectName();
+            if ((name == "operationCaption" || name == "stateWord") && it->isVisible())
+                found.push_back(it);
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(strip);
+        return found;
+    };
+    for (const char* lang : {"EN", "BR", "ES", "VN", "THAI", "BAH", "CH", "TW", "HK", "JP"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(test::runTask(ksys().setLang(QString::fromLatin1(lang))).value_or(false));
+        const QString power = ksys().getWord("on");
+        ASSERT_TRUE(waitUntil([&] { return textItem(test::findItem(page, "op_stat"), power); }));
+        const std::vector<QQuickItem*> texts = captions();
+        EXPECT_GE(texts.size(), 10u);
+        QStringList words;
+        for (QQuickItem* text : texts) {
+            const QString word = text->property("text").toString();
+            // The square the caption sits in, without the frame's margins.
+            const qreal room = text->parentItem()->parentItem()->width();
+            EXPECT_FALSE(text->property("truncated").toBool()) << word.toStdString();
+            EXPECT_LE(text->property("contentWidth").toReal(), room) << word.toStdString();
+            if (text->objectName() == "operationCaption") {
+                EXPECT_FALSE(words.contains(word)) << word.toStdString();
+                words.append(word);
+            }
+        }
+        // The two with the longest words.
+        if (QLatin1String(lang) == QLatin1String("BR") ||
+            QLatin1String(lang) == QLatin1String("BAH"))
+            screen.shot(QStringLiteral("operation-ac-%1.png").arg(QLatin1String(lang)));
+    }
+    ASSERT_TRUE(test::runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
 }

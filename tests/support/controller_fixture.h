@@ -11,6 +11,7 @@
 #include "tests/support/config_guard.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace kestil::test {
@@ -27,7 +28,12 @@ public:
     QCoro::Task<Json> discover(Millis window) override;
     void updateControllerInfo(const Json& record) override { records.push_back(record); }
     void setTempUnit(const QString& unit) override { tempUnit = unit; }
-    void setLogoutReason(const QString& reason) override { logoutReason = reason; }
+    void setLogoutReason(const QString& reason) override
+    {
+        logoutReason = reason;
+        if (onLogoutReason)
+            onLogoutReason(reason);
+    }
     void setDateTime(const Json& dateTime) override { dateTimes.push_back(dateTime); }
     void updateLoginInfo(const QString& user, const QString& passwd) override
     {
@@ -40,6 +46,8 @@ public:
     std::vector<Json> records;
     QString tempUnit;
     QString logoutReason;
+    // Also told each reason, as the app's own host keeps it for its pages.
+    std::function<void(const QString&)> onLogoutReason;
     std::vector<Json> dateTimes;
     std::vector<std::pair<QString, QString>> savedLogins;
 };
