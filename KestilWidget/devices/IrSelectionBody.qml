@@ -17,6 +17,19 @@ Item {
     signal backClicked
     signal doneClicked
 
+    // The row the keys are on. The wheel may take it out of sight, and its delegate goes with
+    // the keyboard focus: the keys then carry on from that row through `keyHolder`.
+    property int keyRow: -1
+    property bool keysInList: false
+
+    function within(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
     anchors.fill: parent
 
     Rectangle {
@@ -36,6 +49,38 @@ Item {
         anchors.centerIn: parent
         visible: body.loading
         running: visible
+    }
+    Connections {
+        target: body.Window.window
+        function onActiveFocusItemChanged() {
+            const now = body.Window.activeFocusItem
+            // Dropped to the list (a focus scope) or a scope around the page, not moved on to
+            // another stop.
+            const dropped = body.keysInList && (now === null || now === list || body.within(body, now))
+            body.keysInList = body.within(now, list.contentItem)
+            if (dropped && list.visible)
+                keyHolder.forceActiveFocus()
+        }
+    }
+    Item {
+        id: keyHolder
+        Keys.onTabPressed: event => {
+            event.accepted = true
+            if (!list.focusRow(body.keyRow + 1))
+                list.leave(true)
+        }
+        Keys.onBacktabPressed: event => {
+            event.accepted = true
+            if (!list.focusRow(body.keyRow - 1))
+                list.leave(false)
+        }
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return
+            event.accepted = true
+            if (!event.isAutoRepeat && list.focusRow(body.keyRow) && body.provider)
+                body.provider.value = (list.itemAtIndex(body.keyRow) as IrChoiceRow).key
+        }
     }
     // The rows are no stops of the window's Tab chain: they are made as they come into sight,
     // in no fixed order among their siblings. These two stops stand for the list in the chain
@@ -60,6 +105,7 @@ Item {
             const next = itemAtIndex(row) as IrChoiceRow
             if (!next)
                 return false
+            body.keyRow = row
             next.takeFocus()
             return true
         }

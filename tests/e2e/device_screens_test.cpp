@@ -18,9 +18,11 @@
 #include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -200,8 +202,8 @@ void irSelectionPages(test::AppScreen& screen)
 // A long brand list used with the keys alone, as a person reaches a brand far down: only the
 // rows in sight are made, yet Tab walks every row in order, each scrolled into sight with its
 // focus frame; Shift+Tab walks back; past the last row the focus leaves the list and Shift+Tab
-// comes back to it; Space chooses, Tab to "done" and Enter write the brand; Escape goes back
-// without writing.
+// comes back to it; the keys carry on from a row the wheel took away; Space chooses, Tab to
+// "done" and Enter write the brand; Escape goes back without writing.
 void irBrandKeys(test::AppScreen& screen)
 {
     using namespace std::chrono_literals;
@@ -267,6 +269,28 @@ void irBrandKeys(test::AppScreen& screen)
     EXPECT_EQ(focused(), "");
     pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), brandAt(69));
+    // The wheel takes the row with the focus out of sight and its delegate goes: the keys carry
+    // on from that row.
+    auto wheelAway = [&](const QString& row, int notches) {
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        for (int turn = 0; turn < 40 && findItem(page, row); ++turn) {
+            QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            static quint64 clock = 1;
+            clock += 200;
+            wheel.setTimestamp(clock);
+            QGuiApplication::sendEvent(&window, &wheel);
+            waitUntil([] { return false; }, 100ms);
+        }
+        return !findItem(page, row);
+    };
+    ASSERT_TRUE(wheelAway(QStringLiteral("choice_Brand 69"), 1));
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), brandAt(68));
+    ASSERT_TRUE(wheelAway(QStringLiteral("choice_Brand 68"), 1));
+    pressKey(window, Qt::Key_Space);
+    EXPECT_EQ(focused(), brandAt(68));
+    EXPECT_TRUE(findItem(findItem(page, "choice_Brand 68"), "checkMark")->isVisible());
     // From the title bar's "done" Tab enters at the first row, and Shift+Tab goes back to it.
     QQuickItem* done = findItem(page, "saveButton");
     ASSERT_TRUE(tabTo(window, done));
@@ -276,9 +300,9 @@ void irBrandKeys(test::AppScreen& screen)
     ASSERT_TRUE(findItem(done, "focusRing")->isVisible());
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
-    EXPECT_EQ(brand->get(), (QVariantMap{{"brand", "Brand 65"}, {"code", qint64(165)}}));
+    EXPECT_EQ(brand->get(), (QVariantMap{{"brand", "Brand 68"}, {"code", qint64(168)}}));
 
-    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, "Brand 65"));
+    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, "Brand 68"));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectBrandPage"); }));
     page = screen.currentPage();
     ASSERT_TRUE(
@@ -287,7 +311,7 @@ void irBrandKeys(test::AppScreen& screen)
     pressKey(window, Qt::Key_Space);
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
-    EXPECT_EQ(brand->get().value("brand"), "Brand 65");
+    EXPECT_EQ(brand->get().value("brand"), "Brand 68");
     ksys().removeProvider(QStringLiteral("brand"));
 }
 
