@@ -241,9 +241,13 @@ Json IrCloud::brandsOf(const Json& reply)
             fail("a brand without its name or id");
         byName[label->get<std::string>()] = *id;
     }
+    // Appended as they come: the names are unique already, and a lookup per name (the ordered
+    // map's is a linear search) made a list of thousands quadratic.
     Json sorted = Json::object();
+    auto& members = sorted.get_ref<Json::object_t&>();
+    members.reserve(byName.size());
     for (auto& [label, id] : byName)
-        sorted[label] = std::move(id);
+        members.emplace_back(label, std::move(id));
     return sorted;
 }
 

@@ -2,8 +2,8 @@
 // display: the time from the service's reply to the list being built and to the first frame
 // that shows it, and the intervals between frames while the list scrolls at a steady pace; the
 // same with 40 brands in the same run as the baseline.
-// SelectableList2 makes a row for every brand, so both grow with the list. Not a test:
-// scripts/bench runs it (--runs N, default 5).
+// The page's ListView makes only the rows in sight, so what still grows with the list is reading
+// the reply and filling the row model. Not a test: scripts/bench runs it (--runs N, default 5).
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/state_provider.h"

@@ -10,8 +10,16 @@ Item {
     property string icon
     property real margin: 5
     property StateProvider provider: null
+    // False where the list walks its rows itself (rows made as they come into sight are in no
+    // fixed order among their siblings): the row is then no stop of the window's Tab chain.
+    property bool tabStop: true
     readonly property bool chosen: provider !== null && provider.value !== undefined
                                    && provider.value !== null && String(provider.value) === itemKey
+
+    // The keyboard focus on this row's stop.
+    function takeFocus() {
+        frame.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     implicitWidth: 300
     implicitHeight: box.implicitHeight + 2 * margin
@@ -61,6 +69,8 @@ Item {
         onClicked: if (row.provider) row.provider.value = row.itemKey
     }
     FocusFrame {
+        id: frame
+        keyboard: row.tabStop
         onActivated: if (row.provider) row.provider.value = row.itemKey
     }
 }

@@ -9,7 +9,7 @@ SelectBrandPageModel {
         titleWord: "sel_brand"
         loading: page.loading
         failed: page.failed
-        items: page.items
+        choices: page.choices
         doneShown: page.doneShown
         provider: page.selectedProvider
         onBackClicked: Navigator.back(page)

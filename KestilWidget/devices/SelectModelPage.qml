@@ -9,7 +9,7 @@ SelectModelPageModel {
         titleWord: "sel_model"
         loading: page.loading
         failed: page.failed
-        items: page.items
+        choices: page.choices
         doneShown: page.doneShown
         provider: page.selectedProvider
         onBackClicked: Navigator.back(page)

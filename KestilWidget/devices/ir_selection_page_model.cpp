@@ -7,7 +7,47 @@
 
 namespace kestil {
 
-IrSelectionPageModel::IrSelectionPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+void IrChoiceModel::reset(const QVariantList& rows)
+{
+    beginResetModel();
+    _rows.clear();
+    _rows.reserve(size_t(rows.size()));
+    for (const QVariant& row : rows) {
+        const QVariantMap item = row.toMap();
+        _rows.push_back({item.value(QStringLiteral("key")).toString(),
+                         item.value(QStringLiteral("wordkey")).toString()});
+    }
+    endResetModel();
+}
+
+int IrChoiceModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_rows.size());
+}
+
+QVariant IrChoiceModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = _rows[size_t(index.row())];
+    switch (role) {
+    case KeyRole:
+        return row.key;
+    case WordKeyRole:
+        return row.wordKey;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> IrChoiceModel::roleNames() const
+{
+    return {{KeyRole, "key"}, {WordKeyRole, "wordKey"}};
+}
+
+IrSelectionPageModel::IrSelectionPageModel(QQuickItem* parent)
+    : KestilScreen(parent), _choices(new IrChoiceModel(this))
+{}
 IrSelectionPageModel::~IrSelectionPageModel() = default;
 
 QObject* IrSelectionPageModel::cloud() const
@@ -85,6 +125,7 @@ QCoro::Task<void> IrSelectionPageModel::fetchAndShow(std::shared_ptr<IrCloud> cl
     _loading = false;
     _failed = !rows;
     _items = rows.value_or(QVariantList());
+    _choices->reset(_items);
     Q_EMIT listChanged();
 }
 

@@ -7,9 +7,11 @@
 #include "KestilLib/kestil_json.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
+#include <QAbstractListModel>
 #include <QPointer>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace kestil {
 
@@ -27,6 +29,38 @@ template <typename T> QCoro::Task<std::optional<T>> irOutcome(QCoro::Task<T> req
     }
 }
 
+// The rows of the one-choice list, for a view that makes only the rows in sight: per row the
+// roles "key" (what choosing it writes) and "wordKey" (the word shown).
+class IrChoiceModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role
+    {
+        KeyRole = Qt::UserRole + 1,
+        WordKeyRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // All rows at once, from {"key", "wordkey"} maps in order.
+    void reset(const QVariantList& rows);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    struct Row
+    {
+        QString key;
+        QString wordKey;
+    };
+    std::vector<Row> _rows;
+};
+
 class IrSelectionPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
@@ -36,8 +70,8 @@ class IrSelectionPageModel : public kestil::KestilScreen
     Q_PROPERTY(QObject* cloud READ cloud WRITE setCloud NOTIFY argumentsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY listChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY listChanged)
-    // The rows for SelectableList2, in order: {"key", "wordkey"}.
-    Q_PROPERTY(QVariantList items READ items NOTIFY listChanged)
+    // The rows, in order; filled before listChanged tells the list has come.
+    Q_PROPERTY(kestil::IrChoiceModel* choices READ choices CONSTANT)
     Q_PROPERTY(bool doneShown READ doneShown NOTIFY doneShownChanged)
     Q_PROPERTY(kestil::StateProvider* selectedProvider READ selectedProvider CONSTANT)
 
@@ -49,7 +83,9 @@ public:
     void setCloud(QObject* cloud);
     bool loading() const { return _loading; }
     bool failed() const { return _failed; }
+    // The rows, in order: {"key", "wordkey"} (the brand page adds "code").
     QVariantList items() const { return _items; }
+    IrChoiceModel* choices() const { return _choices; }
     bool doneShown() const { return _doneShown; }
     StateProvider* selectedProvider() const;
     QString selected() const;
@@ -85,6 +121,7 @@ private:
     bool _started = false;
     bool _doneShown = false;
     QVariantList _items;
+    IrChoiceModel* _choices;
 };
 
 } // namespace kestil

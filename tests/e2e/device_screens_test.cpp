@@ -2,8 +2,8 @@
 // logged in to the fake controller, used as a person does: the list from the System menu, the
 // editor of a temperature point in Fahrenheit with its icon sheet, a rename of an air
 // conditioner saved with Enter, the IR rows and the add button, and the IR operation page of
-// an air conditioner (°C and °F) and a TV, and the IR editor's brand and model pages. Each page
-// is saved to KESTIL_SCREENSHOT_DIR.
+// an air conditioner (°C and °F) and a TV, and the IR editor's brand and model pages (a long
+// brand list with the keys alone). Each page is saved to KESTIL_SCREENSHOT_DIR.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/state_provider.h"
@@ -18,9 +18,11 @@
 #include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -195,6 +197,122 @@ void irSelectionPages(test::AppScreen& screen)
     EXPECT_EQ(model->get()["command"]["mode"], Json::parse(R"(["COLD", "HEAT"])"));
     ksys().removeProvider(QStringLiteral("brand"));
     ksys().removeProvider(QStringLiteral("model"));
+}
+
+// A long brand list used with the keys alone, as a person reaches a brand far down: only the
+// rows in sight are made, yet Tab walks every row in order, each scrolled into sight with its
+// focus frame; Shift+Tab walks back; past the last row the focus leaves the list and Shift+Tab
+// comes back to it; the keys carry on from a row the wheel took away; Space chooses, Tab to
+// "done" and Enter write the brand; Escape goes back without writing.
+void irBrandKeys(test::AppScreen& screen)
+{
+    using namespace std::chrono_literals;
+    QQuickWindow& window = screen.window;
+    using test::findItem;
+    using test::pressKey;
+    test::IrService ir;
+    ASSERT_TRUE(ir.started);
+    Json brands = Json::array();
+    for (int i = 10; i < 70; ++i)
+        brands.push_back({{"enbrand", "Brand " + std::to_string(i)}, {"brandid", 100 + i}});
+    ir.service.fixture()["brands"]["3"] = brands;
+    IrCloudHandle cloud(std::make_shared<IrCloud>(Json::parse(
+        R"({"local_name": "Living Blaster", "mac": "02:00:00:00:10:01", "did": "ir-0001",
+            "cookie": "eyJwYWlya2V5IjoiazEiLCJ0IjoxfQ=="})")));
+    auto* brand = new MapProvider(QVariantMap());
+    ksys().setProvider(QStringLiteral("brand"), brand);
+
+    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, {}));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectBrandPage"); }));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* list = findItem(page, "choices");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(
+        waitUntil([&] { return test::shownIn(window, findItem(page, "choice_Brand 10")); }, 5s));
+    EXPECT_FALSE(findItem(page, "choice_Brand 69")) << "every row made at once";
+    // The brand whose row holds the keyboard focus, if that row is in sight with its frame.
+    auto focused = [&]() -> std::string {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem()) {
+            if (!at->objectName().startsWith(QLatin1String("choice_")))
+                continue;
+            const QRectF r = at->mapRectToItem(list, QRectF(0, 0, at->width(), at->height()));
+            const QQuickItem* ring = findItem(at, "focusRing");
+            if (r.top() < 0 || r.bottom() > list->height() || !ring || !ring->isVisible())
+                return "hidden " + at->objectName().toStdString();
+            return at->objectName().mid(7).toStdString();
+        }
+        return {};
+    };
+    auto brandAt = [](int i) { return "Brand " + std::to_string(i); };
+
+    ASSERT_TRUE(tabTo(window, findItem(page, "choice_Brand 10")));
+    EXPECT_EQ(focused(), brandAt(10));
+    for (int i = 11; i < 70; ++i) {
+        pressKey(window, Qt::Key_Tab);
+        ASSERT_EQ(focused(), brandAt(i));
+        if (i == 45)
+            screen.shot(QStringLiteral("devices-ir-select-brand-keys.png"));
+    }
+    for (int i = 68; i > 64; --i) {
+        pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(focused(), brandAt(i));
+    }
+    pressKey(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        return test::shownIn(window, findItem(findItem(page, "choice_Brand 65"), "checkMark"));
+    }));
+    EXPECT_TRUE(test::shownIn(window, findItem(page, "saveButton")));
+    for (int i = 66; i < 70; ++i)
+        pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), brandAt(69));
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "");
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), brandAt(69));
+    // The wheel takes the row with the focus out of sight and its delegate goes: the keys carry
+    // on from that row.
+    auto wheelAway = [&](const QString& row, int notches) {
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        for (int turn = 0; turn < 40 && findItem(page, row); ++turn) {
+            QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            static quint64 clock = 1;
+            clock += 200;
+            wheel.setTimestamp(clock);
+            QGuiApplication::sendEvent(&window, &wheel);
+            waitUntil([] { return false; }, 100ms);
+        }
+        return !findItem(page, row);
+    };
+    ASSERT_TRUE(wheelAway(QStringLiteral("choice_Brand 69"), 1));
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), brandAt(68));
+    ASSERT_TRUE(wheelAway(QStringLiteral("choice_Brand 68"), 1));
+    pressKey(window, Qt::Key_Space);
+    EXPECT_EQ(focused(), brandAt(68));
+    EXPECT_TRUE(findItem(findItem(page, "choice_Brand 68"), "checkMark")->isVisible());
+    // From the title bar's "done" Tab enters at the first row, and Shift+Tab goes back to it.
+    QQuickItem* done = findItem(page, "saveButton");
+    ASSERT_TRUE(tabTo(window, done));
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), brandAt(10));
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(findItem(done, "focusRing")->isVisible());
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(brand->get(), (QVariantMap{{"brand", "Brand 68"}, {"code", qint64(168)}}));
+
+    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, "Brand 68"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectBrandPage"); }));
+    page = screen.currentPage();
+    ASSERT_TRUE(
+        waitUntil([&] { return test::shownIn(window, findItem(page, "choice_Brand 10")); }, 5s));
+    ASSERT_TRUE(tabTo(window, findItem(page, "choice_Brand 10")));
+    pressKey(window, Qt::Key_Space);
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    EXPECT_EQ(brand->get().value("brand"), "Brand 68");
+    ksys().removeProvider(QStringLiteral("brand"));
 }
 
 // The IR editor from the device list: a new TV through "+" with its brand and model picked on
@@ -446,4 +564,5 @@ TEST_F(DeviceScreens, TheListAndTheAttributeEditor)
 
     ASSERT_NO_FATAL_FAILURE(irOperationPage(fixture, screen));
     ASSERT_NO_FATAL_FAILURE(irSelectionPages(screen));
+    ASSERT_NO_FATAL_FAILURE(irBrandKeys(screen));
 }

@@ -64,6 +64,18 @@ protected:
             out << row.toMap().value("key").toString();
         return out;
     }
+    // What the list is given: "key=word" per row of the page's model.
+    static QStringList shownOf(const IrSelectionPageModel& page)
+    {
+        QStringList out;
+        const IrChoiceModel* rows = page.choices();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            const QModelIndex at = rows->index(i);
+            out << rows->data(at, IrChoiceModel::KeyRole).toString() + "=" +
+                       rows->data(at, IrChoiceModel::WordKeyRole).toString();
+        }
+        return out;
+    }
     static QVariantMap provided(const QString& key)
     {
         return ksys().getProvider(key)->value().toMap();
@@ -95,6 +107,7 @@ TEST_F(IrSelectionPages, BrandDoneWritesTheIntegerIdForAListedName)
         EXPECT_EQ(Navigator::instance().currentRoute(), Routes::selectBrandPage);
         ASSERT_TRUE(settle(*page));
         EXPECT_EQ(keysOf(*page), (QStringList{"Coolair", "breeze"}));
+        EXPECT_EQ(shownOf(*page), (QStringList{"Coolair=Coolair", "breeze=breeze"}));
         select(*page, "");
         EXPECT_TRUE(page->doneShown());
         page->done(); // nothing selected
@@ -117,6 +130,7 @@ TEST_F(IrSelectionPages, BrandDoneWritesTheIntegerIdForAListedName)
         service.clearOverride();
         EXPECT_TRUE(page->failed());
         EXPECT_TRUE(page->items().isEmpty());
+        EXPECT_EQ(page->choices()->rowCount(), 0);
         ksys().getProvider(keys::brand)->setValue(QVariantMap{{"brand", "Kept"}});
         page->done();
         EXPECT_EQ(provided(keys::brand), (QVariantMap{{"brand", "Kept"}}));
@@ -132,6 +146,7 @@ TEST_F(IrSelectionPages, ModelKeepsTheServiceOrderAndWritesWhatTheCodeSetOffers)
     EXPECT_FALSE(page->doneShown());
     ASSERT_TRUE(settle(*page));
     EXPECT_EQ(keysOf(*page), (QStringList{"3002", "900", "3001"}));
+    EXPECT_EQ(shownOf(*page), (QStringList{"3002=3002", "900=900", "3001=3001"}));
     EXPECT_FALSE(page->doneShown());
     select(*page, "3002");
     ASSERT_TRUE(page->doneShown());
