@@ -29,9 +29,14 @@ double realOf(const Json& value)
     return json::number(value).value_or(0.0);
 }
 
-// Sums keep the number kind: integers stay integers, anything else becomes a real.
+// Sums keep the number kind: integers stay integers, anything else becomes a real. A slot
+// without a reading (null) adds nothing.
 Json added(const Json& a, const Json& b)
 {
+    if (a.is_null())
+        return b;
+    if (b.is_null())
+        return a;
     if (a.is_number_integer() && b.is_number_integer())
         return a.get<std::int64_t>() + b.get<std::int64_t>();
     return realOf(a) + realOf(b);

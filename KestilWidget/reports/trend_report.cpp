@@ -21,11 +21,6 @@ const std::array<QColor, 12>& colorsList()
 
 using json::text;
 
-bool isTrue(const Json& record, const char* key)
-{
-    return json::field(record, key) == Json(true);
-}
-
 const Json& recordIn(const Json& records, const std::string& id)
 {
     static const Json none = Json::object();
@@ -109,7 +104,7 @@ std::optional<QString> categoryOf(const Json& record)
         return std::nullopt;
     const QString usage = text(record, "usage");
     if (usage == QLatin1String("ac")) {
-        if (isTrue(record, "store_sp") || isTrue(record, "store_temp"))
+        if (json::flag(record, "store_sp") || json::flag(record, "store_temp"))
             return QStringLiteral("temp");
         return std::nullopt;
     }
