@@ -101,7 +101,10 @@ protected:
 
     static int failures()
     {
-        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        return ::testing::UnitTest::GetInstance()
+            ->current_test_info()
+            ->result()
+            ->total_part_count();
     }
     int depth() const { return static_cast<int>(Navigator::instance().routes().size()); }
     QString route() const { return Navigator::instance().currentRoute(); }
@@ -175,13 +178,13 @@ protected:
                 const QRectF box = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
                 return box.bottom() <= 64 && shown(it);
             };
-            const bool titled = std::any_of(texts.begin(), texts.end(), inTitleBar) ||
-                                test::findItemIf(screen.currentPage(), [&](QQuickItem* it) {
-                                    const QString name = it->objectName();
-                                    return (name == QLatin1String("backButton") ||
-                                            name == QLatin1String("back")) &&
-                                           it->isVisible() && inTitleBar(it);
-                                });
+            const bool titled =
+                std::any_of(texts.begin(), texts.end(), inTitleBar) ||
+                test::findItemIf(screen.currentPage(), [&](QQuickItem* it) {
+                    const QString name = it->objectName();
+                    return (name == QLatin1String("backButton") || name == QLatin1String("back")) &&
+                           it->isVisible() && inTitleBar(it);
+                });
             EXPECT_TRUE(titled) << "no title bar drawn on " << route().toStdString();
         }
         for (QQuickItem* text : texts) {
