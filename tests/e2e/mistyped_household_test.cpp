@@ -18,6 +18,7 @@
 #include "tests/support/run_task.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -92,8 +93,9 @@ protected:
     }
     void TearDown() override
     {
-        std::printf("walk %s: %d pages, %d editors saved, %d sheets, %lld ms\n",
-                    caseName({GetParam(), 0}).c_str(), pages, saved, sheets,
+        std::printf("walk %s: %d pages, %d editors saved, %d sheets, %d more tabs, %d taps that "
+                    "opened nothing, %lld ms\n",
+                    caseName({GetParam(), 0}).c_str(), pages, saved, sheets, tabsShown, idleTaps,
                     static_cast<long long>(clock.elapsed()));
         if (controller)
             controller->logout();
@@ -302,17 +304,54 @@ protected:
         }
     }
 
-    // Every page the openers under `scope` (on `page`) open, recursively, each left again.
+    // The sheets of the page and every page its openers open, then the same on each other tab
+    // of its tab bar (a report's month and year, the interlock's actions).
     void walk(QQuickItem* page, QQuickItem* scope, const QString& trail, int level)
     {
         openSheets(page, trail);
+        if (!walkOpeners(page, scope, trail, level))
+            return;
+        QQuickItem* bar = test::findItem(scope, QStringLiteral("tabs"));
+        if (!bar || !bar->isVisible())
+            return;
+        QList<QPointer<QQuickItem>> tabs;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* it) {
+            if (it->property("selected").isValid() && it->property("modelData").isValid())
+                tabs << it;
+            for (QQuickItem* child : it->childItems())
+                collect(child);
+        };
+        collect(bar);
+        for (const QPointer<QQuickItem>& tab : std::as_const(tabs)) {
+            if (!tab || tab->property("selected").toBool())
+                continue;
+            const QString label =
+                trail + QStringLiteral("/tab ") + tab->property("modelData").toString();
+            if (!tapItem(tab) ||
+                !waitUntil([&] { return tab && tab->property("selected").toBool(); }, 2s)) {
+                ADD_FAILURE() << "no " << label.toStdString();
+                continue;
+            }
+            ++tabsShown;
+            waitForSpinner();
+            check(label, level > 1);
+            openSheets(page, label);
+            if (!walkOpeners(page, scope, label, level))
+                return;
+        }
+    }
+
+    // Every page the openers under `scope` (on `page`) open, recursively, each left again; false
+    // when the walk cannot go on from this page.
+    bool walkOpeners(QQuickItem* page, QQuickItem* scope, const QString& trail, int level)
+    {
         QStringList done;
         for (int round = 0; round < 20; ++round) {
             QStringList names = openersIn(scope, kOpeners, std::size(kOpeners));
             for (const QString& name : std::as_const(done))
                 names.removeAll(name);
             if (names.isEmpty())
-                return;
+                return true;
             for (const QString& name : names) {
                 done << name;
                 // A point's page is the same from every tile of it.
@@ -331,12 +370,13 @@ protected:
                     waitUntil([&] { return depth() == level + 1; }, 1s) &&
                     waitUntil([&] { return screen.onPage(route().toLatin1().constData()); });
                 if (!opened) {
+                    ++idleTaps;
                     // A row that opens nothing (or a sheet): the page stays.
                     closePopups();
                     if (depth() != level || screen.currentPage() != page) {
                         ADD_FAILURE()
                             << key.toStdString() << " left the page for " << route().toStdString();
-                        return;
+                        return false;
                     }
                     continue;
                 }
@@ -348,10 +388,11 @@ protected:
                 if (!leaveTo(level, openedPage) || screen.currentPage() != page) {
                     ADD_FAILURE() << "no way back from " << route().toStdString() << " to "
                                   << trail.toStdString();
-                    return;
+                    return false;
                 }
             }
         }
+        return true;
     }
 
     test::IrService ir;
@@ -360,6 +401,8 @@ protected:
     int pages = 0;
     int saved = 0;
     int sheets = 0;
+    int tabsShown = 0;
+    int idleTaps = 0;
     int shots = 0;
 };
 
