@@ -36,9 +36,9 @@ namespace {
 // The items that open a page, by the start of their name, and the part of them a person taps
 // (the item itself when it has none of these).
 const char* const kOpeners[] = {
-    "deviceTile_", "groupTile_", "iaqTile_",   "sceneTile_",     "sceneAction_",
-    "entry_",      "program_",   "device_",    "account_",       "room_",
-    "action_",     "condition_", "editButton", "groupOperation",
+    "deviceTile_", "groupTile_",     "iaqTile_",     "sceneTile_",  "sceneAction_", "entry_",
+    "program_",    "device_",        "account_",     "room_",       "action_",      "condition_",
+    "editButton",  "groupOperation", "filterButton", "brandButton", "modelButton",
 };
 const char* const kTapParts[] = {"sceneName", "kindRow", "actionHeader", "tileHeader"};
 // Entries that end the session, or whose pages show nothing of the controller's records.
@@ -71,6 +71,11 @@ std::string caseName(const ::testing::TestParamInfo<WalkCase>& info)
 {
     return std::string(info.param.kind ? fake::jsonKindName(*info.param.kind) : "any") + "_" +
            std::to_string(info.param.seed);
+}
+
+void PrintTo(const WalkCase& walk, std::ostream* out)
+{
+    *out << caseName({walk, 0});
 }
 
 class MistypedHousehold : public test::SignedInApp, public ::testing::WithParamInterface<WalkCase>
