@@ -98,10 +98,10 @@ protected:
     }
     void TearDown() override
     {
-        std::printf("walk %s: %d pages, %d editors saved, %d sheets, %d more tabs, %d taps that "
-                    "opened nothing, %lld ms\n",
-                    caseName({GetParam(), 0}).c_str(), pages, saved, sheets, tabsShown, idleTaps,
-                    static_cast<long long>(clock.elapsed()));
+        std::printf("walk %s: %d pages, %d editors saved (%d saves refused), %d sheets, %d more "
+                    "tabs, %d taps that opened nothing, %lld ms\n",
+                    caseName({GetParam(), 0}).c_str(), pages, saved, refused, sheets, tabsShown,
+                    idleTaps, static_cast<long long>(clock.elapsed()));
         if (controller)
             controller->logout();
     }
@@ -262,6 +262,7 @@ protected:
                 3s);
             if (back())
                 return true;
+            ++refused;
             check(route() + QStringLiteral(" after save"), true);
             closePopups();
         }
@@ -406,6 +407,7 @@ protected:
     int pages = 0;
     int saved = 0;
     int sheets = 0;
+    int refused = 0;
     int tabsShown = 0;
     int idleTaps = 0;
     int shots = 0;
