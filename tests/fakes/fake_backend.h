@@ -55,7 +55,6 @@ public:
     void setUpdateAvailable(bool available) { _updateAvailable = available; }
     // Serves the records mistyped from now on (none: as they are); the login reply stays whole.
     void setMistype(std::optional<Mistype> mistype) { _mistype = std::move(mistype); }
-    const std::optional<Mistype>& mistype() const { return _mistype; }
 
     // The demo login (the first Admin account).
     std::string demoUser() const;
