@@ -26,15 +26,23 @@ pid=$!
 
 fail() { cat "$log"; echo "$1"; kill "$pid" 2>/dev/null || true; exit 1; }
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-# The demo's own fake by its program path, not its port: once freed, the port may already serve
-# another test's fake.
-fake_running() {
-  local f
-  for f in /proc/[0-9]*/cmdline; do
-    tr '\0' ' ' <"$f" 2>/dev/null | grep -q "^$build/tests/fakes/kestil-fake-controller --ir-cloud " && return 0
+# The demo's own fake: the child of this scripts/run that runs the fake program, known by its
+# pid and start time (not by its port, which once freed may serve another test's fake, nor by its
+# path, which another demo of the same build shares).
+fake_pid="" fake_start=""
+start_time() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
+find_fake() {
+  local child
+  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+    if tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null \
+        | grep -q "^$build/tests/fakes/kestil-fake-controller "; then
+      fake_pid=$child fake_start=$(start_time "$child")
+      return 0
+    fi
   done
   return 1
 }
+fake_running() { [ -n "$fake_start" ] && [ "$(start_time "$fake_pid")" = "$fake_start" ]; }
 
 info=""
 for _ in $(seq 1 200); do
@@ -53,6 +61,7 @@ grep -q 'IR service on https://127\.0\.0\.1:[0-9]*, CA certificate ' "$log" \
   || fail "the fake IR service was not started"
 if grep -q 'ignoring KESTIL_DEV_IR_CLOUD' "$log"; then fail "the app refused the IR overrides"; fi
 port_open "$port" || fail "the fake controller is not listening on $port"
+find_fake || fail "no fake controller started by this scripts/run"
 
 # The window we checked, by id: a busy machine may show other windows of the same title.
 "$closer" "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")"

@@ -370,15 +370,20 @@ protected:
         return !step.page || onPage(step.page);
     }
     // From the main page: a tab first when the first step names one, else the System menu.
+    // False when the editor is not reached, and then the test has failed, saying where.
     bool open(const std::vector<Step>& steps)
     {
         // A new main page, once the stack has settled on it (taps during a move are dropped).
         const QQuickItem* before = page();
         Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!waitUntil([&] { return page() != before && screen.onPage("MainPage"); }))
+        if (!waitUntil([&] { return page() != before && screen.onPage("MainPage"); })) {
+            ADD_FAILURE() << "the main page never settled";
             return false;
-        if (!QByteArray(steps.front().item).startsWith("navItem_") && !tap({"navItem_sys"}))
+        }
+        if (!QByteArray(steps.front().item).startsWith("navItem_") && !tap({"navItem_sys"})) {
+            ADD_FAILURE() << "no System tab";
             return false;
+        }
         for (const Step& step : steps)
             if (!tap(step)) {
                 ADD_FAILURE() << "no way on at " << step.item << " on "
@@ -401,7 +406,7 @@ TEST_F(StoredRecords, EveryEditorOnAStoredRecord)
         SCOPED_TRACE(row.editor);
         const Json fileBefore = roomFile();
         if (!open(row.open))
-            continue;
+            continue; // a failure already, saying where the way stopped
         for (const Shown& shown : row.shows) {
             QQuickItem* at = item(QString::fromLatin1(shown.item));
             ASSERT_TRUE(at) << shown.item;

@@ -458,6 +458,25 @@ Json FakeBackend::pointListFor(const FakeAccount& account) const
 
 FakeBackend::Outcome FakeBackend::handle(const Json& inner, const FakeAccount& account)
 {
+    if (!_mistype)
+        return handleRequest(inner, account);
+    // What the app saves back from mistyped records may trip the fake's own reads: a refusal
+    // then, never an end of the test.
+    Outcome out;
+    try {
+        out = handleRequest(inner, account);
+    } catch (const Json::exception& error) {
+        std::fprintf(stderr, "fake controller: %s refused: %s\n", commandKey(inner).c_str(),
+                     error.what());
+        out = Outcome{ngReply(inner), {}};
+    }
+    if (out.reply)
+        out.reply = mistypedFrame(*out.reply, *_mistype);
+    return out;
+}
+
+FakeBackend::Outcome FakeBackend::handleRequest(const Json& inner, const FakeAccount& account)
+{
     Outcome out;
     if (!inner.is_array() || inner.empty() || !inner[0].is_string()) {
         out.reply = Json::array({nullptr, kNg});

@@ -4,6 +4,7 @@
 // meaning of every command. No transport and no crypto here.
 
 #include "KestilLib/kestil_json.h"
+#include "tests/fakes/fake_mistype.h"
 
 #include <QObject>
 #include <QString>
@@ -52,6 +53,8 @@ public:
     void setLoginReply(std::optional<Json> reply) { _loginReplyOverride = std::move(reply); }
     // "check_update": true answers OK (an update is available), false "NG" (already latest).
     void setUpdateAvailable(bool available) { _updateAvailable = available; }
+    // Serves the records mistyped from now on (none: as they are); the login reply stays whole.
+    void setMistype(std::optional<Mistype> mistype) { _mistype = std::move(mistype); }
 
     // The demo login (the first Admin account).
     std::string demoUser() const;
@@ -79,7 +82,10 @@ public:
     static Json clock();
 
     // Sends an inner frame to every logged-in session of every server using this backend.
-    void push(const Json& inner) { emit pushed(inner); }
+    void push(const Json& inner)
+    {
+        emit pushed(_mistype ? mistypedFrame(inner, *_mistype) : inner);
+    }
     // Pushes ["time", clock()].
     void pushTime() { push(Json::array({"time", clock()})); }
     // Changes one measured value of a point picked by `pick` (a room temperature, a sensor's
@@ -91,6 +97,7 @@ signals:
     void pushed(const Json& inner);
 
 private:
+    Outcome handleRequest(const Json& inner, const FakeAccount& account);
     Json pointListFor(const FakeAccount& account) const;
     Json authFor(const Json& record) const;
     Json handleGroup(const std::string& sub, const Json& arg, const FakeAccount& account);
@@ -109,6 +116,7 @@ private:
     bool _omitAccountId = false;
     bool _updateAvailable = false;
     std::optional<Json> _loginReplyOverride;
+    std::optional<Mistype> _mistype;
     int _idCounter = 100;
 };
 

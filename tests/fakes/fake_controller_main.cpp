@@ -196,6 +196,18 @@ int main(int argc, char** argv)
         {QStringLiteral("push-paused"),
          QStringLiteral("Hold the pushes of --push-rate until SIGUSR1; each SIGUSR1 starts or "
                         "stops them (a flood from another process, timed by its caller).")},
+        {QStringLiteral("mistype"),
+         QStringLiteral("Serve the records with members of another JSON type, chosen by this "
+                        "seed (a test of the app; the login reply stays whole)."),
+         QStringLiteral("seed")},
+        {QStringLiteral("mistype-kind"),
+         QStringLiteral("With --mistype: every replacement of this kind (null, number, text, "
+                        "list, map, bool; default: any other kind)."),
+         QStringLiteral("kind")},
+        {QStringLiteral("mistype-rate"),
+         QStringLiteral("With --mistype: the chance of each member to be replaced (default "
+                        "0.25)."),
+         QStringLiteral("p")},
         {QStringLiteral("verbose"),
          QStringLiteral("Print every frame received (passwords hidden).")},
         {QStringLiteral("log-commands"),
@@ -223,6 +235,33 @@ int main(int argc, char** argv)
         backend.scale(parser.value(QStringLiteral("points")).toInt(),
                       parser.value(QStringLiteral("groups")).toInt(),
                       parser.value(QStringLiteral("scenes")).toInt());
+
+    if (parser.isSet(QStringLiteral("mistype"))) {
+        Mistype mistype;
+        bool seedOk = false;
+        mistype.seed = parser.value(QStringLiteral("mistype")).toUInt(&seedOk);
+        if (parser.isSet(QStringLiteral("mistype-kind"))) {
+            mistype.only =
+                jsonKindNamed(parser.value(QStringLiteral("mistype-kind")).toStdString());
+            seedOk = seedOk && mistype.only;
+        }
+        if (parser.isSet(QStringLiteral("mistype-rate"))) {
+            bool rateOk = false;
+            mistype.rate = parser.value(QStringLiteral("mistype-rate")).toDouble(&rateOk);
+            seedOk = seedOk && rateOk && mistype.rate >= 0 && mistype.rate <= 1;
+        }
+        if (!seedOk) {
+            std::fprintf(stderr, "--mistype takes a whole number, --mistype-kind one of null, "
+                                 "number, text, list, map, bool, --mistype-rate 0 to 1\n");
+            return 2;
+        }
+        backend.setMistype(mistype);
+        print(QStringLiteral("kestil-fake-controller: records served mistyped (seed %1, %2, "
+                             "rate %3)")
+                  .arg(mistype.seed)
+                  .arg(QLatin1String(mistype.only ? jsonKindName(*mistype.only) : "any kind"))
+                  .arg(mistype.rate));
+    }
 
     FakeController::Options options;
     bool ok = true;

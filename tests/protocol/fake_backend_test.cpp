@@ -460,3 +460,77 @@ TEST(FakeBackend, OperationsAreCheckedForFormAndPushWhatFollows)
         }
     }
 }
+
+// The mistyped household: each member below a record served as another kind, alike in every
+// reply and push of the same seed, while the fake's own copy and the login stay whole.
+TEST(FakeBackend, MistypedRecordsAgreeAcrossRepliesAndPushes)
+{
+    FakeBackend backend;
+    const Json points = backend.points();
+    const Json login = backend.login({{"name", "admin"}, {"passwd", "kestil-admin"}}, nullptr);
+    const Json mplist = Json::array({"mplist"});
+
+    // Every member compared with the fixture's: replaced ones are of another kind (of `only`
+    // when given); returns how many were replaced.
+    std::function<int(const Json&, const Json&, std::optional<JsonKind>)> replaced =
+        [&](const Json& served, const Json& held, std::optional<JsonKind> only) {
+            if (served == held)
+                return 0;
+            if (jsonKindOf(served) != jsonKindOf(held) || !served.is_structured() ||
+                served.size() != held.size()) {
+                EXPECT_NE(jsonKindOf(served), jsonKindOf(held)) << served << " for " << held;
+                if (only) {
+                    EXPECT_EQ(jsonKindOf(served), *only) << served;
+                }
+                return 1;
+            }
+            int count = 0;
+            if (held.is_object())
+                for (const auto& [key, member] : held.items())
+                    count += replaced(served.at(key), member, only);
+            else
+                for (size_t i = 0; i < held.size(); ++i)
+                    count += replaced(served[i], held[i], only);
+            return count;
+        };
+
+    for (const std::optional<JsonKind> only :
+         {std::optional<JsonKind>(), std::optional(JsonKind::Null), std::optional(JsonKind::Map)}) {
+        SCOPED_TRACE(only ? jsonKindName(*only) : "any");
+        backend.setMistype(Mistype{7, only, 0.3});
+        const Json served = reply(backend, mplist)[1];
+        // The ids stay (they are the keys), the members change, some of them.
+        ASSERT_EQ(served.size(), points.size());
+        const int count = replaced(served, points, only);
+        EXPECT_GT(count, 20);
+        EXPECT_LT(count, 400);
+        EXPECT_EQ(reply(backend, mplist)[1], served) << "another reply of the same seed";
+        // A push of a point's members brings them as the list did.
+        Json pushed;
+        const auto connection = QObject::connect(&backend, &FakeBackend::pushed,
+                                                 [&](const Json& inner) { pushed = inner; });
+        backend.push(Json::array({"cos", {{"p001", points.at("p001")}}}));
+        QObject::disconnect(connection);
+        EXPECT_EQ(pushed, Json::array({"cos", {{"p001", served["p001"]}}}));
+    }
+    const Json seven = reply(backend, mplist)[1];
+    backend.setMistype(Mistype{8, {}, 0.3});
+    EXPECT_NE(reply(backend, mplist)[1], seven) << "another seed";
+
+    // Nested records: a program's members, the accounts; refusals pass as they are.
+    backend.setMistype(std::nullopt);
+    const Json accounts = reply(backend, {"get_account_list", nullptr})[1];
+    backend.setMistype(Mistype{8, {}, 0.3});
+    EXPECT_GT(replaced(reply(backend, {"get_account_list", nullptr})[1], accounts, {}), 0);
+    EXPECT_GT(replaced(reply(backend, {"interlock", {"get_program", nullptr}})[1][1],
+                       backend.interlock(), {}),
+              0);
+    EXPECT_EQ(reply(backend, {"get_account_list", nullptr}, kUser)[1], Json({{"result", "NG"}}));
+    EXPECT_EQ(reply(backend, {"interlock", {"get_program", nullptr}}, kUser)[1][1],
+              Json({{"result", "NG"}}));
+
+    // The fake's own copy and the login stay whole.
+    EXPECT_EQ(backend.points(), points);
+    EXPECT_EQ(backend.login({{"name", "admin"}, {"passwd", "kestil-admin"}}, nullptr)["auth"],
+              login["auth"]);
+}

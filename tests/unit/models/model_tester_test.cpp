@@ -1,6 +1,7 @@
-// Every list model of the app under Qt's model tester (fatal mode: a broken promise of the item
-// model contract stops the test): each is built over the fake controller's data and then driven
-// through the changes it meets in use, from the link's pushes and reloads to new answers.
+// Every list model of the app under Qt's model tester: each is built over the fake controller's
+// data and then driven through the changes it meets in use, from the link's pushes and reloads to
+// new answers. The tester reports a broken promise of the item model contract as a warning and
+// goes on; each warning fails the model's own test, so the other models still run.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/list_models.h"
@@ -15,6 +16,7 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QAbstractItemModelTester>
+#include <QMutex>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -43,6 +45,37 @@ struct Case
 {
     const char* name;
     std::function<Built(LiveSystem&)> build;
+};
+
+// The tester's warnings ("qt.modeltest") while it lives; every other print goes on as before.
+class TesterWarnings
+{
+public:
+    TesterWarnings() { previous = qInstallMessageHandler(&collect); }
+    ~TesterWarnings() { qInstallMessageHandler(previous); }
+    TesterWarnings(const TesterWarnings&) = delete;
+    TesterWarnings& operator=(const TesterWarnings&) = delete;
+
+    // The warnings since the last call.
+    QStringList take()
+    {
+        QMutexLocker lock(&mutex);
+        return std::exchange(warnings, {});
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (context.category && QByteArrayView(context.category) == "qt.modeltest") {
+            QMutexLocker lock(&mutex);
+            warnings << message;
+        } else if (previous) {
+            previous(type, context, message);
+        }
+    }
+    static inline QtMessageHandler previous = nullptr;
+    static inline QMutex mutex;
+    static inline QStringList warnings;
 };
 
 // What a row shows in a role given by name.
@@ -445,11 +478,17 @@ TEST_P(ModelTester, KeepsTheContractThroughItsChanges)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     Built built = GetParam().build(live);
-    Tester tester(built.model, Tester::FailureReportingMode::Fatal);
+    TesterWarnings warnings;
+    const auto noWarnings = [&warnings](const char* when) {
+        const QStringList taken = warnings.take();
+        EXPECT_TRUE(taken.isEmpty()) << when << ":\n" << taken.join(u'\n').toStdString();
+    };
+    Tester tester(built.model, Tester::FailureReportingMode::Warning);
+    noWarnings("as built");
     for (const Drive& drive : built.drives) {
-        SCOPED_TRACE(drive.what);
         drive.act();
-        EXPECT_TRUE(waitUntil(drive.taken));
+        EXPECT_TRUE(waitUntil(drive.taken)) << drive.what;
+        noWarnings(drive.what);
     }
 }
 
