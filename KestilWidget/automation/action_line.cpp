@@ -17,12 +17,15 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys)
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
 
-// A value as the line shows it when it is not converted: a text as it is, a number or a flag as
-// JSON writes it (22.0 stays "22.0"). Null, a list or a map is no value to write: it shows
-// nothing, as a missing one.
-QString plainText(const Json& value)
+// A value as the line shows it when it is not converted: a text as it is, a number as JSON
+// writes it (22.0 stays "22.0"), a flag only under the keys that take one. Anything else is no
+// value to write: it shows nothing, as a missing one.
+QString plainText(const std::string& key, const Json& value)
 {
-    return value.is_structured() ? QString() : json::shown(value);
+    if (value.is_boolean())
+        return isOneOf(key, {"exec", "csp_limit_valid", "hsp_limit_valid"}) ? json::shown(value)
+                                                                            : QString();
+    return value.is_string() || value.is_number() ? json::shown(value) : QString();
 }
 
 // The number a value stands for: a number, or a text that is one.
@@ -71,7 +74,7 @@ ActionLine formatActionLine(ActionLineKind kind, const std::string& key, const J
         kind == ActionLineKind::Schedule && key == "exec" ? QStringLiteral("scene") : qkey);
 
     // The shown value r and its unit u.
-    QString r = plainText(value);
+    QString r = plainText(key, value);
     QString u;
     const bool setPoint = isOneOf(key, {"sp", "sb_csp", "sb_hsp", "csp", "hsp"}) ||
                           (kind == ActionLineKind::Schedule &&
