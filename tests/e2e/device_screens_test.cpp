@@ -273,15 +273,8 @@ void irBrandKeys(test::AppScreen& screen)
     // on from that row.
     auto wheelAway = [&](const QString& row, int notches) {
         const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
-        for (int turn = 0; turn < 40 && findItem(page, row); ++turn) {
-            QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            static quint64 clock = 1;
-            clock += 200;
-            wheel.setTimestamp(clock);
-            QGuiApplication::sendEvent(&window, &wheel);
-            waitUntil([] { return false; }, 100ms);
-        }
+        for (int turn = 0; turn < 40 && findItem(page, row); ++turn)
+            test::turnWheel(window, at, notches);
         return !findItem(page, row);
     };
     ASSERT_TRUE(wheelAway(QStringLiteral("choice_Brand 69"), 1));

@@ -102,18 +102,22 @@ bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target)
         // A row that scrolls sideways turns towards its start with the wheel turned up too.
         const bool sideways = t.top() >= box.top() && t.bottom() <= box.bottom();
         const int notches = (sideways ? t.left() < box.left() : t.top() < box.top()) ? 1 : -1;
-        const QPointF at = box.center();
-        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        // A view ignores a notch that comes at the time of the one before.
-        static quint64 clock = 1;
-        clock += 200;
-        wheel.setTimestamp(clock);
-        QGuiApplication::sendEvent(&window, &wheel);
-        // The view moves with an animation.
-        waitUntil([] { return false; }, 100ms);
+        turnWheel(window, box.center(), notches);
     }
     return false;
+}
+
+void turnWheel(QQuickWindow& window, QPointF at, int notches)
+{
+    QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // A view ignores a notch that comes at the time of the one before.
+    static quint64 clock = 1;
+    clock += 200;
+    wheel.setTimestamp(clock);
+    QGuiApplication::sendEvent(&window, &wheel);
+    // The view moves with an animation.
+    waitUntil([] { return false; }, 100ms);
 }
 
 bool activate(QQuickWindow& window)

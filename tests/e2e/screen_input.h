@@ -26,6 +26,9 @@ bool drag(QQuickWindow& window, QQuickItem* item, QPointF by);
 // Turns the wheel over `area` (a scrolling view, down or sideways) until `target` is shown;
 // false when it never is.
 bool scrollTo(QQuickWindow& window, QQuickItem* area, QQuickItem* target);
+// One turn of the mouse wheel by `notches` (up when positive) at a point of the scene; waits for
+// the view's animation.
+void turnWheel(QQuickWindow& window, QPointF at, int notches);
 // Waits for the open dialog's button of that name (as "dialogButton_delete") and taps it; false
 // when it never shows.
 bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button);
