@@ -8,6 +8,7 @@
 #include "KestilWidget/automation/scene_screen_model.h"
 #include "KestilWidget/automation/schedule_action.h"
 #include "KestilWidget/devices/device_list_model.h"
+#include "KestilWidget/devices/ir_selection_page_model.h"
 #include "KestilWidget/home/home_tiles.h"
 #include "KestilWidget/reports/history_list_model.h"
 #include "KestilWidget/reports/report_table_model.h"
@@ -449,6 +450,22 @@ Built reportRows(LiveSystem&)
     });
 }
 
+Built irChoices(LiveSystem&)
+{
+    const auto row = [](const char* key) {
+        return QVariant(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
+                                    {QStringLiteral("wordkey"), QString::fromLatin1(key)}});
+    };
+    const QVariantList brands{row("Acme"), row("Borealis"), row("Cirrus")};
+    using M = IrChoiceModel;
+    return answered<M>({
+        {"three brands", [=](M& m) { m.reset(brands); }, 3},
+        {"one model", [=](M& m) { m.reset({row("KH-1")}); }, 1},
+        {"none", [](M& m) { m.reset({}); }, 0},
+        {"the brands again", [=](M& m) { m.reset(brands); }, 3},
+    });
+}
+
 const Case cases[] = {
     {"PointListModel", &pointList},     {"GroupListModel", &groupList},
     {"SceneListModel", &sceneList},     {"SceneTileModel", &sceneTiles},
@@ -456,7 +473,7 @@ const Case cases[] = {
     {"ProgramListModel", &programList}, {"ScheduleActionList", &scheduleCards},
     {"UserListModel", &userList},       {"ControllerTileModel", &controllerTiles},
     {"DeviceListModel", &deviceRows},   {"HistoryListModel", &historyRows},
-    {"ReportTableModel", &reportRows},
+    {"ReportTableModel", &reportRows},  {"IrChoiceModel", &irChoices},
 };
 
 // What gtest prints for a case.
