@@ -11,9 +11,8 @@ namespace {
 // without a result text.
 QString resultText(const Json& payload)
 {
-    const Json result = payload.is_object() ? payload.value("result", Json()) : Json();
-    return result.is_string() ? QString::fromStdString(result.get<std::string>())
-                              : QStringLiteral("fail");
+    const Json& result = json::field(payload, "result");
+    return result.is_string() ? json::text(result) : QStringLiteral("fail");
 }
 
 const QString kNoAuth = QStringLiteral("no_auth");

@@ -18,7 +18,7 @@ bool isFail(const Json& reply)
 
 bool refused(const Json& data)
 {
-    return data.is_object() && data.value("result", Json()) == "NG";
+    return json::field(data, "result") == "NG";
 }
 
 // The word of a reply: its command word, or for a function command its sub-command word.
@@ -57,33 +57,30 @@ ApiImpl::ApiImpl(RequestChannel* channel) : _channel(channel) {}
 
 void ApiImpl::setAccountInfo(const Json& reply)
 {
-    _class = text(reply.value("class", Json()));
-    _id = text(reply.value("id", Json()));
-    const Json auth = reply.value("auth", Json());
-    _auth = auth.is_object() ? auth : Json::object();
-    const Json functions = reply.value("functions", Json());
-    _functions = functions.is_object() ? functions : Json::object();
+    _class = text(reply, "class");
+    _id = text(reply, "id");
+    _auth = json::object(reply, "auth");
+    _functions = json::object(reply, "functions");
 }
 
 bool ApiImpl::isAvailable(const QString& key) const
 {
-    const Json value = _functions.value(key.toStdString(), Json());
-    return value.is_boolean() && value.get<bool>();
+    return json::flag(_functions, key.toStdString().c_str());
 }
 
 bool ApiImpl::allowModeOp() const
 {
-    return !(_class == QLatin1String("User") && _auth.value("mode_proh", Json()) == true);
+    return !(_class == QLatin1String("User") && json::flag(_auth, "mode_proh"));
 }
 
 bool ApiImpl::allowSpOp() const
 {
-    return !(_class == QLatin1String("User") && _auth.value("sp_proh", Json()) == true);
+    return !(_class == QLatin1String("User") && json::flag(_auth, "sp_proh"));
 }
 
 bool ApiImpl::mayManageAccounts() const
 {
-    return _class == QLatin1String("Admin") && _auth.value("user_reg", Json()) != false;
+    return _class == QLatin1String("Admin") && json::field(_auth, "user_reg") != false;
 }
 
 void ApiImpl::learnAccountId(const Json& owner)

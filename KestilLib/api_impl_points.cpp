@@ -38,7 +38,7 @@ void ApiImpl::createPointList(Json points)
         Json& record = it.value();
         if (!record.is_object())
             continue;
-        if (record.value("type", Json()) == "Selection")
+        if (json::field(record, "type") == "Selection")
             record["mstat"] = "Inactive";
         Json state = _pointState(record);
         if (PointStatus* held = _points.find(it.key())) {

@@ -23,16 +23,15 @@ void ApiImpl::buildSceneList(const Json& scenes)
             _scenes.put(it.key(), std::make_shared<Json>(record));
             continue;
         }
-        const Json owner = record.value("owner", Json());
+        const Json& owner = json::field(record, "owner");
         const bool adminScene = owner == "Admin";
         learnAccountId(owner);
 
         Json action = Json::object();
-        const Json held = record.value("action", Json());
-        if (held.is_object())
-            for (auto a = held.begin(); a != held.end(); ++a)
-                if (pointIds.count(a.key()))
-                    action[a.key()] = a.value();
+        const Json& held = json::object(record, "action");
+        for (auto a = held.begin(); a != held.end(); ++a)
+            if (pointIds.count(a.key()))
+                action[a.key()] = a.value();
         if (adminScene && action.empty())
             continue;
         auto kept = std::make_shared<Json>(record);

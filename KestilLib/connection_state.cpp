@@ -32,8 +32,8 @@ bool isCompleteLoginReply(const Json& reply)
     };
     return has("class", &Json::is_string) && has("auth", &Json::is_object) &&
            has("functions", &Json::is_object) && has("temp_unit", &Json::is_string) &&
-           has("time", &Json::is_object) && reply["time"].value("date", Json()).is_string() &&
-           reply["time"].value("time", Json()).is_string();
+           has("time", &Json::is_object) && json::heldText(reply["time"], "date") &&
+           json::heldText(reply["time"], "time");
 }
 
 ConnectionState::ConnectionState(const ConnectionParts& parts, QString name)
@@ -101,16 +101,14 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
         KLOG_LINK() << "CONTROLLER IS NOT ONLINE " + frameText(frame);
     } else if (command == "sys_info") {
         ControllerInfoUpdate update;
-        if (payload.is_object()) {
-            update.model = payload.value("model", Json());
-            update.version = payload.value("ver", Json());
-            update.name = payload.value("name", Json());
-            update.cloud = payload.value("vdq", Json());
-            update.url = payload.value("url", Json());
-        }
+        update.model = json::field(payload, "model");
+        update.version = json::field(payload, "ver");
+        update.name = json::field(payload, "name");
+        update.cloud = json::field(payload, "vdq");
+        update.url = json::field(payload, "url");
         Q_EMIT controllerInfoReceived(update);
     } else if (command == "login") {
-        const Json result = payload.is_object() ? payload.value("result", Json()) : Json();
+        const Json& result = json::field(payload, "result");
         if (result == "OK" && isCompleteLoginReply(payload)) {
             Q_EMIT loginAccepted(frame);
             _parts.channel->send(Json::array({"mplist"}));

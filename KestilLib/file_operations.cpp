@@ -32,7 +32,7 @@ QCoro::Task<QString> FileOperations::checkUpdate()
         co_return QStringLiteral("fail");
     }
     const Json payload = reply.size() > 1 ? reply[1] : Json();
-    const bool ng = payload.is_object() && payload.value("result", Json()) == "NG";
+    const bool ng = json::field(payload, "result") == "NG";
     co_return ng ? QStringLiteral("latest") : QStringLiteral("available");
 }
 
@@ -40,7 +40,7 @@ QCoro::Task<Json> FileOperations::readJsonFile(QString name)
 {
     Json frame = Json::array({"read_json", Json{{"name", str(name)}}});
     const Json payload = co_await _api._requestData(std::move(frame));
-    co_return payload.is_object() && payload.contains("data") ? payload["data"] : Json();
+    co_return json::field(payload, "data");
 }
 
 QCoro::Task<bool> FileOperations::saveJsonFile(QString name, Json data)

@@ -8,6 +8,7 @@ namespace kestil {
 namespace {
 
 using json::field;
+using json::isTrue;
 
 // Only an explicit false means "not communicating": a record without comm_stat counts as
 // communicating, as its status does.
@@ -25,11 +26,6 @@ bool holdsTrue(const Json& map)
         if (value.is_boolean() && value.get<bool>())
             return true;
     return false;
-}
-
-bool isTrue(const Json& value)
-{
-    return value.is_boolean() && value.get<bool>();
 }
 
 // The capability lists keep first insertion order and hold each entry once.

@@ -19,8 +19,7 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
     : ControllerApi(parent), _host(host), _macaddr(json::text(record, "macaddr")),
       _ipaddr(json::text(record, "ipaddr")), _model(json::text(record, "model")),
       _version(json::text(record, "version")), _name(json::text(record, "name")),
-      _cloud(record.is_object() && record.value("cloud", Json(false)) == true),
-      _url(json::text(record, "url")),
+      _cloud(json::flag(record, "cloud")), _url(json::text(record, "url")),
       _loginStatus(new TextProvider(QStringLiteral("logout"), this)),
       _channel(std::make_unique<LinkChannel>()), _api(std::make_unique<ApiImpl>(_channel.get())),
       _points(*_api), _programs(*_api), _reports(*_api), _accounts(*_api, _user), _files(*_api),
@@ -126,15 +125,15 @@ void KestilController::loggedin(const Json& frame)
         return;
     const Json payload = frame[2][1];
     ControllerInfoUpdate update;
-    update.model = payload.value("model", Json());
-    update.version = payload.value("ver", Json());
-    update.name = payload.value("name", Json());
+    update.model = json::field(payload, "model");
+    update.version = json::field(payload, "ver");
+    update.name = json::field(payload, "name");
     updateControllerInfo(update);
 
     _api->setAccountInfo(payload);
-    _host->setDateTime(payload["time"]);
-    if (payload.contains("temp_unit") && payload["temp_unit"].is_string())
-        _host->setTempUnit(QString::fromStdString(payload["temp_unit"].get<std::string>()));
+    _host->setDateTime(json::field(payload, "time"));
+    if (const Json& unit = json::field(payload, "temp_unit"); unit.is_string())
+        _host->setTempUnit(json::text(unit));
 
     const bool cloud = !frame[1].is_null();
     KLOG_LINK() << (cloud ? "Login through cloud" : "Login through LAN");

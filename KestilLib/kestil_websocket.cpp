@@ -255,16 +255,11 @@ QCoro::Task<bool> WsLocal::_updateIpAddr()
         co_return false;
     }
     const std::string mac = _macaddr.toStdString();
-    if (found.is_object() && found.contains(mac) && found[mac].is_object()) {
-        const Json& record = found[mac];
-        const QString address = record.value("ipaddr", Json()).is_string()
-                                    ? QString::fromStdString(record["ipaddr"].get<std::string>())
-                                    : QString();
-        if (!address.isEmpty() && address != _ipaddr) {
-            KLOG_LINK() << "CONTROLLER IP ADDRESS IS UPDATED to " + address;
-            setAddress(address);
-            push(pseudoFrame(Json::array({"ip_update", address.toStdString()})));
-        }
+    const QString address = json::text(json::field(found, mac.c_str()), "ipaddr");
+    if (!address.isEmpty() && address != _ipaddr) {
+        KLOG_LINK() << "CONTROLLER IP ADDRESS IS UPDATED to " + address;
+        setAddress(address);
+        push(pseudoFrame(Json::array({"ip_update", address.toStdString()})));
     }
     co_return hasUsableAddress();
 }
@@ -331,9 +326,9 @@ void WsLocal::_packetHandler(const QString& text)
     }
     // The key reply is not authenticated: the controller's protocol has no way to, so the MAC
     // address and model it names are the only check we can make.
-    const Json info = inner.size() > 1 && inner[1].is_object() ? inner[1] : Json::object();
-    const Json mac = info.value("macaddr", Json());
-    const Json model = info.value("model", Json());
+    const Json info = inner.size() > 1 ? inner[1] : Json();
+    const Json& mac = json::field(info, "macaddr");
+    const Json& model = json::field(info, "model");
     // The verdict is pushed before the socket closes, so it reaches the state machine ahead of
     // the close it causes.
     if (!mac.is_string() || QString::fromStdString(mac.get<std::string>()) != _macaddr) {
@@ -349,8 +344,8 @@ void WsLocal::_packetHandler(const QString& text)
     }
     _keyTimer.stop();
     push(*frame);
-    const Json commonKey = info.value("common_key", Json());
-    if (commonKey.is_string() && _secure.setCommonKey(commonKey.get<std::string>())) {
+    const std::optional<std::string> commonKey = json::heldText(info, "common_key");
+    if (commonKey && _secure.setCommonKey(*commonKey)) {
         _keyReady = true;
         if (_priority)
             sendLogin();

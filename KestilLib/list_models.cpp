@@ -9,12 +9,12 @@ namespace kestil {
 
 namespace {
 
-QVariant fieldOf(const Json& record, const char* key)
+// A member that is a text; none for one that is missing or of another type, which the views
+// show alike.
+QVariant textOf(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return {};
-    const auto it = record.find(key);
-    return it == record.end() ? QVariant() : jsonToVariant(*it);
+    const Json& value = json::field(record, key);
+    return value.is_string() ? QVariant(json::text(value)) : QVariant();
 }
 
 } // namespace
@@ -157,11 +157,11 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const
         return row->id;
     case Qt::DisplayRole:
     case NameRole:
-        return fieldOf(*point->data(), "name");
+        return textOf(*point->data(), "name");
     case TypeRole:
-        return fieldOf(*point->data(), "type");
+        return textOf(*point->data(), "type");
     case IconRole:
-        return fieldOf(*point->data(), "icon");
+        return textOf(*point->data(), "icon");
     case StatusRole:
         return QVariant::fromValue(point);
     case StateRole:
@@ -211,9 +211,9 @@ QVariant GroupListModel::data(const QModelIndex& index, int role) const
         return row->id;
     case Qt::DisplayRole:
     case NameRole:
-        return fieldOf(group->record(), "name");
+        return textOf(group->record(), "name");
     case IconRole:
-        return fieldOf(group->record(), "icon");
+        return textOf(group->record(), "icon");
     case StatusRole:
         return QVariant::fromValue(group);
     case StateRole:
@@ -262,8 +262,11 @@ QVariant SceneListModel::data(const QModelIndex& index, int role) const
     case IconRole:
         return json::text(*row->record, "icon");
     case OwnerRole:
-        // As the scene editor writes it, so tile and editor grant the same rights.
-        return json::written(json::field(*row->record, "owner"));
+        // As the scene editor writes it, so tile and editor grant the same rights: an owner
+        // that is no text counts as none.
+        if (const Json& owner = json::field(*row->record, "owner"); owner.is_string())
+            return json::text(owner);
+        return json::written(Json());
     default:
         return {};
     }
@@ -284,9 +287,8 @@ void ProgramListModel::setRecords(const Json& records, const std::string& enable
     if (records.is_object())
         for (const auto& [id, record] : records.items()) {
             Row row{QString::fromStdString(id), {}, false};
-            const Json& on = json::field(record, enableField.c_str());
             row.name = json::text(record, "name");
-            row.enabled = on.is_boolean() && on.get<bool>();
+            row.enabled = json::flag(record, enableField.c_str());
             rows.push_back(std::move(row));
         }
     resetRows(int(rows.size()), [&] { _rows = std::move(rows); });

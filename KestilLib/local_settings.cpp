@@ -270,7 +270,7 @@ Json LocalSettings::controllerList() const
         if (isNonEmptyText(record, "localname"))
             list[mac] = record["localname"];
         else
-            list[mac] = record.value("name", Json(""));
+            list[mac] = json::stdText(record, "name");
     }
     return list;
 }

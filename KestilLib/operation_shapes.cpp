@@ -1,5 +1,7 @@
 #include "KestilLib/operation_shapes.h"
 
+#include <algorithm>
+
 namespace kestil {
 
 namespace {
@@ -20,6 +22,11 @@ std::vector<std::string> textIds(const Json& points)
             if (id.is_string())
                 ids.push_back(id.get<std::string>());
     return ids;
+}
+
+bool isReading(const Json& value)
+{
+    return value.is_number();
 }
 
 std::string dayKey(const QDate& day)
@@ -61,13 +68,13 @@ Json actionListToMap(const Json& pairs)
 
 Json interlockProgramsWithActionMaps(const Json& payload)
 {
-    if (!payload.is_object() || !payload.contains("program") || !payload["program"].is_object())
+    if (!json::field(payload, "program").is_object())
         return payload;
     Json copy = payload;
     for (auto& [id, program] : copy["program"].items()) {
         if (!program.is_object())
             continue;
-        const Json actions = program.value("action", Json());
+        const Json actions = json::field(program, "action");
         if (actions.is_array() || !actions.is_object())
             program["action"] = actionListToMap(actions);
     }
@@ -94,8 +101,7 @@ TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json
         for (QDateTime t = start; t < end; t = t.addSecs(kTrendSlotSeconds), ++n) {
             const std::string stamp = trendStamp(t).toStdString();
             cells.push_back(Json::array({stamp, nullptr}));
-            // A stamp that local time repeats points to the later slot.
-            grid.slotOf[stamp] = n;
+            grid.slotsOf[stamp].push_back(n);
         }
     }
     for (const Json& pair : points) {
@@ -121,14 +127,21 @@ void mergeTrendRows(TrendGrid& grid, const Json& data)
             if (!rows.is_array() || !point.contains(attribute))
                 continue;
             Json& cells = point[attribute];
+            // Rows taken so far per stamp: the second row of a repeated hour is its second
+            // occurrence.
+            std::unordered_map<std::string, size_t> taken;
             for (const Json& row : rows) {
                 if (!row.is_array() || row.empty())
                     continue;
                 const std::string stamp =
                     row[0].is_string() ? row[0].get<std::string>() : row[0].dump();
-                const auto it = grid.slotOf.find(stamp);
-                if (it != grid.slotOf.end() && it->second < cells.size())
-                    cells[it->second] = row;
+                const auto it = grid.slotsOf.find(stamp);
+                if (it == grid.slotsOf.end() || it->second.empty())
+                    continue;
+                const size_t nth = std::min(taken[stamp]++, it->second.size() - 1);
+                const size_t slot = it->second[nth];
+                if (slot < cells.size())
+                    cells[slot] = row;
             }
         }
     }
@@ -167,25 +180,43 @@ Json yearlyMeterZeros(int fy, int ty, const Json& points)
     return result;
 }
 
-void mergeDailyMeter(Json& result, const Json& data)
+bool mergeDailyMeter(Json& result, const Json& data)
 {
     if (!data.is_object())
-        return;
-    for (const auto& [id, values] : data.items())
-        result[id] = values;
+        return false;
+    bool read = false;
+    for (const auto& [id, values] : data.items()) {
+        if (!values.is_array() || std::none_of(values.begin(), values.end(), isReading))
+            continue;
+        Json hours = Json::array();
+        for (const Json& value : values)
+            hours.push_back(isReading(value) ? value : Json());
+        result[id] = std::move(hours);
+        read = true;
+    }
+    return read;
 }
 
-void mergePeriodMeter(Json& result, const Json& data)
+bool mergePeriodMeter(Json& result, const Json& data)
 {
     if (!data.is_object())
-        return;
+        return false;
+    bool read = false;
     for (const auto& [id, values] : data.items()) {
         if (!result.contains(id) || !values.is_object())
             continue;
         Json& cells = result[id];
+        bool readings = false;
         for (const auto& [key, value] : values.items())
-            cells[key] = value;
+            readings = readings || (cells.contains(key) && isReading(value));
+        if (!readings)
+            continue;
+        for (const auto& [key, value] : values.items())
+            if (cells.contains(key))
+                cells[key] = isReading(value) ? value : Json();
+        read = true;
     }
+    return read;
 }
 
 } // namespace kestil

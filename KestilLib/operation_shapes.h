@@ -42,24 +42,31 @@ Json interlockProgramsWithActionMaps(const Json& payload);
 QString trendStamp(const QDateTime& localTime);
 
 // The empty trend result with one [stamp, null] slot every 300 s from start (included) to end
-// (excluded) for every requested [point id, attribute] pair, and the stamp -> slot index.
+// (excluded) for every requested [point id, attribute] pair, and the stamp -> slot indexes, in
+// time order: a stamp that local time repeats (clocks going back) has two.
 struct TrendGrid
 {
     Json result = Json::object();
-    std::unordered_map<std::string, size_t> slotOf;
+    std::unordered_map<std::string, std::vector<size_t>> slotsOf;
 };
 TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json& points);
 // Puts each sample row of the reply's {point id: {attribute: [rows]}} into the slot of its
-// stamp; rows of other stamps, points or attributes are ignored.
+// stamp; the rows of a repeated stamp fill its slots in the order they come (a further row
+// replaces the last). Rows of other stamps, points or attributes are ignored.
 void mergeTrendRows(TrendGrid& grid, const Json& data);
 
 // Meter maps with 0 in every slot of the asked range.
 Json dailyMeterZeros(const Json& points);                                   // {id: [24 zeros]}
 Json monthlyMeterZeros(int fy, int fm, int ty, int tm, const Json& points); // {id: {yyyyMMdd: 0}}
 Json yearlyMeterZeros(int fy, int ty, const Json& points);                  // {id: {yyyyMM: 0}}
-// Daily form: every entry of data replaces its point's list, unasked points included.
-void mergeDailyMeter(Json& result, const Json& data);
-// Monthly and yearly forms: the entries of asked points are written into their maps.
-void mergePeriodMeter(Json& result, const Json& data);
+// A reading is a number: a meter's entry that holds none is no entry, and a value of another
+// type beside readings is null (no reading, no bar). Both merges answer whether any reading
+// came.
+// Daily form: every list entry of data with a reading replaces its point's list, unasked points
+// included.
+bool mergeDailyMeter(Json& result, const Json& data);
+// Monthly and yearly forms: the entries of asked points are written into their maps, at the
+// keys of the asked range only (no 30 February).
+bool mergePeriodMeter(Json& result, const Json& data);
 
 } // namespace kestil

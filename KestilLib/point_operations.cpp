@@ -55,11 +55,10 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
     // Without a login nothing can be sent: say so instead of reporting success.
     if (!group || !_api.channel().isOpen())
         co_return false;
-    const Json members = group->record().value("mp", Json::array());
-    if (members.is_array())
-        for (const Json& member : members)
-            if (member.is_string())
-                detachedOperate(this, QString::fromStdString(member.get<std::string>()), command);
+    const Json members = json::array(group->record(), "mp");
+    for (const Json& member : members)
+        if (member.is_string())
+            detachedOperate(this, QString::fromStdString(member.get<std::string>()), command);
     co_return true;
 }
 
@@ -129,10 +128,8 @@ QCoro::Task<bool> PointOperations::addScene(QString name, Json icon, Json action
     if (payload.empty())
         co_return false;
     // A login without an account id learns it from the owner of its first own scene.
-    if (alive) {
-        const Json& first = payload.begin().value();
-        _api.learnAccountId(first.is_object() ? first.value("owner", Json()) : Json());
-    }
+    if (alive && payload.is_object())
+        _api.learnAccountId(json::field(payload.begin().value(), "owner"));
     co_return true;
 }
 

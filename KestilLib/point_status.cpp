@@ -7,17 +7,6 @@
 
 namespace kestil {
 
-namespace {
-
-const Json& typeOf(const Json& record)
-{
-    static const Json none;
-    const auto it = record.find("type");
-    return it == record.end() ? none : *it;
-}
-
-} // namespace
-
 bool isStatusKey(const std::string& key)
 {
     static const std::unordered_set<std::string_view> keys{
@@ -67,7 +56,7 @@ PointStatus::PointStatus(std::string id, std::shared_ptr<Json> record, Json stat
 
 void PointStatus::update(Json record, Json state)
 {
-    if (typeOf(*_data) != typeOf(record))
+    if (json::field(*_data, "type") != json::field(record, "type"))
         return;
     *_data = std::move(record);
     _state = std::move(state);
@@ -129,7 +118,7 @@ void PointStatus::cos(const Json& changes)
         if (held != _state.end() && sameScalar(*held, value))
             continue;
         // A point that is not a "Value" keeps its last status when the controller sends null.
-        if (value.is_null() && typeOf(record) != "Value")
+        if (value.is_null() && json::field(record, "type") != "Value")
             continue;
         if (held == _state.end())
             _state[key] = value;

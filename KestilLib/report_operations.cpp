@@ -1,5 +1,6 @@
 // Every request is ["data", [sub-command, arguments]], gated by its function key
-// only. Trend and meter results are shaped for drawing: fixed slots, zeros where nothing came.
+// only. Trend and meter results are shaped for drawing: fixed slots, zeros where nothing came;
+// a meter reply without a single reading is no data.
 #include "KestilLib/report_operations.h"
 
 #include "KestilLib/api_impl.h"
@@ -19,8 +20,7 @@ Json dataRequest(const char* sub, Json arguments)
 // The "data" map of a report reply; {} when there is none.
 Json dataMapOf(const Json& payload)
 {
-    const Json data = payload.is_object() ? payload.value("data", Json()) : Json();
-    return data.is_object() ? data : Json::object();
+    return json::object(payload, "data");
 }
 
 Json dayArguments(int year, int month, int day)
@@ -84,7 +84,7 @@ QCoro::Task<Json> ReportOperations::getTrendData(int fy, int fm, int fd, int fh,
     const Json payload = co_await _api._requestFuncData(std::move(frame));
     if (payload.empty())
         co_return Json::object();
-    mergeTrendRows(grid, payload.value("data", Json()));
+    mergeTrendRows(grid, json::field(payload, "data"));
     co_return std::move(grid.result);
 }
 
@@ -96,8 +96,9 @@ QCoro::Task<Json> ReportOperations::getDailyEnergyData(int year, int month, int 
     Json result = dailyMeterZeros(points);
     Json frame = dataRequest("hourly_meter", withPoints(dayArguments(year, month, day), points));
     const Json payload = co_await _api._requestFuncData(std::move(frame));
-    if (!payload.empty())
-        mergeDailyMeter(result, payload.value("data", Json()));
+    // A reply without a single reading is no data, not a day of zeros.
+    if (!payload.empty() && !mergeDailyMeter(result, json::field(payload, "data")))
+        co_return Json::object();
     co_return result;
 }
 
@@ -110,9 +111,8 @@ QCoro::Task<Json> ReportOperations::getMonthlyEnergyData(int fy, int fm, int ty,
     Json frame =
         dataRequest("daily_meter", withPoints(monthRangeArguments(fy, fm, ty, tm), points));
     const Json payload = co_await _api._requestFuncData(std::move(frame));
-    if (payload.empty())
+    if (payload.empty() || !mergePeriodMeter(result, json::field(payload, "data")))
         co_return Json::object();
-    mergePeriodMeter(result, payload.value("data", Json()));
     co_return result;
 }
 
@@ -123,9 +123,8 @@ QCoro::Task<Json> ReportOperations::getYearlyEnergyData(int fy, int ty, Json poi
     Json result = yearlyMeterZeros(fy, ty, points);
     Json frame = dataRequest("monthly_meter", withPoints(yearRangeArguments(fy, ty), points));
     const Json payload = co_await _api._requestFuncData(std::move(frame));
-    if (payload.empty())
+    if (payload.empty() || !mergePeriodMeter(result, json::field(payload, "data")))
         co_return Json::object();
-    mergePeriodMeter(result, payload.value("data", Json()));
     co_return result;
 }
 

@@ -28,13 +28,11 @@ void RoomIaqStore::load(const Json& file, const QStringList& knownPoints)
         Json data = Json::object();
         if (entries.is_array()) {
             for (const Json& entry : entries) {
-                if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string())
+                const std::optional<std::string> pointId = json::heldText(entry, "id");
+                if (!pointId || !knownPoints.contains(QString::fromStdString(*pointId)))
                     continue;
-                const std::string pointId = entry["id"].get<std::string>();
-                if (!knownPoints.contains(QString::fromStdString(pointId)))
-                    continue;
-                data[pointId] = Json::array({entry.value("threshold_yellow", Json()),
-                                             entry.value("threshold_red", Json())});
+                data[*pointId] = Json::array(
+                    {json::field(entry, "threshold_yellow"), json::field(entry, "threshold_red")});
             }
         }
         add(QString::fromStdString(name), data);
@@ -60,7 +58,7 @@ bool RoomIaqStore::nameTaken(const QString& name, const QString& exceptId) const
 {
     const std::string wanted = name.toStdString();
     return std::any_of(_rooms.begin(), _rooms.end(), [&](const Room& r) {
-        return r.id != exceptId && r.record->value("name", Json()) == wanted;
+        return r.id != exceptId && json::field(*r.record, "name") == wanted;
     });
 }
 
@@ -93,18 +91,16 @@ Json RoomIaqStore::toFile(const std::function<Json(const QString& pointId)>& usa
 {
     Json file = Json::object();
     for (const Room& room : _rooms) {
-        const Json name = room.record->value("name", Json());
-        if (!name.is_string())
+        const std::optional<std::string> name = json::heldText(*room.record, "name");
+        if (!name)
             continue;
         Json entries = Json::array();
-        const Json data = room.record->value("data", Json::object());
-        if (data.is_object())
-            for (const auto& [pointId, pair] : data.items())
-                entries.push_back(Json{{"id", pointId},
-                                       {"type", usageOf(QString::fromStdString(pointId))},
-                                       {"threshold_yellow", thresholdAt(pair, 0)},
-                                       {"threshold_red", thresholdAt(pair, 1)}});
-        file[name.get<std::string>()] = std::move(entries);
+        for (const auto& [pointId, pair] : json::object(*room.record, "data").items())
+            entries.push_back(Json{{"id", pointId},
+                                   {"type", usageOf(QString::fromStdString(pointId))},
+                                   {"threshold_yellow", thresholdAt(pair, 0)},
+                                   {"threshold_red", thresholdAt(pair, 1)}});
+        file[*name] = std::move(entries);
     }
     return file;
 }

@@ -55,8 +55,7 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
         co_return QStringList();
     }
     // An answer without "data" is a file never saved: no rooms yet, and rooms may be created.
-    _iaqRooms.load(payload->is_object() ? payload->value("data", Json()) : Json(),
-                   _api.pointIdList());
+    _iaqRooms.load(json::field(*payload, "data"), _api.pointIdList());
     _iaqLoaded = true;
     co_return _iaqRooms.ids();
 }
@@ -102,8 +101,8 @@ QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, 
     (*record)["name"] = name.toStdString();
     (*record)["data"] = std::move(data);
     UndoGuard undo([record, previous] {
-        (*record)["name"] = previous.value("name", Json());
-        (*record)["data"] = previous.value("data", Json::object());
+        (*record)["name"] = json::field(previous, "name");
+        (*record)["data"] = json::object(previous, "data");
     });
     QPointer<ApiImpl> alive(&_api);
     const bool saved = co_await saveRoomIaqData();
@@ -135,7 +134,7 @@ QCoro::Task<RoomChange> RoomOperations::deleteRoomIaq(QString id)
 Json RoomOperations::pointUsage(const QString& id) const
 {
     const std::shared_ptr<Json> point = _api.pointData(id);
-    return point && point->is_object() ? point->value("usage", Json()) : Json();
+    return point ? json::field(*point, "usage") : Json();
 }
 
 } // namespace kestil

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -114,6 +115,8 @@ QString decimalText(double x, int decimals)
 {
     if (!std::isfinite(x))
         return QString::number(x);
+    // A count from a record may be anything: every double is exact within 1074 decimals.
+    decimals = std::clamp(decimals, 0, 1074);
     // The exact decimal expansion of the double (every double has a finite one), then rounding
     // by its digits: the digit after the last kept one decides, 5 and above going away from
     // zero. That is "nearest, ties away" on the exact value, with no second rounding.

@@ -42,7 +42,8 @@ private:
 };
 
 // x written with exactly `decimals` decimals: the nearest such text to the exact double value,
-// an exact tie going away from zero (2.5 -> "3", 0.125 -> "0.13", 1.005 -> "1.00").
+// an exact tie going away from zero (2.5 -> "3", 0.125 -> "0.13", 1.005 -> "1.00"). A count
+// below 0 is taken as 0, one above 1074 (past the last decimal of any double) as 1074.
 QString decimalText(double x, int decimals);
 // decimalText read back as a number.
 double roundToDecimals(double x, int decimals);

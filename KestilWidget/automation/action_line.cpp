@@ -54,13 +54,6 @@ QString fanIconKey(ActionLineKind kind, const Json& point)
     return QStringLiteral("fanstep3");
 }
 
-QString pointText(const Json& point, const char* field)
-{
-    if (!point.is_object() || !point.contains(field) || !point[field].is_string())
-        return {};
-    return QString::fromStdString(point[field].get<std::string>());
-}
-
 } // namespace
 
 ActionLineContext ActionLineContext::current()
@@ -95,9 +88,9 @@ ActionLine formatActionLine(ActionLineKind kind, const std::string& key, const J
             }
         }
     } else if (measured) {
-        if (const auto d = numberOf(value); d && pointText(point, "usage") == "temp")
+        if (const auto d = numberOf(value); d && json::text(point, "usage") == "temp")
             r = numberText(context.tempConvert(*d));
-        const QString unit = pointText(point, "unit");
+        const QString unit = json::text(point, "unit");
         u = unit.isEmpty() ? QString() : context.word(unit);
     } else if (isOneOf(key, {"rop_proh", "rmode_proh", "rsp_proh", "rfan_proh"})) {
         if (value.is_boolean())

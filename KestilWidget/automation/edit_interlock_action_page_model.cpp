@@ -109,11 +109,11 @@ QVariantMap EditInterlockActionPageModel::targetItems() const
                         : scene     ? controller->sceneData(_pntId)
                                     : controller->pointData(_pntId);
     const Json data = record && record->is_object() ? *record : Json::object();
-    const Json icon = data.value("icon", Json());
+    const Json icon = json::field(data, "icon");
     QString asset = scene              ? KestilIcons::sceneIcon(text(icon))
                     : icon.is_string() ? KestilIcons::pointIcon(text(icon))
                                        : KestilIcons::questionIcon;
-    items.insert(_pntId, QVariantMap{{QStringLiteral("wordkey"), text(data.value("name", Json()))},
+    items.insert(_pntId, QVariantMap{{QStringLiteral("wordkey"), text(data, "name")},
                                      {QStringLiteral("icon"), asset}});
     return items;
 }

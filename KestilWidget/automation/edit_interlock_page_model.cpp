@@ -73,9 +73,9 @@ void EditInterlockPageModel::setup()
             choice = QStringLiteral("one_valid");
         } else if (exec != Json("all")) {
             choice = QStringLiteral("n_valid");
-            count = json::shown(exec);
+            count = json::textOrNumber(exec);
         }
-        duration = json::shown(field(record, "duration"));
+        duration = json::textOrNumber(field(record, "duration"));
     }
     const Json conditions = field(record, "condition");
     const Json actions = field(record, "action");
@@ -287,9 +287,11 @@ Json EditInterlockPageModel::conditionsToSend() const
         const QString type = text(field(record, "type"));
         if (!interlock::isTemperature(type, pointRecord(text(field(record, "mp")))))
             continue;
-        Json& fix = record["value"]["fix"];
-        if (fix.is_number())
-            fix = fix.get<double>();
+        // A record with a text type is a map; its value need not be one.
+        Json& value = record["value"];
+        const auto fix = value.is_object() ? value.find("fix") : value.end();
+        if (fix != value.end() && fix->is_number())
+            *fix = fix->get<double>();
     }
     return list;
 }

@@ -64,7 +64,7 @@ QVariantList EditSceneActionPageModel::_createTargetList(const QString& target, 
     } else {
         _choosable = false;
         const Json record = pointRecord(target);
-        const Json type = record.value("type", Json());
+        const Json type = json::field(record, "type");
         if (!record.empty() && type.is_string())
             list = kestil::createDeviceList({{target}, pointRecord},
                                             {QString::fromStdString(type.get<std::string>())}, {});
@@ -86,8 +86,8 @@ void EditSceneActionPageModel::setup()
     // An existing action whose point is not listed keeps its target, with an editor that offers
     // nothing.
     if (!_screen && !_targetId.isEmpty()) {
-        _screen = new OperationScreen(_targetId, _actions.value(_targetId.toStdString(), Json()),
-                                      providers(), this);
+        _screen = new OperationScreen(
+            _targetId, json::field(_actions, _targetId.toStdString().c_str()), providers(), this);
         Q_EMIT targetChanged();
     }
 }
@@ -104,7 +104,7 @@ void EditSceneActionPageModel::chooseTarget()
         return;
     _targetId = id;
     // The stored commands of that target, none for a target new to the scene.
-    const Json stored = _actions.value(id.toStdString(), Json());
+    const Json stored = json::field(_actions, id.toStdString().c_str());
     OperationScreen* previous = _screen;
     _screen = new OperationScreen(id, stored, providers(), this);
     Q_EMIT targetChanged();

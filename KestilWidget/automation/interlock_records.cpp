@@ -133,10 +133,7 @@ bool hasLabelMap(const Json& point)
 std::vector<std::pair<QString, QString>> selectionLabels(const Json& point)
 {
     std::vector<std::pair<QString, QString>> labels;
-    const Json selection = point.is_object() ? point.value("selection", Json()) : Json();
-    if (!selection.is_object())
-        return labels;
-    for (const auto& [key, label] : selection.items())
+    for (const auto& [key, label] : json::object(point, "selection").items())
         if (key != "Inactive" && label.is_string())
             labels.emplace_back(QString::fromStdString(key),
                                 QString::fromStdString(label.get<std::string>()));
@@ -151,12 +148,12 @@ std::vector<std::pair<QString, QString>> offeredModes(const Json& point)
     std::vector<std::pair<QString, QString>> modes;
     if (!table)
         return modes;
-    const Json cap = point.value(capKey, Json());
+    const Json& cap = json::object(point, capKey);
     for (const auto& [name, icons] : KestilIcons::statusIcons()) {
         if (name != QLatin1String(table))
             continue;
         for (const auto& [key, asset] : icons)
-            if (cap.is_object() && cap.value(key.toStdString(), Json()) == Json(true))
+            if (json::flag(cap, key.toStdString().c_str()))
                 modes.emplace_back(key, asset);
     }
     return modes;
@@ -212,8 +209,7 @@ std::optional<QString> conditionSummary(const Json& record, const Json& point,
 {
     const QString type = text(record, "type");
     const QString op = word(text(record, "condition"));
-    const Json value = record.is_object() ? record.value("value", Json()) : Json();
-    const Json fix = value.is_object() ? value.value("fix", Json()) : Json();
+    const Json& fix = json::field(json::field(record, "value"), "fix");
     const QString pointType = text(point, "type");
     QString summary;
     if (type == "stat") {
@@ -221,10 +217,10 @@ std::optional<QString> conditionSummary(const Json& record, const Json& point,
         if (pointType == "Occupied") {
             state = fix == Json("on") ? "occ" : "unocc";
         } else if (hasLabelMap(point)) {
-            const Json selection = point.value("selection", Json());
-            const Json label = selection.is_object() && fix.is_string()
-                                   ? selection.value(fix.get<std::string>(), Json())
-                                   : Json();
+            Json label;
+            if (fix.is_string())
+                label =
+                    json::field(json::object(point, "selection"), fix.get<std::string>().c_str());
             if (!label.is_string())
                 return std::nullopt;
             state = QString::fromStdString(label.get<std::string>());

@@ -64,8 +64,7 @@ bool ProgramListPage::storedEnable(const QString& id) const
     const auto it = records ? records->find(id.toStdString()) : Json::const_iterator();
     if (!records || it == records->end() || !it->is_object())
         return false;
-    const Json on = it->value(_kind.enableField, Json());
-    return on.is_boolean() && on.get<bool>();
+    return json::flag(*it, _kind.enableField.c_str());
 }
 
 void ProgramListPage::add()

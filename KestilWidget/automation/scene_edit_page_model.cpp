@@ -59,15 +59,16 @@ void SceneEditPageModel::setup()
         KestilController* controller = currentController();
         const auto found = controller ? controller->sceneData(_sceneId) : nullptr;
         const Json record = found && found->is_object() ? *found : Json::object();
-        if (record.contains("name"))
-            _initialName = json::written(record["name"]);
-        if (record.contains("icon"))
-            icon = json::written(record["icon"]);
-        if (record.contains("action") && record["action"].is_object())
-            action = record["action"];
-        _owner = record.value("owner", Json());
+        // A name or icon that is no text shows as a missing one, as in the scene list.
+        _initialName = json::text(record, "name");
+        if (const Json& held = json::field(record, "icon"); held.is_string())
+            icon = json::text(held);
+        action = json::object(record, "action");
+        _owner = json::field(record, "owner");
     }
-    _editable = isNew() || SceneScreenModel::mayChangeScene(json::written(_owner));
+    // An owner that is no text counts as none, as on the scene's tile.
+    _editable = isNew() || SceneScreenModel::mayChangeScene(
+                               json::written(_owner.is_string() ? _owner : Json()));
     _name = providers().add(keys::name, new TextProvider(_initialName));
     _icon = providers().add(keys::icon, new TextProvider(icon));
     _data = providers().add(keys::sceneData, new JsonProvider(action));
@@ -113,7 +114,7 @@ QVariantList SceneEditPageModel::rows() const
                                      {QStringLiteral("colour"),
                                       line.colour.isValid() ? line.colour.name() : QString()}};
             }
-        const Json name = point.value("name", Json());
+        const Json name = json::field(point, "name");
         rows << QVariantMap{{QStringLiteral("id"), QString::fromStdString(id)},
                             {QStringLiteral("known"), known},
                             {QStringLiteral("name"), json::text(name)},

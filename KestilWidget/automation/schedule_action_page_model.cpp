@@ -47,7 +47,7 @@ void ScheduleActionPageModel::setup()
                                   providers(), this);
     KestilController* controller = currentController();
     const auto point = controller ? controller->pointData(_target) : nullptr;
-    const Json name = point && point->is_object() ? point->value("name", Json()) : Json();
+    const Json name = point && point->is_object() ? json::field(*point, "name") : Json();
     _pointName = name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
     Q_EMIT setupChanged();
 }

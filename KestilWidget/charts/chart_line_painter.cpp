@@ -114,6 +114,15 @@ private:
     bool _fixedOffset = true;
 };
 
+// The slot that starts `minutes` after the chart's start; -1 between slots or outside.
+int slotAfter(int minutes, int slotMinutes, int slotCount)
+{
+    if (minutes < 0 || slotMinutes <= 0 || minutes % slotMinutes != 0 ||
+        minutes / slotMinutes >= slotCount)
+        return -1;
+    return minutes / slotMinutes;
+}
+
 double slotX(const ChartLineLayout& l, int j)
 {
     return l.startX + l._fixedWidth / l.slotCount * j;
@@ -263,7 +272,9 @@ void ChartLinePainter::initPath(ChartLineLayout& l) const
         slotOf.assign(count, -1);
         firstOfSlot.assign(std::size_t(n) + 1, 0);
         for (std::size_t k = 0; k < count; ++k) {
-            slotOf[k] = clock.slotOf(series.points[k].label);
+            const ChartPoint& point = series.points[k];
+            slotOf[k] = point.minutes ? slotAfter(*point.minutes, l.slotMinutes, n)
+                                      : clock.slotOf(point.label);
             if (slotOf[k] >= 0)
                 ++firstOfSlot[std::size_t(slotOf[k]) + 1];
         }

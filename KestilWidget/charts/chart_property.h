@@ -18,6 +18,9 @@ struct ChartPoint
 {
     QString label;
     std::optional<double> value;
+    // Line charts: the minutes from the chart's start, which place the sample when given. A
+    // label alone cannot tell the two runs of the hour that clocks going back repeat.
+    std::optional<int> minutes = std::nullopt;
 };
 
 // One series. Pages own their series list and hand the same list to chart and legend; the

@@ -103,7 +103,7 @@ QCoro::Task<void> DeviceSettingPageModel::openTask(int row)
     // The type as the point holds it now.
     KestilController* controller = currentController();
     const auto record = controller ? controller->pointData(id) : nullptr;
-    const Json type = record && record->is_object() ? record->value("type", Json()) : Json();
+    const Json type = record && record->is_object() ? json::field(*record, "type") : Json();
     if (type != "Ir") {
         Navigator::instance().push(Routes::editDevice(id));
         co_return;

@@ -21,21 +21,14 @@ const QSet<QString> kLimitTypes{"Value"};
 const QSet<QString> kUnitTypes{"Value", "Level", "LevelSw", "Meter", "SMeter", "Dehumi"};
 const QSet<QString> kTempLimitTypes{"Ac", "Refrige"};
 
-QString str(const Json& record, const char* key)
-{
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                 : QString();
-}
-
-// The bool a switch starts from; none for a missing or null value (the switch then does not
-// exist, and its key is left out of the save).
+// The bool a switch starts from; none for a value that is missing or no boolean (the switch
+// then does not exist, and its key is left out of the save).
 std::optional<bool> flag(const Json& record, const char* key)
 {
-    const auto it = record.find(key);
-    if (it == record.end() || it->is_null())
+    const Json& value = json::field(record, key);
+    if (!value.is_boolean())
         return std::nullopt;
-    return it->is_boolean() && it->get<bool>();
+    return value.get<bool>();
 }
 
 // Element i of a limit pair, null when there is none.
@@ -99,26 +92,27 @@ void EditDevicePageModel::setup()
     _record = held && held->is_object() ? *held : Json::object();
     const Json& r = _record;
 
-    _initialName = str(r, "name");
+    _initialName = json::text(r, "name");
     _name = providers().add(keys::name, new TextProvider(_initialName));
-    _icon = providers().add(keys::icon, new TextProvider(str(r, "icon")));
+    _icon = providers().add(keys::icon, new TextProvider(json::text(r, "icon")));
     connect(_name, &StateProvider::valueChanged, this, &EditDevicePageModel::nameChanged);
     connect(_icon, &StateProvider::valueChanged, this, &EditDevicePageModel::iconChanged);
-    if (r.contains("unit"))
-        _unit = providers().add(keys::unit, new TextProvider(str(r, "unit")));
+    // A member of another type is as good as missing: no field, and nothing of it sent.
+    if (json::field(r, "unit").is_string())
+        _unit = providers().add(keys::unit, new TextProvider(json::text(r, "unit")));
     auto limitField = [this](const QString& key, const Json& value, bool temperature) {
         const QString text = limitText(value, temperature);
         _initialTexts.insert(key, text);
         return providers().add(key, new TextProvider(text));
     };
-    const bool temperature = str(r, "usage") == QLatin1String("temp");
-    if (r.contains("limit")) {
-        _limitL = limitField(keys::limit_l, element(r["limit"], 0), temperature);
-        _limitU = limitField(keys::limit_u, element(r["limit"], 1), temperature);
+    const bool temperature = json::text(r, "usage") == QLatin1String("temp");
+    if (const Json& limit = json::field(r, "limit"); limit.is_array()) {
+        _limitL = limitField(keys::limit_l, element(limit, 0), temperature);
+        _limitU = limitField(keys::limit_u, element(limit, 1), temperature);
     }
-    if (r.contains("temp_limit")) {
-        _tempLimitL = limitField(keys::temp_limit_l, element(r["temp_limit"], 0), true);
-        _tempLimitU = limitField(keys::temp_limit_u, element(r["temp_limit"], 1), true);
+    if (const Json& limit = json::field(r, "temp_limit"); limit.is_array()) {
+        _tempLimitL = limitField(keys::temp_limit_l, element(limit, 0), true);
+        _tempLimitU = limitField(keys::temp_limit_u, element(limit, 1), true);
     }
     if (const auto on = flag(r, "notify"))
         _notify = new BoolProvider(*on, this);
@@ -133,24 +127,24 @@ void EditDevicePageModel::setup()
 
 bool EditDevicePageModel::showNotify() const
 {
-    return kNotificationTypes.contains(str(_record, "type")) &&
-           _record.value("hide_mode", Json()) != true;
+    return kNotificationTypes.contains(json::text(_record, "type")) &&
+           json::field(_record, "hide_mode") != true;
 }
 
 bool EditDevicePageModel::showUnit() const
 {
-    return kUnitTypes.contains(str(_record, "type"));
+    return kUnitTypes.contains(json::text(_record, "type"));
 }
 
 bool EditDevicePageModel::showLimits() const
 {
-    return kLimitTypes.contains(str(_record, "type"));
+    return kLimitTypes.contains(json::text(_record, "type"));
 }
 
 bool EditDevicePageModel::showTempLimits() const
 {
-    return kTempLimitTypes.contains(str(_record, "type")) &&
-           _record.value("hide_mode", Json()) != true;
+    return kTempLimitTypes.contains(json::text(_record, "type")) &&
+           json::field(_record, "hide_mode") != true;
 }
 
 std::optional<Json> EditDevicePageModel::limitPair(const char* key, const QString& lowerKey,
@@ -165,7 +159,7 @@ std::optional<Json> EditDevicePageModel::limitPair(const char* key, const QStrin
         if (text == _initialTexts.value(*fields[i].first)) {
             // Untouched: the record's own value goes back as a real, without a round trip
             // through the display unit.
-            const Json own = element(_record[key], i);
+            const Json own = element(json::field(_record, key), i);
             pair.push_back(own.is_number() ? Json(own.get<double>()) : Json());
             continue;
         }
@@ -196,22 +190,22 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
         co_await ConfDialog::error(QStringLiteral("no_name"));
         co_return;
     }
-    if (_record.contains("unit"))
-        command["unit"] = (_unit ? _unit->get() : QString()).toStdString();
-    if (_record.contains("limit_valid") && _limitValid)
+    if (_unit)
+        command["unit"] = _unit->get().toStdString();
+    if (_limitValid)
         command["limit_valid"] = _limitValid->get();
-    if (_record.contains("limit")) {
+    if (json::field(_record, "limit").is_array()) {
         const auto pair = limitPair("limit", keys::limit_l, keys::limit_u,
-                                    str(_record, "usage") == QLatin1String("temp"));
+                                    json::text(_record, "usage") == QLatin1String("temp"));
         if (!pair) {
             co_await ConfDialog::error(QStringLiteral("invalid_input"));
             co_return;
         }
         command["limit"] = *pair;
     }
-    if (_record.contains("temp_limit_valid") && _tempLimitValid)
+    if (_tempLimitValid)
         command["temp_limit_valid"] = _tempLimitValid->get();
-    if (_record.contains("temp_limit")) {
+    if (json::field(_record, "temp_limit").is_array()) {
         const auto pair = limitPair("temp_limit", keys::temp_limit_l, keys::temp_limit_u, true);
         if (!pair) {
             co_await ConfDialog::error(QStringLiteral("invalid_input"));

@@ -119,7 +119,7 @@ QString EditIrDevicePageModel::brandName() const
 QString EditIrDevicePageModel::codeSet() const
 {
     auto* model = ksys().getProviderAs<JsonProvider>(keys::model);
-    return model ? json::text(json::field(model->get(), "model")) : QString();
+    return model ? json::text(model->get(), "model") : QString();
 }
 
 bool EditIrDevicePageModel::cloudUnset() const
@@ -130,7 +130,7 @@ bool EditIrDevicePageModel::cloudUnset() const
 QStringList EditIrDevicePageModel::functions() const
 {
     QStringList out;
-    for (const Json& f : json::field(_irCom, "general"))
+    for (const Json& f : json::array(_irCom, "general"))
         if (f.is_string())
             out << json::text(f);
     return out;
@@ -155,7 +155,7 @@ QString EditIrDevicePageModel::serviceWordOf(const char* list, const QString& wo
 QStringList EditIrDevicePageModel::acWords(const char* list) const
 {
     QStringList out;
-    for (const Json& w : json::field(_irCom, list)) {
+    for (const Json& w : json::array(_irCom, list)) {
         const QString key = wordKeyOf(list, json::text(w));
         if (!key.isEmpty())
             out << key;
@@ -199,8 +199,8 @@ void EditIrDevicePageModel::setup()
     for (const auto& [mac, record] : _blasters.items()) {
         if (!IrCloud::isUsableBlaster(record))
             continue;
-        const std::string name = record["local_name"].get<std::string>();
-        const bool own = _hasDeviceId && json::text(record["mac"]) == ownMac;
+        const std::string name = json::stdText(record, "local_name");
+        const bool own = _hasDeviceId && json::text(record, "mac") == ownMac;
         if (!_byName.contains(name)) {
             _names << QString::fromStdString(name);
             _byName[name] = record;
@@ -228,7 +228,7 @@ void EditIrDevicePageModel::_registerProviders(const Json& point)
         const QString mac = json::text(point, "mac");
         if (_blasters.contains(mac.toStdString()) &&
             IrCloud::isUsableBlaster(_blasters[mac.toStdString()]))
-            blaster = json::text(_blasters[mac.toStdString()]["local_name"]);
+            blaster = json::text(_blasters[mac.toStdString()], "local_name");
     }
     _usage = textOr("usage", QStringLiteral("tv"));
     _irCom = existing && json::field(point, "ir_com").is_object() ? json::field(point, "ir_com")
@@ -278,7 +278,7 @@ void EditIrDevicePageModel::_updateCloud()
     if (name.isEmpty() || !_byName.contains(key))
         return;
     const Json& record = _byName[key];
-    const QString mac = json::text(record["mac"]);
+    const QString mac = json::text(record, "mac");
     if (_cloud && mac == _selectedMac)
         return;
     _cloud = std::make_shared<IrCloud>(record);
@@ -317,11 +317,12 @@ void EditIrDevicePageModel::_modelChanged()
         for (const QString& key : irdev::buttons)
             text(key)->set(lists(_irCom, "general", key.toStdString().c_str()) ? key : QString());
     } else if (_usage == QLatin1String("ac")) {
-        if (_irCom.contains("power"))
+        // The service's lists; a member of another type offers nothing.
+        if (json::field(_irCom, "power").is_array())
             text(irop::stat)->set(QStringLiteral("off"));
-        if (_irCom.contains("mode"))
+        if (json::field(_irCom, "mode").is_array())
             text(irop::mode)->set(QStringLiteral("C"));
-        if (_irCom.contains("fanspeed"))
+        if (json::field(_irCom, "fanspeed").is_array())
             text(irop::fanspeed)->set(QStringLiteral("fL"));
     }
     Q_EMIT stateChanged();

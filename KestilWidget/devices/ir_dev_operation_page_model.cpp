@@ -99,7 +99,9 @@ std::optional<Json> IrDevOperationPageModel::createAcCommand(const Json& last)
     if (!mode || !fan)
         return std::nullopt;
     const Json& sp = at("sp");
-    const double celsius = sp.is_number() ? sp.get<double>() : 24.0;
+    // A temperature no whole number can hold reads as none.
+    const double celsius =
+        sp.is_number() && std::abs(sp.get<double>()) < 1e15 ? sp.get<double>() : 24.0;
     Json command = Json::object();
     command["powerState"] = at("stat").is_boolean() && at("stat").get<bool>() ? "ON" : "OFF";
     command["model"] = mode;
@@ -163,6 +165,8 @@ void IrDevOperationPageModel::_changed(const QString& key)
     StateProvider* p = ksys().getProvider(key);
     if (!p)
         return;
+    // A push may have written anything over the held command since the page opened.
+    completeLastCommand(*_record);
     Json& last = (*_record)["last_command"];
     const QVariant v = p->value();
     const std::string k = key.toStdString();

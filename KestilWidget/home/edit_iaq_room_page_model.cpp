@@ -62,9 +62,9 @@ void EditIaqRoomPageModel::setup()
     KestilController* controller = currentController();
     const auto room = controller && !newRoom() ? controller->roomIaqData(_roomID) : nullptr;
     const Json record = room && room->is_object() ? *room : Json::object();
-    _initialName = text(record.value("name", Json()));
+    _initialName = text(record, "name");
     Json data = Json::object();
-    const Json stored = record.value("data", Json::object());
+    const Json stored = json::object(record, "data");
     if (stored.is_object())
         for (const auto& [id, pair] : stored.items()) {
             double yellow = iaq::thresholdAt(pair, 0);
@@ -93,7 +93,7 @@ QVariantList EditIaqRoomPageModel::entries() const
         const QString kind = iaq::kindOf(point);
         rows << QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(id)},
-            {QStringLiteral("name"), text(point.value("name", Json()))},
+            {QStringLiteral("name"), text(point, "name")},
             {QStringLiteral("kind"), kind},
             {QStringLiteral("unitKey"), iaq::unitKeyOf(point)},
             {QStringLiteral("range"), iaq::isRangeKind(kind)},
@@ -112,11 +112,11 @@ QStringList EditIaqRoomPageModel::candidates(bool adding) const
     const Json data = _data ? _data->get() : Json::object();
     for (const QString& id : controller->pointIdList()) {
         const Json point = pointRecord(id);
-        const QString type = text(point.value("type", Json()));
-        const bool sensor = type == QLatin1String("Value") &&
-                            kCandidateUsages.contains(text(point.value("usage", Json())));
+        const QString type = text(point, "type");
+        const bool sensor =
+            type == QLatin1String("Value") && kCandidateUsages.contains(text(point, "usage"));
         const bool ac =
-            type == QLatin1String("Ac") && point.value("hide_mode", Json()) != Json(true);
+            type == QLatin1String("Ac") && json::field(point, "hide_mode") != Json(true);
         if (!sensor && !ac)
             continue;
         if (adding && data.contains(id.toStdString()))
@@ -134,7 +134,7 @@ void EditIaqRoomPageModel::addEntry()
 
 void EditIaqRoomPageModel::editEntry(const QString& pointId)
 {
-    const Json pair = _data ? _data->get().value(pointId.toStdString(), Json()) : Json();
+    const Json pair = _data ? json::field(_data->get(), pointId.toStdString().c_str()) : Json();
     Navigator::instance().push(
         Routes::editIaqValue(candidates(false), pointId,
                              QVariantList{iaq::thresholdAt(pair, 0), iaq::thresholdAt(pair, 1)}));

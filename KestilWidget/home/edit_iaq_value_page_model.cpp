@@ -24,7 +24,7 @@ Json recordOf(const QString& id)
 
 QString iconOf(const Json& point)
 {
-    return KestilIcons::pointIcon(text(point.value("icon", Json())));
+    return KestilIcons::pointIcon(text(point, "icon"));
 }
 
 } // namespace
@@ -81,7 +81,7 @@ QVariantList EditIaqValuePageModel::candidateItems() const
     QVariantList items;
     for (const QString& id : _candidates) {
         const Json point = recordOf(id);
-        items << QVariantMap{{QStringLiteral("wordkey"), text(point.value("name", Json()))},
+        items << QVariantMap{{QStringLiteral("wordkey"), text(point, "name")},
                              {QStringLiteral("icon"), iconOf(point)}};
     }
     return items;
@@ -102,7 +102,7 @@ Json EditIaqValuePageModel::chosenRecord() const
 
 QString EditIaqValuePageModel::chosenName() const
 {
-    return text(chosenRecord().value("name", Json()));
+    return text(chosenRecord(), "name");
 }
 
 QString EditIaqValuePageModel::chosenIcon() const

@@ -43,10 +43,9 @@ void GroupContentsPageModel::rebuild()
     _name = json::text(data, "name");
     _iconAsset = KestilIcons::groupIcon(json::text(data, "icon"));
     _members.clear();
-    if (data.is_object() && data.contains("mp") && data["mp"].is_array())
-        for (const Json& id : data["mp"])
-            if (id.is_string())
-                _members.append(QString::fromStdString(id.get<std::string>()));
+    for (const Json& id : json::array(data, "mp"))
+        if (id.is_string())
+            _members.append(QString::fromStdString(id.get<std::string>()));
     const GroupContents::Flags now =
         GroupContents::flagsOf(_members, [controller](const QString& id) {
             const auto record = controller ? controller->pointData(id) : nullptr;

@@ -50,9 +50,9 @@ void GroupEditPageModel::setup()
     const Json group = controller && !isNew() ? controller->groupData(_groupId) : Json::object();
     _initialName = json::text(group, "name");
     QVariantList positions;
-    if (!isNew() && group.is_object() && group.contains("mp") && group["mp"].is_array()) {
+    if (!isNew()) {
         for (int i = 0; i < int(_candidates.size()); ++i)
-            for (const Json& member : group["mp"])
+            for (const Json& member : json::array(group, "mp"))
                 if (member.is_string() && QString::fromStdString(member.get<std::string>()) ==
                                               _candidates[size_t(i)].id) {
                     positions.append(i);
@@ -60,9 +60,7 @@ void GroupEditPageModel::setup()
                 }
     }
     const auto target = [&](const char* key) {
-        return isNew() || !group.is_object() || !group.contains(key) || group[key].is_null()
-                   ? kNone
-                   : json::text(group, key);
+        return isNew() || !json::field(group, key).is_string() ? kNone : json::text(group, key);
     };
     _name = providers().add(keys::name, new TextProvider(_initialName));
     _icon = providers().add(keys::icon, new TextProvider(isNew() ? QStringLiteral("DefaultGrp.png")
@@ -124,7 +122,7 @@ GroupEditPageModel::Choices GroupEditPageModel::targetChoices(const std::vector<
         const Json& r = records[i];
         const QString type = json::text(r, "type");
         const QString usage = json::text(r, "usage");
-        if ((type == u"Ac" && r.value("hide_mode", Json()) != true) || usage == u"temp")
+        if ((type == u"Ac" && json::field(r, "hide_mode") != true) || usage == u"temp")
             choices.temp.append(ids.at(qsizetype(i)));
         if (type == u"Value" && usage != u"temp")
             choices.value.append(ids.at(qsizetype(i)));

@@ -296,7 +296,7 @@ TileListModel::Shown GroupTileModel::compute(const QString& id) const
     GroupStatus* status = controller ? controller->getGroupStatusProvider(id) : nullptr;
     const Json state = status ? status->state() : Json::object();
     s.iconAsset = KestilIcons::groupIcon(json::text(data, "icon"));
-    s.iconColor = data.value("mon", false) == true && state.value("stat", Json()) == "on"
+    s.iconColor = json::flag(data, "mon") && json::field(state, "stat") == "on"
                       ? QStringLiteral("active")
                       : QStringLiteral("fontBlack");
     s.badges = toVariantList(GroupTile::getMonitoringItems(data, state, &targetRecord));

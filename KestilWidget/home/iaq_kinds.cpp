@@ -3,6 +3,7 @@
 #include "KestilLib/string_table.h"
 #include "KestilWidget/charts/chart_property.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kestil::iaq {
@@ -64,13 +65,14 @@ TileEntry classifyTileEntry(const Json& point, const Json& thresholds,
         entry.unitKey = QStringLiteral("DEG");
     } else if (type == QLatin1String("Value") || type == QLatin1String("Dehumi")) {
         valueKey = "av";
-        const Json ndp = point.value("ndp", Json());
-        decimals = type == QLatin1String("Value") && ndp.is_number_integer() ? ndp.get<int>() : 0;
+        const std::optional<qint64> ndp = json::integer(point, "ndp");
+        if (type == QLatin1String("Value") && ndp)
+            decimals = int(std::clamp<qint64>(*ndp, 0, 1074));
         entry.kindKey = json::text(point, "usage");
         entry.unitKey = unitKeyOf(point);
     }
-    const Json value = valueKey && point.is_object() ? point.value(valueKey, Json()) : Json();
-    if (!value.is_number() || point.value("comm_stat", Json()) != Json(true)) {
+    const Json value = valueKey ? json::field(point, valueKey) : Json();
+    if (!value.is_number() || !json::flag(point, "comm_stat")) {
         entry.colour = QStringLiteral("fontGray");
         entry.text = QStringLiteral("NA");
         return entry;

@@ -23,7 +23,7 @@ QStringList IaqSettingsPageModel::roomNames() const
     KestilController* controller = currentController();
     for (const QString& id : _roomIds) {
         const auto room = controller ? controller->roomIaqData(id) : nullptr;
-        const Json name = room && room->is_object() ? room->value("name", Json()) : Json();
+        const Json name = room && room->is_object() ? json::field(*room, "name") : Json();
         names << (name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
     }
     return names;

@@ -38,7 +38,7 @@ void IaqTileModel::setRoomID(const QString& id)
     // The points the room has now are the ones watched for the tile's life.
     KestilController* controller = KestilScreen::currentController();
     const auto room = roomRecord(id);
-    const Json data = room ? room->value("data", Json::object()) : Json::object();
+    const Json data = room ? json::object(*room, "data") : Json::object();
     if (controller && data.is_object())
         for (const auto& [pointId, pair] : data.items())
             if (PointStatus* status =
@@ -53,11 +53,11 @@ void IaqTileModel::rebuild()
 {
     KestilController* controller = KestilScreen::currentController();
     const auto room = roomRecord(_roomID);
-    const Json name = room ? room->value("name", Json()) : Json();
+    const Json name = room ? json::field(*room, "name") : Json();
     _name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
     _boxes.clear();
     int worst = 0;
-    const Json data = room ? room->value("data", Json::object()) : Json::object();
+    const Json data = room ? json::object(*room, "data") : Json::object();
     const auto toDisplay = [](double x) { return ksys().tempConvert(x); };
     if (data.is_object())
         for (const auto& [pointId, pair] : data.items()) {
@@ -101,7 +101,7 @@ QStringList IaqTileModel::tileRooms()
         return ids;
     for (const QString& id : controller->roomIaqList()) {
         const auto room = roomRecord(id);
-        const Json data = room ? room->value("data", Json()) : Json();
+        const Json data = room ? json::field(*room, "data") : Json();
         if (data.is_object() && !data.empty())
             ids << id;
     }

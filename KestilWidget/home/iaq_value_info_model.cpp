@@ -48,9 +48,9 @@ void IaqValueInfoModel::setThresholds(const QVariantList& pair)
 
 bool IaqValueInfoModel::rangeForm() const
 {
-    const QString usage = text(point().value("usage", Json()));
+    const QString usage = text(point(), "usage");
     return usage == QLatin1String("temp") || usage == QLatin1String("humi") ||
-           usage == QLatin1String("ac") || text(point().value("type", Json())) == "Ac";
+           usage == QLatin1String("ac") || text(point(), "type") == "Ac";
 }
 
 bool IaqValueInfoModel::thresholdColor() const
@@ -67,14 +67,14 @@ double IaqValueInfoModel::threshold(int index) const
 QString IaqValueInfoModel::label() const
 {
     const Json p = point();
-    if (text(p.value("usage", Json())) == QLatin1String("dehumi"))
+    if (text(p, "usage") == QLatin1String("dehumi"))
         return QStringLiteral("humi");
     return iaq::kindOf(p, QStringLiteral("Type of IAQ"));
 }
 
 QString IaqValueInfoModel::pointName() const
 {
-    const Json name = point().value("name", Json());
+    const Json name = json::field(point(), "name");
     return name.is_string() ? text(name) : QStringLiteral("Device Name");
 }
 
@@ -128,7 +128,7 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     Q_EMIT chartChanged();
     KestilController* controller = KestilScreen::currentController();
     const Json p = point();
-    const bool ac = text(p.value("type", Json())) == QLatin1String("Ac");
+    const bool ac = text(p, "type") == QLatin1String("Ac");
     const std::string attr = ac ? "temp" : "non";
     Json answer = Json::object();
     if (controller) {
@@ -152,11 +152,15 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     QDateTime first, last;
     const bool tempSeries = iaq::isTemperature(p);
     if (answer.is_object())
-        for (const auto& [id, attrs] : answer.items())
+        for (const auto& [id, attrs] : answer.items()) {
+            if (!attrs.is_object())
+                continue;
             for (const auto& [key, samples] : attrs.items()) {
+                if (!samples.is_array())
+                    continue;
                 ChartProperty line;
                 line.color = QColor(23, 155, 224);
-                line.name = text(p.value("name", Json()));
+                line.name = text(p, "name");
                 for (const Json& slot : samples) {
                     if (!slot.is_array() || slot.size() < 2)
                         continue;
@@ -174,6 +178,7 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
                 }
                 series.push_back(std::move(line));
             }
+        }
     if (first.isValid()) {
         _chartStart = first;
         _chartEnd = QDateTime(last.date(), QTime(last.time().hour(), 0)).addSecs(3600);

@@ -28,7 +28,7 @@ QString RoomIaqPageModel::roomName() const
 {
     KestilController* controller = currentController();
     const auto room = controller ? controller->roomIaqData(_roomID) : nullptr;
-    const Json name = room && room->is_object() ? room->value("name", Json()) : Json();
+    const Json name = room && room->is_object() ? json::field(*room, "name") : Json();
     return name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
 }
 
@@ -43,7 +43,7 @@ QVariantList RoomIaqPageModel::rows() const
     QVariantList rows;
     KestilController* controller = currentController();
     const auto room = controller ? controller->roomIaqData(_roomID) : nullptr;
-    const Json data = room && room->is_object() ? room->value("data", Json()) : Json();
+    const Json data = room && room->is_object() ? json::field(*room, "data") : Json();
     if (!data.is_object())
         return rows;
     for (const auto& [id, pair] : data.items()) {

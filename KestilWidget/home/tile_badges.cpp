@@ -14,14 +14,21 @@ const QString kInputArea = QStringLiteral("inputArea");
 const QString kDeg = QStringLiteral("DEG");
 const QString kWarning = QStringLiteral("assets/icons/warning.svg");
 
+using json::field;
+using json::flag;
+
+// A status value is a text, a number or a boolean: null, a list or a map counts as absent.
 bool present(const Json& map, const char* key)
 {
-    return map.is_object() && map.contains(key) && !map[key].is_null();
+    const Json& value = field(map, key);
+    return !value.is_null() && !value.is_structured();
 }
 
-bool isTrue(const Json& map, const char* key)
+// A value shown as a number: a number, or a text shown as it stands.
+bool shownAsNumber(const Json& map, const char* key)
 {
-    return map.is_object() && map.contains(key) && map[key] == true;
+    const Json& value = field(map, key);
+    return value.is_number() || value.is_string();
 }
 
 bool holdsTrue(const Json& codes)
@@ -87,13 +94,13 @@ ModeLook modeLook(const Json& state)
 
 QString fanStepIcon(const Json& record, const Json& step)
 {
-    const Json cap = record.is_object() ? record.value("fanstep_cap", Json()) : Json();
+    const Json& cap = json::object(record, "fanstep_cap");
     const std::optional<int> steps = attributes::fanStepCount(record);
     if (!steps || !step.is_string())
         return {};
     const QString value = QString::fromStdString(step.get<std::string>());
     const int count = *steps;
-    if (cap.value("SA", false) == true) {
+    if (flag(cap, "SA")) {
         static const std::vector<std::pair<QString, QString>> two{
             {QStringLiteral("AL"), QStringLiteral("assets/icons/fan2_1auto.svg")},
             {QStringLiteral("AH"), QStringLiteral("assets/icons/fan2_2auto.svg")}};
@@ -106,7 +113,7 @@ QString fanStepIcon(const Json& record, const Json& step)
             if (key == value)
                 return asset;
     }
-    if (cap.value("AS", false) == true && value == u"AS")
+    if (flag(cap, "AS") && value == u"AS")
         return QStringLiteral("assets/icons/fan_airside.svg");
     return KestilIcons::getIcon(QStringLiteral("fanstep") + QString::number(count), value)
         .value_or(QString());
@@ -166,11 +173,11 @@ Json shownState(const Json& record, const Json& state)
 QString iconColor(const Json& state)
 {
     QString color = QStringLiteral("fontBlack");
-    if (state.is_object() && state.contains("stat"))
-        color = state["stat"] == "on" ? QStringLiteral("active") : QStringLiteral("fontBlack");
+    if (field(state, "stat") == "on")
+        color = QStringLiteral("active");
     if (json::text(state, "lock") == u"open")
         color = QStringLiteral("active");
-    if (state.is_object() && state.value("comm_stat", Json()) == false)
+    if (field(state, "comm_stat") == false)
         color = QStringLiteral("inactive");
     return color;
 }
@@ -183,7 +190,7 @@ QString tapRoute(const Json& record, const Json& state)
         QStringLiteral("Rgbw"),   QStringLiteral("Shutter"), QStringLiteral("Lock"),
         QStringLiteral("Dehumi"), QStringLiteral("Ir")};
     const QString type = json::text(record, "type");
-    if (!operable.contains(type) || !isTrue(state, "comm_stat"))
+    if (!operable.contains(type) || !flag(state, "comm_stat"))
         return {};
     return type == u"Ir" ? QStringLiteral("IrDevOperationPage")
                          : QStringLiteral("DevOperationPage");
@@ -192,15 +199,15 @@ QString tapRoute(const Json& record, const Json& state)
 std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
 {
     std::vector<Badge> badges;
-    if (!isTrue(state, "comm_stat"))
+    if (!flag(state, "comm_stat"))
         return badges;
     const Json& r = record;
     const Json& s = state;
     const bool refrige = json::text(r, "type") == u"Refrige";
-    if (holdsTrue(s.value("alert", Json())) || holdsTrue(s.value("error", Json())))
+    if (holdsTrue(field(s, "alert")) || holdsTrue(field(s, "error")))
         badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
-    if (present(s, "av")) {
-        const Json& av = s["av"];
+    if (shownAsNumber(s, "av")) {
+        const Json& av = field(s, "av");
         // A temperature is shown in the user's unit, so it carries that unit's word, not the
         // point's own "°C".
         const bool temperature = json::text(r, "usage") == u"temp" && av.is_number();
@@ -210,61 +217,66 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
                           kInputArea,
                           {}});
     }
-    if (present(s, "meter"))
-        badges.push_back({{}, numberText(s["meter"]), json::text(r, "unit"), kInputArea, {}});
-    if (present(s, "value"))
-        badges.push_back({{}, numberText(s["value"]), json::text(r, "sub_unit"), kInputArea, {}});
-    if (present(s, "mstat") && s["mstat"] != "Inactive") {
-        const Json selection = r.is_object() ? r.value("selection", Json()) : Json();
-        const std::string key =
-            s["mstat"].is_string() ? s["mstat"].get<std::string>() : s["mstat"].dump();
-        const Json entry = selection.is_object() ? selection.value(key, Json()) : Json();
+    if (shownAsNumber(s, "meter"))
+        badges.push_back(
+            {{}, numberText(field(s, "meter")), json::text(r, "unit"), kInputArea, {}});
+    if (shownAsNumber(s, "value"))
+        badges.push_back(
+            {{}, numberText(field(s, "value")), json::text(r, "sub_unit"), kInputArea, {}});
+    if (const Json& mstat = field(s, "mstat"); present(s, "mstat") && mstat != "Inactive") {
+        const std::string key = mstat.is_string() ? mstat.get<std::string>() : mstat.dump();
+        const Json& entry = field(json::object(r, "selection"), key.c_str());
         badges.push_back({{}, numberText(entry), {}, kInputArea, {}});
     }
-    if (isTrue(s, "ch_master"))
+    if (flag(s, "ch_master"))
         badges.push_back({QStringLiteral("assets/icons/ch_master.svg"), {}, {}, {}, {}});
-    if (s.value("filter", Json()) == "on")
+    if (field(s, "filter") == "on")
         badges.push_back({QStringLiteral("assets/icons/clean_filter.svg"), {}, {}, {}, {}});
 
     // The mode's background is also the purifier mode's.
     QString modeBackground = kInputArea;
     if (present(s, "mode")) {
         const ModeLook look = modeLook(s);
-        const bool on = s.value("stat", Json()) == "on";
+        const bool on = field(s, "stat") == "on";
         if (on)
             modeBackground = look.background;
         Badge badge{look.icon, {}, {}, modeBackground, {}};
         if (on)
-            badge.foreground = s.value("sb_stat", Json()) == "on" ? QStringLiteral("black")
-                                                                  : QStringLiteral("white");
-        const bool withSetPoint = look.setPoint && s.contains(look.setPoint) &&
-                                  s[look.setPoint].is_number() && isTrue(r, "sp_cap");
+            badge.foreground =
+                field(s, "sb_stat") == "on" ? QStringLiteral("black") : QStringLiteral("white");
+        const std::optional<double> setPoint =
+            look.setPoint ? json::number(s, look.setPoint) : std::nullopt;
+        const bool withSetPoint = setPoint && flag(r, "sp_cap");
         if (withSetPoint) {
-            badge.value = numberText(Json(ksys().spConvert(s[look.setPoint].get<double>())));
+            badge.value = numberText(Json(ksys().spConvert(*setPoint)));
             badge.unit = kDeg;
         }
         if (withSetPoint || !refrige)
             badges.push_back(badge);
     }
     if (present(r, "apu_mode"))
-        badges.push_back(
-            {statusIcon(QStringLiteral("apu_mode"), r["apu_mode"]), {}, {}, modeBackground, {}});
-    if (present(s, "fanstep") && (!present(r, "apu_mode") || r["apu_mode"] == "MA"))
-        badges.push_back({fanStepIcon(r, s["fanstep"]), {}, {}, kInputArea, {}});
+        badges.push_back({statusIcon(QStringLiteral("apu_mode"), field(r, "apu_mode")),
+                          {},
+                          {},
+                          modeBackground,
+                          {}});
+    if (present(s, "fanstep") && (!present(r, "apu_mode") || field(r, "apu_mode") == "MA"))
+        badges.push_back({fanStepIcon(r, field(s, "fanstep")), {}, {}, kInputArea, {}});
     if (present(s, "flap"))
-        badges.push_back({statusIcon(QStringLiteral("flap"), s["flap"]), {}, {}, kInputArea, {}});
+        badges.push_back(
+            {statusIcon(QStringLiteral("flap"), field(s, "flap")), {}, {}, kInputArea, {}});
     if (present(s, "flap2"))
-        badges.push_back({statusIcon(QStringLiteral("flap2"), s["flap2"]), {}, {}, kInputArea, {}});
-    if (present(s, "temp") && s["temp"].is_number())
+        badges.push_back(
+            {statusIcon(QStringLiteral("flap2"), field(s, "flap2")), {}, {}, kInputArea, {}});
+    if (const std::optional<double> temp = json::number(s, "temp"))
         badges.push_back({QStringLiteral("assets/icons/thermometer.svg"),
-                          convertedText(s["temp"].get<double>()),
+                          convertedText(*temp),
                           kDeg,
                           kInputArea,
                           {}});
     if (present(s, "vmode")) {
-        const bool freshup =
-            present(s, "freshup") && s.value("stat", Json()) == "on" && s["freshup"] == "on";
-        badges.push_back({statusIcon(QStringLiteral("vmode"), s["vmode"]),
+        const bool freshup = field(s, "stat") == "on" && field(s, "freshup") == "on";
+        badges.push_back({statusIcon(QStringLiteral("vmode"), field(s, "vmode")),
                           {},
                           {},
                           freshup ? QStringLiteral("greenBg") : kInputArea,
@@ -272,11 +284,11 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
     }
     if (present(s, "vamount"))
         badges.push_back(
-            {statusIcon(QStringLiteral("vamount"), s["vamount"]), {}, {}, kInputArea, {}});
-    if (present(s, "hum_sp") && (!refrige || isTrue(r, "hum_cap")))
-        badges.push_back({QStringLiteral("assets/icons/humid.svg"), numberText(s["hum_sp"]),
+            {statusIcon(QStringLiteral("vamount"), field(s, "vamount")), {}, {}, kInputArea, {}});
+    if (shownAsNumber(s, "hum_sp") && (!refrige || flag(r, "hum_cap")))
+        badges.push_back({QStringLiteral("assets/icons/humid.svg"), numberText(field(s, "hum_sp")),
                           QStringLiteral("%"), QStringLiteral("cool"), QStringLiteral("white")});
-    if (s.value("defrost", Json()) == "on")
+    if (field(s, "defrost") == "on")
         badges.push_back({QStringLiteral("assets/icons/defrost.svg"),
                           {},
                           {},
@@ -284,10 +296,10 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
                           {},
                           1.5});
     // A level that is no number gives no battery badge.
-    if (present(s, "bat") && s["bat"].is_number()) {
-        const double level = s["bat"].get<double>();
+    if (const std::optional<double> bat = json::number(s, "bat")) {
+        const double level = *bat;
         badges.push_back({batteryIcon(level),
-                          numberText(s["bat"]),
+                          numberText(field(s, "bat")),
                           QStringLiteral("%"),
                           {},
                           level > 20 ? QString() : QStringLiteral("alert")});
@@ -303,35 +315,34 @@ std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
                                       const PointLookup& pointData)
 {
     std::vector<Badge> badges;
-    if (isTrue(state, "error") || isTrue(state, "alert"))
+    if (flag(state, "error") || flag(state, "alert"))
         badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
-    if (state.is_object() && state.value("comm_stat", Json()) == false)
+    if (field(state, "comm_stat") == false)
         badges.push_back(
             {kWarning, {}, {}, QStringLiteral("commAlertBg"), QStringLiteral("commAlert")});
-    if (state.is_object() && state.value("filter", Json()) == "on")
+    if (field(state, "filter") == "on")
         badges.push_back({QStringLiteral("assets/icons/clean_filter.svg"), {}, {}, {}, {}});
-    if (isTrue(data, "temp_mon") && pointData) {
+    if (flag(data, "temp_mon") && pointData) {
         const Json target = pointData(json::text(data, "temp_targ"));
-        if (isTrue(target, "comm_stat")) {
-            Json temperature;
-            if (json::text(target, "type") == u"Value" && json::text(target, "usage") == u"temp" &&
-                present(target, "av"))
-                temperature = target["av"];
-            else if (present(target, "temp"))
-                temperature = target["temp"];
-            if (temperature.is_number())
+        if (flag(target, "comm_stat")) {
+            std::optional<double> temperature;
+            if (json::text(target, "type") == u"Value" && json::text(target, "usage") == u"temp")
+                temperature = json::number(target, "av");
+            if (!temperature)
+                temperature = json::number(target, "temp");
+            if (temperature)
                 badges.push_back({{},
-                                  convertedText(temperature.get<double>()),
+                                  convertedText(*temperature),
                                   kDeg,
                                   kInputArea,
                                   QStringLiteral("fontGray")});
         }
     }
-    if (isTrue(data, "value_mon") && pointData) {
+    if (flag(data, "value_mon") && pointData) {
         const Json target = pointData(json::text(data, "value_targ"));
-        if (isTrue(target, "comm_stat") && present(target, "av"))
+        if (flag(target, "comm_stat") && shownAsNumber(target, "av"))
             badges.push_back({{},
-                              numberText(target["av"]),
+                              numberText(field(target, "av")),
                               json::text(target, "unit"),
                               kInputArea,
                               QStringLiteral("fontGray")});
@@ -342,8 +353,8 @@ std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
 QStringList watchedTargets(const Json& data, const PointLookup& pointData)
 {
     QStringList ids;
-    const Json members = data.is_object() ? data.value("mp", Json::array()) : Json::array();
-    if (!members.is_array() || !pointData)
+    const Json& members = json::array(data, "mp");
+    if (!pointData)
         return ids;
     const QString temp = json::text(data, "temp_targ");
     const QString value = json::text(data, "value_targ");
@@ -354,7 +365,7 @@ QStringList watchedTargets(const Json& data, const PointLookup& pointData)
         const Json record = pointData(id);
         if (!record.is_object() || record.empty())
             continue;
-        if ((isTrue(data, "temp_mon") && id == temp) || (isTrue(data, "value_mon") && id == value))
+        if ((flag(data, "temp_mon") && id == temp) || (flag(data, "value_mon") && id == value))
             ids.append(id);
     }
     return ids;

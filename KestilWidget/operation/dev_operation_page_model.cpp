@@ -26,10 +26,7 @@ namespace devop = keys::devop;
 
 namespace {
 
-bool isTrue(const Json& value)
-{
-    return value.is_boolean() && value.get<bool>();
-}
+using json::isTrue;
 
 bool holds(const Json& record, const char* map, const char* entry)
 {
@@ -119,8 +116,8 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
             bounds = pair(field(record, "range"));
         // A temperature is shown converted to the user's unit: it is named by that unit's word.
         const QString usage = textOrNumber(field(record, "usage"));
-        const QString unit = usage == QLatin1String("temp") ? QStringLiteral("DEG")
-                                                            : textOrNumber(field(record, "unit"));
+        const QString unit =
+            usage == QLatin1String("temp") ? QStringLiteral("DEG") : json::text(record, "unit");
         if (bounds)
             panel.main.append(slider(devop::av, unit, bounds->first, bounds->second,
                                      attributes::levelStep(field(record, "ndp")), usage));
@@ -261,7 +258,7 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
     panel.centre = dial.isEmpty()
                        ? QVariantMap{{kKind, QStringLiteral("icon")},
                                      {QStringLiteral("icon"),
-                                      KestilIcons::pointIcon(textOrNumber(field(record, "icon")))}}
+                                      KestilIcons::pointIcon(json::text(record, "icon"))}}
                        : QVariantMap{{kKind, QStringLiteral("dial")}, {kKey, dial}};
     return panel;
 }
@@ -308,7 +305,8 @@ void DevOperationPageModel::setup()
     }
     if (!_record || !_record->is_object())
         _record = std::make_shared<Json>(Json::object());
-    _name = textOrNumber(field(*_record, "name"));
+    // A name that is no text shows as a missing one, as in the lists.
+    _name = json::text(*_record, "name");
     _registerProviders();
     _listen();
     _rebuild();

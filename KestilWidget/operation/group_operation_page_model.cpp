@@ -14,7 +14,6 @@
 namespace kestil {
 
 using attributes::field;
-using json::textOrNumber;
 using operation::kKey;
 using operation::row;
 namespace grpop = keys::grpop;
@@ -86,8 +85,9 @@ void GroupOperationPageModel::setup()
     watchConnectionStatus();
     if (KestilController* controller = currentController()) {
         const Json group = controller->groupData(_groupId);
-        _name = textOrNumber(field(group, "name"));
-        _iconName = textOrNumber(field(group, "icon"));
+        // A name or icon that is no text shows as a missing one, as in the group list.
+        _name = json::text(group, "name");
+        _iconName = json::text(group, "icon");
         for (const char* set : {"general", "ac", "hrv", "advanced"})
             _caps[set] = field(group, set).is_array() ? field(group, set) : Json::array();
         _allowSp = controller->allowSpOp();

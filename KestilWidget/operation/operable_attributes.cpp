@@ -140,7 +140,8 @@ ValueIcons wholeSet(const QString& iconKey)
 
 QString minutesToHhmm(const Json& minutes)
 {
-    if (!minutes.is_number() || minutes.get<double>() < 0)
+    // Past 2^53 minutes a count is no whole number of them, and past 2^63 it has no qint64.
+    if (!minutes.is_number() || !(minutes.get<double>() >= 0 && minutes.get<double>() < 0x1p53))
         return QStringLiteral("00:05");
     const auto m = static_cast<qint64>(std::floor(minutes.get<double>()));
     return QStringLiteral("%1:%2")
@@ -211,7 +212,8 @@ ValueIcons DevOperationValueSets::_modeIcons(const Json& record)
         return pick(QStringLiteral("mode"), attributes::modeValues,
                     [&](const char* v) { return holds(cap, v); });
     // Present C decides alone; H counts only when C is absent.
-    const bool cooling = cap.contains("C") ? holds(cap, "C") : holds(cap, "H");
+    // A C of another type is as good as none.
+    const bool cooling = field(cap, "C").is_boolean() ? holds(cap, "C") : holds(cap, "H");
     return pick(QStringLiteral("mode"), {"T", "F", "D"},
                 [&](const char* v) { return v[0] == 'T' ? cooling : holds(cap, v); });
 }

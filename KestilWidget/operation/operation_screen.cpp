@@ -361,7 +361,7 @@ OperationPanel::Row OperationPanel::av(BoolProvider* enable, const Json& record)
             enable,
             QStringLiteral("av"),
             {{QStringLiteral("providerKey"), keys::av},
-             {QStringLiteral("unit"), json::textOrNumber(field(record, "unit"))}}};
+             {QStringLiteral("unit"), json::text(record, "unit")}}};
 }
 
 OperationPanel::Row OperationPanel::lock(BoolProvider* enable)

@@ -13,12 +13,8 @@ namespace {
 
 QString nameOf(const Json& records, const std::string& id)
 {
-    const auto it = records.find(id);
-    if (it == records.end() || !it->is_object())
-        return {};
-    const auto name = it->find("name");
-    return name != it->end() && name->is_string() ? QString::fromStdString(name->get<std::string>())
-                                                  : QString();
+    const auto it = records.is_object() ? records.find(id) : records.end();
+    return it == records.end() ? QString() : json::text(*it, "name");
 }
 
 // A series needs a name for its legend entry: an unknown point goes by its id.
@@ -30,12 +26,17 @@ QString seriesNameOf(const Json& records, const std::string& id)
 
 double realOf(const Json& value)
 {
-    return value.is_number() ? value.get<double>() : 0.0;
+    return json::number(value).value_or(0.0);
 }
 
-// Sums keep the number kind: integers stay integers, anything else becomes a real.
+// Sums keep the number kind: integers stay integers, anything else becomes a real. A slot
+// without a reading (null) adds nothing.
 Json added(const Json& a, const Json& b)
 {
+    if (a.is_null())
+        return b;
+    if (b.is_null())
+        return a;
     if (a.is_number_integer() && b.is_number_integer())
         return a.get<std::int64_t>() + b.get<std::int64_t>();
     return realOf(a) + realOf(b);
@@ -68,9 +69,10 @@ ChartProperty meterSeries(const QString& tab, const Json& values, const QStringL
 {
     ChartProperty series;
     if (tab == QLatin1String("day")) {
+        // An hour without a number is no reading: it keeps its place without a bar.
         if (values.is_array())
             for (std::size_t i = 0; i < values.size(); ++i)
-                series.points.push_back({twoDigits(int(i)), realOf(values[i])});
+                series.points.push_back({twoDigits(int(i)), json::number(values[i])});
         return series;
     }
     const bool month = tab == QLatin1String("month");
@@ -212,9 +214,10 @@ ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& reco
     const QHash<QString, int> counts = nameCounts(answer, records);
     QSet<QString> given;
     for (const auto& [id, values] : answer.items()) {
-        // A meter whose values are no list or map of readings has nothing to draw.
+        // A meter without a single reading has nothing to draw.
         ChartProperty s = meterSeries(tab, values, monthNames);
-        if (s.points.empty())
+        if (s.points.empty() ||
+            std::none_of(values.begin(), values.end(), [](const Json& v) { return v.is_number(); }))
             continue;
         const QString name = seriesNameOf(records, id);
         QString chosen;
@@ -257,7 +260,7 @@ QList<QStringList> exportTable(const Json& rows, int tab, const ExportWords& wor
         header << words.time;
     for (const Json& row : rows) {
         const bool total = row.is_object() && !row.empty() && row.begin().key() == "total";
-        header << (total ? words.total : csv::valueCell(row.value("device", Json(""))));
+        header << (total ? words.total : csv::textCell(json::text(row, "device")));
     }
     lines << header;
     for (const auto& [key, value] : rows[0].items()) {

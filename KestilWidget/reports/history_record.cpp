@@ -32,35 +32,44 @@ double toFahrenheit(double x)
 
 bool isOn(const Json& state)
 {
-    return (state.is_boolean() && state.get<bool>()) || (state.is_string() && state == "true");
+    return json::isTrue(state) || json::text(state) == QLatin1String("true");
 }
 
 // One attribute of a "cos" or "op" entry: "word: value unit", or nothing when it is hidden.
 QString attributePart(const QString& attr, const Json& value, const Json& point,
                       const HistoryRowContext& context)
 {
-    if (value.is_null() || hiddenAttributes().contains(attr))
+    // A list or a map is no value to write: it reads as a missing one, as null does.
+    if (value.is_null() || value.is_structured() || hiddenAttributes().contains(attr))
         return {};
     const bool fahrenheit = context.tempUnit == QLatin1String("F");
+    const std::optional<double> number = json::number(value);
     QString shown = json::shown(value);
     QString unit;
-    if (tempAttributes().contains(attr) && value.is_number()) {
-        const double x = value.get<double>();
-        shown = realText(fahrenheit ? toFahrenheit(x) : x);
+    if (tempAttributes().contains(attr)) {
+        // A temperature is a number; anything else is none.
+        if (!number)
+            return {};
+        shown = realText(fahrenheit ? toFahrenheit(*number) : *number);
         unit = QStringLiteral("DEG");
-    } else if (setpointAttributes().contains(attr) && value.is_number()) {
-        const double x = value.get<double>();
-        shown = realText(context.spConvert ? context.spConvert(x) : x);
-        unit = QStringLiteral("DEG");
+    } else if (setpointAttributes().contains(attr)) {
+        // A set point is a number or "--" (none set).
+        if (number) {
+            shown = realText(context.spConvert ? context.spConvert(*number) : *number);
+            unit = QStringLiteral("DEG");
+        } else if (json::text(value) != QLatin1String("--")) {
+            return {};
+        }
     } else if (analogAttributes().contains(attr)) {
+        if (!number)
+            return {};
         // Only a temperature point's value is a temperature, shown in the unit setting's unit;
         // any other stays as sent, with the point's own unit.
-        if (value.is_number() && json::shown(point, "usage") == QLatin1String("temp")) {
-            const double x = value.get<double>();
-            shown = realText(fahrenheit ? toFahrenheit(x) : x);
+        if (json::text(point, "usage") == QLatin1String("temp")) {
+            shown = realText(fahrenheit ? toFahrenheit(*number) : *number);
             unit = QStringLiteral("DEG");
         } else {
-            unit = json::shown(point, "unit");
+            unit = json::text(point, "unit");
         }
     }
     return word(attr) + QStringLiteral(": ") + word(shown) +
@@ -73,7 +82,10 @@ QString historyItem(const Json& entry, int index)
 {
     if (!entry.is_array() || index < 0 || size_t(index) >= entry.size())
         return {};
-    return json::shown(entry[size_t(index)]);
+    // Kind, action, target and operator are texts; the time stamp may come as a number. Any
+    // other type reads as a missing item.
+    const Json& item = entry[size_t(index)];
+    return index == 0 ? json::textOrNumber(item) : json::text(item);
 }
 
 const QSet<QString>& tempAttributes()
@@ -159,24 +171,23 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
             if (!op.isEmpty())
                 row.title = word(action) + QStringLiteral(": ") + op;
             if (action == QLatin1String("login_fail"))
-                row.description = word(json::shown(detail, "result"));
+                row.description = word(json::text(detail, "result"));
         } else if (action == QLatin1String("find")) {
-            row.description = word(json::shown(detail, "dev")) + QStringLiteral(" (") +
-                              targetName() + kSeparator + word(json::shown(detail, "key")) +
+            row.description = word(json::text(detail, "dev")) + QStringLiteral(" (") +
+                              targetName() + kSeparator + word(json::text(detail, "key")) +
                               QLatin1Char(')');
         } else if (action == QLatin1String("connect") || action == QLatin1String("disconnect")) {
-            row.description =
-                word(json::shown(detail, "dev")) + QStringLiteral(": ") + targetName();
+            row.description = word(json::text(detail, "dev")) + QStringLiteral(": ") + targetName();
         } else if (action == QLatin1String("sys_start")) {
             row.description =
-                word(json::shown(detail, "model")) + QLatin1Char(' ') + json::shown(detail, "ver");
+                word(json::text(detail, "model")) + QLatin1Char(' ') + json::text(detail, "ver");
         } else if (action == QLatin1String("not_registered")) {
             row.description =
-                QStringList{json::shown(detail, "pro_name"), json::shown(detail, "manu_id"),
-                            json::shown(detail, "pro_id"), json::shown(detail, "pro_type")}
+                QStringList{json::text(detail, "pro_name"), json::text(detail, "manu_id"),
+                            json::text(detail, "pro_id"), json::text(detail, "pro_type")}
                     .join(kSeparator);
         } else {
-            row.description = word(json::shown(detail));
+            row.description = word(json::text(detail));
         }
     } else if (kind == QLatin1String("func")) {
         static const QSet<QString> programs{QStringLiteral("changeover"),
@@ -184,24 +195,21 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
                                             QStringLiteral("schedule")};
         if (programs.contains(action))
             row.description =
-                word(QStringLiteral("exec")) + QLatin1Char(' ') + json::shown(detail, "exec");
+                word(QStringLiteral("exec")) + QLatin1Char(' ') + json::text(detail, "exec");
         else if (action != QLatin1String("ppd_calc"))
-            row.description = word(json::shown(detail));
+            row.description = word(json::textOrNumber(detail));
     } else if (kind == QLatin1String("error") || kind == QLatin1String("alert")) {
         row.title = targetName();
         const std::string inner = kind.toStdString();
-        const Json codes = detail.is_object() ? detail.value(inner, Json()) : Json();
-        if (codes.is_object())
-            for (const auto& [code, state] : codes.items()) {
-                const QString c = QString::fromStdString(code);
-                if (!isOn(state))
-                    row.description =
-                        word(QStringLiteral("clear")) + QStringLiteral(": ") + word(c);
-                else if (c == kind)
-                    row.description = word(c);
-                else
-                    row.description = word(kind) + QStringLiteral(": ") + word(c);
-            }
+        for (const auto& [code, state] : json::object(detail, inner.c_str()).items()) {
+            const QString c = QString::fromStdString(code);
+            if (!isOn(state))
+                row.description = word(QStringLiteral("clear")) + QStringLiteral(": ") + word(c);
+            else if (c == kind)
+                row.description = word(c);
+            else
+                row.description = word(kind) + QStringLiteral(": ") + word(c);
+        }
     } else if (kind == QLatin1String("cos") || kind == QLatin1String("op")) {
         row.title = targetName();
         QStringList parts;
@@ -221,7 +229,7 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
         if (operation && !op.isEmpty())
             row.description += QStringLiteral(" - ") + op;
     } else {
-        row.description = word(json::shown(detail));
+        row.description = word(json::textOrNumber(detail));
     }
     return row;
 }

@@ -7,10 +7,8 @@ namespace kestil {
 
 QString pointNameIn(const Json& record, const QString& id)
 {
-    const auto it = record.is_object() ? record.find("name") : record.end();
-    if (it == record.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-        return id;
-    return QString::fromStdString(it->get<std::string>());
+    const QString name = json::text(record, "name");
+    return name.isEmpty() ? id : name;
 }
 
 QString checkPointName(const QString& id)

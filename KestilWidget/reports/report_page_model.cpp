@@ -55,10 +55,9 @@ void ReportPageModel::rebuild()
     if (controller)
         for (const QString& id : controller->pointIdList()) {
             const std::shared_ptr<Json> record = controller->pointData(id);
-            const std::string usage =
-                record && record->is_object() ? record->value("usage", std::string()) : "";
-            _hasEnergyMeter = _hasEnergyMeter || usage == "emeter";
-            _hasWaterMeter = _hasWaterMeter || usage == "wmeter";
+            const QString usage = json::text(record, "usage");
+            _hasEnergyMeter = _hasEnergyMeter || usage == QLatin1String("emeter");
+            _hasWaterMeter = _hasWaterMeter || usage == QLatin1String("wmeter");
         }
     const auto menu = reportMenu(
         [controller](const QString& key) { return controller && controller->isAvailable(key); },

@@ -17,7 +17,7 @@ QString word(const char* key)
 
 double numberOr0(const Json& value)
 {
-    return value.is_number() ? value.get<double>() : 0.0;
+    return json::number(value).value_or(0.0);
 }
 
 QString twoDigits(int n)
@@ -49,13 +49,15 @@ QString periodName(const Period& p, bool withYearTabs)
     return p.yearText;
 }
 
-// The codes of a point as (word, count) pairs; a value that is not a code map has none.
+// The codes of a point as (word, count) pairs; a value that is not a code map has none. A
+// count is a number: one of another type shows nothing, as a missing one would.
 std::vector<std::pair<QString, QString>> codesOf(const Json& codes)
 {
     std::vector<std::pair<QString, QString>> out;
     if (codes.is_object())
         for (const auto& [code, count] : codes.items())
-            out.emplace_back(ksys().getWord(QString::fromStdString(code)), csv::valueCell(count));
+            out.emplace_back(ksys().getWord(QString::fromStdString(code)),
+                             count.is_number() ? csv::valueCell(count) : QString());
     return out;
 }
 

@@ -151,9 +151,8 @@ void TrendGraphPageModel::takeAnswer()
     const auto answer = _trendRequest->value().value<std::shared_ptr<const Json>>();
     if (!answer)
         return;
-    _trendData = answer->value("data", Json::object());
-    _trendDay =
-        QDate::fromString(QString::fromStdString(answer->value("day", std::string())), Qt::ISODate);
+    _trendData = json::object(*answer, "data");
+    _trendDay = QDate::fromString(json::text(*answer, "day"), Qt::ISODate);
     // No touch of an earlier chart carries over.
     installLineTimeChartoffsetProvider();
     if (_trendData.empty())
@@ -207,10 +206,11 @@ QVariantList TrendGraphPageModel::deviceItems() const
         const auto record = controller ? controller->pointData(id) : nullptr;
         const Json empty = Json::object();
         const Json& r = record ? *record : empty;
+        // A point without a name of text goes by its id.
+        const bool named = json::field(r, "name").is_string();
         items << QVariantMap{
-            {QStringLiteral("wordkey"), QString::fromStdString(r.value("name", id.toStdString()))},
-            {QStringLiteral("icon"),
-             KestilIcons::pointIcon(QString::fromStdString(r.value("icon", std::string())))}};
+            {QStringLiteral("wordkey"), named ? json::text(r, "name") : id},
+            {QStringLiteral("icon"), KestilIcons::pointIcon(json::text(r, "icon"))}};
     }
     return items;
 }

@@ -21,11 +21,6 @@ const std::array<QColor, 12>& colorsList()
 
 using json::text;
 
-bool isTrue(const Json& record, const char* key)
-{
-    return json::field(record, key) == Json(true);
-}
-
 const Json& recordIn(const Json& records, const std::string& id)
 {
     static const Json none = Json::object();
@@ -57,9 +52,10 @@ int thinningStep(int hours)
 // A temperature in the display unit, as the chart draws it; Celsius values stay as received.
 std::optional<double> displayed(const Json& value, const std::string& attribute, bool convert)
 {
-    if (!value.is_number())
+    const std::optional<double> number = json::number(value);
+    if (!number)
         return std::nullopt;
-    const double x = value.get<double>();
+    const double x = *number;
     if (!convert)
         return x;
     return attribute == "sp" ? ksys().spConvert(x) : ksys().tempConvert(x);
@@ -79,13 +75,19 @@ template <typename F> void forEachSlotList(const Json& data, F&& f)
     }
 }
 
-// A slot's key and value, or nothing for a slot of another shape.
+// A slot's key and value, or nothing for a slot of another shape. A stamp sent as a number
+// matched its slot by its text, and reads as that text.
 std::optional<std::pair<QString, const Json*>> slotOf(const Json& slot)
 {
-    if (!slot.is_array() || slot.size() < 2 || !slot[0].is_string())
+    if (!slot.is_array() || slot.size() < 2)
         return std::nullopt;
-    return std::make_pair(QString::fromStdString(slot[0].get<std::string>()), &slot[1]);
+    const QString key = json::textOrNumber(slot[0]);
+    if (key.isEmpty())
+        return std::nullopt;
+    return std::make_pair(key, &slot[1]);
 }
+
+constexpr int kSlotMinutes = 5;
 
 } // namespace
 
@@ -102,7 +104,7 @@ std::optional<QString> categoryOf(const Json& record)
         return std::nullopt;
     const QString usage = text(record, "usage");
     if (usage == QLatin1String("ac")) {
-        if (isTrue(record, "store_sp") || isTrue(record, "store_temp"))
+        if (json::flag(record, "store_sp") || json::flag(record, "store_temp"))
             return QStringLiteral("temp");
         return std::nullopt;
     }
@@ -148,9 +150,12 @@ ChartSeries buildTrendSeries(const Json& data, int hours, bool temperatureTab, c
     forEachSlotList(data, [&](const std::string& id, const std::string& attribute,
                               const Json& samples) {
         ChartProperty s;
+        // The answer holds one slot per 5 minutes from the start: a sample's place is its
+        // position, its stamp only the local time it is shown with.
         for (size_t i = 0; i < samples.size(); i += size_t(step))
             if (const auto slot = slotOf(samples[i]))
-                s.points.push_back({slot->first, displayed(*slot->second, attribute, fahrenheit)});
+                s.points.push_back({slot->first, displayed(*slot->second, attribute, fahrenheit),
+                                    int(i) * kSlotMinutes});
         const QString pointId = QString::fromStdString(id);
         // A point the controller no longer holds goes by its id, as its CSV column does: the
         // legend counts named series only.

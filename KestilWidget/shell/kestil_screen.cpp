@@ -28,11 +28,12 @@ void forEachDevice(const DeviceListSource& source, const QSet<QString>& types,
         if (except.contains(id))
             continue;
         const Json record = source.pointData ? source.pointData(id) : Json::object();
-        const Json type = record.is_object() ? record.value("type", Json()) : Json();
-        if (!type.is_string() || !types.contains(QString::fromStdString(type.get<std::string>())))
+        const std::optional<std::string> type = json::heldText(record, "type");
+        if (!type || !types.contains(QString::fromStdString(*type)))
             continue;
-        const Json name = record.value("name", Json(""));
-        const Json icon = record.value("icon", Json());
+        // A name that is no text shows as a missing one does: blank.
+        const Json name = json::stdText(record, "name");
+        const Json& icon = json::field(record, "icon");
         const QString asset =
             icon.is_string()
                 ? KestilIcons::pointIcon(QString::fromStdString(icon.get<std::string>()))

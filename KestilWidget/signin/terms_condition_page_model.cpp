@@ -31,14 +31,14 @@ QVariantList TermsConditionPageModel::parseEntries(const QByteArray& text)
         return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
     };
     for (const Json& document : doc["documents"]) {
-        add("title", str(document.value("title", Json())));
-        for (const Json& section : document.value("sections", Json::array())) {
-            add("heading", str(section.value("heading", Json())));
-            for (const Json& item : section.value("items", Json::array())) {
+        add("title", str(json::field(document, "title")));
+        for (const Json& section : json::array(document, "sections")) {
+            add("heading", str(json::field(section, "heading")));
+            for (const Json& item : json::array(section, "items")) {
                 if (item.is_string())
                     add("clause", str(item));
                 else if (item.is_object() && item.contains("term"))
-                    add("definition", str(item.value("meaning", Json())), str(item["term"]));
+                    add("definition", str(json::field(item, "meaning")), str(item["term"]));
             }
         }
     }

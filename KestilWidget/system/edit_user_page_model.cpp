@@ -15,15 +15,11 @@ namespace kestil {
 
 namespace {
 
+using json::flag;
+
 QString str(const Json& value)
 {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
-bool flag(const Json& record, const char* key)
-{
-    const Json value = record.is_object() ? record.value(key, Json()) : Json();
-    return value.is_boolean() && value.get<bool>();
+    return json::text(value);
 }
 
 Json toJson(const QVariant& value)
@@ -84,33 +80,31 @@ void EditUserPageModel::setup()
     if (KestilController* controller = currentController())
         _pointIds = controller->pointIdList();
     const Json& r = _record;
-    const Json auth = _editing ? r.value("auth", Json::object()) : Json::object();
-    const bool isUser = _editing && str(r.value("class", Json())) == QLatin1String("User");
+    const Json auth = _editing ? json::object(r, "auth") : Json::object();
+    const bool isUser = _editing && str(json::field(r, "class")) == QLatin1String("User");
 
     QString email;
     if (_editing) {
-        const Json mail = r.value("mail_addr", Json());
+        const Json mail = json::field(r, "mail_addr");
         if (mail.is_array() && !mail.empty())
             email = str(mail[0]);
     }
     QVariantList selected;
     if (_editing) {
-        const Json points = auth.is_object() ? auth.value("points", Json::object()) : Json();
-        if (points.is_object())
-            for (const auto& [id, on] : points.items()) {
-                const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
-                // A right for a point that the list no longer holds has no position to show.
-                if (on.is_boolean() && on.get<bool>() && at >= 0)
-                    selected << int(at);
-            }
+        for (const auto& [id, on] : json::object(auth, "points").items()) {
+            const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
+            // A right for a point that the list no longer holds has no position to show.
+            if (json::isTrue(on) && at >= 0)
+                selected << int(at);
+        }
     }
-    _initialName = _editing ? str(r.value("name", Json())) : QString();
+    _initialName = _editing ? str(json::field(r, "name")) : QString();
     _initialEmail = email;
     _name = new TextProvider(_initialName);
     _passwd = new TextProvider();
     _class = new TextProvider(isUser ? QStringLiteral("user") : QStringLiteral("admin"));
     _lang = new IntProvider(
-        _editing ? languageIndex(r.value("lang", Json()))
+        _editing ? languageIndex(json::field(r, "lang"))
                  : languageIndex(ksys().localSettings().lang()
                                      ? Json(ksys().localSettings().lang()->toStdString())
                                      : Json()));
@@ -153,8 +147,8 @@ QVariantList EditUserPageModel::pointItems() const
     QVariantList items;
     for (const QString& id : _pointIds) {
         const Json record = pointRecord(id);
-        const Json icon = record.value("icon", Json());
-        items << QVariantMap{{QStringLiteral("wordkey"), str(record.value("name", Json()))},
+        const Json icon = json::field(record, "icon");
+        items << QVariantMap{{QStringLiteral("wordkey"), str(json::field(record, "name"))},
                              {QStringLiteral("icon"), icon.is_string()
                                                           ? KestilIcons::pointIcon(str(icon))
                                                           : KestilIcons::questionIcon}};
@@ -241,7 +235,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
             ? controller->addAccount(name, passwd, controllerClass, _opLimit->get(),
                                      _modeLimit->get(), rights, notify, mailAlert, mail, lang)
             : controller->modifyAccount(
-                  str(_record.value("id", Json())), name,
+                  str(json::field(_record, "id")), name,
                   passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
                   _opLimit->get(), _modeLimit->get(), rights, notify, mailAlert, mail, lang);
     co_await run(std::move(request), [this](std::optional<QString> result) -> QCoro::Task<void> {
@@ -273,7 +267,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
         co_return;
     KestilController* controller = currentController();
     QCoro::Task<QString> request =
-        controller ? controller->deleteAccount(str(_record.value("name", Json())))
+        controller ? controller->deleteAccount(str(json::field(_record, "name")))
                    : ready(QStringLiteral("fail"));
     co_await run(std::move(request), [this](std::optional<QString> reply) -> QCoro::Task<void> {
         const QString result = reply.value_or(QStringLiteral("fail"));

@@ -10,9 +10,7 @@ namespace kestil {
 // The field `key` of a record as text: a string as it is, a number as written; else empty.
 inline QString recordText(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return {};
-    const Json value = record.value(key, Json());
+    const Json& value = json::field(record, key);
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
     if (value.is_number())

@@ -10,7 +10,7 @@ void UserListModel::setAccounts(const Json& accounts)
     std::vector<Row> rows;
     if (accounts.is_object()) {
         for (const auto& [name, record] : accounts.items()) {
-            const Json cls = record.is_object() ? record.value("class", Json()) : Json();
+            const Json& cls = json::field(record, "class");
             if (cls == "Service")
                 continue;
             rows.push_back(Row{QString::fromStdString(name), cls == "User",

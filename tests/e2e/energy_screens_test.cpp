@@ -231,3 +231,68 @@ TEST_F(ReportsScreens, EnergyReportFromTheReportTab)
     EXPECT_FALSE(test::findItem(page, "chart"));
     screen.shot(QStringLiteral("report-9-timeout.png"));
 }
+
+// Meter values that are no numbers, on every tab: the empty state, as for no reply at all.
+TEST_F(ReportsScreens, EnergyReportOfValuesThatAreNoReadings)
+{
+    using test::tap;
+    // Keys of the periods the tabs ask first: this month and this year.
+    const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
+    const std::string year = month.substr(0, 4);
+    const std::vector<std::pair<const char*, Json>> replies{
+        {"hourly_meter",
+         Json::parse(R"({"p009": ["1", null, "x"], "p018": "text", "p032": [{}]})")},
+        {"daily_meter",
+         {{"p009", {{month + "01", "3"}, {month + "02", nullptr}, {month + "03", {{"a", 1}}}}},
+          {"p018", "x"}}},
+        {"monthly_meter",
+         {{"p009", {{year + "01", "5"}, {year + "02", Json::array()}}}, {"p032", 4}}},
+    };
+    auto serve = [&](size_t tab) {
+        fixture.fake.setReply(
+            "data", Json::array({"data", Json::array({replies[tab].first,
+                                                      {{"data", replies[tab].second}}})}));
+    };
+    auto asked = [&](size_t tab, size_t from) {
+        for (const Json& frame : fixture.innerFramesOf("data", from))
+            if (frame.size() > 1 && frame[1].is_array() && !frame[1].empty() &&
+                frame[1][0] == replies[tab].first)
+                return true;
+        return false;
+    };
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    serve(0);
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_report")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_energy_man")); }));
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, entry));
+    ASSERT_TRUE(onPage("EnergyManagementPage"));
+    QQuickItem* page = screen.currentPage();
+    for (size_t tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        if (tab > 0) {
+            serve(tab);
+            QVariant found;
+            QMetaObject::invokeMethod(test::findItem(page, "tabs"), "tabAt",
+                                      Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, int(tab)));
+            from = fixture.fake.receivedFrames().size();
+            ASSERT_TRUE(tap(window, found.value<QQuickItem*>()));
+        }
+        ASSERT_TRUE(waitUntil([&] { return asked(tab, from); }));
+        QQuickItem* empty = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return !page->property("loading").toBool() &&
+                   !shown(test::findItem(root, "waitingOverlay")) &&
+                   shown(empty = test::findItem(page, "emptyState"));
+        }));
+        EXPECT_EQ(empty->property("title"), "no_data_found");
+        EXPECT_FALSE(test::findItem(page, "chart"));
+        screen.shot(QStringLiteral("report-10-no-readings-%1.png").arg(tab));
+    }
+    fixture.fake.clearReplyRules();
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+}

@@ -18,7 +18,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace kestil;
 using kestil::test::waitUntil;
@@ -176,4 +180,92 @@ TEST_F(TrendScreens, TrendOperationAndErrorReports)
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("MainPage"));
     EXPECT_EQ(ksys().getProvider(QStringLiteral("selectedTab")), nullptr);
+}
+
+// The day clocks go back in New York: the hour from 01:00 comes twice, and the chart draws both
+// runs, each at its place, with the hour after the first run on the axis.
+TEST_F(TrendScreens, BothRunsOfTheRepeatedHour)
+{
+    struct ZoneGuard
+    {
+        QByteArray old = qgetenv("TZ");
+        ZoneGuard()
+        {
+            qputenv("TZ", "America/New_York");
+            tzset();
+        }
+        ~ZoneGuard()
+        {
+            if (old.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", old);
+            tzset();
+        }
+    } zone;
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    ASSERT_TRUE(test::tap(window, test::findItem(screen.currentPage(), "navItem_report")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(entry = test::findItem(screen.currentPage(), "entry_trend_graph")); }));
+    ASSERT_TRUE(test::tap(window, entry));
+    ASSERT_TRUE(onPage("TrendGraphPage"));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return page->property("chartState") == "data"; }));
+
+    // Six hours from midnight of 2 November 2025.
+    const size_t from = fixture.fake.receivedFrames().size();
+    ksys().getProviderAs<TextProvider>(QStringLiteral("duration"))->set(QStringLiteral("6"));
+    ksys()
+        .getProviderAs<DateProvider>(QStringLiteral("dateSelection"))
+        ->set(QDate(2025, 11, 2).startOfDay());
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Json& frame : fixture.innerFramesReceived(from))
+            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
+                frame[1].size() > 1 && frame[1][0] == "get_trend" &&
+                frame[1][1].value("fm", 0) == 11 && frame[1][1].value("fd", 0) == 2 &&
+                frame[1][1].value("th", 0) == 5)
+                return true;
+        return false;
+    }));
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        item = test::findItem(page, "chart");
+        const auto* line = qobject_cast<ChartLine*>(item);
+        return page->property("chartState") == "data" && shown(item) && line &&
+               line->start().date() == QDate(2025, 11, 2) && line->hours() == 6;
+    }));
+    auto* chart = qobject_cast<ChartLine*>(item);
+    // 72 five-minute slots: 00:00-01:55, 01:00-01:55 again, 02:00-04:55. Every sample of the
+    // temperature stands at its slot; 01:00 at slots 12 and 24.
+    const ChartLineLayout l = chart->currentLayout();
+    ASSERT_EQ(l.slotCount, 72);
+    const double slotWidth = l._fixedWidth / l.slotCount;
+    std::vector<int> oneOClock;
+    std::set<int> taken;
+    for (const ChartPointProperty& p : l.drawnPoints) {
+        const int slot = int(std::lround((p.offset->x() - l.startX) / slotWidth));
+        if (p.label == QStringLiteral("202511020100"))
+            oneOClock.push_back(slot);
+        taken.insert(slot);
+    }
+    std::sort(oneOClock.begin(), oneOClock.end());
+    EXPECT_EQ(oneOClock, (std::vector<int>{12, 12, 24, 24})) << "temperature and set point";
+    // Samples in both runs of the hour (the fake misses one now and then).
+    EXPECT_GT(std::count_if(taken.begin(), taken.end(), [](int s) { return s >= 12 && s < 24; }),
+              8);
+    EXPECT_GT(std::count_if(taken.begin(), taken.end(), [](int s) { return s >= 24 && s < 36; }),
+              8);
+    screen.shot(QStringLiteral("trend-5-clocks-go-back.png"));
+
+    // A tap on the second run of 01:00 reads its values out under that time.
+    const QPointF at =
+        chart->mapToScene(QPointF(l.startX + 24 * slotWidth + 1, l.size.height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    ASSERT_TRUE(waitUntil([&] { return !chart->readOut().isEmpty(); }));
+    EXPECT_EQ(chart->readOut().value(0).toMap().value("title"), QStringLiteral("11-02 01:00"));
+    screen.shot(QStringLiteral("trend-6-second-one-oclock.png"));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
 }

@@ -144,6 +144,19 @@ TEST_F(ListModels, OnePushChangesExactlyItsOneRowOverFiveHundredPoints)
     EXPECT_EQ(changes.rows.size(), static_cast<size_t>(kPushes) + 1);
 }
 
+TEST_F(ListModels, MembersOfAnotherTypeShowAsMissingOnes)
+{
+    api.createPointList(Json::parse(R"({"p1": {"type": 7, "name": 42, "icon": ["AC1.png"]},
+                                        "p2": {}})"));
+    groups(R"({"g1": {"name": null, "icon": {"a": 1}, "mp": "p1"}, "g2": {}})");
+    PointListModel pointRows(&api);
+    GroupListModel groupRows(&api);
+    for (int role : {PointListModel::NameRole, PointListModel::TypeRole, PointListModel::IconRole})
+        EXPECT_EQ(pointRows.index(0).data(role), pointRows.index(1).data(role)) << role;
+    for (int role : {GroupListModel::NameRole, GroupListModel::IconRole})
+        EXPECT_EQ(groupRows.index(0).data(role), groupRows.index(1).data(role)) << role;
+}
+
 TEST_F(ListModels, PointRowsShowTheHolderAndItsValues)
 {
     api.createPointList(Json::parse(R"({"p1": {"type": "Ac", "name": "Living", "icon": "AC1.png",

@@ -162,20 +162,37 @@ TEST(OperationShapes, MeterMapsAreZeroFilledOverTheAskedRange)
 
 TEST(OperationShapes, MeterRepliesMergeIntoTheZeros)
 {
-    Json daily = dailyMeterZeros(parse(R"(["m1", "m2"])"));
-    mergeDailyMeter(daily, parse(R"({"m2": [1, 2], "x9": [3]})"));
-    EXPECT_EQ(daily["m2"], parse("[1, 2]")) << "the list is replaced whole";
+    Json daily = dailyMeterZeros(parse(R"(["m1", "m2", "m3"])"));
+    EXPECT_TRUE(mergeDailyMeter(
+        daily, parse(R"({"m2": [1, "x", 0], "x9": [3], "m3": ["1", null], "x8": "t"})")));
+    EXPECT_EQ(daily["m2"], parse("[1, null, 0]"))
+        << "the list is replaced whole, a value that is no number is no reading";
     EXPECT_EQ(daily["m1"].size(), 24u);
-    EXPECT_EQ(shapeKeysOf(daily), (std::vector<std::string>{"m1", "m2", "x9"}))
+    EXPECT_EQ(daily["m3"], dailyMeterZeros(parse(R"(["m3"])"))["m3"])
+        << "a list without a reading is none";
+    EXPECT_EQ(shapeKeysOf(daily), (std::vector<std::string>{"m1", "m2", "m3", "x9"}))
         << "unasked points are added after";
+    for (const char* none : {R"({"m1": ["1", null, []]})", R"({"m1": "x"})", "{}", "[1]"}) {
+        Json zeros = dailyMeterZeros(parse(R"(["m1"])"));
+        EXPECT_FALSE(mergeDailyMeter(zeros, parse(none))) << none;
+    }
 
-    Json monthly = monthlyMeterZeros(2024, 2, 2024, 3, parse(R"(["m1"])"));
-    mergePeriodMeter(monthly,
-                     parse(R"({"m1": {"20240210": 5.5, "20240301": 1}, "x9": {"20240201": 2}})"));
+    Json monthly = monthlyMeterZeros(2024, 2, 2024, 3, parse(R"(["m1", "m2"])"));
+    EXPECT_TRUE(
+        mergePeriodMeter(monthly, parse(R"({"m1": {"20240210": 5.5, "20240211": "7", "20240301": 1},
+                           "m2": {"20240201": "2", "20240202": null}, "x9": {"20240201": 2}})")));
     EXPECT_EQ(monthly["m1"]["20240210"], 5.5);
     EXPECT_EQ(monthly["m1"]["20240209"], 0);
-    EXPECT_EQ(monthly["m1"]["20240301"], 1) << "keys outside the range are added";
+    EXPECT_TRUE(monthly["m1"]["20240211"].is_null());
+    EXPECT_FALSE(monthly["m1"].contains("20240301")) << "keys outside the range are left out";
+    EXPECT_EQ(monthly["m2"], monthlyMeterZeros(2024, 2, 2024, 3, parse(R"(["m2"])"))["m2"]);
     EXPECT_FALSE(monthly.contains("x9"));
+    for (const char* none : {R"({"m1": {"20240201": "1", "20240202": {}}})",
+                             R"({"m1": {"20240230": 1, "20240301": 2}})", R"({"m1": 4})",
+                             R"({"x9": {"20240201": 2}})", "{}"}) {
+        Json zeros = monthlyMeterZeros(2024, 2, 2024, 3, parse(R"(["m1"])"));
+        EXPECT_FALSE(mergePeriodMeter(zeros, parse(none))) << none;
+    }
 }
 
 TEST(RoomIaqStore, NumbersRoomsPerLoadAndWritesTheFileInOrder)

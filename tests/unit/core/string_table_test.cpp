@@ -31,6 +31,11 @@ TEST(Rounding, NearestTextOfTheExactDoubleWithTiesAwayFromZero)
             << c.x << " to " << c.decimals;
         EXPECT_EQ(roundToDecimals(c.x, c.decimals), QString::fromLatin1(c.text).toDouble()) << c.x;
     }
+    // A count read from a record ("ndp") may be any whole number.
+    EXPECT_EQ(decimalText(2.5, -3).toStdString(), "3");
+    const QString wide = decimalText(0.5, 5000);
+    EXPECT_EQ(wide.size(), 2 + 1074);
+    EXPECT_TRUE(wide.startsWith(QStringLiteral("0.5000")));
 }
 
 TEST(Rounding, TypedDecimalsAreReadInTheCLocaleOnly)

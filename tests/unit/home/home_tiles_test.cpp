@@ -180,6 +180,26 @@ TEST(DeviceTile, BadgesByRecordAndState)
          Json::object(),
          with({{"defrost", "on"}}),
          {{"assets/icons/defrost.svg", {}, {}, "lightGray", {}, 1.5}}},
+        // Members of another type read as missing ones.
+        {"a fan step map that is a list",
+         "C",
+         {{"fanstep_cap", Json::array({3, true})}},
+         with({{"fanstep", "L"}}),
+         {box("inputArea")}},
+        {"auto steps flagged by a text",
+         "C",
+         {{"fanstep_cap", {{"S", 3}, {"SA", "yes"}, {"AS", 1}}}},
+         with({{"fanstep", "AM"}}),
+         {box("inputArea")}},
+        {"a value, a set point and a flap that are maps",
+         "C",
+         {{"sp_cap", true}},
+         with({{"av", Json::object()},
+               {"mode", "C"},
+               {"csp", {{"v", 26}}},
+               {"flap", Json::array()},
+               {"alert", "on"}}),
+         {{"assets/icons/cooling.svg", {}, {}, "inputArea", {}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -208,6 +208,99 @@ TEST_F(EnergyPage, SavedEmptySelectionOpensWithAllAndWaterSeesOnlyItsMeter)
     EXPECT_EQ(seriesNames(water), (QStringList{"Water Meter", "total"}));
 }
 
+// Replies of the controller per tab, through the request's merge to the chart: a meter value
+// that is no number is no reading, and a reply without a single reading shows "no_data_found"
+// as an empty one does; a real 0 is a reading. The month asked is February 2025.
+TEST_F(EnergyPage, RepliesWithoutReadingsAreNoData)
+{
+    struct Case
+    {
+        const char* what;
+        int tab;
+        const char* sub;
+        const char* data;
+        // The first series' labels and values ("-" no value); none: "no_data_found".
+        std::optional<QStringList> points;
+    };
+    const std::vector<Case> cases{
+        {"day: texts and nulls, a text for a list", 0, "hourly_meter",
+         R"({"p009": ["1", null, "x"], "p018": "text", "p032": [[], {}]})", std::nullopt},
+        {"day: real zeros draw, a text beside them is no bar", 0, "hourly_meter",
+         R"({"p009": [0, "x", 0.0], "p018": null})", QStringList{"00:0", "01:-", "02:0"}},
+        {"month: texts, nulls and maps; a text for a map", 1, "daily_meter",
+         R"({"p009": {"20250201": "3", "20250202": null, "20250203": {}}, "p018": "x"})",
+         std::nullopt},
+        {"month: only keys of other months are no reading", 1, "daily_meter",
+         R"({"p009": {"20250301": 4, "20250229": 5}})", std::nullopt},
+        {"year: texts, nulls and maps; a text for a map", 2, "monthly_meter",
+         R"({"p009": {"202501": "5", "202502": null, "202503": {"a": 1}}, "p032": "x"})",
+         std::nullopt},
+        {"year: a real 0 draws", 2, "monthly_meter", R"({"p009": {"202501": 0, "202502": "x"}})",
+         QStringList{"Jan:0", "Feb:-", "Mar:0"}},
+    };
+    ASSERT_TRUE(runTask(ksys().setEnergyChartSettings("E", {})));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        live.fixture.fake.setReply(
+            "data", Json::array({"data", Json::array({c.sub, {{"data", Json::parse(c.data)}}})}));
+        EnergyManagementPageModel page;
+        page.setup();
+        ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+        int shown = 0;
+        QObject::connect(&page, &EnergyManagementPageModel::chartChanged, [&] { ++shown; });
+        ksys()
+            .getProviderAs<DateProvider>(keys::dateSelection)
+            ->set(QDate(2025, 2, 14).startOfDay());
+        list(keys::yearmonth)->set({2025, 2});
+        ksys().getProviderAs<TextProvider>(keys::year)->set(QStringLiteral("2025"));
+        ksys().getProviderAs<IntProvider>(keys::selectedTab)->set(c.tab);
+        ASSERT_TRUE(waitUntil([&] { return shown > 0 && !page.waiting(); }));
+        const ChartSeries& series = page.series()->series();
+        if (!c.points) {
+            EXPECT_EQ(series.size(), 0u);
+            EXPECT_EQ(page.emptyWord(), "no_data_found");
+            EXPECT_TRUE(page.exportRows().empty());
+            continue;
+        }
+        ASSERT_FALSE(series.empty());
+        QStringList points;
+        for (const ChartPoint& p : series[0].points)
+            points << p.label + ":" + (p.value ? QString::number(*p.value) : QStringLiteral("-"));
+        EXPECT_EQ(points.mid(0, int(c.points->size())), *c.points);
+    }
+    live.fixture.fake.clearReplyRules();
+}
+
+// A month reply with keys that are no day of the month asked: no 29 or 30 February.
+TEST_F(EnergyPage, MonthKeysOutsideTheMonthAreLeftOut)
+{
+    ASSERT_TRUE(runTask(ksys().setEnergyChartSettings("E", {"p009"})));
+    live.fixture.fake.setReply(
+        "data", Json::array({"data", Json::array({"daily_meter", {{"data", Json::parse(R"(
+            {"p009": {"20250201": 1, "20250228": 2, "20250229": 5, "20250230": 7,
+                      "20250301": 9}})")}}})}));
+    EnergyManagementPageModel page;
+    page.setup();
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    int shown = 0;
+    QObject::connect(&page, &EnergyManagementPageModel::chartChanged, [&] { ++shown; });
+    list(keys::yearmonth)->set({2025, 2});
+    ksys().getProviderAs<IntProvider>(keys::selectedTab)->set(1);
+    ASSERT_TRUE(waitUntil([&] { return shown > 0 && !page.waiting(); }));
+    const ChartSeries& series = page.series()->series();
+    ASSERT_EQ(series.size(), 2u);
+    ASSERT_EQ(series[0].points.size(), 28u);
+    EXPECT_EQ(series[0].points.back().label, "28");
+    EXPECT_EQ(series[0].points.back().value, 2.0);
+    EXPECT_EQ(series[1].points.back().value, 3.0) << "the running total";
+    const Json rows = page.exportRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].size(), 1u + 28u);
+    EXPECT_FALSE(rows[1].contains("202502290000"));
+    EXPECT_FALSE(rows[1].contains("202502300000"));
+    live.fixture.fake.clearReplyRules();
+}
+
 TEST_F(EnergyPage, WithheldReplyEmptiesTheChartWithTheTimeoutWord)
 {
     const ConfigGuard config;

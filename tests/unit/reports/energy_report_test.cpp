@@ -76,6 +76,27 @@ TEST(EnergyReport, MetersWithoutReadingsDrawNothing)
     }
 }
 
+TEST(EnergyReport, HoursWithoutReadingKeepTheirPlaceWithoutABar)
+{
+    const Json answer = Json::parse(R"({"a": [1, null, 2], "b": [null, null, 3]})");
+    const Json recs = records({{"a", "A"}, {"b", "B"}});
+    const ChartSeries series = chartSeries("day", answer, recs, kMonths, "total");
+    ASSERT_EQ(series.size(), 3u);
+    EXPECT_EQ(series[0].points[1].label, "01");
+    EXPECT_FALSE(series[0].points[1].value.has_value());
+    EXPECT_FALSE(series[1].points[0].value.has_value());
+    EXPECT_EQ(series[2].points[1].value, 1.0);
+    EXPECT_EQ(series[2].points[2].value, 6.0);
+    // The rows keep the integers of the sums; an hour without a reading has an empty cell.
+    const Json rows = exportRows("day", QDate(2024, 1, 1), answer, recs);
+    EXPECT_EQ(rows[0]["202401010100"], 1);
+    EXPECT_EQ(rows[0]["202401010200"], 6);
+    EXPECT_TRUE(rows[0]["202401010200"].is_number_integer());
+    const QList<QStringList> lines =
+        exportTable(rows, 0, {"Energy", "kWh", "Year", "Month", "Date", "Time", "total"});
+    EXPECT_EQ(lines[5], (QStringList{"2024-01-01", "01:00", "1", "", ""}));
+}
+
 TEST(EnergyReport, ChartTotalIsRoundedRowsAreNot)
 {
     Json answer = {{"a", {0.1}}, {"b", {0.2}}};

@@ -152,6 +152,23 @@ TEST_F(History, RowTextsOfEveryKind)
          w("error")},
         {"a find without its detail", "C", R"(["202405010810", "system", "find", "p001", 3, null])",
          "08:10", w("find"), " (Living AC,  )", w("system")},
+        // Items and members of another type read as missing ones, never as their JSON text.
+        {"a stamp as a number, a list for the kind", "C",
+         R"([202405010810, [], "find", "p001", {"dev": 42, "key": []}, null])", "08:10", w("find"),
+         "", ""},
+        {"a login by an operator of another type", "C",
+         R"(["202405010746", "system", "login", null, null, 42])", "07:46", w("login"), "",
+         w("system")},
+        {"values of another type give no part", "F",
+         R"(["202405011000", "cos", "status", "p001",
+             {"temp": "x", "csp": [1], "sp": "?", "av": {}, "stat": "on", "mode": []}, null])",
+         "10:00", "Living AC", w("stat") + ": " + w("on"), w("cos")},
+        {"a scene run without a text", "C",
+         R"(["202405011200", "func", "scene", null, {"exec": 7}, null])", "12:00", w("scene"),
+         w("exec") + " ", w("func")},
+        {"a target of another type", "C",
+         R"(["202405011625", "op", "operate", 5, {"stat": "off"}, "user1"])", "16:25", "",
+         w("stat") + ": " + w("off") + " - user1", w("op")},
     };
     for (const Case& c : cases) {
         unit(QString::fromLatin1(c.unit));

@@ -106,6 +106,13 @@ TEST(TableReport, CsvLinesAndNames)
     EXPECT_TRUE(table[1].shaded);
     EXPECT_EQ(table[1].cells[0], "C");
     EXPECT_TRUE(table[2].shaded);
+    // A count of another type shows nothing, as a missing one would; its code still shows.
+    const Json odd = parse(R"({"A": {"E01": "x", "E03": [], "E77": 2}})");
+    const std::vector<ReportRow> oddRows = table_report::errorTableRows(odd);
+    ASSERT_EQ(oddRows.size(), 1u);
+    EXPECT_EQ(oddRows[0].cells, (QStringList{"A", e01 + "\n" + e03 + "\nE77", "\n\n2"}));
+    EXPECT_EQ(table_report::errorCsvLines(odd, {1, day, 2024, 3, {}})[4],
+              (QStringList{"A", e01, ""}));
     const table_report::Period month{1, day, 2024, 3, {}};
     const QList<QStringList> lines = table_report::errorCsvLines(errors, month);
     ASSERT_EQ(lines.size(), 4 + 5);

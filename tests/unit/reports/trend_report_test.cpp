@@ -1,6 +1,8 @@
 // The trend graph: its data functions over tables, and the page against the fake controller.
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilLib/operation_shapes.h"
+#include "KestilWidget/charts/chart_line_painter.h"
 #include "KestilWidget/charts/chart_state.h"
 #include "KestilWidget/reports/csv_report.h"
 #include "KestilWidget/reports/trend_graph_page_model.h"
@@ -10,7 +12,9 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <ctime>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -147,6 +151,85 @@ TEST(TrendReport, SeriesThinConvertAndName)
         many["p" + std::to_string(i)]["non"] = samples(1, 1);
     const ChartSeries thirteen = trend_report::buildTrendSeries(many, 6, false, records);
     EXPECT_EQ(thirteen[12].color, thirteen[0].color);
+}
+
+// A day of a clock change in New York, from the request's slot grid through the controller's
+// rows to the places the line chart draws them. The controller stamps its rows with local time,
+// so the hour that clocks going back repeat comes twice: its two runs fill their own slots, in
+// the order the rows come, and the chart places each sample by its slot. The hour that clocks
+// going forward skip has no slot.
+TEST(TrendReport, ClockChangeDays)
+{
+    loadShellCore();
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    struct Case
+    {
+        const char* what;
+        QDate day;
+        int hours;
+        // Local hours that come twice, and those that never come.
+        QStringList twice;
+        QStringList never;
+    };
+    const std::vector<Case> cases{
+        {"autumn, 6 hours", QDate(2025, 11, 2), 6, {"01"}, {}},
+        {"autumn, 24 hours thinned to 10 minutes", QDate(2025, 11, 2), 24, {"01"}, {}},
+        {"spring, 6 hours", QDate(2025, 3, 9), 6, {}, {"02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDateTime start(c.day, QTime(0, 0));
+        const QDateTime end = start.addSecs(qint64(c.hours) * 3600);
+        const Json pair = Json::parse(R"([["H", "non"]])");
+        TrendGrid grid = makeTrendGrid(start, end, pair);
+        // The controller's rows in time order, each holding its slot's number; for the skipped
+        // hour it sends rows too, which no slot takes.
+        Json rows = Json::array();
+        size_t count = 0;
+        for (QDateTime t = start; t < end; t = t.addSecs(300), ++count)
+            rows.push_back(Json::array({trendStamp(t).toStdString(), count}));
+        for (const QString& hour : c.never)
+            rows.push_back(
+                Json::array({(c.day.toString("yyyyMMdd") + hour + "00").toStdString(), 999}));
+        mergeTrendRows(grid, Json{{"H", {{"non", rows}}}});
+        const Json& cells = grid.result["H"]["non"];
+        ASSERT_EQ(cells.size(), size_t(c.hours) * 12);
+        for (size_t i = 0; i < cells.size(); ++i)
+            ASSERT_EQ(cells[i][1], i) << "slot " << i;
+
+        ChartSeries series = trend_report::buildTrendSeries(grid.result, c.hours, false, {});
+        ASSERT_EQ(series.size(), 1u);
+        const int step = c.hours == 24 ? 2 : 1;
+        ASSERT_EQ(series[0].points.size(), cells.size() / size_t(step));
+        QMap<QString, int> perHour;
+        for (const ChartPoint& p : series[0].points)
+            if (p.label.endsWith("00"))
+                ++perHour[p.label.mid(8, 2)];
+        for (const QString& hour : c.twice)
+            EXPECT_EQ(perHour.value(hour), 2) << hour.toStdString();
+        for (const QString& hour : c.never)
+            EXPECT_EQ(perHour.value(hour), 0) << hour.toStdString();
+
+        // Every sample at the place of its slot, one line without a jump.
+        ChartLinePainter painter(series, c.hours, start);
+        const ChartLineLayout l = painter.layout(QSizeF(900, 400));
+        ASSERT_EQ(l.drawnPoints.size(), series[0].points.size());
+        const double slotWidth = l._fixedWidth / l.slotCount;
+        for (size_t k = 0; k < l.drawnPoints.size(); ++k) {
+            const ChartPointProperty& p = l.drawnPoints[k];
+            EXPECT_NEAR((p.offset->x() - l.startX) / slotWidth, double(k), 1e-6) << k;
+            EXPECT_EQ(p.value, double(k * size_t(step))) << k;
+        }
+        ASSERT_EQ(l.paths.size(), 1u);
+        EXPECT_EQ(l.paths[0].size(), 1u);
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
 
 TEST(TrendReport, CsvOfEverySlot)
