@@ -1,12 +1,15 @@
-// The controller's records of any shape, as the pages read them: the fixture with members of its
-// point, group, scene, schedule, pattern, interlock, changeover, account, file and report records
-// retyped as the input says, loaded into a fresh current controller whose requests the fake's
-// backend answers in process, then the pages walked without a window: the main page's tabs, the
-// System menu's pages and the reports, and from them what a row, a tile or a button opens for the
-// records the input changed, each page made as QML makes it (its route's arguments set between
-// classBegin and componentComplete), every property read and every list model's rows.
+// The controller's records of any shape, as the pages read them: the fixture's point, group,
+// scene, schedule, pattern, interlock, changeover, account, file and report records with
+// members retyped as the input says. The changed points, groups and scenes (and those the
+// changed records name) go into a fresh current controller, as after a login; everything else
+// the fake's backend serves in process, with the changed records put in for the input. Then
+// pages are made without a window, each as QML makes it (its route's arguments set between
+// classBegin and componentComplete), every property read and every row of its models: one way
+// in, a page that reads a changed record (or a list page or tab), and what it opens for the
+// changed records (a row's editor, a tile's operation page, an editor's condition), three
+// pages at most. Raw frames are the frame targets' concern: here every input is records.
 //
-// An input is a run of edits, each
+// An input is a byte choosing the way in, then a run of edits, each
 //   collection, record, then pairs (member, how) down the record, then a value byte:
 // `member` picks a member of the map (its high bit: a member name of the fixture's, added when
 // absent) or an element of the list (one past the end appends); `how` & 7 is the new type
@@ -68,7 +71,6 @@
 #include "tests/support/run_task.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QQmlParserStatus>
@@ -99,6 +101,24 @@ private:
     size_t _at = 0;
 };
 
+// The fixture, with a trend reply of a few rows under the fake's scripted replies (a report
+// record like the others): the fake's own makes a day of five-minute rows per point, which
+// the trend page takes 20 ms to read under the sanitizers, and its values are always numbers.
+const Json& base()
+{
+    static const Json data = [] {
+        Json all = fuzz::fixture();
+        Json rows = Json::array();
+        for (int minute = 0; minute < 30; minute += 5)
+            rows.push_back(
+                Json::array({"2024050100" + std::to_string(10 + minute), 20.5 + minute}));
+        all["data"]["replies"]["get_trend"] = {
+            {"data", {{"p001", {{"temp", rows}, {"sp", rows}}}, {"p023", {{"temp", rows}}}}}};
+        return all;
+    }();
+    return data;
+}
+
 // Where the records of each kind sit in the fixture: each member of that map is one record (an
 // account's record is its "record" member).
 struct Collection
@@ -110,11 +130,16 @@ struct Collection
 const std::vector<Collection>& collections()
 {
     static const std::vector<Collection> all{
-        {"point", {"points"}},      {"group", {"groups"}},
-        {"scene", {"scenes"}},      {"schedule", {"schedule", "program"}},
-        {"pattern", {"schedule", "pattern"}}, {"interlock", {"interlock", "program"}},
-        {"changeover", {"changeover"}}, {"account", {"accounts"}},
-        {"file", {"files"}},        {"report", {"data"}},
+        {"point", {"points"}},
+        {"group", {"groups"}},
+        {"scene", {"scenes"}},
+        {"schedule", {"schedule", "program"}},
+        {"pattern", {"schedule", "pattern"}},
+        {"interlock", {"interlock", "program"}},
+        {"changeover", {"changeover"}},
+        {"account", {"accounts"}},
+        {"file", {"files"}},
+        {"report", {"data"}},
     };
     return all;
 }
@@ -134,7 +159,7 @@ const std::vector<std::string>& memberNames()
                 for (const Json& element : value)
                     walk(element);
         };
-        walk(fuzz::fixture());
+        walk(base());
         return std::vector<std::string>(found.begin(), found.end());
     }();
     return names;
@@ -180,12 +205,38 @@ Json number(uint8_t v)
 
 Json text(uint8_t v)
 {
-    static const std::vector<std::string> texts{
-        "",        "x",       "42",      "on",       "off",    "true",     "null",
-        "p001",    "g001",    "scen001", "prog001",  "pat001", "ilk001",   "cog001",
-        "u0001",   "C",       "A",       "S",        "temp",   "Living",   "20240501",
-        "07:00",   "#FF0000", "Admin",   "User",     "ac",     "AC1.png",  std::string(300, 'w'),
-        "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "-1", "1e999", " "};
+    static const std::vector<std::string> texts{"",
+                                                "x",
+                                                "42",
+                                                "on",
+                                                "off",
+                                                "true",
+                                                "null",
+                                                "p001",
+                                                "g001",
+                                                "scen001",
+                                                "prog001",
+                                                "pat001",
+                                                "ilk001",
+                                                "cog001",
+                                                "u0001",
+                                                "C",
+                                                "A",
+                                                "S",
+                                                "temp",
+                                                "Living",
+                                                "20240501",
+                                                "07:00",
+                                                "#FF0000",
+                                                "Admin",
+                                                "User",
+                                                "ac",
+                                                "AC1.png",
+                                                std::string(300, 'w'),
+                                                "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+                                                "-1",
+                                                "1e999",
+                                                " "};
     return texts[v % texts.size()];
 }
 
@@ -314,7 +365,7 @@ bool applyEdit(Bytes& in, Edits& edits)
         return false;
     const size_t at = in.next() % collections().size();
     const Collection& collection = collections()[at];
-    const Json* records = recordsOf(fuzz::fixture(), collection);
+    const Json* records = recordsOf(base(), collection);
     if (!records)
         return true;
     auto it = records->begin();
@@ -379,9 +430,9 @@ bool applyEdit(Bytes& in, Edits& edits)
 
 // The points, groups and scenes the controller holds for an input: the changed ones, those
 // the changed records name (by id, as a member or a text anywhere inside; a group or scene so
-// held names its points in turn), and the first of each kind, in the fixture's order. Pages
-// then read the changed records among few others: the whole household makes every list
-// several times slower and reads nothing new.
+// held names its points in turn), in the fixture's order. Pages then read the changed records
+// among few others: the whole household makes every list several times slower and reads
+// nothing new.
 struct Household
 {
     Json points = Json::object();
@@ -396,15 +447,12 @@ Household household(const Edits& edits)
     static const std::set<std::string> kindOf = [] {
         std::set<std::string> ids;
         for (size_t c = 0; c < kHeld; ++c)
-            if (const Json* records = recordsOf(fuzz::fixture(), collections()[c]))
+            if (const Json* records = recordsOf(base(), collections()[c]))
                 for (const auto& [id, record] : records->items())
                     ids.insert(id);
         return ids;
     }();
     std::set<std::string> keep;
-    for (size_t c = 0; c < kHeld; ++c)
-        if (const Json* records = recordsOf(fuzz::fixture(), collections()[c]))
-            keep.insert(records->begin().key());
     std::function<void(const Json&)> follow = [&](const Json& value) {
         if (value.is_string()) {
             if (kindOf.contains(value.get<std::string>()))
@@ -427,14 +475,14 @@ Household household(const Edits& edits)
             follow(record);
         }
     for (size_t c = 1; c < kHeld; ++c)
-        if (const Json* records = recordsOf(fuzz::fixture(), collections()[c]))
+        if (const Json* records = recordsOf(base(), collections()[c]))
             for (const auto& [id, record] : records->items())
                 if (keep.contains(id))
                     follow(edits.record(c, id, record));
     Household held;
     Json* into[kHeld] = {&held.points, &held.groups, &held.scenes};
     for (size_t c = 0; c < kHeld; ++c)
-        if (const Json* records = recordsOf(fuzz::fixture(), collections()[c]))
+        if (const Json* records = recordsOf(base(), collections()[c]))
             for (const auto& [id, record] : records->items())
                 if (keep.contains(id))
                     (*into[c])[id] = edits.record(c, id, record);
@@ -526,7 +574,7 @@ void setUp()
 // records in and the fixture's back afterwards.
 fake::FakeBackend& backend()
 {
-    static fake::FakeBackend* made = new fake::FakeBackend(fuzz::fixture());
+    static fake::FakeBackend* made = new fake::FakeBackend(base());
     return *made;
 }
 
@@ -573,15 +621,8 @@ private:
 // A fresh current controller over the household, as after a login, with the backend behind it.
 KestilController* loadController(const Edits& edits)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const auto lap = [&](const char* what) {
-        if (qEnvironmentVariableIsSet("RECFUZZ_TIMES"))
-            std::fprintf(stderr, "--- %s %lld us\n", what, clock.nsecsElapsed() / 1000);
-    };
     if (!ksys().createController())
         std::abort();
-    lap("create");
     auto* controller = qobject_cast<KestilController*>(ksys().currentController());
     // What the login reply would carry: the account's record and the functions.
     const Json& accounts = backend().accounts();
@@ -592,13 +633,10 @@ KestilController* loadController(const Edits& edits)
     if (account.is_object())
         account["functions"] = backend().functions();
     controller->api()->setAccountInfo(account);
-    lap("account");
     Household held = household(edits);
-    lap("household");
     controller->api()->createPointList(std::move(held.points));
     controller->api()->handleGroupData(Json::array({"get_groups", std::move(held.groups)}));
     controller->api()->handleSceneData(Json::array({"get_scenes", std::move(held.scenes)}));
-    lap("records");
     static fuzz::FuzzHost host;
     static const auto link = std::make_shared<InProcessLink>(&host, backend());
     LinkChannel& channel = controller->channel();
@@ -639,10 +677,10 @@ void readObject(QObject* object, int depth)
         readModel(model);
     const QMetaObject* meta = object->metaObject();
     // A page's own properties and its base's, not the item's geometry.
-    const int first = qobject_cast<KestilScreen*>(object)
-                          ? KestilScreen::staticMetaObject.propertyOffset()
-                      : qobject_cast<QQuickItem*>(object) ? QQuickItem::staticMetaObject.propertyCount()
-                                                          : QObject::staticMetaObject.propertyCount();
+    const int first =
+        qobject_cast<KestilScreen*>(object) ? KestilScreen::staticMetaObject.propertyOffset()
+        : qobject_cast<QQuickItem*>(object) ? QQuickItem::staticMetaObject.propertyCount()
+                                            : QObject::staticMetaObject.propertyCount();
     for (int i = first; i < meta->propertyCount(); ++i) {
         const QVariant value = meta->property(i).read(object);
         if (value.metaType().flags() & QMetaType::PointerToQObject)
@@ -709,6 +747,9 @@ const std::map<QString, Make>& pageTypes()
 class Walk
 {
 public:
+    // An input's pages: a way in and what it opens for the changed records.
+    static constexpr int kPages = 3;
+
     explicit Walk(const Touched& touched) : _touched(touched) {}
 
     // Makes the page of a route, reads it, acts on it as a person opening things would, and
@@ -717,7 +758,7 @@ public:
     void visit(const Route& route, int depth = 0)
     {
         const auto type = pageTypes().find(route.name);
-        if (type == pageTypes().end() || depth > 4 || _pages >= 32)
+        if (type == pageTypes().end() || depth > 3 || _pages >= kPages)
             return;
         QString key = route.name;
         for (auto arg = route.args.begin(); arg != route.args.end(); ++arg)
@@ -725,8 +766,6 @@ public:
         if (!_made.insert(key).second)
             return;
         ++_pages;
-        QElapsedTimer clock;
-        clock.start();
         if (Navigator::isKnownRoute(route.name))
             Navigator::instance().push(route);
         std::unique_ptr<QQuickItem> page = type->second();
@@ -751,9 +790,6 @@ public:
             visit(next, depth + 1);
         page.reset();
         settle();
-        if (qEnvironmentVariableIsSet("RECFUZZ_TIMES"))
-            std::fprintf(stderr, "%*s%s %lld us\n", depth * 2, "", qPrintable(route.name),
-                         clock.nsecsElapsed() / 1000);
     }
 
     bool touched(const char* kind) const { return _touched.contains(kind); }
@@ -807,13 +843,13 @@ private:
                    {{QStringLiteral("groupIds"), c ? c->groupIdList() : QStringList()}}});
         } else if (auto* devices = qobject_cast<DeviceScreenModel*>(page)) {
             TileListModel* tiles = devices->tiles();
-            for (int row : rowsOf(tiles->rowCount(), "point",
-                                  [tiles](int at) { return tiles->idAt(at); }))
+            for (int row :
+                 rowsOf(tiles->rowCount(), "point", [tiles](int at) { return tiles->idAt(at); }))
                 devices->tap(row);
         } else if (auto* groups = qobject_cast<GroupScreenModel*>(page)) {
             TileListModel* tiles = groups->tiles();
-            for (int row : rowsOf(tiles->rowCount(), "group",
-                                  [tiles](int at) { return tiles->idAt(at); })) {
+            for (int row :
+                 rowsOf(tiles->rowCount(), "group", [tiles](int at) { return tiles->idAt(at); })) {
                 groups->tap(row);
                 groups->edit(tiles->idAt(row));
             }
@@ -843,8 +879,7 @@ private:
             DeviceListModel* rows = settings->rows();
             const int idRole = rows->roleNames().key("pointId", -1);
             for (int row = 0; row < rows->rowCount(); ++row)
-                if (touched("file") ||
-                    touched("point", rows->index(row).data(idRole).toString()))
+                if (touched("file") || touched("point", rows->index(row).data(idRole).toString()))
                     settings->open(row);
         } else if (auto* contents = qobject_cast<GroupContentsPageModel*>(page)) {
             contents->operate();
@@ -901,49 +936,52 @@ const std::vector<Route>& listPages()
     return pages;
 }
 
-// The pages that read the records of one kind, opened as a person would reach them; the list
-// pages among them open the changed records' editors.
-void visitReaders(Walk& walk)
+// The pages that read the changed records, as a person reaches them from the main page; the
+// list pages among them open the changed records' editors.
+std::vector<Route> readersOf(const Walk& walk)
 {
+    std::vector<Route> readers;
     for (const QString& id : walk.touchedIds("point")) {
-        // The tile (its badges), what a tap opens, and the attribute editor.
-        walk.visit({QStringLiteral("DeviceScreen"), {{QStringLiteral("pointIds"), QStringList{id}}}});
-        walk.visit(Routes::editDevice(id));
+        // The tile (its badges) and what a tap opens; the attribute editor.
+        readers.push_back(
+            {QStringLiteral("DeviceScreen"), {{QStringLiteral("pointIds"), QStringList{id}}}});
+        readers.push_back(Routes::editDevice(id));
     }
     if (walk.touched("group"))
-        walk.visit({QStringLiteral("GroupScreen"),
-                    {{QStringLiteral("groupIds"), walk.touchedIds("group")}}});
+        readers.push_back({QStringLiteral("GroupScreen"),
+                           {{QStringLiteral("groupIds"), walk.touchedIds("group")}}});
     if (walk.touched("scene"))
-        walk.visit({QStringLiteral("SceneScreen"), {}});
+        readers.push_back({QStringLiteral("SceneScreen"), {}});
     if (walk.touched("schedule") || walk.touched("pattern"))
-        walk.visit({Routes::schedulePage, {}});
+        readers.push_back({Routes::schedulePage, {}});
     if (walk.touched("interlock"))
-        walk.visit({Routes::interlockPage, {}});
+        readers.push_back({Routes::interlockPage, {}});
     if (walk.touched("changeover"))
-        walk.visit({Routes::changeoverPage, {}});
+        readers.push_back({Routes::changeoverPage, {}});
     if (walk.touched("account"))
-        walk.visit({Routes::userAdminPage, {}});
+        readers.push_back({Routes::userAdminPage, {}});
     for (const QString& file : walk.touchedIds("file")) {
         if (file == QLatin1String("iaq_monitoring_settings.json"))
-            walk.visit({Routes::iaqSettingsPage, {}});
+            readers.push_back({Routes::iaqSettingsPage, {}});
         else if (file == QLatin1String("irblaster.json"))
-            walk.visit({Routes::deviceSettingPage, {}});
+            readers.push_back({Routes::deviceSettingPage, {}});
         else
-            walk.visit({Routes::mainPage, {}});
+            readers.push_back({Routes::mainPage, {}});
     }
     for (const QString& report : walk.touchedIds("report")) {
         if (report == QLatin1String("trend_point_list"))
-            walk.visit({Routes::trendGraphPage, {}});
+            readers.push_back({Routes::trendGraphPage, {}});
         else if (report == QLatin1String("history"))
-            walk.visit({Routes::historyPage, {}});
+            readers.push_back({Routes::historyPage, {}});
         else if (report.startsWith(QLatin1String("error_info")))
-            walk.visit({Routes::errorReportPage, {}});
+            readers.push_back({Routes::errorReportPage, {}});
         else {
-            walk.visit(Routes::energyManagement(QStringLiteral("E")));
-            walk.visit(Routes::energyManagement(QStringLiteral("W")));
-            walk.visit({Routes::operationReportPage, {}});
+            readers.push_back(Routes::energyManagement(QStringLiteral("E")));
+            readers.push_back(Routes::energyManagement(QStringLiteral("W")));
+            readers.push_back({Routes::operationReportPage, {}});
         }
     }
+    return readers;
 }
 
 } // namespace
@@ -951,29 +989,21 @@ void visitReaders(Walk& walk)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setUp();
-    QElapsedTimer clock;
-    clock.start();
-    const bool times = qEnvironmentVariableIsSet("RECFUZZ_TIMES");
-    const auto lap = [&](const char* what) {
-        if (times)
-            std::fprintf(stderr, "-- %s %lld us\n", what, clock.nsecsElapsed() / 1000);
-    };
     Bytes in(data, size);
     const uint8_t list = in.next();
     Edits edits;
     for (int edit = 0; edit < 16 && applyEdit(in, edits); ++edit) {
     }
-    lap("edits");
     const SwappedIn swapped(edits);
     loadController(edits);
-    lap("controller");
     Navigator::instance().replaceAll(Routes::mainPage);
     Walk walk(edits.touched);
-    // A list page for one input in eight: they read every held record of their kind.
-    if (list >= 0xe0)
-        walk.visit(listPages()[list % listPages().size()]);
-    visitReaders(walk);
-    lap("pages");
+    // One way in per input, the first byte says which: a reader of the changed records, or (for
+    // one byte in eight, or when nothing changed) a list page or tab, which read every held
+    // record of their kind.
+    const std::vector<Route> readers = readersOf(walk);
+    walk.visit(readers.empty() || list >= 0xe0 ? listPages()[list % listPages().size()]
+                                               : readers[list % readers.size()]);
     settle();
     return 0;
 }
