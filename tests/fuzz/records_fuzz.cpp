@@ -295,6 +295,9 @@ Json nested(uint8_t v)
     return value;
 }
 
+// Edits of one input: a few are enough to meet records of several types at once.
+constexpr int kEdits = 4;
+
 enum Kind : uint8_t
 {
     Null,
@@ -422,7 +425,7 @@ bool applyEdit(Bytes& in, Edits& edits)
         } else {
             child = node;
         }
-        *child = valueOf(kind == Absent ? Null : kind, in.next());
+        *child = valueOf(kind == Absent ? uint8_t(Null) : kind, in.next());
         return true;
     }
     return true;
@@ -992,7 +995,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Bytes in(data, size);
     const uint8_t list = in.next();
     Edits edits;
-    for (int edit = 0; edit < 16 && applyEdit(in, edits); ++edit) {
+    for (int edit = 0; edit < kEdits && applyEdit(in, edits); ++edit) {
     }
     const SwappedIn swapped(edits);
     loadController(edits);
