@@ -17,15 +17,15 @@ const QString kWarning = QStringLiteral("assets/icons/warning.svg");
 using json::field;
 using json::flag;
 
-// A status value is a text, a number or a boolean: null, a list or a map counts as absent.
-bool present(const Json& map, const char* key)
+// A status word (a mode, a fan step): a value of another type counts as absent.
+bool isText(const Json& map, const char* key)
 {
-    const Json& value = field(map, key);
-    return !value.is_null() && !value.is_structured();
+    return field(map, key).is_string();
 }
 
-// A value shown as a number: a number, or a text shown as it stands.
-bool shownAsNumber(const Json& map, const char* key)
+// A value shown as text (a measured value, a flap position, a selection key): a number or a
+// text; anything else counts as absent.
+bool present(const Json& map, const char* key)
 {
     const Json& value = field(map, key);
     return value.is_number() || value.is_string();
@@ -206,7 +206,7 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
     const bool refrige = json::text(r, "type") == u"Refrige";
     if (holdsTrue(field(s, "alert")) || holdsTrue(field(s, "error")))
         badges.push_back({kWarning, {}, {}, QStringLiteral("alertIcon"), QStringLiteral("alert")});
-    if (shownAsNumber(s, "av")) {
+    if (present(s, "av")) {
         const Json& av = field(s, "av");
         // A temperature is shown in the user's unit, so it carries that unit's word, not the
         // point's own "°C".
@@ -217,10 +217,10 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
                           kInputArea,
                           {}});
     }
-    if (shownAsNumber(s, "meter"))
+    if (present(s, "meter"))
         badges.push_back(
             {{}, numberText(field(s, "meter")), json::text(r, "unit"), kInputArea, {}});
-    if (shownAsNumber(s, "value"))
+    if (present(s, "value"))
         badges.push_back(
             {{}, numberText(field(s, "value")), json::text(r, "sub_unit"), kInputArea, {}});
     if (const Json& mstat = field(s, "mstat"); present(s, "mstat") && mstat != "Inactive") {
@@ -235,7 +235,7 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
 
     // The mode's background is also the purifier mode's.
     QString modeBackground = kInputArea;
-    if (present(s, "mode")) {
+    if (isText(s, "mode")) {
         const ModeLook look = modeLook(s);
         const bool on = field(s, "stat") == "on";
         if (on)
@@ -254,13 +254,13 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
         if (withSetPoint || !refrige)
             badges.push_back(badge);
     }
-    if (present(r, "apu_mode"))
+    if (isText(r, "apu_mode"))
         badges.push_back({statusIcon(QStringLiteral("apu_mode"), field(r, "apu_mode")),
                           {},
                           {},
                           modeBackground,
                           {}});
-    if (present(s, "fanstep") && (!present(r, "apu_mode") || field(r, "apu_mode") == "MA"))
+    if (isText(s, "fanstep") && (!isText(r, "apu_mode") || field(r, "apu_mode") == "MA"))
         badges.push_back({fanStepIcon(r, field(s, "fanstep")), {}, {}, kInputArea, {}});
     if (present(s, "flap"))
         badges.push_back(
@@ -274,7 +274,7 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
                           kDeg,
                           kInputArea,
                           {}});
-    if (present(s, "vmode")) {
+    if (isText(s, "vmode")) {
         const bool freshup = field(s, "stat") == "on" && field(s, "freshup") == "on";
         badges.push_back({statusIcon(QStringLiteral("vmode"), field(s, "vmode")),
                           {},
@@ -282,10 +282,10 @@ std::vector<Badge> getMonitoringItems(const Json& record, const Json& state)
                           freshup ? QStringLiteral("greenBg") : kInputArea,
                           {}});
     }
-    if (present(s, "vamount"))
+    if (isText(s, "vamount"))
         badges.push_back(
             {statusIcon(QStringLiteral("vamount"), field(s, "vamount")), {}, {}, kInputArea, {}});
-    if (shownAsNumber(s, "hum_sp") && (!refrige || flag(r, "hum_cap")))
+    if (present(s, "hum_sp") && (!refrige || flag(r, "hum_cap")))
         badges.push_back({QStringLiteral("assets/icons/humid.svg"), numberText(field(s, "hum_sp")),
                           QStringLiteral("%"), QStringLiteral("cool"), QStringLiteral("white")});
     if (field(s, "defrost") == "on")
@@ -340,7 +340,7 @@ std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
     }
     if (flag(data, "value_mon") && pointData) {
         const Json target = pointData(json::text(data, "value_targ"));
-        if (flag(target, "comm_stat") && shownAsNumber(target, "av"))
+        if (flag(target, "comm_stat") && present(target, "av"))
             badges.push_back({{},
                               numberText(field(target, "av")),
                               json::text(target, "unit"),

@@ -115,7 +115,7 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
         if (!bounds)
             bounds = pair(field(record, "range"));
         // A temperature is shown converted to the user's unit: it is named by that unit's word.
-        const QString usage = textOrNumber(field(record, "usage"));
+        const QString usage = json::text(record, "usage");
         const QString unit =
             usage == QLatin1String("temp") ? QStringLiteral("DEG") : json::text(record, "unit");
         if (bounds)

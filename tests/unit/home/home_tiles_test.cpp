@@ -200,6 +200,11 @@ TEST(DeviceTile, BadgesByRecordAndState)
                {"flap", Json::array()},
                {"alert", "on"}}),
          {{"assets/icons/cooling.svg", {}, {}, "inputArea", {}}}},
+        {"status words written as numbers or flags",
+         "C",
+         {{"apu_mode", 1}, {"fanstep_cap", {{"S", 3}}}},
+         with({{"mode", 2}, {"fanstep", 1}, {"vmode", true}, {"flap", false}, {"temp", "27"}}),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
