@@ -2,6 +2,7 @@
 // Records, frames and settings keep member order and int vs real as received.
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -61,6 +62,8 @@ inline std::string stdText(const Json& record, const char* key)
 // As `text`, with numbers written out (3, 21.5): operation values arrive as either.
 inline QString textOrNumber(const Json& value)
 {
+    if (value.is_number_unsigned())
+        return QString::number(value.get<quint64>());
     if (value.is_number_integer())
         return QString::number(value.get<qint64>());
     if (value.is_number())
@@ -112,10 +115,13 @@ inline std::optional<double> number(const Json& record, const char* key)
     return number(field(record, key));
 }
 
-// A whole number; nothing for a real, a text or anything else.
+// A whole number; nothing for a real, a text, a whole number past what a qint64 holds or anything
+// else.
 inline std::optional<qint64> integer(const Json& value)
 {
-    if (!value.is_number_integer())
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() &&
+         value.get<quint64>() > quint64(std::numeric_limits<qint64>::max())))
         return std::nullopt;
     return value.get<qint64>();
 }

@@ -17,13 +17,12 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys)
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
 
-// A value as the line shows it when it is not converted: a text as it is, anything else as
-// JSON writes it (22.0 stays "22.0").
+// A value as the line shows it when it is not converted: a text as it is, a number or a flag as
+// JSON writes it (22.0 stays "22.0"). Null, a list or a map is no value to write: it shows
+// nothing, as a missing one.
 QString plainText(const Json& value)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump());
+    return value.is_structured() ? QString() : json::shown(value);
 }
 
 // The number a value stands for: a number, or a text that is one.
@@ -116,6 +115,10 @@ ActionLine formatActionLine(ActionLineKind kind, const std::string& key, const J
                 QString::number(c.rgb() & 0xFFFFFFu, 16).toUpper().rightJustified(6, u'0');
         }
     }
+
+    // No value, no unit.
+    if (r.isEmpty())
+        u.clear();
 
     const QString iconKey = key == "fanstep" ? fanIconKey(kind, point) : qkey;
     if (const auto icon = KestilIcons::getIcon(iconKey, r)) {

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <cmath>
 
 namespace kestil {
 
@@ -13,7 +14,9 @@ Json jsToJson(const QJSValue& value)
         return value.toBool();
     if (value.isNumber()) {
         const double n = value.toNumber();
-        if (n == static_cast<double>(static_cast<qint64>(n)))
+        // Whole numbers that a qint64 holds become integers; the test keeps NaN, infinities and
+        // numbers past 2^63 from the cast.
+        if (n >= -0x1p63 && n < 0x1p63 && n == std::trunc(n))
             return static_cast<qint64>(n);
         return n;
     }

@@ -87,8 +87,12 @@ static QString oneDecimal(double v)
 
 QString SetpointDial::figures() const
 {
-    if (!_decimalShown)
-        return QString::number(static_cast<qint64>(std::floor(clean(_value))));
+    if (!_decimalShown) {
+        // Written from the double: a limit or set point from the record may be past what a
+        // whole-number type holds (1e300 °C is infinite in °F).
+        const double whole = std::floor(clean(_value));
+        return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    }
     const QString text = oneDecimal(_value);
     return text.left(text.indexOf(QLatin1Char('.')));
 }

@@ -50,6 +50,8 @@ QString valueCell(const Json& value)
 {
     if (value.is_string())
         return textCell(QString::fromStdString(value.get<std::string>()));
+    if (value.is_number_unsigned())
+        return QString::number(value.get<std::uint64_t>());
     if (value.is_number_integer())
         return QString::number(value.get<std::int64_t>());
     if (value.is_number())

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace kestil::energy_report {
 
@@ -37,8 +39,16 @@ Json added(const Json& a, const Json& b)
         return b;
     if (b.is_null())
         return a;
-    if (a.is_number_integer() && b.is_number_integer())
-        return a.get<std::int64_t>() + b.get<std::int64_t>();
+    // Whole numbers past 2^63 (or their sum) are summed as reals rather than wrapping.
+    const auto whole = [](const Json& v) {
+        return v.is_number_integer() &&
+               (!v.is_number_unsigned() ||
+                v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()));
+    };
+    std::int64_t sum = 0;
+    if (whole(a) && whole(b) &&
+        !__builtin_add_overflow(a.get<std::int64_t>(), b.get<std::int64_t>(), &sum))
+        return sum;
     return realOf(a) + realOf(b);
 }
 

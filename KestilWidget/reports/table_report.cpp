@@ -65,6 +65,9 @@ std::vector<std::pair<QString, QString>> codesOf(const Json& codes)
 
 QString formattedTime(double seconds)
 {
+    // A sum no whole count of seconds holds (past 2^53, or infinite) is no time: an empty cell.
+    if (!(std::fabs(seconds) < 0x1p53))
+        return {};
     const double s = std::floor(seconds);
     double rest = std::fmod(s, 3600.0);
     if (rest < 0)

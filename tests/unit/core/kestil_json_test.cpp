@@ -29,6 +29,8 @@ const ReaderCase kReaderCases[] = {
     {"whole", 21, "", "21", "21", "21", false, 21, 21},
     {"negative", -3, "", "-3", "-3", "-3", false, -3, -3},
     {"unsigned", Json(std::uint64_t(7)), "", "7", "7", "7", false, 7, 7},
+    {"unsignedPastInt64", Json(std::numeric_limits<std::uint64_t>::max()), "",
+     "18446744073709551615", "18446744073709551615", "18446744073709551615", false, 0x1p64},
     {"real", 21.5, "", "21.5", "21.5", "21.5", false, 21.5},
     {"realWithManyDigits", 1.2345678, "", "1.23457", "1.2345678", "1.2345678", false, 1.2345678},
     {"wholeReal", 24.0, "", "24", "24.0", "24.0", false, 24.0},

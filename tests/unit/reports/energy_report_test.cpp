@@ -59,6 +59,20 @@ TEST(EnergyReport, DayRowsHoldRunningTotalOfAllMeters)
     EXPECT_EQ(series[2].points[23].value, 300.0);
 }
 
+TEST(EnergyReport, WholeNumbersPastTheirTypeAddAsReals)
+{
+    // Hour 0: two counts whose sum no int64 holds; hour 1: one count only an unsigned holds.
+    const Json answer = Json::parse(R"({"a": [9223372036854775807, 1, 0],
+                                        "b": [9223372036854775807, 18446744073709551615, 2]})");
+    const Json rows = exportRows("day", QDate(2024, 3, 15), answer, records({{"a", "A"}}));
+    ASSERT_EQ(rows.size(), 3u);
+    const Json& total = rows[0];
+    EXPECT_TRUE(total["202403150000"].is_number_float());
+    EXPECT_DOUBLE_EQ(total["202403150000"].get<double>(), 0x1p64);
+    EXPECT_DOUBLE_EQ(total["202403150100"].get<double>(), 0x1p64 + 0x1p64);
+    EXPECT_GT(total["202403150200"].get<double>(), 0);
+}
+
 TEST(EnergyReport, MetersWithoutReadingsDrawNothing)
 {
     const Json recs = records({{"a", "A"}, {"b", "B"}});

@@ -33,7 +33,9 @@ TEST(TableReport, FormattedTimeAndSums)
                                                                                {3599, "0:59"},
                                                                                {3600, "1:00"},
                                                                                {90061, "25:01"},
-                                                                               {-60, "-1:59"}})
+                                                                               {-60, "-1:59"},
+                                                                               {1e300, ""},
+                                                                               {-0x1p63, ""}})
         EXPECT_EQ(table_report::formattedTime(seconds), text) << seconds;
 
     struct Case
@@ -52,6 +54,10 @@ TEST(TableReport, FormattedTimeAndSums)
          R"({"a": {"x": 60}, "b": null})",
          0,
          {{"a", "0:00"}, {"b", "0:00"}}},
+        {"a sum past any count of seconds",
+         R"({"a": [1e308, 1e308], "b": [1e300]})",
+         0,
+         {{"a", ""}, {"b", ""}}},
         {"another tab", R"({"a": 120})", 4, {}},
         {"empty", R"({})", 0, {}},
     };

@@ -5,6 +5,7 @@
 #include "KestilWidget/operation/operable_attributes.h"
 #include "KestilWidget/operation/operation_rgb_button.h"
 #include "KestilWidget/operation/operation_values.h"
+#include "KestilWidget/operation/qml_json.h"
 #include "KestilWidget/operation/setpoint_panel.h"
 #include "KestilWidget/operation/simple_setpoint_panel.h"
 #include "KestilWidget/shell/kestil_colors.h"
@@ -12,6 +13,7 @@
 #include "shell_env.h"
 
 #include <QImage>
+#include <QJSEngine>
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -250,6 +252,15 @@ TEST_F(Dial, FahrenheitStepsWholeDegreesWithoutDecimal)
     EXPECT_NEAR(dial.fraction(),
                 SetpointDial::arcFraction(shown + 1, ksys().spConvert(18), ksys().spConvert(32)),
                 1e-12);
+
+    // A set point or limit from the record past any whole-number type (1e308 °C is infinite in
+    // °F) is written out from the double.
+    dial.GetPointData(coolRecord(R"({"csp_limit_valid": true, "csp_limit": [-1e308, 1e308]})"));
+    for (const auto& [celsius, figures] : std::vector<std::pair<double, QString>>{
+             {1e20, "180000000000000000000"}, {1e308, "inf"}, {-1e308, "-inf"}}) {
+        dial.setCelsius(celsius);
+        EXPECT_EQ(dial.figures(), figures) << celsius;
+    }
 }
 
 TEST_F(Dial, SimpleDialWholeStepsOnAFixedRange)
@@ -285,6 +296,37 @@ TEST_F(Dial, SimpleDialWholeStepsOnAFixedRange)
     EXPECT_EQ(dial.minimumText(), selectors::labelNumber(ksys().spConvert(18)) + "°F");
     dial.setCelsius(24);
     EXPECT_NEAR(dial.plus(), ksys().spRevConvert(ksys().spConvert(24) + 1), 1e-9);
+}
+
+// A record handed back from QML: whole numbers that a qint64 holds turn into integers, anything
+// else (NaN, infinities, past 2^63) stays a real rather than going through the cast.
+TEST(QmlJson, NumbersComeBackAsIntegersOnlyWhenTheyFit)
+{
+    QJSEngine engine;
+    struct Case
+    {
+        double number;
+        bool integer;
+    };
+    const Case cases[] = {{3, true},
+                          {-0x1p63, true},
+                          {24.5, false},
+                          {0x1p63, false},
+                          {-0x1p64, false},
+                          {1e300, false},
+                          {std::numeric_limits<double>::infinity(), false},
+                          {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const Case& c : cases) {
+        const Json json = jsToJson(QJSValue(c.number));
+        EXPECT_EQ(json.is_number_integer(), c.integer) << c.number;
+        ASSERT_TRUE(json.is_number()) << c.number;
+        if (std::isnan(c.number))
+            EXPECT_TRUE(std::isnan(json.get<double>()));
+        else
+            EXPECT_EQ(json.get<double>(), c.number);
+    }
+    const Json record = jsToJson(engine.evaluate(QStringLiteral("({csp_limit: [18, 1e300]})")));
+    EXPECT_EQ(record.dump(), R"({"csp_limit":[18,1e+300]})");
 }
 
 TEST(SetpointRing, ArcLowOnTheLeftAtTheMinimumTrackElsewhere)
