@@ -33,6 +33,14 @@ Json createDeviceList(const DeviceListSource& source, const QSet<QString>& types
 Json createDeviceMap(const DeviceListSource& source, const QSet<QString>& types,
                      const QSet<QString>& except = {});
 
+// How a page runs a task (KestilScreen::run). Outside the class: clang cannot take a default
+// argument of a nested class whose members have initializers.
+struct PageRunOptions
+{
+    // Show the waiting overlay while the task runs.
+    bool waiting = false;
+};
+
 // Subclasses name it with its namespace (`public kestil::KestilScreen`): the QML type registrar
 // of Qt 6.4 looks a base up by its full name only, and without it the page model's QML type
 // loses every property of its base (qmllint then warns on `width`, `title`, ...).
@@ -74,11 +82,7 @@ public:
     Q_INVOKABLE QVariantMap createDeviceMap(const QStringList& types,
                                             const QStringList& except = {}) const;
 
-    struct RunOptions
-    {
-        // Show the waiting overlay while the task runs.
-        bool waiting = false;
-    };
+    using RunOptions = PageRunOptions;
 
     // The one way a page runs a task. Idiom:
     //   run(controller->changePassword(user, pw), [this](std::optional<QString> answer) {...},

@@ -154,6 +154,107 @@ for index, blaster in enumerate(FIXTURE["files"]["irblaster.json"].values()):
 write("ir_cloud", seeds)
 
 
+# The record target's edits (tests/fuzz/records_fuzz.cpp): a list byte, then per edit the
+# collection, the record, (member, how) pairs down the record and a value byte. The records
+# are the fixture's, with the target's own short trend reply under data.replies.
+RECORDS = json.loads(json.dumps(FIXTURE))
+RECORDS["data"].setdefault("replies", {})["get_trend"] = {"data": {
+    "p001": {"temp": [], "sp": []}, "p023": {"temp": []}}}
+COLLECTIONS = [("point", ["points"]), ("group", ["groups"]), ("scene", ["scenes"]),
+               ("schedule", ["schedule", "program"]), ("pattern", ["schedule", "pattern"]),
+               ("interlock", ["interlock", "program"]), ("changeover", ["changeover"]),
+               ("account", ["accounts"]), ("file", ["files"]), ("report", ["data"])]
+KINDS = ["null", "number", "text", "list", "map", "boolean", "nested", "absent"]
+DESCEND, WHOLE = 8, 0x30
+# One of the list pages and tabs: a first byte of 0xe0 and over, taken modulo their number.
+LIST_PAGES = ["main", "dashboard", "groups", "scenes", "reports", "system", "schedules",
+              "interlocks", "changeovers", "device_settings", "users", "iaq_settings",
+              "history", "version", "energy", "water", "trend", "op_report", "err_report"]
+
+
+def records_of(collection):
+    at = RECORDS
+    for key in COLLECTIONS[collection][1]:
+        at = at[key]
+    return at
+
+
+def edit(kind, record, path, value_kind, value=0):
+    """An edit of `record` of collection `kind`: `path` names the members (keys, or positions
+    in a map or list) down to the one that takes a value of `value_kind` (the last of `path`)."""
+    collection = [name for name, _ in COLLECTIONS].index(kind)
+    records = records_of(collection)
+    out = bytes([collection, list(records).index(record)])
+    node = records[record]
+    if kind == "account":
+        node = node["record"]
+    for depth, member in enumerate(path):
+        if isinstance(node, dict):
+            index = list(node).index(member) if isinstance(member, str) else member
+            member = list(node)[index]
+        else:
+            index = member
+        last = depth == len(path) - 1
+        out += bytes([index, KINDS.index(value_kind) if last else DESCEND])
+        node = node[member]
+    return out + bytes([value])
+
+
+def whole(kind, record, value_kind, value=0):
+    collection = [name for name, _ in COLLECTIONS].index(kind)
+    return bytes([collection, list(records_of(collection)).index(record), 0,
+                  WHOLE | KINDS.index(value_kind), value])
+
+
+seeds = {}
+for index in range(0xe0, 0x100):
+    seeds.setdefault(f"list_{LIST_PAGES[index % len(LIST_PAGES)]}", bytes([index]))
+for collection, (kind, _) in enumerate(COLLECTIONS):
+    first = list(records_of(collection))[0]
+    for value_kind in KINDS:
+        # The first member of the first record, and the whole record, of each type.
+        seeds[f"{kind}_{value_kind}"] = b"\0" + edit(kind, first, [0], value_kind, 3)
+        seeds[f"{kind}_whole_{value_kind}"] = b"\0" + whole(kind, first, value_kind, 3)
+# The members that aborted the app, and deeper ones of every kind.
+seeds.update({
+    "point_name_number": b"\0" + edit("point", "p001", ["name"], "number", 3),
+    "point_name_null": b"\1" + edit("point", "p001", ["name"], "null"),
+    "point_usage_null": b"\0" + edit("point", "p001", ["usage"], "null"),
+    "point_fanstep_cap_list": b"\0" + edit("point", "p001", ["fanstep_cap"], "list", 2),
+    "point_fanstep_cap_SA_text": b"\0" + edit("point", "p001", ["fanstep_cap", "SA"], "text", 5),
+    "point_mode_cap_nested": b"\0" + edit("point", "p001", ["mode_cap"], "nested", 9),
+    "point_csp_range_text": b"\0" + edit("point", "p001", ["csp_range", 0], "text", 1),
+    "group_mp_map": b"\0" + edit("group", "g001", ["mp"], "map", 3),
+    "group_temp_targ_number": b"\0" + edit("group", "g001", ["temp_targ"], "number", 3),
+    "scene_action_p001_text": b"\0" + edit("scene", "scen001", ["action", "p001"], "text", 3),
+    "scene_name_number": b"\0" + edit("scene", "scen001", ["name"], "number", 3),
+    "schedule_target_number": b"\0" + edit("schedule", "prog001", ["target"], "number", 3),
+    "schedule_exec_dow_text": b"\0" + edit("schedule", "prog001",
+                                           ["action", "pat001", "exec_dow"], "text", 1),
+    "pattern_time_list": b"\0" + edit("pattern", "pat001", ["action", "07:00"], "list", 2),
+    "interlock_condition_value": b"\0" + edit("interlock", "ilk001",
+                                              ["condition", 0, "value"], "null"),
+    "interlock_action_target": b"\0" + edit("interlock", "ilk001", ["action", 1, 0], "number",
+                                            3),
+    "changeover_weight_list": b"\0" + edit("changeover", "cog001", ["weight"], "list", 3),
+    "account_auth_list": b"\0" + edit("account", "admin", ["auth"], "list", 1),
+    "account_class_number": b"\0" + edit("account", "user1", ["class"], "number", 3),
+    "file_iaq_threshold": b"\0" + edit("file", "iaq_monitoring_settings.json",
+                                       ["Living", 0, "threshold_red"], "text", 2),
+    "report_history_row": b"\0" + edit("report", "history", [0, 4], "text", 1),
+    "report_error_count": b"\0" + edit("report", "error_info", ["p001", "E01"], "text", 1),
+    "report_meter_text": b"\0" + edit("report", "meter_daily", ["p031"], "text", 2),
+    "report_trend_list_pair": b"\0" + edit("report", "trend_point_list", [0, 0], "number", 3),
+    "report_trend_rows": b"\0" + edit("report", "replies", ["get_trend", "data", "p001"],
+                                      "list", 3),
+    # Several edits at once.
+    "several": b"\0" + edit("point", "p001", ["name"], "null") + edit("group", "g001", ["mp"],
+                                                                      "text", 7)
+               + edit("scene", "scen001", ["action"], "list", 4),
+})
+write("records", seeds)
+
+
 # Dictionaries: the protocol's words each target's input speaks, for libFuzzer's -dict.
 JSON_WORDS = ["{", "}", "[", "]", ",", ":", "\"", "null", "true", "false", "-1", "1e400",
               "\\u0000", "\\ud800"]
@@ -186,6 +287,11 @@ DICT_WORDS = {
                               "acstate", "powerState", "model", "windspeed", "eyJ", "=="],
     "report_reply": JSON_WORDS + ["data", "result", "OK", "NG", "p001", "p005", "temp", "av",
                                   "202405010000", "20240501", "202405"] + subs,
+    # Bytes, not words: the start of an edit of each collection's first record retyping its
+    # first member to each type, one level down, and a whole record of each type.
+    "records": [bytes([c, 0, 0, k]) for c in range(len(COLLECTIONS)) for k in range(8)]
+               + [bytes([0, DESCEND]), bytes([1, DESCEND]), bytes([2, DESCEND])]
+               + [bytes([0, WHOLE | k]) for k in range(8)],
 }
 
 
@@ -193,7 +299,7 @@ def dict_entry(word):
     """A libFuzzer dictionary line: printable ASCII as it is, quote and backslash escaped, any
     other byte as \\xHH."""
     out = ""
-    for byte in word.encode():
+    for byte in word if isinstance(word, bytes) else word.encode():
         ch = chr(byte)
         if ch in "\\\"":
             out += "\\" + ch
