@@ -203,6 +203,8 @@ TEST_F(TrendScreens, BothRunsOfTheRepeatedHour)
             tzset();
         }
     } zone;
+    // In °C whatever a test before set: the axis and the read-out follow one unit.
+    ASSERT_TRUE(test::runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     ASSERT_TRUE(onPage("MainPage"));
     ASSERT_TRUE(test::tap(window, test::findItem(screen.currentPage(), "navItem_report")));
