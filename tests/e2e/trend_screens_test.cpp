@@ -29,18 +29,26 @@ using kestil::test::waitUntil;
 
 using TrendScreens = test::SignedInApp;
 
+namespace {
+
+// The "data" requests of that sub-command the fake received since `from`: [sub, arguments].
+std::vector<Json> requests(const test::ControllerFixture& fixture, const char* sub, size_t from)
+{
+    std::vector<Json> found;
+    for (const Json& frame : fixture.innerFramesReceived(from))
+        if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
+            !frame[1].empty() && frame[1][0] == sub)
+            found.push_back(frame[1]);
+    return found;
+}
+
+} // namespace
+
 TEST_F(TrendScreens, TrendOperationAndErrorReports)
 {
     using test::pressKey;
     using test::tap;
-    auto dataFrames = [&](const char* sub, size_t from) {
-        std::vector<Json> found;
-        for (const Json& frame : fixture.innerFramesReceived(from))
-            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
-                !frame[1].empty() && frame[1][0] == sub)
-                found.push_back(frame[1]);
-        return found;
-    };
+    auto dataFrames = [&](const char* sub, size_t from) { return requests(fixture, sub, from); };
     auto tabAt = [&](QQuickItem* page, int index) {
         QVariant found;
         QMetaObject::invokeMethod(test::findItem(page, "tabs"), "tabAt",
@@ -223,12 +231,12 @@ TEST_F(TrendScreens, BothRunsOfTheRepeatedHour)
         .getProviderAs<DateProvider>(QStringLiteral("dateSelection"))
         ->set(QDate(2025, 11, 2).startOfDay());
     ASSERT_TRUE(waitUntil([&] {
-        for (const Json& frame : fixture.innerFramesReceived(from))
-            if (frame.is_array() && frame.size() > 1 && frame[0] == "data" && frame[1].is_array() &&
-                frame[1].size() > 1 && frame[1][0] == "get_trend" &&
-                frame[1][1].value("fm", 0) == 11 && frame[1][1].value("fd", 0) == 2 &&
-                frame[1][1].value("th", 0) == 5)
+        for (const Json& ask : requests(fixture, "get_trend", from)) {
+            const Json at = ask.size() > 1 ? ask[1] : Json();
+            if (json::integer(at, "fm") == 11 && json::integer(at, "fd") == 2 &&
+                json::integer(at, "th") == 5)
                 return true;
+        }
         return false;
     }));
     QQuickItem* item = nullptr;
