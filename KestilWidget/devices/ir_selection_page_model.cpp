@@ -9,20 +9,15 @@ namespace kestil {
 
 void IrChoiceModel::reset(const QVariantList& rows)
 {
-    beginResetModel();
-    _rows.clear();
-    _rows.reserve(size_t(rows.size()));
-    for (const QVariant& row : rows) {
-        const QVariantMap item = row.toMap();
-        _rows.push_back({item.value(QStringLiteral("key")).toString(),
-                         item.value(QStringLiteral("wordkey")).toString()});
-    }
-    endResetModel();
-}
-
-int IrChoiceModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(_rows.size());
+    resetRows(int(rows.size()), [&] {
+        _rows.clear();
+        _rows.reserve(size_t(rows.size()));
+        for (const QVariant& row : rows) {
+            const QVariantMap item = row.toMap();
+            _rows.push_back({item.value(QStringLiteral("key")).toString(),
+                             item.value(QStringLiteral("wordkey")).toString()});
+        }
+    });
 }
 
 QVariant IrChoiceModel::data(const QModelIndex& index, int role) const

@@ -5,9 +5,9 @@
 
 #include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/reset_rows_model.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QVariantList>
 #include <memory>
@@ -31,7 +31,7 @@ template <typename T> QCoro::Task<std::optional<T>> irOutcome(QCoro::Task<T> req
 
 // The rows of the one-choice list, for a view that makes only the rows in sight: per row the
 // roles "key" (what choosing it writes) and "wordKey" (the word shown).
-class IrChoiceModel : public QAbstractListModel
+class IrChoiceModel : public ResetRowsModel
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -43,12 +43,11 @@ public:
         WordKeyRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit IrChoiceModel(QObject* parent = nullptr) : ResetRowsModel(parent) {}
 
     // All rows at once, from {"key", "wordkey"} maps in order.
     void reset(const QVariantList& rows);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
