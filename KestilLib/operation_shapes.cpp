@@ -1,6 +1,7 @@
 #include "KestilLib/operation_shapes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kestil {
 
@@ -81,12 +82,25 @@ Json interlockProgramsWithActionMaps(const Json& payload)
     return copy;
 }
 
-QString trendStamp(const QDateTime& t)
+namespace {
+
+// The stamp as the grid keys it: short enough to stay inside the string, so a day of slots
+// costs no allocation for its stamps.
+std::string stampText(const QDateTime& t)
 {
     const QDate d = t.date();
     const QTime time = t.time();
-    return QString::number(d.year()) + twoDigits(d.month()) + twoDigits(d.day()) +
-           twoDigits(time.hour()) + twoDigits(time.minute());
+    char text[48];
+    std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d", d.year(), d.month(), d.day(),
+                  time.hour(), time.minute());
+    return text;
+}
+
+} // namespace
+
+QString trendStamp(const QDateTime& t)
+{
+    return QString::fromStdString(stampText(t));
 }
 
 TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json& points)
@@ -96,12 +110,21 @@ TrendGrid makeTrendGrid(const QDateTime& start, const QDateTime& end, const Json
         return grid;
     // The cells are the same for every pair: make them once.
     Json cells = Json::array();
-    if (start.isValid() && end.isValid()) {
+    if (start.isValid() && end.isValid() && start < end) {
+        const size_t count = size_t(start.secsTo(end) / kTrendSlotSeconds) + 1;
+        auto& list = cells.get_ref<Json::array_t&>();
+        list.reserve(count);
+        grid.slotsOf.reserve(count);
         size_t n = 0;
         for (QDateTime t = start; t < end; t = t.addSecs(kTrendSlotSeconds), ++n) {
-            const std::string stamp = trendStamp(t).toStdString();
-            cells.push_back(Json::array({stamp, nullptr}));
-            grid.slotsOf[stamp].push_back(n);
+            std::string stamp = stampText(t);
+            Json cell = Json::array();
+            auto& pair = cell.get_ref<Json::array_t&>();
+            pair.reserve(2);
+            pair.emplace_back(stamp);
+            pair.emplace_back(nullptr);
+            list.push_back(std::move(cell));
+            grid.slotsOf[std::move(stamp)].push_back(n);
         }
     }
     for (const Json& pair : points) {

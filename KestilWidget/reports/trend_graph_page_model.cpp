@@ -151,18 +151,25 @@ void TrendGraphPageModel::takeAnswer()
     const auto answer = _trendRequest->value().value<std::shared_ptr<const Json>>();
     if (!answer)
         return;
-    _trendData = json::object(*answer, "data");
+    _trendAnswer = answer;
     _trendDay = QDate::fromString(json::text(*answer, "day"), Qt::ISODate);
+    const Json& data = trendData();
     // No touch of an earlier chart carries over.
     installLineTimeChartoffsetProvider();
-    if (_trendData.empty())
+    if (data.empty())
         _series->setSeries({});
     else
-        _series->setSeries(trend_report::buildTrendSeries(_trendData, _periodHours,
+        _series->setSeries(trend_report::buildTrendSeries(data, _periodHours,
                                                           _currentCategory == QLatin1String("temp"),
-                                                          recordsOf(idsOf(_trendData))));
+                                                          recordsOf(idsOf(data))));
     ++_chartRevision;
     Q_EMIT chartStateChanged();
+}
+
+const Json& TrendGraphPageModel::trendData() const
+{
+    static const Json none = Json::object();
+    return _trendAnswer ? json::object(*_trendAnswer, "data") : none;
 }
 
 QString TrendGraphPageModel::chartState() const
@@ -269,7 +276,8 @@ QCoro::Task<bool> TrendGraphPageModel::exportTask()
 {
     // The data shown goes under the day it starts on, whatever the picker shows now.
     const QDate day = _trendDay.isValid() ? _trendDay : (_date ? _date->get().date() : QDate());
-    return trend_report::exportTrendCsv(_trendData, day, recordsOf(idsOf(_trendData)));
+    const Json& data = trendData();
+    return trend_report::exportTrendCsv(data, day, recordsOf(idsOf(data)));
 }
 
 void TrendGraphPageModel::exportCsv()

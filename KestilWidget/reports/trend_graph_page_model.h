@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <memory>
 
 namespace kestil {
 
@@ -48,7 +49,7 @@ public:
     QVariantList deviceItems() const;
     // The points of a category, in point-list order.
     QStringList pointsOf(const QString& category) const;
-    const Json& trendData() const { return _trendData; }
+    const Json& trendData() const;
     FutureProvider* trendRequest() const { return _trendRequest; }
 
     // "select_devices": ticks the current selection in "selDev" and asks for the sheet; nothing
@@ -83,7 +84,8 @@ private:
     int _tabIndex = 0;
     QDateTime _startTime;
     QDateTime _endTime;
-    Json _trendData = Json::object();
+    // The newest answer, shared with the request that made it: a week of slots is not copied.
+    std::shared_ptr<const Json> _trendAnswer;
     QDate _trendDay;
     int _chartRevision = 0;
     ChartSeriesList* _series;
