@@ -154,7 +154,13 @@ JsonProvider::JsonProvider(const Json& initial, QObject* parent)
 
 Json JsonProvider::get() const
 {
-    return Json::parse(value().toString().toStdString(), nullptr, false);
+    // Editors read their record on every property read: each new text is parsed once.
+    const QString text = value().toString();
+    if (!_parsed || text != _parsedText) {
+        _parsed = Json::parse(text.toStdString(), nullptr, false);
+        _parsedText = text;
+    }
+    return *_parsed;
 }
 
 void JsonProvider::set(const Json& v)

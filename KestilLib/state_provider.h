@@ -131,6 +131,10 @@ public:
 
 protected:
     std::optional<QVariant> convert(const QVariant& value) const override;
+
+private:
+    mutable QString _parsedText;
+    mutable std::optional<Json> _parsed;
 };
 
 // A local date-time; a bare date stands for its midnight.
