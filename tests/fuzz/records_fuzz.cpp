@@ -456,32 +456,33 @@ Household household(const Edits& edits)
         return ids;
     }();
     std::set<std::string> keep;
-    std::function<void(const Json&)> follow = [&](const Json& value) {
+    auto follow = [&](const Json& value, auto& self) -> void {
         if (value.is_string()) {
-            if (kindOf.contains(value.get<std::string>()))
-                keep.insert(value.get<std::string>());
+            const auto& id = value.get_ref<const std::string&>();
+            if (kindOf.contains(id))
+                keep.insert(id);
         } else if (value.is_object()) {
-            for (const auto& [key, member] : value.items()) {
-                if (kindOf.contains(key))
-                    keep.insert(key);
-                follow(member);
+            for (auto member = value.begin(); member != value.end(); ++member) {
+                if (kindOf.contains(member.key()))
+                    keep.insert(member.key());
+                self(*member, self);
             }
         } else if (value.is_array()) {
             for (const Json& element : value)
-                follow(element);
+                self(element, self);
         }
     };
     for (const auto& [c, records] : edits.records)
         for (const auto& [id, record] : records) {
             if (c < kHeld)
                 keep.insert(id);
-            follow(record);
+            follow(record, follow);
         }
     for (size_t c = 1; c < kHeld; ++c)
         if (const Json* records = recordsOf(base(), collections()[c]))
             for (const auto& [id, record] : records->items())
                 if (keep.contains(id))
-                    follow(edits.record(c, id, record));
+                    follow(edits.record(c, id, record), follow);
     Household held;
     Json* into[kHeld] = {&held.points, &held.groups, &held.scenes};
     for (size_t c = 0; c < kHeld; ++c)
@@ -548,6 +549,10 @@ void setUp()
         return;
     done = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without TZ, glibc looks the zone file up again on every local time conversion (Qt resets
+    // the zone before each): the trend page makes hundreds. The same zone, named.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     static int argc = 1;
     static char name[] = "kestil-fuzz-records";
     static char* argv[] = {name, nullptr};
@@ -601,13 +606,13 @@ Json& backendRecords(const Collection& collection)
 class SwappedIn
 {
 public:
-    explicit SwappedIn(const Edits& edits)
+    explicit SwappedIn(std::map<size_t, std::map<std::string, Json>>&& changed)
     {
-        for (const auto& [c, records] : edits.records) {
+        for (auto& [c, records] : changed) {
             Json& held = backendRecords(collections()[c]);
-            for (const auto& [id, record] : records) {
+            for (auto& [id, record] : records) {
                 _saved.push_back({c, id, std::move(held[id])});
-                held[id] = record;
+                held[id] = std::move(record);
             }
         }
     }
@@ -622,7 +627,7 @@ private:
 };
 
 // A fresh current controller over the household, as after a login, with the backend behind it.
-KestilController* loadController(const Edits& edits)
+KestilController* loadController(Household held)
 {
     if (!ksys().createController())
         std::abort();
@@ -636,7 +641,6 @@ KestilController* loadController(const Edits& edits)
     if (account.is_object())
         account["functions"] = backend().functions();
     controller->api()->setAccountInfo(account);
-    Household held = household(edits);
     controller->api()->createPointList(std::move(held.points));
     controller->api()->handleGroupData(Json::array({"get_groups", std::move(held.groups)}));
     controller->api()->handleSceneData(Json::array({"get_scenes", std::move(held.scenes)}));
@@ -997,8 +1001,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Edits edits;
     for (int edit = 0; edit < kEdits && applyEdit(in, edits); ++edit) {
     }
-    const SwappedIn swapped(edits);
-    loadController(edits);
+    // The held records are copied out first: the changed ones then move into the backend.
+    Household held = household(edits);
+    const SwappedIn swapped(std::move(edits.records));
+    loadController(std::move(held));
     Navigator::instance().replaceAll(Routes::mainPage);
     Walk walk(edits.touched);
     // One way in per input, the first byte says which: a reader of the changed records, or (for
