@@ -12,6 +12,8 @@
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 
+#include <algorithm>
+
 namespace kestil {
 
 namespace {
@@ -77,30 +79,95 @@ void toggleStar(KestilScreen& screen, TileListModel* tiles, int row,
 
 TileListModel::TileListModel(QAbstractItemModel* source, int idRole, QStringList ids,
                              QObject* parent)
-    : QSortFilterProxyModel(parent), _idRole(idRole), _ids(std::move(ids)),
+    : QAbstractListModel(parent), _source(source), _idRole(idRole), _ids(std::move(ids)),
       _frame([this] { announceChanged(); })
 {
     for (int i = 0; i < _ids.size(); ++i)
         _order.insert(_ids.at(i), i);
-    setDynamicSortFilter(false);
     if (source) {
-        setSourceModel(source);
-        // The proxy would pass on every change of a source row at once, a push at a time: the
-        // rows are announced here instead, at most once a frame.
-        disconnect(source, &QAbstractItemModel::dataChanged, this, nullptr);
+        takeSourceRows();
+        // A push changes a source row at a time: the rows are announced here instead, at most
+        // once a frame.
         connect(source, &QAbstractItemModel::dataChanged, this, &TileListModel::sourceRowsChanged);
+        for (auto about : {&QAbstractItemModel::rowsAboutToBeInserted,
+                           &QAbstractItemModel::rowsAboutToBeRemoved})
+            connect(source, about, this, &TileListModel::sourceAboutToChange);
+        for (auto done : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(source, done, this, &TileListModel::sourceChanged);
+        connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                &TileListModel::sourceAboutToChange);
+        connect(source, &QAbstractItemModel::rowsMoved, this, &TileListModel::sourceChanged);
+        connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &TileListModel::sourceAboutToChange);
+        connect(source, &QAbstractItemModel::layoutChanged, this, &TileListModel::sourceChanged);
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+                &TileListModel::sourceAboutToChange);
         // A new list brings new holders and records: everything is worked out again.
         connect(source, &QAbstractItemModel::modelReset, this, [this] {
             _cache.clear();
             _changed.clear();
+            sourceChanged();
         });
-        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { invalidate(); });
-        sort(0);
+        connect(source, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            _rows.clear();
+            endResetModel();
+        });
     }
     connect(this, &QAbstractItemModel::rowsInserted, this, &TileListModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &TileListModel::countChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &TileListModel::countChanged);
     connect(this, &QAbstractItemModel::layoutChanged, this, &TileListModel::countChanged);
+}
+
+int TileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_rows.size());
+}
+
+void TileListModel::takeSourceRows()
+{
+    _rows.clear();
+    if (!_source)
+        return;
+    std::vector<std::pair<int, int>> found; // (place among the ids, source row)
+    const int count = _source->rowCount();
+    for (int row = 0; row < count; ++row) {
+        const auto at = _order.constFind(_source->data(_source->index(row, 0), _idRole).toString());
+        if (at != _order.cend())
+            found.emplace_back(*at, row);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    _rows.reserve(found.size());
+    for (const auto& [place, row] : found)
+        _rows.push_back(row);
+}
+
+void TileListModel::relist()
+{
+    if (_resetting)
+        return;
+    beginResetModel();
+    takeSourceRows();
+    endResetModel();
+}
+
+void TileListModel::sourceAboutToChange()
+{
+    if (_resetting)
+        return;
+    _resetting = true;
+    beginResetModel();
+}
+
+void TileListModel::sourceChanged()
+{
+    if (!_resetting)
+        beginResetModel();
+    _resetting = false;
+    takeSourceRows();
+    endResetModel();
 }
 
 QString TileListModel::idAt(int row) const
@@ -118,7 +185,8 @@ int TileListModel::rowOfId(const QString& id) const
 
 QHash<int, QByteArray> TileListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QSortFilterProxyModel::roleNames();
+    QHash<int, QByteArray> names =
+        _source ? _source->roleNames() : QAbstractListModel::roleNames();
     names.insert(BadgesRole, "badges");
     names.insert(IconAssetRole, "iconAsset");
     names.insert(IconColorRole, "iconColor");
@@ -137,9 +205,12 @@ const TileListModel::Shown& TileListModel::shown(const QString& id) const
 
 QVariant TileListModel::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid() || index.row() >= int(_rows.size()) || !_source)
+        return {};
+    const QModelIndex at = _source->index(_rows[size_t(index.row())], 0);
     if (role < BadgesRole)
-        return QSortFilterProxyModel::data(index, role);
-    const QString id = QSortFilterProxyModel::data(index, _idRole).toString();
+        return _source->data(at, role);
+    const QString id = _source->data(at, _idRole).toString();
     if (id.isEmpty())
         return {};
     const Shown& s = shown(id);
@@ -194,25 +265,15 @@ void TileListModel::announceChanged()
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         // A live source knows its rows by id; an id it does not hold has no tile.
         const int row = live ? live->rowOf(it.key()) : -1;
-        const QModelIndex shown = !live      ? index(rowOfId(it.key()), 0)
-                                  : row >= 0 ? mapFromSource(sourceModel()->index(row, 0))
-                                             : QModelIndex();
+        const auto place = std::find(_rows.cbegin(), _rows.cend(), row);
+        const QModelIndex shown = !live ? index(rowOfId(it.key()), 0)
+                                  : row >= 0 && place != _rows.cend()
+                                      ? index(int(place - _rows.cbegin()), 0)
+                                      : QModelIndex();
         if (!shown.isValid())
             continue;
         Q_EMIT dataChanged(shown, shown, it->isEmpty() ? QList<int>() : *it + tileRoles);
     }
-}
-
-bool TileListModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
-{
-    const QModelIndex at = sourceModel()->index(sourceRow, 0, sourceParent);
-    return _order.contains(sourceModel()->data(at, _idRole).toString());
-}
-
-bool TileListModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    return _order.value(sourceModel()->data(left, _idRole).toString()) <
-           _order.value(sourceModel()->data(right, _idRole).toString());
 }
 
 void TileListModel::sourceRowsChanged(const QModelIndex& from, const QModelIndex& to,
@@ -256,8 +317,8 @@ GroupTileModel::GroupTileModel(QAbstractItemModel* source, QStringList ids, QObj
     // A reload brings new statuses and targets.
     if (KestilController* controller = KestilScreen::currentController())
         connect(controller, &KestilController::groupsChanged, this, [this] {
-            // The list model has taken the new list by now (it listens first): filter anew.
-            invalidateFilter();
+            // The list model has taken the new list by now (it listens first): list anew.
+            relist();
             followTargets();
             for (const QString& id : this->ids())
                 refresh(id);

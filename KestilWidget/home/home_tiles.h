@@ -12,16 +12,19 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSortFilterProxyModel>
+#include <QAbstractListModel>
 #include <QStringList>
+#include <vector>
 
 namespace kestil {
 
 class GroupStatus;
 class PointStatus;
 
-// The rows of a live list whose ids are given, in the given order.
-class TileListModel : public QSortFilterProxyModel
+// The rows of a live list whose ids are given, in the given order. Its own list model rather
+// than a sorting proxy: a proxy connects two dozen source signals by name, which made every
+// device and group screen noticeably slower to open.
+class TileListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -38,6 +41,8 @@ public:
     };
 
     int count() const { return rowCount(); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QAbstractItemModel* sourceModel() const { return _source; }
     QString idAt(int row) const;
     Q_INVOKABLE int rowOfId(const QString& id) const;
     QStringList ids() const { return _ids; }
@@ -61,8 +66,9 @@ protected:
     };
     TileListModel(QAbstractItemModel* source, int idRole, QStringList ids, QObject* parent);
     virtual Shown compute(const QString& id) const = 0;
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // Lists the source's rows of the ids anew (the source's rows came and went): the view starts
+    // over.
+    void relist();
 
 private:
     void sourceRowsChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles);
@@ -71,7 +77,15 @@ private:
     void markChanged(const QString& id, const QList<int>& roles);
     void announceChanged();
     const Shown& shown(const QString& id) const;
+    void takeSourceRows();
+    // A change of the source's rows resets this model from its announcement to its end.
+    void sourceAboutToChange();
+    void sourceChanged();
 
+    QPointer<QAbstractItemModel> _source;
+    // The source rows shown, in the order of the ids.
+    std::vector<int> _rows;
+    bool _resetting = false;
     int _idRole;
     QStringList _ids;
     QHash<QString, int> _order;
