@@ -185,8 +185,7 @@ int TileListModel::rowOfId(const QString& id) const
 
 QHash<int, QByteArray> TileListModel::roleNames() const
 {
-    QHash<int, QByteArray> names =
-        _source ? _source->roleNames() : QAbstractListModel::roleNames();
+    QHash<int, QByteArray> names = _source ? _source->roleNames() : QAbstractListModel::roleNames();
     names.insert(BadgesRole, "badges");
     names.insert(IconAssetRole, "iconAsset");
     names.insert(IconColorRole, "iconColor");

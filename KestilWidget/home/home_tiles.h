@@ -10,9 +10,9 @@
 #include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
-#include <QAbstractListModel>
 #include <QStringList>
 #include <vector>
 

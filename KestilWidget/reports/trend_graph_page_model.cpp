@@ -159,9 +159,8 @@ void TrendGraphPageModel::takeAnswer()
     if (data.empty())
         _series->setSeries({});
     else
-        _series->setSeries(trend_report::buildTrendSeries(data, _periodHours,
-                                                          _currentCategory == QLatin1String("temp"),
-                                                          recordsOf(idsOf(data))));
+        _series->setSeries(trend_report::buildTrendSeries(
+            data, _periodHours, _currentCategory == QLatin1String("temp"), recordsOf(idsOf(data))));
     ++_chartRevision;
     Q_EMIT chartStateChanged();
 }
