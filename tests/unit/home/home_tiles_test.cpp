@@ -18,8 +18,10 @@
 #include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -48,6 +50,38 @@ std::string show(const std::vector<Badge>& badges)
 }
 
 } // namespace
+
+// The tiles follow their source's rows, in the order of the ids: anew when rows come or go, or
+// when the source starts over.
+TEST(TileList, FollowsTheSourceRowsInTheOrderOfTheIds)
+{
+    QStandardItemModel source;
+    auto add = [&source](const char* id) {
+        auto* item = new QStandardItem;
+        item->setData(QString::fromLatin1(id), PointListModel::PointIdRole);
+        source.appendRow(item);
+    };
+    for (const char* id : {"p001", "p002", "p009", "p003"})
+        add(id);
+    DeviceTileModel tiles(&source, {"p003", "p001", "p004"});
+    QAbstractItemModelTester tester(&tiles, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy counts(&tiles, &TileListModel::countChanged);
+    auto shown = [&tiles] {
+        QStringList ids;
+        for (int row = 0; row < tiles.rowCount(); ++row)
+            ids << tiles.idAt(row);
+        return ids;
+    };
+    EXPECT_EQ(shown(), (QStringList{"p003", "p001"}));
+    add("p004");
+    add("p005");
+    EXPECT_EQ(shown(), (QStringList{"p003", "p001", "p004"}));
+    source.removeRow(0);
+    EXPECT_EQ(shown(), (QStringList{"p003", "p004"}));
+    source.clear();
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(counts.count(), 4);
+}
 
 TEST(DeviceTile, BadgesByRecordAndState)
 {
