@@ -55,9 +55,9 @@ QCoro::Task<QString> AccountOperations::addAccount(QString name, QString passwd,
 
 QCoro::Task<QString> AccountOperations::modifyAccount(QString id, QString name,
                                                       std::optional<QString> passwd,
-                                                      QString accountClass, bool spProh,
-                                                      bool modeProh, Json points, bool notify,
-                                                      bool mailAlert, Json mailAddr, QString lang)
+                                                      std::optional<Json> accountClass, Json auth,
+                                                      bool notify, bool mailAlert, Json mailAddr,
+                                                      QString lang)
 {
     if (!_api.mayManageAccounts())
         co_return kNoAuth;
@@ -67,8 +67,9 @@ QCoro::Task<QString> AccountOperations::modifyAccount(QString id, QString name,
     // Without a new password the controller keeps the old one.
     if (passwd)
         account["passwd"] = str(*passwd);
-    account["class"] = str(accountClass);
-    account["auth"] = Json{{"sp_proh", spProh}, {"mode_proh", modeProh}, {"points", points}};
+    if (accountClass)
+        account["class"] = std::move(*accountClass);
+    account["auth"] = std::move(auth);
     account["notify"] = notify;
     account["mail_alert"] = mailAlert;
     account["mail_addr"] = mailAddr;

@@ -23,11 +23,13 @@ public:
     QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
                                     bool modeProh, Json points, bool notify, bool mailAlert,
                                     Json mailAddr, QString lang);
-    // passwd: nullopt sends no "passwd" (the password stays).
+    // passwd: nullopt sends no "passwd" (the password stays). accountClass: nullopt sends no
+    // "class". auth ({"sp_proh", "mode_proh", "points"}) and the class go as given: the editor
+    // hands back what the record held wherever the person changed nothing, so a save never
+    // widens or drops a right of a class or shape the app does not know.
     QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
-                                       QString accountClass, bool spProh, bool modeProh,
-                                       Json points, bool notify, bool mailAlert, Json mailAddr,
-                                       QString lang);
+                                       std::optional<Json> accountClass, Json auth, bool notify,
+                                       bool mailAlert, Json mailAddr, QString lang);
     QCoro::Task<QString> deleteAccount(QString name);
     // Only for the user name of this controller's login.
     QCoro::Task<QString> changePassword(QString name, QString passwd);

@@ -270,13 +270,12 @@ public:
                                     std::move(mailAddr), std::move(lang));
     }
     QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
-                                       QString accountClass, bool spProh, bool modeProh,
-                                       Json points, bool notify, bool mailAlert, Json mailAddr,
-                                       QString lang)
+                                       std::optional<Json> accountClass, Json auth, bool notify,
+                                       bool mailAlert, Json mailAddr, QString lang)
     {
         return _accounts.modifyAccount(std::move(id), std::move(name), std::move(passwd),
-                                       std::move(accountClass), spProh, modeProh, std::move(points),
-                                       notify, mailAlert, std::move(mailAddr), std::move(lang));
+                                       std::move(accountClass), std::move(auth), notify, mailAlert,
+                                       std::move(mailAddr), std::move(lang));
     }
     QCoro::Task<QString> deleteAccount(QString name)
     {

@@ -24,7 +24,7 @@ EditUserPageModel {
 
     component ClassRow: OperatableListItem {
         title: "user_class"
-        value: page.editing ? Ksys.word(page.userClass, Ksys.wordRevision) : ""
+        value: page.editing && page.classWord ? Ksys.word(page.classWord, Ksys.wordRevision) : ""
         InputSelector {
             visible: !page.editing
             // Hidden, it must not push the class word away from the row's end.

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace kestil {
 
@@ -28,6 +29,14 @@ Json toJson(const QVariant& value)
         return Json::parse(value.toString().toStdString(), nullptr, false);
     const QByteArray text = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
     return text.isEmpty() ? Json() : Json::parse(text.toStdString(), nullptr, false);
+}
+
+QSet<int> positions(const QVariantList& list)
+{
+    QSet<int> set;
+    for (const QVariant& position : list)
+        set.insert(position.toInt());
+    return set;
 }
 
 int languageIndex(const Json& code)
@@ -93,11 +102,13 @@ void EditUserPageModel::setup()
     if (_editing) {
         for (const auto& [id, on] : json::object(auth, "points").items()) {
             const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
-            // A right for a point that the list no longer holds has no position to show.
+            // A right for a point that the list no longer holds has no position to show; the
+            // save keeps it as it came.
             if (json::isTrue(on) && at >= 0)
                 selected << int(at);
         }
     }
+    _shownSelection = selected;
     _initialName = _editing ? str(json::field(r, "name")) : QString();
     _initialEmail = email;
     _name = new TextProvider(_initialName);
@@ -125,6 +136,8 @@ void EditUserPageModel::setup()
         _opLimit->set(isUser && flag(auth, "sp_proh"));
         _modeLimit->set(isUser && flag(auth, "mode_proh"));
     }
+    _shownOpLimit = _opLimit->get();
+    _shownModeLimit = _modeLimit->get();
     Q_EMIT setupChanged();
     Q_EMIT selectionChanged();
     Q_EMIT userClassChanged();
@@ -133,6 +146,69 @@ void EditUserPageModel::setup()
 QString EditUserPageModel::userClass() const
 {
     return _class ? _class->get() : QStringLiteral("admin");
+}
+
+QString EditUserPageModel::classWord() const
+{
+    // A class that is no text is no class the page can name.
+    if (_editing && !json::field(_record, "class").is_string())
+        return {};
+    return userClass();
+}
+
+Json EditUserPageModel::rightsToSend() const
+{
+    // An administrator's layout shows no devices: it gives none.
+    const bool rightsShown = _class->get() != QLatin1String("admin");
+    Json points = Json::object();
+    const QSet<int> selection = positions(_selected->get());
+    if (rightsShown) {
+        for (const QVariant& position : _selected->get()) {
+            const int at = position.toInt();
+            if (at >= 0 && at < _pointIds.size())
+                points[_pointIds.at(at).toStdString()] = true;
+        }
+    }
+    Json fresh{{"sp_proh", _opLimit->get()}, {"mode_proh", _modeLimit->get()}, {"points", points}};
+    if (!_editing)
+        return fresh;
+
+    // Whatever the person left alone goes back as the record held it: a class or a shape the
+    // page cannot show must come back neither widened nor emptied.
+    const bool opTouched = rightsShown && _opLimit->get() != _shownOpLimit;
+    const bool modeTouched = rightsShown && _modeLimit->get() != _shownModeLimit;
+    const bool pointsTouched = rightsShown && selection != positions(_shownSelection);
+    const auto authIt = _record.find("auth");
+    if (authIt == _record.end())
+        return fresh;
+    const Json& held = *authIt;
+    if (!held.is_object())
+        return opTouched || modeTouched || pointsTouched ? fresh : held;
+
+    Json rights = fresh;
+    if (!opTouched && held.contains("sp_proh"))
+        rights["sp_proh"] = held["sp_proh"];
+    if (!modeTouched && held.contains("mode_proh"))
+        rights["mode_proh"] = held["mode_proh"];
+    const auto heldPoints = held.find("points");
+    if (heldPoints == held.end())
+        return rights;
+    if (!heldPoints->is_object()) {
+        if (!pointsTouched)
+            rights["points"] = *heldPoints;
+        return rights;
+    }
+    // The person's changes on top of the record's own rights, those of points the list does not
+    // hold and those of another type included.
+    Json kept = *heldPoints;
+    for (const QVariant& position : _shownSelection)
+        if (!selection.contains(position.toInt()))
+            kept.erase(_pointIds.value(position.toInt()).toStdString());
+    for (const auto& [id, on] : points.items())
+        if (!json::isTrue(json::field(kept, id.c_str())))
+            kept[id] = on;
+    rights["points"] = std::move(kept);
+    return rights;
 }
 
 Json EditUserPageModel::pointRecord(const QString& id) const
@@ -211,19 +287,19 @@ QCoro::Task<void> EditUserPageModel::saveTask()
     bool notify = _notify->get();
     bool mailAlert = _mailAlert->get();
     const QString email = _email->get();
-    Json rights = Json::object();
+    const Json rights = rightsToSend();
     if (cls != QLatin1String("admin")) {
-        for (const QVariant& position : _selected->get()) {
-            const int at = position.toInt();
-            if (at >= 0 && at < _pointIds.size())
-                rights[_pointIds.at(at).toStdString()] = true;
-        }
         notify = false;
         mailAlert = false;
         lang = QStringLiteral("EN");
     }
-    const QString controllerClass =
+    // A new account's class is the one chosen; an account's class is never changed here (the
+    // page shows it without a choice), so it goes back as it came, whatever it is.
+    const QString chosenClass =
         cls == QLatin1String("user") ? QStringLiteral("User") : QStringLiteral("Admin");
+    const auto heldClass = _record.is_object() ? _record.find("class") : _record.end();
+    const std::optional<Json> controllerClass =
+        heldClass != _record.end() ? std::optional<Json>(*heldClass) : std::nullopt;
     Json mail = Json::array();
     if (!email.isEmpty())
         mail.push_back(email.toStdString());
@@ -232,12 +308,12 @@ QCoro::Task<void> EditUserPageModel::saveTask()
     QCoro::Task<QString> request =
         !controller ? ready(QStringLiteral("fail"))
         : !_editing
-            ? controller->addAccount(name, passwd, controllerClass, _opLimit->get(),
-                                     _modeLimit->get(), rights, notify, mailAlert, mail, lang)
-            : controller->modifyAccount(
-                  str(json::field(_record, "id")), name,
-                  passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
-                  _opLimit->get(), _modeLimit->get(), rights, notify, mailAlert, mail, lang);
+            ? controller->addAccount(name, passwd, chosenClass, _opLimit->get(), _modeLimit->get(),
+                                     json::field(rights, "points"), notify, mailAlert, mail, lang)
+            : controller->modifyAccount(str(json::field(_record, "id")), name,
+                                        passwd.isEmpty() ? std::nullopt
+                                                         : std::optional<QString>(passwd),
+                                        controllerClass, rights, notify, mailAlert, mail, lang);
     co_await run(std::move(request), [this](std::optional<QString> result) -> QCoro::Task<void> {
         // No reply in time: the account was not saved.
         const QString word = saveResultWord(result.value_or(QStringLiteral("fail")));

@@ -26,6 +26,9 @@ class EditUserPageModel : public kestil::KestilScreen
     // The selected devices that are points of the list, {"name", "icon"}.
     Q_PROPERTY(QVariantList registeredRows READ registeredRows NOTIFY selectionChanged)
     Q_PROPERTY(QString userClass READ userClass NOTIFY userClassChanged)
+    // The word of the class row in edit form: "admin", "user", or none for a class that is no
+    // text.
+    Q_PROPERTY(QString classWord READ classWord NOTIFY userClassChanged)
     // What the name and mail fields show when the page opens: the record's, in edit form.
     Q_PROPERTY(QString initialName READ initialName NOTIFY setupChanged)
     Q_PROPERTY(QString initialEmail READ initialEmail NOTIFY setupChanged)
@@ -50,6 +53,7 @@ public:
     QVariantList pointItems() const;
     QVariantList registeredRows() const;
     QString userClass() const;
+    QString classWord() const;
     QString initialName() const { return _initialName; }
     QString initialEmail() const { return _initialEmail; }
     BoolProvider* notify() const { return _notify; }
@@ -80,6 +84,9 @@ private:
     void reload();
     void closePage();
     Json pointRecord(const QString& id) const;
+    // The "auth" a save sends: the page's rights for a new account; for an account, the
+    // record's own with what the person changed on the page.
+    Json rightsToSend() const;
 
     QPointer<StateProvider> _refreshTarget;
     QVariant _userInfoValue;
@@ -97,6 +104,10 @@ private:
     QPointer<IntProvider> _lang;
     QPointer<TextProvider> _email;
     QPointer<ListProvider> _selected;
+    // What the page showed when it opened: a save tells the person's changes by them.
+    QVariantList _shownSelection;
+    bool _shownOpLimit = false;
+    bool _shownModeLimit = false;
     BoolProvider* _notify;
     BoolProvider* _mailAlert;
     BoolProvider* _opLimit;

@@ -989,14 +989,19 @@ Json FakeBackend::handleAccount(const std::string& command, const Json& arg,
         return {{"result", "wrong_name"}};
     if (QString::fromStdString(name).size() > 50)
         return {{"result", "name_too_long"}};
+    // Members of any type are kept as they came, as a controller stores what it is given.
+    auto member = [&](const char* key, Json fallback) {
+        const auto it = arg.find(key);
+        return it == arg.end() ? fallback : *it;
+    };
     Json record = {{"id", ""},
                    {"name", name},
-                   {"class", arg.value("class", "User")},
-                   {"auth", arg.value("auth", Json::object())},
-                   {"lang", arg.value("lang", "EN")},
-                   {"notify", arg.value("notify", false)},
-                   {"mail_alert", arg.value("mail_alert", false)},
-                   {"mail_addr", arg.value("mail_addr", Json::array())}};
+                   {"class", member("class", "User")},
+                   {"auth", member("auth", Json::object())},
+                   {"lang", member("lang", "EN")},
+                   {"notify", member("notify", false)},
+                   {"mail_alert", member("mail_alert", false)},
+                   {"mail_addr", member("mail_addr", Json::array())}};
     if (command == "add_account") {
         if (accounts.contains(name))
             return {{"result", "same_acname_exist"}};
@@ -1021,8 +1026,14 @@ Json FakeBackend::handleAccount(const std::string& command, const Json& arg,
         return {{"result", "same_acname_exist"}};
     Json entry = accounts[current];
     record["id"] = id;
-    Json auth = entry["record"].value("auth", Json::object());
-    auth.update(record["auth"]);
+    // Members not sent stay as they were; rights of another shape replace the old ones whole.
+    if (!arg.contains("class"))
+        record["class"] = entry["record"].contains("class") ? entry["record"]["class"] : Json();
+    Json auth = entry["record"].contains("auth") ? entry["record"]["auth"] : Json::object();
+    if (auth.is_object() && record["auth"].is_object())
+        auth.update(record["auth"]);
+    else
+        auth = record["auth"];
     record["auth"] = auth;
     entry["record"] = record;
     if (arg.contains("passwd") && arg["passwd"].is_string())

@@ -23,6 +23,12 @@ Json parse(const char* text)
     return Json::parse(text);
 }
 
+// An account's rights as the editor sends them, without devices.
+Json rights(bool spProh, bool modeProh)
+{
+    return Json{{"sp_proh", spProh}, {"mode_proh", modeProh}, {"points", Json::object()}};
+}
+
 Json toJson(bool value)
 {
     return value;
@@ -261,8 +267,8 @@ TEST_F(Operations, NameRuleAllowsFiftyUtf16UnitsAndRefusesFiftyOne)
          "wrong_name"},
         {"account modify",
          [](auto& c, auto& n) {
-             return run(c.modifyAccount("u0002", n, std::nullopt, "User", false, false,
-                                        Json::object(), false, false, Json::array(), "EN"));
+             return run(c.modifyAccount("u0002", n, std::nullopt, Json("User"),
+                                        rights(false, false), false, false, Json::array(), "EN"));
          },
          "wrong_name"},
     };
@@ -610,8 +616,8 @@ TEST_F(Operations, AccountsSendTheirFramesAndAnswerResultTexts)
     expectCall(
         "modify without password",
         [](auto& c) {
-            return run(c.modifyAccount("u0002", "user1", std::nullopt, "User", false, true,
-                                       Json::object(), false, true, Json::array(), "JP"));
+            return run(c.modifyAccount("u0002", "user1", std::nullopt, Json("User"),
+                                       rights(false, true), false, true, Json::array(), "JP"));
         },
         "OK", parse(R"(["modify_account", {"id": "u0002", "name": "user1", "class": "User",
                    "auth": {"sp_proh": false, "mode_proh": true, "points": {}}, "notify": false, "mail_alert": true,
@@ -620,8 +626,8 @@ TEST_F(Operations, AccountsSendTheirFramesAndAnswerResultTexts)
     expectCall(
         "modify with an empty password",
         [](auto& c) {
-            return run(c.modifyAccount("u0002", "user1", QString(""), "User", false, true,
-                                       Json::object(), false, true, Json::array(), "JP"));
+            return run(c.modifyAccount("u0002", "user1", QString(""), Json("User"),
+                                       rights(false, true), false, true, Json::array(), "JP"));
         },
         "OK",
         parse(R"(["modify_account", {"id": "u0002", "name": "user1", "passwd": "", "class": "User",
@@ -641,16 +647,17 @@ TEST_F(Operations, AccountManagementFollowsUserReg)
     f.backend.accounts()["admin"]["record"]["auth"]["user_reg"] = false;
     ASSERT_TRUE(login());
     EXPECT_FALSE(run(c().getAccountList()).empty());
-    for (const Op& op : std::vector<Op>{
-             [](auto& c) {
-                 return run(c.addAccount("x", "p", "User", false, false, Json::object(), false,
-                                         false, Json::array(), "EN"));
-             },
-             [](auto& c) {
-                 return run(c.modifyAccount("u0002", "x", std::nullopt, "User", false, false,
-                                            Json::object(), false, false, Json::array(), "EN"));
-             },
-             [](auto& c) { return run(c.deleteAccount("user1")); }})
+    for (const Op& op :
+         std::vector<Op>{[](auto& c) {
+                             return run(c.addAccount("x", "p", "User", false, false, Json::object(),
+                                                     false, false, Json::array(), "EN"));
+                         },
+                         [](auto& c) {
+                             return run(c.modifyAccount("u0002", "x", std::nullopt, Json("User"),
+                                                        rights(false, false), false, false,
+                                                        Json::array(), "EN"));
+                         },
+                         [](auto& c) { return run(c.deleteAccount("user1")); }})
         expectCall("user_reg false", op, "no_auth", Json());
 
     // Without the key it may.

@@ -429,3 +429,163 @@ TEST(EditUserPage, AFailedDeleteShowsTheWordOfItsResult)
     EXPECT_EQ(Navigator::instance().currentRoute(), "EditUserPage");
     live.fixture.fake.clearReplyRules();
 }
+
+// Accounts saved through the editor, opened from the list: a class the page cannot choose and
+// rights it cannot show go back as they came, so a save nobody chose never makes an account an
+// administrator nor takes its rights; what the person changes goes on top of the record's own.
+TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
+{
+    using Change = std::function<void(EditUserPageModel&, const QStringList& ids)>;
+    auto select = [](std::initializer_list<const char*> points) {
+        return [points](EditUserPageModel&, const QStringList& ids) {
+            QVariantList positions;
+            for (const char* id : points)
+                positions << int(ids.indexOf(QLatin1String(id)));
+            ksys().getProviderAs<ListProvider>("selected_points")->set(positions);
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        const char* record; // "class" and "auth" members, "{}" for none
+        const char* classWord;
+        const char* layout;
+        Change change;
+        const char* sentAuth; // nullptr: the record's own, as it came
+    };
+    const std::vector<Case> cases = {
+        {"c_admin",
+         R"({"class": "Admin", "auth": {"user_reg": true, "sp_proh": true,
+            "mode_proh": false, "points": {"p002": true}}})",
+         "admin",
+         "admin",
+         {},
+         nullptr},
+        {"c_user",
+         R"({"class": "User", "auth": {"sp_proh": "yes", "mode_proh": true,
+            "points": {"p001": true, "p404": true, "p002": "x", "p003": false}}})",
+         "user",
+         "user",
+         {},
+         nullptr},
+        {"c_guest",
+         R"({"class": "Guest", "auth": {"user_reg": false, "sp_proh": true,
+            "mode_proh": true, "points": {"p003": true}}})",
+         "admin",
+         "admin",
+         {},
+         nullptr},
+        {"c_number",
+         R"({"class": 42, "auth": {"sp_proh": false, "mode_proh": true,
+            "points": {"p004": true}}})",
+         "",
+         "admin",
+         {},
+         nullptr},
+        {"c_null",
+         R"({"class": null, "auth": {"sp_proh": true, "mode_proh": false,
+            "points": {"p005": true}}})",
+         "",
+         "admin",
+         {},
+         nullptr},
+        {"c_list",
+         R"({"class": ["User"], "auth": {"sp_proh": true, "mode_proh": true,
+            "points": {"p001": true}}})",
+         "",
+         "admin",
+         {},
+         nullptr},
+        {"c_none",
+         R"({"auth": {"sp_proh": true, "mode_proh": true, "points": {"p006": true}}})",
+         "",
+         "admin",
+         {},
+         nullptr},
+        // Rights the page cannot read.
+        {"c_user_text", R"({"class": "User", "auth": "all"})", "user", "user", {}, nullptr},
+        {"c_user_list",
+         R"({"class": "User", "auth": {"sp_proh": 1, "mode_proh": null,
+            "points": ["p001", "p002"]}})",
+         "user",
+         "user",
+         {},
+         nullptr},
+        {"c_guest_num", R"({"class": "Guest", "auth": 42})", "admin", "admin", {}, nullptr},
+        // The person's changes: one device off, two on (one held as "x"), the operation limit
+        // turned on; the rights the page could not show stay.
+        {"c_user_changed", R"({"class": "User", "auth": {"sp_proh": "yes", "mode_proh": true,
+            "points": {"p001": true, "p404": true, "p002": "x"}}})",
+         "user", "user",
+         [&](EditUserPageModel& page, const QStringList& ids) {
+             select({"p003", "p002"})(page, ids);
+             page.opLimit()->set(true);
+         },
+         R"({"sp_proh": true, "mode_proh": true, "points": {"p404": true, "p002": true,
+             "p003": true}})"},
+        // Devices chosen where the rights could not be read: the choice replaces them.
+        {"c_user_list_changed", R"({"class": "User", "auth": {"sp_proh": false,
+            "mode_proh": false, "points": ["p001"]}})",
+         "user", "user", select({"p004"}),
+         R"({"sp_proh": false, "mode_proh": false, "points": {"p004": true}})"},
+    };
+
+    LiveSystem live("admin", "kestil-admin", [&](ControllerFixture& fixture) {
+        int n = 10;
+        for (const Case& c : cases) {
+            Json record = Json::parse(c.record);
+            record["id"] = "u00" + std::to_string(n++);
+            record["name"] = c.name;
+            record["lang"] = "EN";
+            record["notify"] = false;
+            record["mail_alert"] = false;
+            record["mail_addr"] = Json::array();
+            fixture.backend.accounts()[c.name] = {{"passwd", "pw"}, {"record", record}};
+        }
+    });
+    ASSERT_TRUE(live.loggedIn);
+    ScriptedUiHost ui;
+    const QStringList ids = live.controller->pointIdList();
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push("UserAdminPage");
+    UserAdminPageModel list;
+    ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
+    // Each save moves its account to the end of the controller's list: the rows as first shown.
+    QHash<QString, QString> records;
+    for (const QString& name : rowNames(list))
+        records.insert(name, list.rows()->record(int(records.size())));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(records.contains(QLatin1String(c.name)));
+        const QString record = records.value(QLatin1String(c.name));
+        const Json held = Json::parse(record.toStdString());
+        Navigator::instance().push("EditUserPage");
+        EditUserPageModel page;
+        page.setRefresh(list.refresh());
+        page.setUserInfo(record);
+        page.setup();
+        EXPECT_EQ(page.classWord(), c.classWord);
+        EXPECT_EQ(page.userClass(), c.layout);
+        if (c.change)
+            c.change(page, ids);
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page.saveTask()));
+        const auto sent = live.framesOf("modify_account", from);
+        ASSERT_EQ(sent.size(), 1u);
+        const Json& account = sent[0][1];
+
+        // The class as it came, none when the record had none: never "Admin" unless it was.
+        EXPECT_EQ(account.contains("class"), held.contains("class"));
+        if (held.contains("class")) {
+            EXPECT_EQ(account["class"], held["class"]);
+        }
+        // The rights as they came ("user_reg" is the controller's to keep), or the person's.
+        Json expected = c.sentAuth ? Json::parse(c.sentAuth) : held["auth"];
+        if (expected.is_object())
+            expected.erase("user_reg");
+        EXPECT_EQ(account["auth"], expected);
+        EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
+    }
+    EXPECT_TRUE(ui.dialogs.empty());
+}
