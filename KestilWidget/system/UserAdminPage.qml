@@ -63,7 +63,8 @@ UserAdminPageModel {
                         required property string icon
                         required property string subtitle
                         required property int index
-                        anchors.horizontalCenter: parent.horizontalCenter
+                        // A reload takes the rows out of the column before they go.
+                        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                         margin: 5
                         Item {
                             objectName: "account_" + frame.name
@@ -92,7 +93,9 @@ UserAdminPageModel {
                                     width: parent.width
                                 }
                                 Text {
-                                    text: Ksys.word(frame.subtitle, Ksys.wordRevision)
+                                    objectName: "subtitle"
+                                    visible: frame.subtitle !== ""
+                                    text: visible ? Ksys.word(frame.subtitle, Ksys.wordRevision) : ""
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }

@@ -13,8 +13,13 @@ void UserListModel::setAccounts(const Json& accounts)
             const Json& cls = json::field(record, "class");
             if (cls == "Service")
                 continue;
-            rows.push_back(Row{QString::fromStdString(name), cls == "User",
-                               QString::fromStdString(record.dump())});
+            // Any other text names a class of the controller's own, shown as an administrator;
+            // what is no text names no class and claims no rights.
+            const Kind kind = !cls.is_string() ? Kind::Unnamed
+                              : cls == "User"  ? Kind::User
+                                               : Kind::Admin;
+            rows.push_back(
+                Row{QString::fromStdString(name), kind, QString::fromStdString(record.dump())});
         }
     }
     resetRows(int(rows.size()), [&] { _rows = std::move(rows); });
@@ -35,10 +40,12 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return row.name;
     case IconRole:
-        return row.user ? QStringLiteral("assets/icons/user.svg")
-                        : QStringLiteral("assets/icons/admin.svg");
+        return row.kind == Kind::Admin ? QStringLiteral("assets/icons/admin.svg")
+                                       : QStringLiteral("assets/icons/user.svg");
     case SubtitleRole:
-        return row.user ? QStringLiteral("user") : QStringLiteral("admin");
+        return row.kind == Kind::Admin  ? QStringLiteral("admin")
+               : row.kind == Kind::User ? QStringLiteral("user")
+                                        : QString();
     case RecordRole:
         return row.record;
     default:

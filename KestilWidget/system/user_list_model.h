@@ -20,7 +20,7 @@ public:
     {
         NameRole = Qt::UserRole + 1,
         IconRole,
-        SubtitleRole, // the word key of the account class
+        SubtitleRole, // the word key of the account class; empty for a class that is no text
         RecordRole,   // the AccountRecord's JSON text
     };
     Q_ENUM(Role)
@@ -36,10 +36,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    enum class Kind
+    {
+        Admin,   // "Admin", or any text but "User"
+        User,    // "User"
+        Unnamed, // a class that is no text: no class word
+    };
     struct Row
     {
         QString name;
-        bool user = false; // class "User"; any other class shows as an administrator
+        Kind kind = Kind::Unnamed;
         QString record;
     };
     std::vector<Row> _rows;

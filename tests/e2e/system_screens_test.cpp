@@ -380,3 +380,74 @@ TEST_F(SystemScreens, EveryPageOfTheSystemMenu)
 
     controller->logout();
 }
+
+// Accounts of a class the app does not know, opened from the list and saved untouched by taps:
+// each keeps its class and its rights, and one whose class is no text is not shown as an
+// administrator.
+TEST_F(SystemScreens, AnUntouchedSaveKeepsAnUnknownClassAndItsRights)
+{
+    using test::tap;
+    struct Account
+    {
+        const char* name;
+        const char* cls;
+        const char* subtitle; // drawn under the name; empty: none
+        const char* classWord;
+    };
+    const Account accounts[] = {{"installer", R"("Installer")", "Administrator", "admin"},
+                                {"legacy", "42", "", ""}};
+    const Json auth = Json::parse(
+        R"({"user_reg": true, "sp_proh": true, "mode_proh": false, "points": {"p003": true}})");
+    int n = 20;
+    for (const Account& a : accounts)
+        fixture.backend.accounts()[a.name] = {{"passwd", "pw"},
+                                              {"record",
+                                               {{"id", "u00" + std::to_string(n++)},
+                                                {"name", a.name},
+                                                {"class", Json::parse(a.cls)},
+                                                {"auth", auth},
+                                                {"lang", "EN"},
+                                                {"notify", false},
+                                                {"mail_alert", false},
+                                                {"mail_addr", Json::array()}}}};
+
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_sys")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "entry_user_admin")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "entry_user_admin")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
+    QQuickItem* list = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "account_legacy")); }));
+    screen.shot(QStringLiteral("system-10-unknown-classes.png"));
+
+    Json expectedAuth = auth;
+    expectedAuth.erase("user_reg");
+    for (const Account& a : accounts) {
+        SCOPED_TRACE(a.name);
+        QQuickItem* row = test::findItem(list, QStringLiteral("account_") + a.name);
+        ASSERT_TRUE(row);
+        QQuickItem* subtitle = test::findItem(row, "subtitle");
+        ASSERT_TRUE(subtitle);
+        EXPECT_EQ(shown(subtitle) ? test::textOf(subtitle) : QString(), a.subtitle);
+        ASSERT_TRUE(tap(window, row));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
+        QQuickItem* page = screen.currentPage();
+        EXPECT_EQ(page->property("classWord"), QString::fromLatin1(a.classWord));
+        screen.shot(QStringLiteral("system-11-edit-%1.png").arg(QLatin1String(a.name)));
+        const size_t from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
+        const auto sent = fixture.innerFramesOf("modify_account", from);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][1]["class"], Json::parse(a.cls));
+        EXPECT_EQ(sent[0][1]["auth"], expectedAuth);
+        list = screen.currentPage();
+        ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "account_legacy")); }));
+    }
+    EXPECT_EQ(fixture.backend.accounts()["installer"]["record"]["class"], "Installer");
+    EXPECT_EQ(fixture.backend.accounts()["legacy"]["record"]["auth"], auth);
+    controller->logout();
+}

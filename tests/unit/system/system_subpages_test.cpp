@@ -118,21 +118,25 @@ TEST(UserAdminPage, RowsSkipServiceAccountsAndKeepTheOrder)
 {
     UserListModel rows;
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // Another text is a class of the controller's own, shown as the administrator it may be; a
+    // class that is no text is never shown as one, and has no class word.
     const Json accounts = Json::parse(R"({"zed": {"class": "Admin"}, "amy": {"class": "User"},
-        "svc": {"class": "Service"}, "bob": {"class": "User"}, "odd": {"class": "Guest"}})");
+        "svc": {"class": "Service"}, "bob": {"class": "User"}, "odd": {"class": "Guest"},
+        "num": {"class": 42}, "nul": {"class": null}, "lst": {"class": ["User"]}, "non": {}})");
     rows.setAccounts(accounts);
-    QStringList names, subtitles;
+    QStringList names, subtitles, icons;
     for (int row = 0; row < rows.rowCount(); ++row) {
         names << rows.index(row).data(UserListModel::NameRole).toString();
         subtitles << rows.index(row).data(UserListModel::SubtitleRole).toString();
+        icons << rows.index(row).data(UserListModel::IconRole).toString().section('/', -1);
     }
-    EXPECT_EQ(names, (QStringList{"zed", "amy", "bob", "odd"}));
-    EXPECT_EQ(subtitles, (QStringList{"admin", "user", "user", "admin"}));
-    EXPECT_EQ(rows.index(1).data(UserListModel::IconRole), "assets/icons/user.svg");
-    EXPECT_EQ(rows.index(0).data(UserListModel::IconRole), "assets/icons/admin.svg");
+    EXPECT_EQ(names, (QStringList{"zed", "amy", "bob", "odd", "num", "nul", "lst", "non"}));
+    EXPECT_EQ(subtitles, (QStringList{"admin", "user", "user", "admin", "", "", "", ""}));
+    EXPECT_EQ(icons, (QStringList{"admin.svg", "user.svg", "user.svg", "admin.svg", "user.svg",
+                                  "user.svg", "user.svg", "user.svg"}));
     EXPECT_EQ(Json::parse(rows.record(2).toStdString()), accounts["bob"]);
     EXPECT_EQ(rows.index(2).data(UserListModel::RecordRole), rows.record(2));
-    EXPECT_EQ(rows.record(4), QString());
+    EXPECT_EQ(rows.record(8), QString());
 
     // A failed fetch empties the list.
     rows.setAccounts(Json::object());
