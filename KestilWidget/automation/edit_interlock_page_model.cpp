@@ -75,7 +75,10 @@ void EditInterlockPageModel::setup()
             choice = QStringLiteral("n_valid");
             count = json::textOrNumber(exec);
         }
-        duration = json::textOrNumber(field(record, "duration"));
+        // A timer that came as no number shows empty, as a missing one does.
+        _storedDuration = field(record, "duration");
+        duration = json::number(_storedDuration) ? json::textOrNumber(_storedDuration) : QString();
+        _shownDuration = duration;
     }
     const Json conditions = field(record, "condition");
     const Json actions = field(record, "action");
@@ -302,7 +305,10 @@ QCoro::Task<bool> EditInterlockPageModel::saveRequest(QString name)
     const QString exec = choice == QLatin1String("all_valid")   ? QStringLiteral("all")
                          : choice == QLatin1String("one_valid") ? QStringLiteral("one")
                                                                 : _count->get();
-    const Json duration = _duration->get().toLongLong();
+    // An untouched timer goes back as it came: a save never writes minutes nobody chose.
+    const QString minutes = _duration->get();
+    const Json duration =
+        editing() && minutes == _shownDuration ? _storedDuration : Json(minutes.toLongLong());
     const Json conditions = conditionsToSend();
     const Json actions = this->actions();
 

@@ -178,8 +178,10 @@ Json exportRows(const QString& tab, QDate day, const Json& answer, const Json& r
             for (const std::string& key : keys) {
                 const auto it = values.is_object() ? values.find(key) : values.end();
                 Json value = it != values.end() ? *it : Json(0.0);
+                // A day's reading is written as a real; a day without one (no number) stays an
+                // empty cell, as it has no bar.
                 if (isMonth)
-                    value = realOf(value);
+                    value = value.is_number() ? Json(realOf(value)) : Json();
                 put(key + (isMonth ? "0000" : "000000"), std::move(value));
             }
         }

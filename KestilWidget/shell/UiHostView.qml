@@ -211,13 +211,18 @@ Item {
                 }
                 continue
             }
-            if (view.contentHeight > view.height)
-                view.contentY = host.scrolledTo(view.contentY, view.height, view.originY,
-                                                view.contentHeight, at.y - margin,
+            // A view's margins are part of what it scrolls over: its ends rest there.
+            const top = view.topMargin || 0
+            const bottom = view.bottomMargin || 0
+            const left = view.leftMargin || 0
+            const right = view.rightMargin || 0
+            if (view.contentHeight + top + bottom > view.height)
+                view.contentY = host.scrolledTo(view.contentY, view.height, view.originY - top,
+                                                view.contentHeight + top + bottom, at.y - margin,
                                                 at.y + item.height + margin)
-            if (view.contentWidth > view.width)
-                view.contentX = host.scrolledTo(view.contentX, view.width, view.originX,
-                                                view.contentWidth, at.x - margin,
+            if (view.contentWidth + left + right > view.width)
+                view.contentX = host.scrolledTo(view.contentX, view.width, view.originX - left,
+                                                view.contentWidth + left + right, at.x - margin,
                                                 at.x + item.width + margin)
         }
     }

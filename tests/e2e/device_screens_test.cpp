@@ -305,6 +305,57 @@ void irBrandKeys(test::AppScreen& screen)
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     EXPECT_EQ(brand->get().value("brand"), "Brand 68");
+
+    // The ends keep the list's margins in sight: in a short window, whichever way the list had
+    // scrolled, the first and the last row reached by Tab or Shift+Tab show their whole ring
+    // inside the list.
+    window.resize(1280, 360);
+    Navigator::instance().push(Routes::selectBrand(IrCloud::acType, &cloud, {}));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("SelectBrandPage"); }));
+    page = screen.currentPage();
+    list = findItem(page, "choices");
+    ASSERT_TRUE(
+        waitUntil([&] { return test::shownIn(window, findItem(page, "choice_Brand 10")); }, 5s));
+    auto ringInList = [&](const char* shot) {
+        screen.shot(QStringLiteral("devices-ir-brand-%1.png").arg(QLatin1String(shot)));
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at->objectName().startsWith(QLatin1String("choice_"))) {
+                const QQuickItem* ring = findItem(at, "focusRing");
+                if (!ring || !ring->isVisible())
+                    return false;
+                const QRectF r = ring->mapRectToItem(list, ring->boundingRect());
+                return QRectF(0, 0, list->width(), list->height()).contains(r);
+            }
+        return false;
+    };
+    ASSERT_TRUE(tabTo(window, findItem(page, "choice_Brand 10")));
+    for (int i = 11; i < 70; ++i) {
+        pressKey(window, Qt::Key_Tab);
+        ASSERT_EQ(focused(), brandAt(i));
+    }
+    EXPECT_TRUE(ringInList("last-tab"));
+    pressKey(window, Qt::Key_Tab);
+    ASSERT_EQ(focused(), "");
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), brandAt(69));
+    EXPECT_TRUE(ringInList("last-backtab"));
+    // Tab past the last row and round the window to the first: the list was at its end, and
+    // the first row's delegate is made only as Tab arrives.
+    for (int presses = 0; presses < 10 && focused() != brandAt(10); ++presses)
+        pressKey(window, Qt::Key_Tab);
+    ASSERT_EQ(focused(), brandAt(10));
+    EXPECT_TRUE(ringInList("first-tab"));
+    for (int i = 11; i < 30; ++i)
+        pressKey(window, Qt::Key_Tab);
+    ASSERT_EQ(focused(), brandAt(29));
+    for (int i = 28; i >= 10; --i) {
+        pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(focused(), brandAt(i));
+    }
+    EXPECT_TRUE(ringInList("first-backtab"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    window.resize(1280, 720);
     ksys().removeProvider(QStringLiteral("brand"));
 }
 

@@ -3,7 +3,8 @@
 // walked as a person would in the app's root view on a real display: every tab, every page a
 // tile, a menu entry or a list row opens, every sheet of a selection opened and closed, and every
 // editor opened and saved untouched. The app must never abort; each page opens with its title,
-// and no list shows a raw JSON value where a name belongs.
+// and no text it draws, a label's or an input field's, holds a raw JSON value, alone or inside a
+// longer text.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/room_operations.h"
@@ -15,6 +16,7 @@
 #include "tests/fakes/fake_mistype.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/ir_service.h"
+#include "tests/support/raw_json_text.h"
 #include "tests/support/run_task.h"
 
 #include <QElapsedTimer>
@@ -47,15 +49,22 @@ const char* const kNotOpened[] = {"entry_logout", "entry_term_cond", "entry_lang
 // The controls that open a sheet to choose from: opened, looked at and closed.
 const char* const kSheetOpeners[] = {"selectDevices",  "selectMeters", "targetSelection",
                                      "pointSelection", "tempTarget",   "valueTarget"};
-// What a member of the wrong type shows when a page draws it as it came.
-const char* const kRawTexts[] = {"null", "[]", "{}", "[42,\"x\"]", "{\"x\":42}", "true", "false"};
+// The text an item draws: a label's, an input field's as shown (a password's dots), else none.
+QString drawnText(QQuickItem* item)
+{
+    if (item->inherits("QQuickTextInput"))
+        return item->property("displayText").toString();
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit"))
+        return test::textOf(item);
+    return {};
+}
 
-// The Text items drawn under `from`: visible, with a text.
+// The items drawn under `from` with a text: visible labels and input fields.
 void drawnTexts(QQuickItem* from, QList<QQuickItem*>& out)
 {
     if (!from || !from->isVisible() || from->opacity() == 0)
         return;
-    if (from->inherits("QQuickText") && !test::textOf(from).isEmpty())
+    if (!drawnText(from).isEmpty())
         out << from;
     for (QQuickItem* child : from->childItems())
         drawnTexts(child, out);
@@ -65,6 +74,10 @@ struct WalkCase
 {
     std::optional<JsonKind> kind;
     quint32 seed;
+    // Floors close below what the walk of this household reaches (the same every run), so a
+    // tab, a list or an editor the walk no longer reaches fails it.
+    int pages;
+    int saved;
 };
 
 std::string caseName(const ::testing::TestParamInfo<WalkCase>& info)
@@ -195,12 +208,11 @@ protected:
             EXPECT_TRUE(titled) << "no title bar drawn on " << route().toStdString();
         }
         for (QQuickItem* text : texts) {
-            const QString drawn = test::textOf(text);
-            for (const char* raw : kRawTexts)
-                EXPECT_NE(drawn.toStdString(), raw)
-                    << "drawn by " << text->objectName().toStdString() << " ("
-                    << text->metaObject()->className() << ") under "
-                    << (text->parentItem() ? text->parentItem()->metaObject()->className() : "");
+            const QString drawn = drawnText(text);
+            EXPECT_EQ(test::rawJsonIn(drawn), QString())
+                << "\"" << drawn.toStdString() << "\" drawn by " << text->objectName().toStdString()
+                << " (" << text->metaObject()->className() << ") under "
+                << (text->parentItem() ? text->parentItem()->metaObject()->className() : "");
             EXPECT_FALSE(drawn.contains(QLatin1String("[object Object]")) ||
                          drawn.contains(QLatin1String("undefined")) ||
                          drawn.contains(QLatin1String("NaN")))
@@ -435,23 +447,27 @@ TEST_P(MistypedHousehold, EveryPageOpensAndNoRawValueIsDrawn)
         ASSERT_TRUE(screen.onPage("MainPage"));
     }
     // Every kind of page was reached: tiles, menu entries, list rows and editors.
-    EXPECT_GT(pages, 30);
-    EXPECT_GT(saved, 5);
+    EXPECT_GE(pages, GetParam().pages);
+    EXPECT_GE(saved, GetParam().saved);
 }
 
 namespace {
 
 std::vector<WalkCase> walkCases()
 {
-    std::vector<WalkCase> cases;
-    // Each kind of replacement alone with a seed of its own, then all kinds mixed.
-    quint32 seed = 11;
-    for (JsonKind kind : {JsonKind::Null, JsonKind::Number, JsonKind::Text, JsonKind::List,
-                          JsonKind::Map, JsonKind::Bool})
-        cases.push_back({kind, seed++});
-    for (quint32 mixed : {1u, 2u})
-        cases.push_back({std::nullopt, mixed});
-    return cases;
+    // Each kind of replacement alone with a seed of its own, then all kinds mixed. The walks
+    // reach from 106 to 137 pages, the same each run, so each has its own floors: 2 pages and
+    // 2 saves below what it reaches (in its comment); a list of 3 pages lost fails it.
+    return {
+        {JsonKind::Null, 11, 124, 98},   // 126 pages, 100 saved
+        {JsonKind::Number, 12, 110, 91}, // 112, 93
+        {JsonKind::Text, 13, 135, 108},  // 137, 110
+        {JsonKind::List, 14, 121, 99},   // 123, 101
+        {JsonKind::Map, 15, 121, 97},    // 123, 99
+        {JsonKind::Bool, 16, 111, 88},   // 113, 90
+        {std::nullopt, 1, 104, 86},      // 106, 88
+        {std::nullopt, 2, 120, 97},      // 122, 99
+    };
 }
 
 } // namespace

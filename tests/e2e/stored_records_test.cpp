@@ -87,6 +87,16 @@ const char* const kVentilationBoost = R"(["interlock", ["modify_program", {"ilk0
                   {"mp": "p021", "type": "stat", "condition": "=", "value": {"fix": "2"}},
                   {"mp": "p019", "type": "stat", "condition": "!=", "value": {"fix": "on"}}],
     "action": [["p002", {"stat": "on", "vmode": "HX"}]]}}]])";
+// A program whose timer came as a text (the test adds it to the fixture): it shows no minutes
+// and an untouched save sends the timer back as it came, not minutes nobody chose.
+const char* const kHallLights = R"({"name": "Hall lights", "exec": false,
+    "exec_condition": "all", "duration": "x",
+    "condition": [{"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}}],
+    "action": [["p004", {"stat": "on"}]]})";
+const char* const kHallLightsSaved = R"(["interlock", ["modify_program", {"ilk009": {
+    "name": "Hall lights", "exec": false, "exec_condition": "all", "duration": "x",
+    "condition": [{"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}}],
+    "action": [["p004", {"stat": "on"}]]}}]])";
 const char* const kMovieNight = R"([["scene", ["modify_scene", {"scen004": {"name": "Movie Night",
     "icon": "Night.png", "owner": "Admin",
     "action": {"p016": {"stat": "on", "rgbw": 4278190080},
@@ -219,6 +229,12 @@ const std::vector<StoredRecord>& storedRecords()
          {{"saveButton", "InterlockPage"}},
          "interlock",
          kWarmEvening},
+        {"interlock editor, a timer that came as a text",
+         {{"entry_interlock", "InterlockPage"}, {"program_ilk009", "EditInterlockPage"}},
+         {{"nameInput", "text", "Hall lights"}, {"durationSelector/valueText", "text", ""}},
+         {{"saveButton", "InterlockPage"}},
+         "interlock",
+         kHallLightsSaved},
         {"interlock condition editor, a value",
          {{"entry_interlock", "InterlockPage"},
           {"program_ilk002", "EditInterlockPage"},
@@ -306,6 +322,7 @@ protected:
     {
         ASSERT_TRUE(ir.started);
         ASSERT_TRUE(runTask(controller->loadRoomIaqData()).has_value());
+        fixture.backend.interlock()["program"]["ilk009"] = Json::parse(kHallLights);
     }
     void TearDown() override
     {

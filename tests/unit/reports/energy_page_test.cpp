@@ -3,6 +3,7 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/reports/csv_report.h"
 #include "KestilWidget/reports/energy_management_page_model.h"
+#include "KestilWidget/reports/energy_report.h"
 #include "KestilWidget/reports/report_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -208,9 +209,10 @@ TEST_F(EnergyPage, SavedEmptySelectionOpensWithAllAndWaterSeesOnlyItsMeter)
     EXPECT_EQ(seriesNames(water), (QStringList{"Water Meter", "total"}));
 }
 
-// Replies of the controller per tab, through the request's merge to the chart: a meter value
-// that is no number is no reading, and a reply without a single reading shows "no_data_found"
-// as an empty one does; a real 0 is a reading. The month asked is February 2025.
+// Replies of the controller per tab, through the request's merge to the chart and the CSV: a
+// meter value that is no number is no reading (no bar, an empty cell), and a reply without a
+// single reading shows "no_data_found" as an empty one does; a real 0 is a reading. The month
+// asked is February 2025.
 TEST_F(EnergyPage, RepliesWithoutReadingsAreNoData)
 {
     struct Case
@@ -221,22 +223,28 @@ TEST_F(EnergyPage, RepliesWithoutReadingsAreNoData)
         const char* data;
         // The first series' labels and values ("-" no value); none: "no_data_found".
         std::optional<QStringList> points;
+        // The first meter's first cells in the CSV.
+        QStringList cells = {};
     };
     const std::vector<Case> cases{
         {"day: texts and nulls, a text for a list", 0, "hourly_meter",
          R"({"p009": ["1", null, "x"], "p018": "text", "p032": [[], {}]})", std::nullopt},
         {"day: real zeros draw, a text beside them is no bar", 0, "hourly_meter",
-         R"({"p009": [0, "x", 0.0], "p018": null})", QStringList{"00:0", "01:-", "02:0"}},
+         R"({"p009": [0, "x", 0.0], "p018": null})", QStringList{"00:0", "01:-", "02:0"},
+         QStringList{"0", "", "0.0"}},
         {"month: texts, nulls and maps; a text for a map", 1, "daily_meter",
          R"({"p009": {"20250201": "3", "20250202": null, "20250203": {}}, "p018": "x"})",
          std::nullopt},
+        {"month: a text beside readings is no bar and an empty cell", 1, "daily_meter",
+         R"({"p009": {"20250201": 2, "20250202": "x", "20250203": 0}})",
+         QStringList{"1:2", "2:-", "3:0"}, QStringList{"2.0", "", "0.0"}},
         {"month: only keys of other months are no reading", 1, "daily_meter",
          R"({"p009": {"20250301": 4, "20250229": 5}})", std::nullopt},
         {"year: texts, nulls and maps; a text for a map", 2, "monthly_meter",
          R"({"p009": {"202501": "5", "202502": null, "202503": {"a": 1}}, "p032": "x"})",
          std::nullopt},
         {"year: a real 0 draws", 2, "monthly_meter", R"({"p009": {"202501": 0, "202502": "x"}})",
-         QStringList{"Jan:0", "Feb:-", "Mar:0"}},
+         QStringList{"Jan:0", "Feb:-", "Mar:0"}, QStringList{"0", "", "0"}},
     };
     ASSERT_TRUE(runTask(ksys().setEnergyChartSettings("E", {})));
     for (const Case& c : cases) {
@@ -267,6 +275,15 @@ TEST_F(EnergyPage, RepliesWithoutReadingsAreNoData)
         for (const ChartPoint& p : series[0].points)
             points << p.label + ":" + (p.value ? QString::number(*p.value) : QStringLiteral("-"));
         EXPECT_EQ(points.mid(0, int(c.points->size())), *c.points);
+        // Title, empty line, unit and header, then a line a slot: the date (and the hour, or
+        // the year and the month), the running total, then the meters.
+        const QList<QStringList> lines = energy_report::exportTable(
+            page.exportRows(), c.tab, {"Energy", "kWh", "Year", "Month", "Date", "Time", "total"});
+        const int column = c.tab == 1 ? 2 : 3;
+        QStringList cells;
+        for (qsizetype i = 0; i < c.cells.size() && 4 + i < lines.size(); ++i)
+            cells << lines[4 + i].value(column, "?");
+        EXPECT_EQ(cells.join(u'|').toStdString(), c.cells.join(u'|').toStdString());
     }
     live.fixture.fake.clearReplyRules();
 }
