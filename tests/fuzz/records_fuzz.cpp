@@ -128,8 +128,9 @@ const Json& base()
                                             .toString(QStringLiteral("yyyyMMddHHmm"))
                                             .toStdString(),
                                         20.5 + slot}));
-        replies["get_trend"] = {
-            {"data", {{"p001", {{"temp", rows}, {"sp", rows}}}, {"p023", {{"temp", rows}}}}}};
+        // The trend page shows the first point of its first tab; a changed reply holds its
+        // points in the controller, so one point and one meter of each kind keep that small.
+        replies["get_trend"] = {{"data", {{"p001", {{"temp", rows}, {"sp", rows}}}}}};
         Json hours = Json::array(), days = Json::object(), months = Json::object();
         // The hours after the present (noon) hold 0, as the controller sends them.
         for (int hour = 0; hour < 24; ++hour)
@@ -142,7 +143,7 @@ const Json& base()
                        .arg(month, 2, 10, QLatin1Char('0'))
                        .toStdString()] = 300 + month;
         Json hourly = Json::object(), daily = Json::object(), monthly = Json::object();
-        for (const char* meter : {"p009", "p018", "p031", "p032"}) {
+        for (const char* meter : {"p009", "p031"}) {
             hourly[meter] = hours;
             daily[meter] = days;
             monthly[meter] = months;
@@ -417,11 +418,16 @@ bool applyEdit(Bytes& in, Edits& edits)
     if (std::string_view(collection.kind) == "account" && node->is_object() &&
         node->contains("record"))
         node = &(*node)["record"];
+    // Which scripted replies changed: the pages that read them are opened, and no others.
+    const bool replies = std::string_view(collection.kind) == "report" && it.key() == "replies";
     for (int level = 0; level < 6; ++level) {
         const uint8_t member = in.next();
         const uint8_t how = in.next();
         const uint8_t kind = how & 7;
         if (level == 0 && (how & 0x30) == 0x30) {
+            if (replies)
+                for (const auto& [sub, reply] : it.value().items())
+                    edits.touched["reply"].insert(QString::fromStdString(sub));
             *node = kind == Absent ? Json::object() : valueOf(kind, in.next());
             return true;
         }
@@ -435,6 +441,8 @@ bool applyEdit(Bytes& in, Edits& edits)
                 std::advance(at, member % node->size());
                 key = at.key();
             }
+            if (replies && level == 0)
+                edits.touched["reply"].insert(QString::fromStdString(key));
             if ((how & 8) && node->contains(key) && (*node)[key].is_structured()) {
                 node = &(*node)[key];
                 continue;
@@ -936,10 +944,11 @@ private:
         } else if (auto* trend = qobject_cast<TrendGraphPageModel*>(page)) {
             trend->selectDevices();
         } else if (auto* energy = qobject_cast<EnergyManagementPageModel*>(page)) {
-            // The month and year tabs as a person taps them: each reads readings of its own.
+            // The month or year tab as a person taps it, when the input changed its readings.
             auto* tab = ksys().getProviderAs<IntProvider>(keys::selectedTab);
-            if (tab && tab->parent() == page)
-                for (int next : {1, 2}) {
+            const std::pair<int, const char*> tabs[] = {{1, "daily_meter"}, {2, "monthly_meter"}};
+            for (const auto& [next, reply] : tabs)
+                if (tab && tab->parent() == page && touched("reply", QString::fromLatin1(reply))) {
                     tab->set(next);
                     settle();
                     readObject(page, 0);
@@ -1031,10 +1040,16 @@ std::vector<Route> readersOf(const Walk& walk)
             readers.push_back({Routes::historyPage, {}});
         else if (report.startsWith(QLatin1String("error_info")))
             readers.push_back({Routes::errorReportPage, {}});
-        else {
-            // The scripted replies hold the trend's rows besides the meters' readings.
-            if (report == QLatin1String("replies"))
+        else if (report == QLatin1String("replies")) {
+            if (walk.touched("reply", QStringLiteral("get_trend")))
                 readers.push_back({Routes::trendGraphPage, {}});
+            if (walk.touched("reply", QStringLiteral("hourly_meter")) ||
+                walk.touched("reply", QStringLiteral("daily_meter")) ||
+                walk.touched("reply", QStringLiteral("monthly_meter"))) {
+                readers.push_back(Routes::energyManagement(QStringLiteral("E")));
+                readers.push_back(Routes::energyManagement(QStringLiteral("W")));
+            }
+        } else {
             readers.push_back(Routes::energyManagement(QStringLiteral("E")));
             readers.push_back(Routes::energyManagement(QStringLiteral("W")));
             readers.push_back({Routes::operationReportPage, {}});
