@@ -6,6 +6,7 @@
 // are ever printed.
 
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/request_failure.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -18,10 +19,10 @@ namespace kestil {
 
 // The failure of an IR service operation (no origin, transport, unreadable reply, a member
 // missing or of another type, a cookie that cannot be decoded).
-class IrCloudError : public std::runtime_error
+class IrCloudError : public RequestFailure
 {
 public:
-    using std::runtime_error::runtime_error;
+    using RequestFailure::RequestFailure;
 };
 
 class IrCloud

@@ -2,6 +2,7 @@
 // The one way a request reaches the controller and its reply comes back: the operation classes
 // and ApiImpl send through a RequestChannel and know nothing of the links or the login.
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/request_failure.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,10 +20,10 @@ class WsCloud;
 class WsLocal;
 
 // No reply within the reply timeout: the one failure that reaches an operation's caller.
-class ReplyTimeoutError : public std::runtime_error
+class ReplyTimeoutError : public RequestFailure
 {
 public:
-    using std::runtime_error::runtime_error;
+    using RequestFailure::RequestFailure;
 };
 
 class RequestChannel

@@ -1,6 +1,7 @@
 #include "KestilLib/state_provider.h"
 
 #include "KestilLib/kestil_log.h"
+#include "KestilLib/request_failure.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <typeinfo>
 
 namespace kestil {
 
@@ -334,6 +336,11 @@ QCoro::Task<void> FutureProvider::runOnce(quint64 generation)
         failure = QString::fromUtf8(e.what());
         if (failure.isEmpty())
             failure = QStringLiteral("error");
+        // The page shows either as failed; anything but a request's own failure is also a bug
+        // of ours (a JSON value read as the wrong type, an index past the end...) and says so.
+        if (!dynamic_cast<const RequestFailure*>(&e))
+            qCCritical(lcProvider).noquote()
+                << "BUG: a producer failed with" << typeid(e).name() << failure;
     }
     if (!self || generation != _generation)
         co_return;

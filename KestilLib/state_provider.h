@@ -199,6 +199,7 @@ protected:
 // The result of an operation that waits. `run` starts it (again); while it runs `loading` is
 // true, then `value` holds its result or `error` the failure. A result of an earlier run that
 // finishes after a later run started is dropped. `watch` reruns it whenever a provider changes.
+// A failure other than a RequestFailure is a bug: it sets `error` too, with a critical print.
 class FutureProvider : public kestil::StateProvider
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/request_failure.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -41,10 +42,10 @@ QCoro::Task<QVariant> DeviceSettingPageModel::readBlasters()
 {
     KestilController* controller = currentController();
     if (!controller)
-        throw std::runtime_error("no controller");
+        throw RequestFailure("no controller");
     const Json map = co_await controller->readJsonFile(kBlasterFile);
     if (!map.is_object())
-        throw std::runtime_error("irblaster.json holds no object");
+        throw RequestFailure("irblaster.json holds no object");
     // As JSON text: a QVariantMap would lose the file's order, which says which of two blasters
     // of one name is listed.
     co_return QVariant(text(map));

@@ -4,12 +4,12 @@
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/request_failure.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 
 #include <QDate>
-#include <stdexcept>
 
 namespace kestil {
 
@@ -21,7 +21,7 @@ const char* const kNoController = "no current controller";
 QCoro::Task<QVariant> readDay(QPointer<KestilController> controller, QDate day)
 {
     if (!controller)
-        throw std::runtime_error(kNoController);
+        throw RequestFailure(kNoController);
     Json answer = co_await controller->readHistory(day.year(), day.month(), day.day());
     co_return QVariant::fromValue(std::make_shared<const Json>(std::move(answer)));
 }

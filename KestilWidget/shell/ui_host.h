@@ -3,6 +3,8 @@
 // bottom sheets. Pages reach them through one UiHost, which the root view carries out and tests
 // replace with a fake.
 
+#include "KestilLib/request_failure.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QHash>
@@ -46,11 +48,12 @@ struct SheetOptions
 
 // Comes out of the await of a dialog or sheet whose host goes away before it is answered. The
 // awaiting coroutines unwind with it, so their frames are freed and none of them runs a line past
-// its await; page runners pass it on instead of treating it as an outcome.
-class UiHostGone : public std::exception
+// its await; page runners pass it on instead of treating it as an outcome. The question to the
+// person went unanswered: a failure a page expects, not a fault.
+class UiHostGone : public RequestFailure
 {
 public:
-    const char* what() const noexcept override { return "the UI host went away"; }
+    UiHostGone() : RequestFailure("the UI host went away") {}
 };
 
 // Calls `callback` (when a function) with `result` as a value of `context`'s engine.

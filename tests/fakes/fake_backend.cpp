@@ -796,10 +796,14 @@ Json FakeBackend::handleChangeover(const std::string& sub, const Json& arg)
 Json FakeBackend::handleData(const std::string& sub, const Json& arg)
 {
     const Json& data = _fixture["data"];
-    // Tests may script the payload of any sub-command under data.replies.
-    const Json scripted = data.value("replies", Json::object());
-    if (scripted.is_object() && scripted.contains(sub))
-        return scripted[sub];
+    // Tests may script the payload of any sub-command under data.replies (looked up in place:
+    // copying them all for each request took the record fuzz target a third of its time).
+    const auto scripted = data.find("replies");
+    if (scripted != data.end() && scripted->is_object()) {
+        const auto reply = scripted->find(sub);
+        if (reply != scripted->end())
+            return *reply;
+    }
     if (sub == "trend_point_list")
         return data.value("trend_point_list", Json::array());
     if (sub == "get_history") {

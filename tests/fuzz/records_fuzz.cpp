@@ -18,6 +18,7 @@
 // level retypes the whole record. The value byte picks from a table of that type.
 #include "KestilLib/api_impl.h"
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_websocket.h"
 #include "KestilLib/secure_store.h"
@@ -59,6 +60,7 @@
 #include "KestilWidget/shell/kestil_screen.h"
 #include "KestilWidget/shell/main_page_model.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "KestilWidget/system/edit_user_page_model.h"
@@ -101,19 +103,54 @@ private:
     size_t _at = 0;
 };
 
-// The fixture, with a trend reply of a few rows under the fake's scripted replies (a report
-// record like the others): the fake's own makes a day of five-minute rows per point, which
-// the trend page takes 20 ms to read under the sanitizers, and its values are always numbers.
+// The harness's present, the day every page asks for first: the trend page its first 48 hours,
+// the energy and water pages its hours, its month and its year.
+QDate today()
+{
+    return QDate(2024, 5, 3);
+}
+
+// The fixture, with scripted replies (a report record like the others) stamped from today, so
+// that what an input retypes in them lies in what the pages ask for: the trend's few rows (the
+// fake's own makes a day of five-minute rows per point, which the trend page takes 20 ms to read
+// under the sanitizers) and the meters' readings (the fake computes its own, always numbers).
 const Json& base()
 {
     static const Json data = [] {
         Json all = fuzz::fixture();
+        Json& replies = all["data"]["replies"];
+        const QDate day = today();
+        // From midnight on, every fourth five-minute slot: what the 48-hour chart draws.
         Json rows = Json::array();
-        for (int minute = 0; minute < 30; minute += 5)
-            rows.push_back(
-                Json::array({"2024050100" + std::to_string(10 + minute), 20.5 + minute}));
-        all["data"]["replies"]["get_trend"] = {
-            {"data", {{"p001", {{"temp", rows}, {"sp", rows}}}, {"p023", {{"temp", rows}}}}}};
+        for (int slot = 0; slot < 6; ++slot)
+            rows.push_back(Json::array({day.startOfDay()
+                                            .addSecs(slot * 20 * 60)
+                                            .toString(QStringLiteral("yyyyMMddHHmm"))
+                                            .toStdString(),
+                                        20.5 + slot}));
+        // The trend page shows the first point of its first tab; a changed reply holds its
+        // points in the controller, so one point and one meter of each kind keep that small.
+        replies["get_trend"] = {{"data", {{"p001", {{"temp", rows}, {"sp", rows}}}}}};
+        Json hours = Json::array(), days = Json::object(), months = Json::object();
+        // The hours after the present (noon) hold 0, as the controller sends them.
+        for (int hour = 0; hour < 24; ++hour)
+            hours.push_back(hour <= 12 ? 0.5 + 0.1 * hour : 0.0);
+        for (QDate d = day.addDays(1 - day.day()); d <= day; d = d.addDays(1))
+            days[d.toString(QStringLiteral("yyyyMMdd")).toStdString()] = 10.5 + d.day();
+        for (int month = 1; month <= day.month(); ++month)
+            months[QStringLiteral("%1%2")
+                       .arg(day.year())
+                       .arg(month, 2, 10, QLatin1Char('0'))
+                       .toStdString()] = 300 + month;
+        Json hourly = Json::object(), daily = Json::object(), monthly = Json::object();
+        for (const char* meter : {"p009", "p031"}) {
+            hourly[meter] = hours;
+            daily[meter] = days;
+            monthly[meter] = months;
+        }
+        replies["hourly_meter"] = {{"data", std::move(hourly)}};
+        replies["daily_meter"] = {{"data", std::move(daily)}};
+        replies["monthly_meter"] = {{"data", std::move(monthly)}};
         return all;
     }();
     return data;
@@ -381,11 +418,16 @@ bool applyEdit(Bytes& in, Edits& edits)
     if (std::string_view(collection.kind) == "account" && node->is_object() &&
         node->contains("record"))
         node = &(*node)["record"];
+    // Which scripted replies changed: the pages that read them are opened, and no others.
+    const bool replies = std::string_view(collection.kind) == "report" && it.key() == "replies";
     for (int level = 0; level < 6; ++level) {
         const uint8_t member = in.next();
         const uint8_t how = in.next();
         const uint8_t kind = how & 7;
         if (level == 0 && (how & 0x30) == 0x30) {
+            if (replies)
+                for (const auto& [sub, reply] : it.value().items())
+                    edits.touched["reply"].insert(QString::fromStdString(sub));
             *node = kind == Absent ? Json::object() : valueOf(kind, in.next());
             return true;
         }
@@ -399,6 +441,8 @@ bool applyEdit(Bytes& in, Edits& edits)
                 std::advance(at, member % node->size());
                 key = at.key();
             }
+            if (replies && level == 0)
+                edits.touched["reply"].insert(QString::fromStdString(key));
             if ((how & 8) && node->contains(key) && (*node)[key].is_structured()) {
                 node = &(*node)[key];
                 continue;
@@ -540,7 +584,16 @@ public:
     void showMessage(const QString&) override {}
 };
 
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+// Prints are dropped, but a critical print of the app's own is a bug it only logs (a page task
+// or a producer that failed with a fault, an unknown route): here it is a finding.
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtCriticalMsg || !context.category ||
+        !QByteArrayView(context.category).startsWith("kestil"))
+        return;
+    std::fprintf(stderr, "critical print: %s\n", qPrintable(message));
+    std::abort();
+}
 
 void setUp()
 {
@@ -556,14 +609,10 @@ void setUp()
     static int argc = 1;
     static char name[] = "kestil-fuzz-records";
     static char* argv[] = {name, nullptr};
-    qInstallMessageHandler(dropMessage);
+    qInstallMessageHandler(onMessage);
     new QGuiApplication(argc, argv);
-    // A page task that ends in an exception other than the reply timeout is a bug the app
-    // only logs: here it is a finding.
-    KestilScreen::setUnexpectedErrorHook([](const QString& error) {
-        std::fprintf(stderr, "page task failed: %s\n", qPrintable(error));
-        std::abort();
-    });
+    // Every page asks for the day the scripted replies are stamped from.
+    clock::setNow(QDateTime(today(), QTime(12, 0)));
     static QTemporaryDir dir;
     static const auto store = std::make_shared<MemorySecureStore>();
     test::seedHomeController(*store);
@@ -895,6 +944,15 @@ private:
         } else if (auto* trend = qobject_cast<TrendGraphPageModel*>(page)) {
             trend->selectDevices();
         } else if (auto* energy = qobject_cast<EnergyManagementPageModel*>(page)) {
+            // The month or year tab as a person taps it, when the input changed its readings.
+            auto* tab = ksys().getProviderAs<IntProvider>(keys::selectedTab);
+            const std::pair<int, const char*> tabs[] = {{1, "daily_meter"}, {2, "monthly_meter"}};
+            for (const auto& [next, reply] : tabs)
+                if (tab && tab->parent() == page && touched("reply", QString::fromLatin1(reply))) {
+                    tab->set(next);
+                    settle();
+                    readObject(page, 0);
+                }
             energy->selectMeters();
         } else if (auto* schedule = qobject_cast<EditSchedulePageModel*>(page)) {
             for (int row = 0; row < std::min(schedule->actionCards()->rowCount(), 3); ++row)
@@ -982,7 +1040,16 @@ std::vector<Route> readersOf(const Walk& walk)
             readers.push_back({Routes::historyPage, {}});
         else if (report.startsWith(QLatin1String("error_info")))
             readers.push_back({Routes::errorReportPage, {}});
-        else {
+        else if (report == QLatin1String("replies")) {
+            if (walk.touched("reply", QStringLiteral("get_trend")))
+                readers.push_back({Routes::trendGraphPage, {}});
+            if (walk.touched("reply", QStringLiteral("hourly_meter")) ||
+                walk.touched("reply", QStringLiteral("daily_meter")) ||
+                walk.touched("reply", QStringLiteral("monthly_meter"))) {
+                readers.push_back(Routes::energyManagement(QStringLiteral("E")));
+                readers.push_back(Routes::energyManagement(QStringLiteral("W")));
+            }
+        } else {
             readers.push_back(Routes::energyManagement(QStringLiteral("E")));
             readers.push_back(Routes::energyManagement(QStringLiteral("W")));
             readers.push_back({Routes::operationReportPage, {}});

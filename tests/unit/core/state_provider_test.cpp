@@ -1,12 +1,18 @@
+#include "KestilLib/ir_cloud.h"
+#include "KestilLib/request_channel.h"
 #include "KestilLib/state_provider.h"
+#include "tests/support/expect_critical.h"
 #include "tests/support/run_task.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace kestil;
+using kestil::test::ExpectCriticals;
 using kestil::test::runTask;
 using kestil::test::waitUntil;
 
@@ -115,7 +121,7 @@ TEST(FutureProvider, RerunsOnItsSourceAndDropsStaleResults)
             co_await qCoro(gate.get(), &StateProvider::valueChanged);
         ++ended;
         if (gate->get() < 0)
-            throw std::runtime_error("connection_timeout");
+            throw ReplyTimeoutError("connection_timeout");
         co_return QVariant(seen);
     });
     future.watch(&tick);
@@ -137,4 +143,47 @@ TEST(FutureProvider, RerunsOnItsSourceAndDropsStaleResults)
     ASSERT_TRUE(waitUntil([&] { return !future.loading(); }));
     EXPECT_EQ(future.error(), "connection_timeout");
     EXPECT_EQ(future.value(), QVariant(qint64(1)));
+}
+
+// A request's own failure is what the page shows as failed; any other exception out of a
+// producer is a bug of ours, shown the same way but reported with a critical print.
+TEST(FutureProvider, ReportsAFaultButNotARequestFailure)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fail;
+        bool fault;
+    };
+    const std::vector<Case> cases{
+        {"reply timeout", [] { throw ReplyTimeoutError("no reply to get_trend"); }, false},
+        {"IR service", [] { throw IrCloudError("HTTP 500"); }, false},
+        {"no controller", [] { throw RequestFailure("no current controller"); }, false},
+        {"member read as the wrong type", [] { (void)Json(42).at("name"); }, true},
+        {"index past the end", [] { (void)Json::array().at(3); }, true},
+        {"text read as a number", [] { (void)Json("x").get<int>(); }, true},
+        {"logic error", [] { throw std::logic_error("no such tab"); }, true},
+        {"plain runtime error", [] { throw std::runtime_error("unexpected"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectCriticals criticals;
+        FutureProvider future([&c]() -> QCoro::Task<QVariant> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            c.fail();
+            co_return QVariant(1);
+        });
+        future.run();
+        ASSERT_TRUE(waitUntil([&] { return !future.loading(); }));
+        // What the page shows is the same either way: failed, with no value.
+        EXPECT_FALSE(future.error().isEmpty());
+        EXPECT_FALSE(future.value().isValid());
+        const QStringList printed = criticals.messages();
+        if (c.fault) {
+            ASSERT_EQ(printed.size(), 1);
+            EXPECT_TRUE(printed[0].contains(future.error())) << printed[0].toStdString();
+        } else {
+            EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
+        }
+    }
 }
