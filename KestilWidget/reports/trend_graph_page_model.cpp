@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/request_failure.h"
 #include "KestilWidget/charts/chart_state.h"
 #include "KestilWidget/reports/trend_report.h"
 #include "KestilWidget/shell/kestil_icons.h"
@@ -48,7 +49,7 @@ QCoro::Task<QVariant> askTrend(QPointer<KestilController> controller, QString ca
                                QStringList selection, QDateTime start, QDateTime end)
 {
     if (!controller)
-        throw std::runtime_error(kNoController);
+        throw RequestFailure(kNoController);
     const Json pointList = co_await controller->getPointListTrend();
     Json rows = trend_report::buildTrendRows(category, selection, pointList);
     Json data = Json::object();
