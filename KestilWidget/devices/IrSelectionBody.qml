@@ -105,13 +105,6 @@ Item {
             const next = itemAtIndex(row) as IrChoiceRow
             if (!next)
                 return false
-            // Contain sets the first row flush with the top edge and the last with the bottom
-            // one, over the list's margins: the ends rest with their margin in sight, as the
-            // list opens, and their focus rings whole.
-            if (row === 0)
-                contentY = originY - topMargin
-            else if (row === count - 1)
-                contentY = Math.max(originY - topMargin, next.y + next.height + bottomMargin - height)
             body.keyRow = row
             next.takeFocus()
             return true
