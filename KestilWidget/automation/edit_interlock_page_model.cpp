@@ -16,6 +16,13 @@ namespace ik = keys::ilock;
 
 namespace {
 
+// The timer's minutes as the wheel shows them: empty for a duration that is no number, as for
+// a missing one.
+QString shownMinutes(const Json& duration)
+{
+    return json::number(duration) ? json::textOrNumber(duration) : QString();
+}
+
 using interlock::field;
 using interlock::pointRecord;
 using interlock::sceneRecord;
@@ -75,10 +82,8 @@ void EditInterlockPageModel::setup()
             choice = QStringLiteral("n_valid");
             count = json::textOrNumber(exec);
         }
-        // A timer that came as no number shows empty, as a missing one does.
         _storedDuration = field(record, "duration");
-        duration = json::number(_storedDuration) ? json::textOrNumber(_storedDuration) : QString();
-        _shownDuration = duration;
+        duration = shownMinutes(_storedDuration);
     }
     const Json conditions = field(record, "condition");
     const Json actions = field(record, "action");
@@ -307,8 +312,9 @@ QCoro::Task<bool> EditInterlockPageModel::saveRequest(QString name)
                                                                 : _count->get();
     // An untouched timer goes back as it came: a save never writes minutes nobody chose.
     const QString minutes = _duration->get();
-    const Json duration =
-        editing() && minutes == _shownDuration ? _storedDuration : Json(minutes.toLongLong());
+    const Json duration = editing() && minutes == shownMinutes(_storedDuration)
+                              ? _storedDuration
+                              : Json(minutes.toLongLong());
     const Json conditions = conditionsToSend();
     const Json actions = this->actions();
 

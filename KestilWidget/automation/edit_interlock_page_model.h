@@ -100,9 +100,8 @@ private:
     QPointer<TextProvider> _choice;
     QPointer<TextProvider> _count;
     QPointer<TextProvider> _duration;
-    // The record's timer as it came, and the minutes shown for it.
+    // The record's timer as it came: an untouched save sends it back.
     Json _storedDuration;
-    QString _shownDuration;
     QPointer<JsonProvider> _conditions;
     QPointer<JsonProvider> _actions;
 };

@@ -89,8 +89,8 @@ void EditUserPageModel::setup()
     if (KestilController* controller = currentController())
         _pointIds = controller->pointIdList();
     const Json& r = _record;
-    const Json auth = _editing ? json::object(r, "auth") : Json::object();
     const bool isUser = _editing && str(json::field(r, "class")) == QLatin1String("User");
+    const ShownRights shown = shownRights();
 
     QString email;
     if (_editing) {
@@ -98,17 +98,6 @@ void EditUserPageModel::setup()
         if (mail.is_array() && !mail.empty())
             email = str(mail[0]);
     }
-    QVariantList selected;
-    if (_editing) {
-        for (const auto& [id, on] : json::object(auth, "points").items()) {
-            const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
-            // A right for a point that the list no longer holds has no position to show; the
-            // save keeps it as it came.
-            if (json::isTrue(on) && at >= 0)
-                selected << int(at);
-        }
-    }
-    _shownSelection = selected;
     _initialName = _editing ? str(json::field(r, "name")) : QString();
     _initialEmail = email;
     _name = new TextProvider(_initialName);
@@ -120,7 +109,7 @@ void EditUserPageModel::setup()
                                      ? Json(ksys().localSettings().lang()->toStdString())
                                      : Json()));
     _email = new TextProvider(email);
-    _selected = new ListProvider(selected);
+    _selected = new ListProvider(shown.selection);
     // All owned by this page (the password is a secret) and removed with it.
     providers().add(keys::name, _name.data());
     providers().add(keys::passwd, _passwd.data());
@@ -133,11 +122,9 @@ void EditUserPageModel::setup()
     if (_editing) {
         _notify->set(flag(r, "notify"));
         _mailAlert->set(flag(r, "mail_alert"));
-        _opLimit->set(isUser && flag(auth, "sp_proh"));
-        _modeLimit->set(isUser && flag(auth, "mode_proh"));
+        _opLimit->set(shown.opLimit);
+        _modeLimit->set(shown.modeLimit);
     }
-    _shownOpLimit = _opLimit->get();
-    _shownModeLimit = _modeLimit->get();
     Q_EMIT setupChanged();
     Q_EMIT selectionChanged();
     Q_EMIT userClassChanged();
@@ -154,6 +141,26 @@ QString EditUserPageModel::classWord() const
     if (_editing && !json::field(_record, "class").is_string())
         return {};
     return userClass();
+}
+
+EditUserPageModel::ShownRights EditUserPageModel::shownRights() const
+{
+    ShownRights shown;
+    if (!_editing)
+        return shown;
+    const Json& auth = json::object(_record, "auth");
+    for (const auto& [id, on] : json::object(auth, "points").items()) {
+        const qsizetype at = _pointIds.indexOf(QString::fromStdString(id));
+        // A right for a point that the list no longer holds has no position to show; the save
+        // keeps it as it came.
+        if (json::isTrue(on) && at >= 0)
+            shown.selection << int(at);
+    }
+    // Only a user's limits are shown.
+    const bool isUser = str(json::field(_record, "class")) == QLatin1String("User");
+    shown.opLimit = isUser && flag(auth, "sp_proh");
+    shown.modeLimit = isUser && flag(auth, "mode_proh");
+    return shown;
 }
 
 Json EditUserPageModel::rightsToSend() const
@@ -175,9 +182,10 @@ Json EditUserPageModel::rightsToSend() const
 
     // Whatever the person left alone goes back as the record held it: a class or a shape the
     // page cannot show must come back neither widened nor emptied.
-    const bool opTouched = rightsShown && _opLimit->get() != _shownOpLimit;
-    const bool modeTouched = rightsShown && _modeLimit->get() != _shownModeLimit;
-    const bool pointsTouched = rightsShown && selection != positions(_shownSelection);
+    const ShownRights shown = shownRights();
+    const bool opTouched = rightsShown && _opLimit->get() != shown.opLimit;
+    const bool modeTouched = rightsShown && _modeLimit->get() != shown.modeLimit;
+    const bool pointsTouched = rightsShown && selection != positions(shown.selection);
     const auto authIt = _record.find("auth");
     if (authIt == _record.end())
         return fresh;
@@ -201,7 +209,7 @@ Json EditUserPageModel::rightsToSend() const
     // The person's changes on top of the record's own rights, those of points the list does not
     // hold and those of another type included.
     Json kept = *heldPoints;
-    for (const QVariant& position : _shownSelection)
+    for (const QVariant& position : shown.selection)
         if (!selection.contains(position.toInt()))
             kept.erase(_pointIds.value(position.toInt()).toStdString());
     for (const auto& [id, on] : points.items())

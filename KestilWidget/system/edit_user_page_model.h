@@ -84,6 +84,15 @@ private:
     void reload();
     void closePage();
     Json pointRecord(const QString& id) const;
+    // The record's rights as the page shows them when it opens: the devices' positions and the
+    // limit switches. A save tells the person's changes from them.
+    struct ShownRights
+    {
+        QVariantList selection;
+        bool opLimit = false;
+        bool modeLimit = false;
+    };
+    ShownRights shownRights() const;
     // The "auth" a save sends: the page's rights for a new account; for an account, the
     // record's own with what the person changed on the page.
     Json rightsToSend() const;
@@ -104,10 +113,6 @@ private:
     QPointer<IntProvider> _lang;
     QPointer<TextProvider> _email;
     QPointer<ListProvider> _selected;
-    // What the page showed when it opened: a save tells the person's changes by them.
-    QVariantList _shownSelection;
-    bool _shownOpLimit = false;
-    bool _shownModeLimit = false;
     BoolProvider* _notify;
     BoolProvider* _mailAlert;
     BoolProvider* _opLimit;
