@@ -86,6 +86,7 @@ EditUserPageModel {
                 bottomMargin: 5
             }
             PasswdInput {
+                objectName: "passwdInput"
                 anchors.horizontalCenter: parent.horizontalCenter
                 providerKey: "passwd"
                 // The last field unless the mail address follows.

@@ -27,23 +27,10 @@
 
 using namespace kestil;
 using kestil::test::runTask;
+using kestil::test::tabTo;
 using kestil::test::waitUntil;
 
 namespace {
-
-// Tab until the keyboard focus is inside `target`, as a person walks a page.
-bool tabTo(QQuickWindow& window, QQuickItem* target, int most = 30)
-{
-    auto inside = [&] {
-        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-            if (at == target)
-                return true;
-        return false;
-    };
-    for (int presses = 0; presses < most && target && !inside(); ++presses)
-        test::pressKey(window, Qt::Key_Tab);
-    return target && inside();
-}
 
 // The IR operation page of an air conditioner in °C and °F and of a TV, opened by its route and
 // used with taps and keys; what reaches the fake controller is the blaster's command.

@@ -74,6 +74,19 @@ bool tap(QQuickWindow& window, QQuickItem* item)
     return true;
 }
 
+bool tabTo(QQuickWindow& window, QQuickItem* target, int most)
+{
+    auto inside = [&] {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at == target)
+                return true;
+        return false;
+    };
+    for (int presses = 0; presses < most && target && !inside(); ++presses)
+        pressKey(window, Qt::Key_Tab);
+    return target && inside();
+}
+
 bool drag(QQuickWindow& window, QQuickItem* item, QPointF by)
 {
     if (!shownIn(window, item))

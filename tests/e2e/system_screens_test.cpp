@@ -381,9 +381,9 @@ TEST_F(SystemScreens, EveryPageOfTheSystemMenu)
     controller->logout();
 }
 
-// Accounts of a class the app does not know, opened from the list and saved untouched by taps:
-// each keeps its class and its rights, and one whose class is no text is not shown as an
-// administrator.
+// Accounts of a class the app does not know, opened from the list and saved untouched, the first
+// by taps, the second by the keyboard alone: each keeps its class and its rights, and one whose
+// class is no text is not shown as an administrator.
 TEST_F(SystemScreens, AnUntouchedSaveKeepsAnUnknownClassAndItsRights)
 {
     using test::tap;
@@ -432,13 +432,25 @@ TEST_F(SystemScreens, AnUntouchedSaveKeepsAnUnknownClassAndItsRights)
         QQuickItem* subtitle = test::findItem(row, "subtitle");
         ASSERT_TRUE(subtitle);
         EXPECT_EQ(shown(subtitle) ? test::textOf(subtitle) : QString(), a.subtitle);
-        ASSERT_TRUE(tap(window, row));
+        const bool byKeys = &a != accounts;
+        if (byKeys) {
+            ASSERT_TRUE(test::tabTo(window, row));
+            test::pressKey(window, Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(tap(window, row));
+        }
         ASSERT_TRUE(waitUntil([&] { return screen.onPage("EditUserPage"); }));
         QQuickItem* page = screen.currentPage();
         EXPECT_EQ(page->property("classWord"), QString::fromLatin1(a.classWord));
         screen.shot(QStringLiteral("system-11-edit-%1.png").arg(QLatin1String(a.name)));
         const size_t from = fixture.fake.receivedFrames().size();
-        ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+        if (byKeys) {
+            // Enter in the last field saves.
+            ASSERT_TRUE(test::tabTo(window, test::findItem(page, "passwdInput")));
+            test::pressKey(window, Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+        }
         ASSERT_TRUE(waitUntil([&] { return screen.onPage("UserAdminPage"); }));
         const auto sent = fixture.innerFramesOf("modify_account", from);
         ASSERT_EQ(sent.size(), 1u);
@@ -449,5 +461,8 @@ TEST_F(SystemScreens, AnUntouchedSaveKeepsAnUnknownClassAndItsRights)
     }
     EXPECT_EQ(fixture.backend.accounts()["installer"]["record"]["class"], "Installer");
     EXPECT_EQ(fixture.backend.accounts()["legacy"]["record"]["auth"], auth);
+    // Escape leaves the list as its back arrow does.
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
     controller->logout();
 }
