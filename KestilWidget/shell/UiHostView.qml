@@ -42,39 +42,16 @@ Item {
     // ---- Confirmation dialogs.
     Component {
         id: dialogComponent
-        Popup {
+        HostPopup {
             id: dialog
-            property int requestId
             property var spec
-            property bool answered: false
             objectName: "confDialog"
-            parent: Overlay.overlay
             anchors.centerIn: parent
             width: Math.min(host.width * 0.85, 400)
-            modal: true
-            focus: true
-            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
             padding: 20
-            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
             background: Rectangle {
                 radius: 8
                 color: KestilColors.background
-            }
-
-            function answer(result) {
-                answered = true
-                UiHost.finish(requestId, result)
-                close()
-            }
-            // The keyboard focus goes back to where it was.
-            property Item focusBefore: null
-            onAboutToShow: focusBefore = host.Window.activeFocusItem
-            onClosed: {
-                if (!answered)
-                    UiHost.finish(requestId, null)
-                if (focusBefore)
-                    focusBefore.forceActiveFocus()
-                destroy()
             }
 
             Column {
@@ -106,7 +83,7 @@ Item {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 label: slot.modelData.label
                                 labelColor: slot.modelData.color
-                                onClicked: dialog.answer(slot.modelData.result)
+                                onClicked: dialog.finish(slot.modelData.result)
                             }
                         }
                     }
@@ -119,27 +96,20 @@ Item {
     // given height, else the content's), never above the screen.
     Component {
         id: sheetComponent
-        Popup {
+        HostPopup {
             id: sheet
-            property int requestId
             property Component builder
             property var options: ({})
-            property bool answered: false
             readonly property real contentHeightWanted: options.isDefaultHeight
                 ? host.height * 0.55
                 : (options.height !== undefined ? options.height
                                                 : (loader.item ? loader.item.implicitHeight : 0))
             objectName: "bottomSheet"
-            parent: Overlay.overlay
             x: 0
             width: host.width
             height: Math.min(host.height, contentHeightWanted + 8)
             y: host.height - height
-            modal: true
-            focus: true
-            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
             padding: 0
-            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
             background: Rectangle {
                 color: sheet.options.backgroundColor !== undefined ? sheet.options.backgroundColor
                                                                    : KestilColors.background
@@ -154,22 +124,6 @@ Item {
             }
             enter: Transition {
                 NumberAnimation { property: "y"; from: host.height; duration: 200 }
-            }
-
-            function finish(result) {
-                answered = true
-                UiHost.finish(requestId, result)
-                close()
-            }
-            // The keyboard focus goes back to where it was.
-            property Item focusBefore: null
-            onAboutToShow: focusBefore = host.Window.activeFocusItem
-            onClosed: {
-                if (!answered)
-                    UiHost.finish(requestId, null)
-                if (focusBefore)
-                    focusBefore.forceActiveFocus()
-                destroy()
             }
 
             ComponentSlot {
@@ -247,41 +201,18 @@ Item {
     // 0.9 of it.
     Component {
         id: contentDialogComponent
-        Popup {
+        HostPopup {
             id: contentDialog
-            property int requestId
             property Component builder
-            property bool answered: false
             objectName: "contentDialog"
-            parent: Overlay.overlay
             anchors.centerIn: parent
             readonly property Item content: loaded.item
             width: Math.min(host.width * 0.9, (content ? content.implicitWidth : 0) + 2 * padding)
             height: Math.min(host.height * 0.9, (content ? content.implicitHeight : 0) + 2 * padding)
-            modal: true
-            focus: true
-            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
             padding: 16
-            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
             background: Rectangle {
                 radius: 8
                 color: KestilColors.background
-            }
-
-            function finish(result) {
-                answered = true
-                UiHost.finish(requestId, result)
-                close()
-            }
-            // The keyboard focus goes back to where it was.
-            property Item focusBefore: null
-            onAboutToShow: focusBefore = host.Window.activeFocusItem
-            onClosed: {
-                if (!answered)
-                    UiHost.finish(requestId, null)
-                if (focusBefore)
-                    focusBefore.forceActiveFocus()
-                destroy()
             }
 
             Flickable {
@@ -355,14 +286,16 @@ Item {
                 host.nextMessage()
         }
         function onDialogRequested(id, spec) {
-            (dialogComponent.createObject(host, { requestId: id, spec: spec }) as Popup).open()
+            (dialogComponent.createObject(host, { requestId: id, spec: spec,
+                                                  focusBefore: host.Window.activeFocusItem }) as Popup).open()
         }
         function onContentDialogRequested(id, builder) {
-            (contentDialogComponent.createObject(host, { requestId: id, builder: builder }) as Popup).open()
+            (contentDialogComponent.createObject(host, { requestId: id, builder: builder,
+                                                         focusBefore: host.Window.activeFocusItem }) as Popup).open()
         }
         function onSheetRequested(id, builder, options) {
-            (sheetComponent.createObject(host, { requestId: id, builder: builder,
-                                                 options: options }) as Popup).open()
+            (sheetComponent.createObject(host, { requestId: id, builder: builder, options: options,
+                                                 focusBefore: host.Window.activeFocusItem }) as Popup).open()
         }
     }
 }

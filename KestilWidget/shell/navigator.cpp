@@ -3,6 +3,7 @@
 #include "KestilLib/free_memory.h"
 #include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilWidget/shell/ui_host.h"
 #include "kestil_page_modules.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,10 @@ Navigator::Navigator(QObject* parent) : QObject(parent)
     // Each round through the pages would otherwise raise the resident size by what the pages
     // left freed.
     connect(this, &Navigator::routesChanged, this, &releaseFreedMemorySoon);
+    // A dialog or sheet goes with the page it opened over, whatever takes that page away.
+    QPointer<Navigator> self(this);
+    UiHost::setTopPage([self] { return self ? self->currentEntry() : 0; });
+    connect(this, &Navigator::routesChanged, this, [] { UiHost::instance().pagesChanged(); });
 }
 
 Navigator& Navigator::instance()

@@ -43,6 +43,9 @@ public:
     QStringList routes() const;
     QString currentRoute() const;
     QVariantMap currentArgs() const;
+    // Tells the entry on top apart from any other, the same route pushed again included; 0 for
+    // an empty stack.
+    quint64 currentEntry() const { return _stack.isEmpty() ? 0 : _stack.last().serial; }
     QString startError() const { return _startError; }
 
     // A name that is not in Routes::all() is a mistake: it is reported as a critical and opens

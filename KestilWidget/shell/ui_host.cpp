@@ -18,6 +18,17 @@ QPointer<UiHost>& installed()
     return host;
 }
 
+std::function<quint64()>& topPageSource()
+{
+    static std::function<quint64()> source;
+    return source;
+}
+
+quint64 topPage()
+{
+    return topPageSource() ? topPageSource()() : 0;
+}
+
 QJSValue toJs(QJSEngine* engine, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -132,12 +143,38 @@ UiHost::~UiHost()
     }
 }
 
-QCoro::Task<QVariant> UiHost::waitFor(int id)
+QCoro::Task<QVariant> UiHost::waitFor(int id, QObject* builder)
 {
     _pending.insert(id);
+    if (const quint64 page = topPage())
+        _ownerPages.insert(id, page);
+    // A sheet whose content cannot be made any more (its list row or tab was rebuilt) would be an
+    // empty strip over a dimmed page.
+    QMetaObject::Connection builderGone;
+    if (builder)
+        builderGone =
+            connect(builder, &QObject::destroyed, this, [this, id] { finish(id, QVariant()); });
     co_await Waiter{this, id, {}};
+    disconnect(builderGone);
+    _ownerPages.remove(id);
     _pending.remove(id);
     co_return _results.take(id);
+}
+
+void UiHost::setTopPage(std::function<quint64()> topPage)
+{
+    topPageSource() = std::move(topPage);
+}
+
+void UiHost::pagesChanged()
+{
+    const quint64 top = topPage();
+    QList<int> left;
+    for (auto it = _ownerPages.cbegin(); it != _ownerPages.cend(); ++it)
+        if (it.value() != top)
+            left << it.key();
+    for (int id : left)
+        finish(id, QVariant());
 }
 
 QCoro::Task<QVariant> UiHost::showDialog(DialogSpec spec)
@@ -156,7 +193,7 @@ void UiHost::showMessage(const QString& text)
 QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions options)
 {
     const int id = nextId();
-    auto result = waitFor(id);
+    auto result = waitFor(id, builder);
     Q_EMIT sheetRequested(id, builder, options.toVariant());
     co_return co_await std::move(result);
 }
@@ -164,7 +201,7 @@ QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions opt
 QCoro::Task<QVariant> UiHost::showContentDialog(QQmlComponent* builder)
 {
     const int id = nextId();
-    auto result = waitFor(id);
+    auto result = waitFor(id, builder);
     Q_EMIT contentDialogRequested(id, builder);
     co_return co_await std::move(result);
 }

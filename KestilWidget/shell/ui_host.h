@@ -1,7 +1,9 @@
 #pragma once
 // Everything a page opens over itself: the waiting overlay, the confirmation dialogs and the
 // bottom sheets. Pages reach them through one UiHost, which the root view carries out and tests
-// replace with a fake.
+// replace with a fake. A dialog or sheet belongs to the page on top when it opens, and ends
+// unanswered (null) when that page leaves the screen or the component its content is made from
+// goes: nothing is left over a page that is not its own.
 
 #include "KestilLib/request_failure.h"
 
@@ -9,6 +11,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QJSValue>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -17,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace kestil {
@@ -101,7 +105,15 @@ public:
     // QML: opens a content dialog and calls `callback` (when a function) with its result.
     Q_INVOKABLE void showDialogOf(QQmlComponent* builder, const QJSValue& callback = QJSValue());
     // Called by the root view when a dialog or sheet ends; the first answer of an id counts.
+    // The view closes the dialog or sheet of an id that finished (`finished`) while open.
     Q_INVOKABLE void finish(int id, const QVariant& result);
+
+    // Names the page on top of the app's page stack, each page apart (0: none). The navigator
+    // sets it and calls pagesChanged() at every change of its stack; with none, what opens
+    // belongs to no page and stays until answered.
+    static void setTopPage(std::function<quint64()> topPage);
+    // Ends, unanswered, every dialog and sheet whose page is no longer on top.
+    void pagesChanged();
 
 Q_SIGNALS:
     void waitingVisibleChanged();
@@ -113,11 +125,15 @@ Q_SIGNALS:
     void finished(int id, const QVariant& result);
 
 protected:
-    QCoro::Task<QVariant> waitFor(int id);
+    // Awaits the answer of `id`, which belongs to the page on top now and, when given, ends
+    // with its builder.
+    QCoro::Task<QVariant> waitFor(int id, QObject* builder = nullptr);
     int nextId() { return ++_lastId; }
 
 private:
     struct Waiter;
+    // The page each open id belongs to (none: opened with no page, never dismissed).
+    QHash<int, quint64> _ownerPages;
     QSet<const QObject*> _waitingOwners;
     QSet<int> _pending;
     QHash<int, QVariant> _results;

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Kestil.Shell
+
+// What the UI host's dialogs and sheets share: a modal popup over the whole window that answers
+// the host once, puts the keyboard focus back where it was, and closes when the host ends it
+// unanswered (its page left the screen, or the component of its content went).
+Popup {
+    id: popup
+    property int requestId
+    property bool answered: false
+    // Ended by the host: the page it was over is going, so the focus is not put back there.
+    property bool dismissed: false
+    // Where the keyboard focus was when it opened.
+    property Item focusBefore: null
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+
+    function finish(result) {
+        answered = true
+        UiHost.finish(requestId, result)
+        close()
+    }
+    onClosed: {
+        if (!answered) {
+            answered = true
+            UiHost.finish(requestId, null)
+        }
+        if (focusBefore && !dismissed)
+            focusBefore.forceActiveFocus()
+        destroy()
+    }
+    Connections {
+        target: UiHost
+        function onFinished(id) {
+            if (id !== popup.requestId || popup.answered)
+                return
+            popup.answered = true
+            popup.dismissed = true
+            popup.close()
+        }
+    }
+}
