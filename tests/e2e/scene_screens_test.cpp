@@ -23,19 +23,6 @@ using kestil::test::waitUntil;
 
 namespace {
 
-// Press and hold on the middle of `it` until the hold counts.
-bool longPress(QQuickWindow& window, QQuickItem* it)
-{
-    if (!test::shownIn(window, it))
-        return false;
-    const QPoint middle = it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
-    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, middle);
-    waitUntil([] { return false; }, 800ms);
-    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, middle);
-    waitUntil([] { return false; }, 50ms);
-    return true;
-}
-
 // The app's window signed in to the fake controller, on the scene tab.
 class SceneScreens : public test::SignedInApp
 {
@@ -120,7 +107,7 @@ TEST_F(SceneScreens, ScenesRunStarAndDelete)
 
     // A long press opens the sheet; delete asks first, and the confirmed delete closes the
     // sheet and drops the tile.
-    ASSERT_TRUE(longPress(window, meter));
+    ASSERT_TRUE(test::longPress(window, meter));
     QQuickItem* deleteEntry = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return shown(deleteEntry = test::findItem(root, "deleteScene")); }));
@@ -166,7 +153,7 @@ TEST_F(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
 
     // A stored scene from its tile's sheet, which closes first: its rows in the record's order,
     // the colour without white drawn opaque, "--" without a unit. Escape goes back to the list.
-    ASSERT_TRUE(longPress(window, item("sceneTile_scen004")));
+    ASSERT_TRUE(test::longPress(window, item("sceneTile_scen004")));
     ASSERT_TRUE(tap(window, item("editScene", true)));
     ASSERT_TRUE(onPage("SceneEditPage"));
     EXPECT_TRUE(waitUntil([&] { return !test::findItem(root, "editScene"); }));

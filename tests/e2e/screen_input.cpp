@@ -74,6 +74,20 @@ bool tap(QQuickWindow& window, QQuickItem* item)
     return true;
 }
 
+bool longPress(QQuickWindow& window, QQuickItem* item)
+{
+    if (!shownIn(window, item))
+        return false;
+    const QPoint middle =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, middle);
+    // Well past the 800 ms a press must be held: exactly that is a race with the hold's timer.
+    waitUntil([] { return false; }, 1200ms);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, middle);
+    waitUntil([] { return false; }, 50ms);
+    return true;
+}
+
 bool tabTo(QQuickWindow& window, QQuickItem* target, int most)
 {
     auto inside = [&] {

@@ -20,6 +20,9 @@ QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& ma
 bool shownIn(QQuickWindow& window, QQuickItem* item);
 // A mouse click in the middle of `item`; false (and nothing sent) when it is not shown.
 bool tap(QQuickWindow& window, QQuickItem* item);
+// Presses and holds the middle of `item` until the hold counts as a long press, then lets go;
+// false (and nothing sent) when it is not shown.
+bool longPress(QQuickWindow& window, QQuickItem* item);
 // Presses in the middle of `item`, drags the pointer by `by` in small steps and lets go (a
 // picker wheel turns by the rows dragged over); false (and nothing sent) when it is not shown.
 bool drag(QQuickWindow& window, QQuickItem* item, QPointF by);

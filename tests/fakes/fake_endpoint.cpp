@@ -6,6 +6,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
+#include <utility>
 
 namespace kestil::fake {
 
@@ -52,6 +53,22 @@ void FakeEndpoint::delayReplies(const std::string& command, const std::string& s
     _timingRules.push_back({command, sub, delay});
 }
 
+void FakeEndpoint::holdReplies(const std::string& command, const std::string& sub)
+{
+    _holdRules.push_back({command, sub, std::nullopt});
+}
+
+void FakeEndpoint::releaseHeldReplies()
+{
+    _holdRules.clear();
+    for (Held& held : std::exchange(_held, {})) {
+        if (Session* session = sessionById(held.session))
+            deliver(*session, held.reply);
+        for (const Json& push : held.pushes)
+            _backend.push(push);
+    }
+}
+
 void FakeEndpoint::reverseNextReplies(const std::string& command, int count)
 {
     _reverseCount[command] = count;
@@ -63,6 +80,8 @@ void FakeEndpoint::clearReplyRules()
     _replies.clear();
     _ngRules.clear();
     _timingRules.clear();
+    _holdRules.clear();
+    _held.clear();
     _reverseCount.clear();
     _reverseHeld.clear();
     _answerTwice.clear();
@@ -279,6 +298,10 @@ void FakeEndpoint::handleRequest(Session& session, const Json& inner)
     };
     if (!outcome.reply) {
         pushAll();
+        return;
+    }
+    if (findRule(_holdRules, inner)) {
+        _held.push_back({session.id, *outcome.reply, outcome.pushes});
         return;
     }
     const Rule* timing = findRule(_timingRules, inner);

@@ -65,6 +65,12 @@ public:
     void withholdReplies(const std::string& command, const std::string& sub = {});
     // Answer after a delay.
     void delayReplies(const std::string& command, const std::string& sub, Millis delay);
+    // Hold the answers until releaseHeldReplies(): a reply that comes when the test lets it go.
+    // The request itself is carried out at once, as a controller would.
+    void holdReplies(const std::string& command, const std::string& sub = {});
+    // Sends what was held, in the order the requests came, and holds no more.
+    void releaseHeldReplies();
+    size_t heldReplies() const { return _held.size(); }
     // Answer every request of the command word with this inner frame (replies of an odd shape).
     void setReply(const std::string& command, Json inner) { _replies[command] = std::move(inner); }
     // Hold the replies of the next count requests of the command word and send them in reverse.
@@ -177,6 +183,14 @@ private:
     std::vector<ReceivedFrame> _log;
     std::vector<Rule> _ngRules;
     std::vector<Rule> _timingRules;
+    std::vector<Rule> _holdRules;
+    struct Held
+    {
+        int session = 0;
+        Json reply;
+        std::vector<Json> pushes;
+    };
+    std::vector<Held> _held;
     std::map<std::string, Json> _replies;
     std::map<std::string, int> _reverseCount;
     std::set<std::string> _answerTwice;
