@@ -278,9 +278,9 @@ void EditUserPageModel::save()
 QCoro::Task<void> EditUserPageModel::saveTask()
 {
     // No waiting overlay covers "save": a second tap while the request runs sends nothing.
-    if (_saving)
+    if (_busy)
         co_return;
-    _saving = true;
+    _busy = true;
     QPointer<EditUserPageModel> self(this);
     if (!_setUp)
         setup();
@@ -333,7 +333,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
         co_await ConfDialog::error(word);
     });
     if (self)
-        _saving = false;
+        _busy = false;
 }
 
 void EditUserPageModel::remove()
@@ -343,12 +343,18 @@ void EditUserPageModel::remove()
 
 QCoro::Task<void> EditUserPageModel::removeTask()
 {
-    if (!_editing)
+    // Nor on "delete": a second tap while the first is asked or sent opens and sends nothing.
+    if (!_editing || _busy)
         co_return;
     QPointer<EditUserPageModel> self(this);
+    _busy = true;
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
-    if (!self || !sure.value_or(false))
+    if (!self)
         co_return;
+    if (!sure.value_or(false)) {
+        _busy = false;
+        co_return;
+    }
     KestilController* controller = currentController();
     QCoro::Task<QString> request =
         controller ? controller->deleteAccount(str(json::field(_record, "name")))
@@ -362,6 +368,8 @@ QCoro::Task<void> EditUserPageModel::removeTask()
         }
         co_await ConfDialog::error(result);
     });
+    if (self)
+        _busy = false;
 }
 
 void EditUserPageModel::reload()

@@ -102,7 +102,8 @@ private:
     Json _record;
     bool _editing = false;
     bool _setUp = false;
-    bool _saving = false;
+    // A save or a deletion under way: no second request, no second confirmation.
+    bool _busy = false;
     QVariantList _languageItems;
     QStringList _pointIds;
     QString _initialName;
