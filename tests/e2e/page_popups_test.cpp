@@ -1,0 +1,366 @@
+// Sheets and dialogs go with the page that opened them, in the app's root view on a real display
+// (Xvfb) against the fake controller, used as a person does (taps, keys, typed text): a sheet's
+// button that opens another page in place of its own, a reply held back until the page's sheet
+// or dialog is open and then let go, a link closed under a sheet. Afterwards nothing is drawn
+// over the page that follows, and its first tap or key reaches it.
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QAbstractItemModel>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::pressKey;
+using kestil::test::runTask;
+using kestil::test::tap;
+using kestil::test::waitUntil;
+
+namespace {
+
+// What is drawn over the page: the shown items of the window's overlay (popups and the dim
+// behind a modal one), and any popup still on show or fading out; the message bar apart.
+QStringList drawnOver(QQuickWindow& window, QObject* root)
+{
+    QStringList found;
+    for (QQuickItem* layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* it : layer->childItems())
+            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
+                !findItem(it, "messageText"))
+                found << QString::fromLatin1(it->metaObject()->className());
+    }
+    for (QObject* popup : root->findChildren<QObject*>())
+        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
+            popup->objectName() != QLatin1String("messageBar"))
+            found << popup->objectName();
+    return found;
+}
+
+// The keyboard focus is inside `it`.
+bool focusIn(QQuickWindow& window, QQuickItem* it)
+{
+    for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+        if (at == it)
+            return true;
+    return false;
+}
+
+// A wait that proves nothing more comes.
+void settle()
+{
+    waitUntil([] { return false; }, 300ms);
+}
+
+} // namespace
+
+class PagePopups : public test::SignedInApp
+{
+protected:
+    // Nothing over the page on top, once its popups had the time to go.
+    bool nothingOver()
+    {
+        const bool clear = waitUntil([&] { return drawnOver(window, root).isEmpty(); });
+        if (!clear)
+            ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString()
+                          << ": " << drawnOver(window, root).join(", ").toStdString();
+        return clear;
+    }
+    // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
+    QQuickItem* openFromMenu(const char* entry, const char* type)
+    {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return nullptr;
+        QQuickItem* main = screen.currentPage();
+        if (!waitUntil([&] { return shown(findItem(main, "navItem_sys")); }) ||
+            !tap(window, findItem(main, "navItem_sys")))
+            return nullptr;
+        QQuickItem* row = nullptr;
+        if (!waitUntil([&] { return shown(row = findItem(main, entry)); }) || !tap(window, row) ||
+            !onPage(type))
+            return nullptr;
+        return screen.currentPage();
+    }
+    // Taps the field and types into it.
+    bool typeInto(QQuickItem* field, const QString& text)
+    {
+        auto* input = field ? field->property("input").value<QQuickItem*>() : nullptr;
+        if (!tap(window, input ? input : field))
+            return false;
+        test::typeText(window, text);
+        return true;
+    }
+    // The sheet of `opener`, opened by a tap or by Tab and Space, has slid in with `row` in it.
+    bool openSheet(QQuickItem* opener, bool byKeys, const char* row)
+    {
+        if (byKeys) {
+            if (!test::tabTo(window, opener))
+                return false;
+            pressKey(window, Qt::Key_Space);
+        } else if (!tap(window, opener)) {
+            return false;
+        }
+        return waitUntil([&] { return shown(findItem(root, row)) && test::popupsOpened(root); });
+    }
+};
+
+// The login page's controller sheet carries "register" and "delete controllers": each opens its
+// page in place of the login page with the sheet gone, and that page takes the first tap or key.
+TEST_F(PagePopups, TheLoginSheetsButtonsOpenTheirPageWithNothingOverIt)
+{
+    ASSERT_TRUE(test::activate(window));
+    const QString mac = QString::fromStdString(json::stdText(fixture.record(), "macaddr"));
+    ASSERT_FALSE(mac.isEmpty());
+    struct Case
+    {
+        const char* what;
+        const char* button;
+        const char* page;
+        bool byKeys;
+    };
+    const Case cases[] = {
+        {"register, by taps", "registerController", "ControllerRegistrationPage", false},
+        {"register, by keys", "registerController", "ControllerRegistrationPage", true},
+        {"delete, by taps", "deleteController", "DeleteControllerPage", false},
+        {"delete, by keys", "deleteController", "DeleteControllerPage", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* before = screen.currentPage();
+        Navigator::instance().replaceAll(Routes::loginPage);
+        ASSERT_TRUE(waitUntil([&] { return screen.currentPage() != before; }));
+        ASSERT_TRUE(onPage("LoginPage"));
+        // The last search's waiting overlay may still be fading out.
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* login = screen.currentPage();
+        ASSERT_TRUE(openSheet(findItem(login, "controllerSelector"), c.byKeys, c.button));
+        QQuickItem* button = findItem(root, c.button);
+        if (c.byKeys) {
+            ASSERT_TRUE(test::tabTo(window, button));
+            pressKey(window, Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(tap(window, button));
+        }
+        ASSERT_TRUE(onPage(c.page));
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* page = screen.currentPage();
+        screen.shot(QStringLiteral("popups-1-%1-%2.png")
+                        .arg(QLatin1String(c.page), c.byKeys ? "keys" : "taps"));
+
+        if (QLatin1String(c.page) == QLatin1String("ControllerRegistrationPage")) {
+            // The first tap or Enter on "Search the network" lists the fake controller.
+            QQuickItem* search = findItem(page, "search");
+            if (c.byKeys) {
+                ASSERT_TRUE(test::tabTo(window, search));
+                pressKey(window, Qt::Key_Return);
+            } else {
+                ASSERT_TRUE(tap(window, search));
+            }
+            const auto* tiles = page->property("tiles").value<QAbstractItemModel*>();
+            ASSERT_TRUE(tiles);
+            EXPECT_TRUE(waitUntil([&] { return tiles->rowCount() == 1; }, 10s));
+            continue;
+        }
+        // The first tap or Enter on a controller's delete button asks; Escape closes only the
+        // question, the next Escape leaves as the back arrow does.
+        QQuickItem* del = findItem(page, QStringLiteral("delete_") + mac);
+        if (c.byKeys) {
+            ASSERT_TRUE(test::tabTo(window, del));
+            pressKey(window, Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(tap(window, del));
+        }
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogText")); }));
+        if (c.byKeys) {
+            ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
+            pressKey(window, Qt::Key_Escape);
+            ASSERT_TRUE(nothingOver());
+            EXPECT_TRUE(screen.onPage("DeleteControllerPage"));
+            pressKey(window, Qt::Key_Escape);
+        } else {
+            ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_cancel"));
+            ASSERT_TRUE(nothingOver());
+            ASSERT_TRUE(tap(window, findItem(page, "back")));
+        }
+        ASSERT_TRUE(onPage("LoginPage"));
+        EXPECT_EQ(ksys().controllerList().size(), 1u);
+    }
+}
+
+// The account editor closes on the controller's answer while its language sheet is open: after a
+// new account's save, and after a deletion with a second Delete pressed while the first was under
+// way, which neither asks again nor sends again.
+TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
+{
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* list = openFromMenu("entry_user_admin", "UserAdminPage");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(list, "account_user1")); }));
+
+    // A new account: Save, then the language sheet by taps before the answer.
+    ASSERT_TRUE(tap(window, findItem(list, "addButton")));
+    ASSERT_TRUE(onPage("EditUserPage"));
+    QQuickItem* editor = screen.currentPage();
+    ASSERT_TRUE(typeInto(findItem(editor, "nameInput"), QStringLiteral("carer")));
+    ASSERT_TRUE(typeInto(findItem(editor, "passwdInput"), QStringLiteral("carer-pass1")));
+    fixture.fake.holdReplies("add_account");
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("add_account", from).empty(); }));
+    ASSERT_TRUE(openSheet(findItem(editor, "langSelection"), false, "sheetClose"));
+    screen.shot(QStringLiteral("popups-2-add-account-sheet-open.png"));
+    fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(onPage("UserAdminPage"));
+    ASSERT_TRUE(nothingOver());
+    list = screen.currentPage();
+    QQuickItem* carer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(carer = findItem(list, "account_carer")); }));
+    screen.shot(QStringLiteral("popups-3-after-add.png"));
+    ASSERT_TRUE(tap(window, carer));
+    ASSERT_TRUE(onPage("EditUserPage"));
+    editor = screen.currentPage();
+
+    // Its deletion: confirmed, Delete pressed again while the answer is held, and the language
+    // sheet by keys.
+    fixture.fake.holdReplies("delete_account");
+    from = fixture.fake.receivedFrames().size();
+    QQuickItem* del = findItem(editor, "deleteButton");
+    ASSERT_TRUE(tap(window, del));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("delete_account", from).empty(); }));
+    ASSERT_TRUE(nothingOver());
+    ASSERT_TRUE(tap(window, del));
+    settle();
+    EXPECT_TRUE(drawnOver(window, root).isEmpty()) << "a second question";
+    EXPECT_FALSE(findItem(root, "dialogText"));
+    ASSERT_TRUE(openSheet(findItem(editor, "langSelection"), true, "sheetClose"));
+    fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(onPage("UserAdminPage"));
+    ASSERT_TRUE(nothingOver());
+    list = screen.currentPage();
+    EXPECT_TRUE(waitUntil([&] { return !findItem(list, "account_carer"); }));
+    settle();
+    EXPECT_EQ(fixture.innerFramesOf("delete_account", from).size(), 1u);
+    EXPECT_FALSE(fixture.backend.accounts().contains("carer"));
+
+    // The first tap on a row opens it; Escape, as the back arrow, returns.
+    ASSERT_TRUE(tap(window, findItem(list, "account_user1")));
+    ASSERT_TRUE(onPage("EditUserPage"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("UserAdminPage"));
+    controller->logout();
+}
+
+// The interlock editor closes on the answer to its deletion while its execution sheet is open.
+TEST_F(PagePopups, AnInterlockEditorClosedByItsDeletionTakesItsSheetWithIt)
+{
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* list = openFromMenu("entry_interlock", "InterlockPage");
+    ASSERT_TRUE(list);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(row = findItem(list, "program_ilk003")); }));
+    ASSERT_TRUE(tap(window, row));
+    ASSERT_TRUE(onPage("EditInterlockPage"));
+    QQuickItem* editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "condition_0")); }));
+
+    fixture.fake.holdReplies("interlock", "delete_program");
+    const size_t from = fixture.fake.receivedFrames().size();
+    QQuickItem* del = findItem(editor, "deleteButton");
+    ASSERT_TRUE(test::scrollTo(window, findItem(editor, "body"), del));
+    ASSERT_TRUE(tap(window, del));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("interlock", from).empty(); }));
+    ASSERT_TRUE(nothingOver());
+    QQuickItem* exec = findItem(editor, "execCondition");
+    QQuickItem* body = findItem(editor, "body");
+    ASSERT_TRUE(test::scrollTo(window, body, exec));
+    // A tap on a list still moving would only stop it.
+    ASSERT_TRUE(waitUntil([&] { return !body->property("moving").toBool(); }));
+    ASSERT_TRUE(openSheet(exec, false, "drumWheel"));
+    screen.shot(QStringLiteral("popups-4-interlock-sheet-open.png"));
+    fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(onPage("InterlockPage"));
+    ASSERT_TRUE(nothingOver());
+    list = screen.currentPage();
+    EXPECT_TRUE(waitUntil([&] { return !findItem(list, "program_ilk003"); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(row = findItem(list, "program_ilk001")); }));
+    ASSERT_TRUE(tap(window, row));
+    ASSERT_TRUE(onPage("EditInterlockPage"));
+    controller->logout();
+}
+
+// The admin's groups "More" sheet, on the groups tab and among the dashboard's favourites, when
+// the controller closes the link under it: the sheet goes whole, and once the app has logged in
+// again the first tap on a group opens it.
+class GroupSheetPopups : public PagePopups
+{
+protected:
+    void beforeWindow() override
+    {
+        ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g001", true)).value_or(false));
+    }
+};
+
+TEST_F(GroupSheetPopups, TheMoreSheetGoesWholeWhenTheLinkCloses)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        const char* tab;
+        bool byKeys;
+    };
+    const Case cases[] = {{"groups tab, a long press", "group", false},
+                          {"dashboard favourites, the menu key", "home", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        ASSERT_TRUE(onPage("MainPage"));
+        QQuickItem* main = screen.currentPage();
+        QQuickItem* navItem = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return shown(navItem = findItem(main, QStringLiteral("navItem_") + c.tab)); }));
+        ASSERT_TRUE(tap(window, navItem));
+        QQuickItem* tile = nullptr;
+        const auto groupTile = [&] {
+            QQuickItem* body = findItem(main, QStringLiteral("tabBody_") + c.tab);
+            tile = body ? findItem(body, "groupTile_g001") : nullptr;
+            return shown(tile);
+        };
+        ASSERT_TRUE(waitUntil(groupTile));
+        if (c.byKeys) {
+            for (int presses = 0; presses < 40 && !focusIn(window, tile); ++presses)
+                pressKey(window, Qt::Key_Tab);
+            ASSERT_TRUE(focusIn(window, tile));
+            pressKey(window, Qt::Key_Menu);
+        } else {
+            ASSERT_TRUE(test::longPress(window, tile));
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] { return shown(findItem(root, "deleteGroup")) && test::popupsOpened(root); }));
+
+        const int accepted = fixture.fake.acceptedConnections();
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(nothingOver());
+        screen.shot(QStringLiteral("popups-5-link-closed-%1.png").arg(QLatin1String(c.tab)));
+        ASSERT_TRUE(waitUntil(
+            [&] { return fixture.fake.acceptedConnections() > accepted && groupTile(); }, 20s));
+        ASSERT_TRUE(nothingOver());
+        ASSERT_TRUE(tap(window, tile));
+        ASSERT_TRUE(onPage("GroupContentsPage"));
+    }
+    controller->logout();
+}
