@@ -359,6 +359,9 @@ TEST_F(GroupSheetPopups, TheMoreSheetGoesWholeWhenTheLinkCloses)
         ASSERT_TRUE(waitUntil(
             [&] { return fixture.fake.acceptedConnections() > accepted && groupTile(); }, 20s));
         ASSERT_TRUE(nothingOver());
+        // Tab walks the page again, and the first tap on a group opens it.
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return focusIn(window, main); }));
         ASSERT_TRUE(tap(window, tile));
         ASSERT_TRUE(onPage("GroupContentsPage"));
     }
