@@ -48,15 +48,6 @@ QStringList drawnOver(QQuickWindow& window, QObject* root)
     return found;
 }
 
-// The keyboard focus is inside `it`.
-bool focusIn(QQuickWindow& window, QQuickItem* it)
-{
-    for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-        if (at == it)
-            return true;
-    return false;
-}
-
 // A wait that proves nothing more comes.
 void settle()
 {
@@ -342,9 +333,7 @@ TEST_F(GroupSheetPopups, TheMoreSheetGoesWholeWhenTheLinkCloses)
         };
         ASSERT_TRUE(waitUntil(groupTile));
         if (c.byKeys) {
-            for (int presses = 0; presses < 40 && !focusIn(window, tile); ++presses)
-                pressKey(window, Qt::Key_Tab);
-            ASSERT_TRUE(focusIn(window, tile));
+            ASSERT_TRUE(test::tabTo(window, tile, 40));
             pressKey(window, Qt::Key_Menu);
         } else {
             ASSERT_TRUE(test::longPress(window, tile));
@@ -361,7 +350,7 @@ TEST_F(GroupSheetPopups, TheMoreSheetGoesWholeWhenTheLinkCloses)
         ASSERT_TRUE(nothingOver());
         // Tab walks the page again, and the first tap on a group opens it.
         pressKey(window, Qt::Key_Tab);
-        EXPECT_TRUE(waitUntil([&] { return focusIn(window, main); }));
+        EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, main); }));
         ASSERT_TRUE(tap(window, tile));
         ASSERT_TRUE(onPage("GroupContentsPage"));
     }

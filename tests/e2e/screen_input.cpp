@@ -88,17 +88,19 @@ bool longPress(QQuickWindow& window, QQuickItem* item)
     return true;
 }
 
+bool focusIn(QQuickWindow& window, QQuickItem* item)
+{
+    for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+        if (at == item)
+            return true;
+    return false;
+}
+
 bool tabTo(QQuickWindow& window, QQuickItem* target, int most)
 {
-    auto inside = [&] {
-        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-            if (at == target)
-                return true;
-        return false;
-    };
-    for (int presses = 0; presses < most && target && !inside(); ++presses)
+    for (int presses = 0; presses < most && target && !focusIn(window, target); ++presses)
         pressKey(window, Qt::Key_Tab);
-    return target && inside();
+    return target && focusIn(window, target);
 }
 
 bool drag(QQuickWindow& window, QQuickItem* item, QPointF by)

@@ -42,6 +42,8 @@ bool activate(QQuickWindow& window);
 void pressKey(QQuickWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types `text` (plain ASCII) character by character into the item with the keyboard focus.
 void typeText(QQuickWindow& window, const QString& text);
+// The keyboard focus is on `item` or inside it.
+bool focusIn(QQuickWindow& window, QQuickItem* item);
 // Tab until the keyboard focus is inside `target` (at most `most` presses), as a person walks a
 // page.
 bool tabTo(QQuickWindow& window, QQuickItem* target, int most = 30);
