@@ -436,11 +436,12 @@ TEST(EditUserPage, AFailedDeleteShowsTheWordOfItsResult)
 TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
 {
     using Change = std::function<void(EditUserPageModel&, const QStringList& ids)>;
-    auto select = [](std::initializer_list<const char*> points) {
+    // The points are held by value: a stored change outlives the table's braced lists.
+    auto select = [](QStringList points) {
         return [points](EditUserPageModel&, const QStringList& ids) {
             QVariantList positions;
-            for (const char* id : points)
-                positions << int(ids.indexOf(QLatin1String(id)));
+            for (const QString& id : points)
+                positions << int(ids.indexOf(id));
             ksys().getProviderAs<ListProvider>("selected_points")->set(positions);
         };
     };
