@@ -72,6 +72,9 @@ void drawnTexts(QQuickItem* from, QList<QQuickItem*>& out)
 
 struct WalkCase
 {
+    // The walk's name, which its ctest entry selects: not made of the seed, so a new seed keeps
+    // the entry's walk.
+    const char* name;
     std::optional<JsonKind> kind;
     quint32 seed;
     // Floors close below what the walk of this household reaches (the same every run), so a
@@ -82,8 +85,7 @@ struct WalkCase
 
 std::string caseName(const ::testing::TestParamInfo<WalkCase>& info)
 {
-    return std::string(info.param.kind ? fake::jsonKindName(*info.param.kind) : "any") + "_" +
-           std::to_string(info.param.seed);
+    return info.param.name;
 }
 
 void PrintTo(const WalkCase& walk, std::ostream* out)
@@ -111,10 +113,11 @@ protected:
     }
     void TearDown() override
     {
-        std::printf("walk %s: %d pages, %d editors saved (%d saves refused), %d sheets, %d more "
-                    "tabs, %d taps that opened nothing, %lld ms\n",
-                    caseName({GetParam(), 0}).c_str(), pages, saved, refused, sheets, tabsShown,
-                    idleTaps, static_cast<long long>(clock.elapsed()));
+        std::printf(
+            "walk %s (seed %u): %d pages, %d editors saved (%d saves refused), %d sheets, %d more "
+            "tabs, %d taps that opened nothing, %lld ms\n",
+            caseName({GetParam(), 0}).c_str(), GetParam().seed, pages, saved, refused, sheets,
+            tabsShown, idleTaps, static_cast<long long>(clock.elapsed()));
         if (controller)
             controller->logout();
     }
@@ -459,14 +462,14 @@ std::vector<WalkCase> walkCases()
     // reach from 106 to 137 pages, the same each run, so each has its own floors: 2 pages and
     // 2 saves below what it reaches (in its comment); a list of 3 pages lost fails it.
     return {
-        {JsonKind::Null, 11, 124, 98},   // 126 pages, 100 saved
-        {JsonKind::Number, 12, 110, 91}, // 112, 93
-        {JsonKind::Text, 13, 135, 108},  // 137, 110
-        {JsonKind::List, 14, 121, 99},   // 123, 101
-        {JsonKind::Map, 15, 121, 97},    // 123, 99
-        {JsonKind::Bool, 16, 111, 88},   // 113, 90
-        {std::nullopt, 1, 104, 86},      // 106, 88
-        {std::nullopt, 2, 120, 97},      // 122, 99
+        {"null", JsonKind::Null, 11, 124, 98},     // 126 pages, 100 saved
+        {"number", JsonKind::Number, 12, 110, 91}, // 112, 93
+        {"text", JsonKind::Text, 13, 135, 108},    // 137, 110
+        {"list", JsonKind::List, 14, 121, 99},     // 123, 101
+        {"map", JsonKind::Map, 15, 121, 97},       // 123, 99
+        {"bool", JsonKind::Bool, 16, 111, 88},     // 113, 90
+        {"any1", std::nullopt, 1, 104, 86},        // 106, 88
+        {"any2", std::nullopt, 2, 120, 97},        // 122, 99
     };
 }
 
