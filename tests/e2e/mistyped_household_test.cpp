@@ -59,6 +59,14 @@ QString drawnText(QQuickItem* item)
     return {};
 }
 
+// A text a page is told to draw as the controller sent it, not where a name, a number or a word
+// belongs: the event history words an attribute's value by its text form ("Power: true - user1")
+// on a label marked `valuesAsSent`.
+bool drawnAsSent(const QQuickItem* item)
+{
+    return item->property("valuesAsSent").toBool();
+}
+
 // The items drawn under `from` with a text: visible labels and input fields.
 void drawnTexts(QQuickItem* from, QList<QQuickItem*>& out)
 {
@@ -188,7 +196,8 @@ protected:
 
     // What every page must show: a page opened by a tap has its title bar drawn (the title, or
     // the back arrow where the title is the record's name and that is missing), and no text
-    // anywhere in the window, the open sheets and dialogs included, is a raw JSON value.
+    // anywhere in the window, the open sheets and dialogs included, is a raw JSON value (but
+    // those drawn as sent).
     void check(const QString& where, bool pushed)
     {
         SCOPED_TRACE(where.toStdString());
@@ -212,7 +221,7 @@ protected:
         }
         for (QQuickItem* text : texts) {
             const QString drawn = drawnText(text);
-            EXPECT_EQ(test::rawJsonIn(drawn), QString())
+            EXPECT_EQ(drawnAsSent(text) ? QString() : test::rawJsonIn(drawn), QString())
                 << "\"" << drawn.toStdString() << "\" drawn by " << text->objectName().toStdString()
                 << " (" << text->metaObject()->className() << ") under "
                 << (text->parentItem() ? text->parentItem()->metaObject()->className() : "");
