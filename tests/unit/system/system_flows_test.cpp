@@ -606,7 +606,7 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
             const auto sent = live.framesOf("modify_account", from);
             ASSERT_EQ(sent.size(), 1u);
             const Json& account = sent[0][1];
-            EXPECT_EQ(account["name"], c.name);
+            EXPECT_EQ(account.value("name", Json()), c.name);
 
             // The class as it came, none when the record had none: never "Admin" unless it was.
             EXPECT_EQ(account.contains("class"), held.contains("class"));
