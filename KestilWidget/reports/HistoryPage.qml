@@ -90,6 +90,7 @@ HistoryPageModel {
                 required property string title
                 required property string description
                 required property string chip
+                required property bool valuesAsSent
                 required property int index
                 objectName: "historyRow_" + index
                 frameWidth: -1
@@ -104,6 +105,7 @@ HistoryPageModel {
                     title: frame.title
                     description: frame.description
                     chip: frame.chip
+                    valuesAsSent: frame.valuesAsSent
                 }
             }
         }

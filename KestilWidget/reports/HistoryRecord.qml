@@ -3,13 +3,15 @@ import Kestil.Shell
 
 // One event of the history: the title and the description on one line each (dragged sideways
 // when longer than the row), the kind on a chip, the time at the top right. The controller's
-// texts are shown as plain text.
+// texts are shown as plain text; a description that words attribute values by their text form
+// says so on its label (`valuesAsSent`).
 Item {
     id: record
     property string time
     property string title
     property string description
     property string chip
+    property bool valuesAsSent
 
     implicitHeight: 100
     height: 100
@@ -19,6 +21,7 @@ Item {
         property alias text: label.text
         property alias font: label.font
         property alias color: label.color
+        property alias valuesAsSent: label.valuesAsSent
         width: parent.width
         height: label.implicitHeight
         contentWidth: label.implicitWidth
@@ -29,6 +32,7 @@ Item {
         clip: true
         Text {
             id: label
+            property bool valuesAsSent
             textFormat: Text.PlainText
         }
     }
@@ -49,6 +53,7 @@ Item {
         Line {
             objectName: "recordDescription"
             text: record.description
+            valuesAsSent: record.valuesAsSent
             font: KestilStyle.tileTitle
             color: KestilColors.fontGray
         }

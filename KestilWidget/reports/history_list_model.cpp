@@ -24,6 +24,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return row.description;
     case ChipRole:
         return row.chip;
+    case ValuesAsSentRole:
+        return row.valuesAsSent;
     default:
         return {};
     }
@@ -34,7 +36,8 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
     return {{TimeRole, "time"},
             {TitleRole, "title"},
             {DescriptionRole, "description"},
-            {ChipRole, "chip"}};
+            {ChipRole, "chip"},
+            {ValuesAsSentRole, "valuesAsSent"}};
 }
 
 } // namespace kestil

@@ -15,6 +15,9 @@ struct HistoryRow
     QString title;
     QString description;
     QString chip;
+    // The description holds attribute values worded by their text form ("Power: true"): values
+    // as the controller sent them, not names or words of the app.
+    bool valuesAsSent = false;
     bool operator==(const HistoryRow&) const = default;
 };
 
@@ -30,6 +33,7 @@ public:
         TitleRole,
         DescriptionRole,
         ChipRole,
+        ValuesAsSentRole,
     };
     Q_ENUM(Role)
 

@@ -223,6 +223,7 @@ HistoryRow historyRowTexts(const Json& entry, const HistoryRowContext& context)
             }
         }
         const bool operation = kind == QLatin1String("op");
+        row.valuesAsSent = !parts.isEmpty();
         row.description = parts.isEmpty() ? word(operation ? QStringLiteral("attr_change")
                                                            : QStringLiteral("attr_changed"))
                                           : parts.join(kSeparator);

@@ -21,11 +21,12 @@ Route newUser(StateProvider* refresh)
     return {editUserPage, {{QStringLiteral("refresh"), QVariant::fromValue(refresh)}}};
 }
 
-Route editUser(StateProvider* refresh, const QVariant& userInfo)
+Route editUser(StateProvider* refresh, const QVariant& userInfo, const QString& listedName)
 {
     return {editUserPage,
             {{QStringLiteral("refresh"), QVariant::fromValue(refresh)},
-             {QStringLiteral("userInfo"), userInfo}}};
+             {QStringLiteral("userInfo"), userInfo},
+             {QStringLiteral("listedName"), listedName}}};
 }
 
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId)

@@ -88,10 +88,10 @@ Route controllerRegistration(bool firsttime);
 // The QR scanning page over the registration page's found controllers, which it replaces by
 // what it imports on the way out.
 Route qrScan(bool pictureMode, QObject* found);
-// The user editor for a new account, or for the account of that record; `refresh` is the
-// account list's provider that it marks after a save.
+// The user editor for a new account, or for the account of that record listed under that name;
+// `refresh` is the account list's provider that it marks after a save.
 Route newUser(StateProvider* refresh);
-Route editUser(StateProvider* refresh, const QVariant& userInfo);
+Route editUser(StateProvider* refresh, const QVariant& userInfo, const QString& listedName);
 // The changeover editor over the list's groups map (the very object the list holds) and its
 // reload tick, for the group of that id, or for a new group when the id is empty.
 Route editChangeover(QObject* groups, StateProvider* reloadTick, const QString& groupId);

@@ -74,6 +74,19 @@ void EditUserPageModel::setUserInfo(const QVariant& info)
     Q_EMIT setupChanged();
 }
 
+void EditUserPageModel::setListedName(const QString& name)
+{
+    _listedName = name;
+    Q_EMIT setupChanged();
+}
+
+QString EditUserPageModel::accountName() const
+{
+    // The list is a map {name: record}: a record whose own name is no text goes by its key there.
+    const Json& name = json::field(_record, "name");
+    return name.is_string() ? str(name) : _listedName;
+}
+
 void EditUserPageModel::componentComplete()
 {
     KestilScreen::componentComplete();
@@ -98,7 +111,7 @@ void EditUserPageModel::setup()
         if (mail.is_array() && !mail.empty())
             email = str(mail[0]);
     }
-    _initialName = _editing ? str(json::field(r, "name")) : QString();
+    _initialName = _editing ? accountName() : QString();
     _initialEmail = email;
     _name = new TextProvider(_initialName);
     _passwd = new TextProvider();
@@ -357,8 +370,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
     }
     KestilController* controller = currentController();
     QCoro::Task<QString> request =
-        controller ? controller->deleteAccount(str(json::field(_record, "name")))
-                   : ready(QStringLiteral("fail"));
+        controller ? controller->deleteAccount(accountName()) : ready(QStringLiteral("fail"));
     co_await run(std::move(request), [this](std::optional<QString> reply) -> QCoro::Task<void> {
         const QString result = reply.value_or(QStringLiteral("fail"));
         if (result == QLatin1String("OK")) {

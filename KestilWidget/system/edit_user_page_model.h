@@ -18,6 +18,9 @@ class EditUserPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::StateProvider* refresh READ refresh WRITE setRefresh NOTIFY setupChanged)
     // The AccountRecord to edit (a map or its JSON text); none: a new account.
     Q_PROPERTY(QVariant userInfo READ userInfo WRITE setUserInfo NOTIFY setupChanged)
+    // The name the account list holds the record under: the account's name where the record's
+    // own "name" is no text.
+    Q_PROPERTY(QString listedName READ listedName WRITE setListedName NOTIFY setupChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY setupChanged)
     Q_PROPERTY(QVariantList languageItems READ languageItems CONSTANT)
@@ -44,6 +47,8 @@ public:
     void setRefresh(StateProvider* refresh);
     QVariant userInfo() const { return _userInfoValue; }
     void setUserInfo(const QVariant& info);
+    QString listedName() const { return _listedName; }
+    void setListedName(const QString& name);
     bool editing() const { return _editing; }
     QString titleKey() const
     {
@@ -83,6 +88,8 @@ protected:
 private:
     void reload();
     void closePage();
+    // The name the account is shown, saved and deleted by.
+    QString accountName() const;
     Json pointRecord(const QString& id) const;
     // The record's rights as the page shows them when it opens: the devices' positions and the
     // limit switches. A save tells the person's changes from them.
@@ -99,6 +106,7 @@ private:
 
     QPointer<StateProvider> _refreshTarget;
     QVariant _userInfoValue;
+    QString _listedName;
     Json _record;
     bool _editing = false;
     bool _setUp = false;

@@ -50,7 +50,7 @@ void UserAdminPageModel::edit(int row)
 {
     if (row < 0 || row >= _rows->count())
         return;
-    Navigator::instance().push(Routes::editUser(_refresh, _rows->record(row)));
+    Navigator::instance().push(Routes::editUser(_refresh, _rows->record(row), _rows->name(row)));
 }
 
 } // namespace kestil

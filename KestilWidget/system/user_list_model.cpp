@@ -30,6 +30,11 @@ QString UserListModel::record(int row) const
     return row >= 0 && row < count() ? _rows[static_cast<size_t>(row)].record : QString();
 }
 
+QString UserListModel::name(int row) const
+{
+    return row >= 0 && row < count() ? _rows[static_cast<size_t>(row)].name : QString();
+}
+
 QVariant UserListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -31,6 +31,8 @@ public:
     void setAccounts(const Json& accounts);
     // The AccountRecord's JSON text of a row; empty for a row not held.
     QString record(int row) const;
+    // The name the list holds a row's record under; empty for a row not held.
+    QString name(int row) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;

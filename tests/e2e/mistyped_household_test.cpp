@@ -59,6 +59,14 @@ QString drawnText(QQuickItem* item)
     return {};
 }
 
+// A text a page is told to draw as the controller sent it, not where a name, a number or a word
+// belongs: the event history words an attribute's value by its text form ("Power: true - user1")
+// on a label marked `valuesAsSent`.
+bool drawnAsSent(const QQuickItem* item)
+{
+    return item->property("valuesAsSent").toBool();
+}
+
 // The items drawn under `from` with a text: visible labels and input fields.
 void drawnTexts(QQuickItem* from, QList<QQuickItem*>& out)
 {
@@ -72,6 +80,9 @@ void drawnTexts(QQuickItem* from, QList<QQuickItem*>& out)
 
 struct WalkCase
 {
+    // The walk's name, which its ctest entry selects: not made of the seed, so a new seed keeps
+    // the entry's walk.
+    const char* name;
     std::optional<JsonKind> kind;
     quint32 seed;
     // Floors close below what the walk of this household reaches (the same every run), so a
@@ -82,8 +93,7 @@ struct WalkCase
 
 std::string caseName(const ::testing::TestParamInfo<WalkCase>& info)
 {
-    return std::string(info.param.kind ? fake::jsonKindName(*info.param.kind) : "any") + "_" +
-           std::to_string(info.param.seed);
+    return info.param.name;
 }
 
 void PrintTo(const WalkCase& walk, std::ostream* out)
@@ -111,10 +121,11 @@ protected:
     }
     void TearDown() override
     {
-        std::printf("walk %s: %d pages, %d editors saved (%d saves refused), %d sheets, %d more "
-                    "tabs, %d taps that opened nothing, %lld ms\n",
-                    caseName({GetParam(), 0}).c_str(), pages, saved, refused, sheets, tabsShown,
-                    idleTaps, static_cast<long long>(clock.elapsed()));
+        std::printf(
+            "walk %s (seed %u): %d pages, %d editors saved (%d saves refused), %d sheets, %d more "
+            "tabs, %d taps that opened nothing, %lld ms\n",
+            caseName({GetParam(), 0}).c_str(), GetParam().seed, pages, saved, refused, sheets,
+            tabsShown, idleTaps, static_cast<long long>(clock.elapsed()));
         if (controller)
             controller->logout();
     }
@@ -185,7 +196,8 @@ protected:
 
     // What every page must show: a page opened by a tap has its title bar drawn (the title, or
     // the back arrow where the title is the record's name and that is missing), and no text
-    // anywhere in the window, the open sheets and dialogs included, is a raw JSON value.
+    // anywhere in the window, the open sheets and dialogs included, is a raw JSON value (but
+    // those drawn as sent).
     void check(const QString& where, bool pushed)
     {
         SCOPED_TRACE(where.toStdString());
@@ -209,7 +221,7 @@ protected:
         }
         for (QQuickItem* text : texts) {
             const QString drawn = drawnText(text);
-            EXPECT_EQ(test::rawJsonIn(drawn), QString())
+            EXPECT_EQ(drawnAsSent(text) ? QString() : test::rawJsonIn(drawn), QString())
                 << "\"" << drawn.toStdString() << "\" drawn by " << text->objectName().toStdString()
                 << " (" << text->metaObject()->className() << ") under "
                 << (text->parentItem() ? text->parentItem()->metaObject()->className() : "");
@@ -459,14 +471,14 @@ std::vector<WalkCase> walkCases()
     // reach from 106 to 137 pages, the same each run, so each has its own floors: 2 pages and
     // 2 saves below what it reaches (in its comment); a list of 3 pages lost fails it.
     return {
-        {JsonKind::Null, 11, 124, 98},   // 126 pages, 100 saved
-        {JsonKind::Number, 12, 110, 91}, // 112, 93
-        {JsonKind::Text, 13, 135, 108},  // 137, 110
-        {JsonKind::List, 14, 121, 99},   // 123, 101
-        {JsonKind::Map, 15, 121, 97},    // 123, 99
-        {JsonKind::Bool, 16, 111, 88},   // 113, 90
-        {std::nullopt, 1, 104, 86},      // 106, 88
-        {std::nullopt, 2, 120, 97},      // 122, 99
+        {"null", JsonKind::Null, 11, 124, 98},     // 126 pages, 100 saved
+        {"number", JsonKind::Number, 12, 110, 91}, // 112, 93
+        {"text", JsonKind::Text, 13, 135, 108},    // 137, 110
+        {"list", JsonKind::List, 14, 121, 99},     // 123, 101
+        {"map", JsonKind::Map, 15, 121, 97},       // 123, 99
+        {"bool", JsonKind::Bool, 16, 111, 88},     // 113, 90
+        {"any1", std::nullopt, 1, 104, 86},        // 106, 88
+        {"any2", std::nullopt, 2, 120, 97},        // 122, 99
     };
 }
 

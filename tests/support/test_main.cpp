@@ -1,6 +1,8 @@
 // GoogleTest main with a Qt application object, so tests can run the event loop. The app's own
-// criticals fail the running test (see expect_critical.h).
+// criticals fail the running test (see expect_critical.h); a filter that selects no test fails
+// the run.
 #include "tests/support/expect_critical.h"
+#include "tests/support/run_selected_tests.h"
 
 #include <QMutex>
 #include <gtest/gtest.h>
@@ -64,5 +66,5 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     previousHandler = qInstallMessageHandler(failOnOwnCriticals);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kestil::test::runSelectedTests();
 }

@@ -75,19 +75,20 @@ TEST_F(History, RowTextsOfEveryKind)
         QString title;
         QString description;
         QString chip;
+        bool valuesAsSent = false; // the description words values by their text form
     };
     const std::vector<Case> cases{
         {"cos in C: set point and temperature, the name hidden", "C",
          R"(["202405010631", "cos", "status", "p001", {"csp": 24, "temp": 25.5, "name": "X"}, null])",
          "06:31", "Living AC", w("csp") + ": 24.0" + degC + sep + w("temp") + ": 25.5" + degC,
-         w("cos")},
+         w("cos"), true},
         {"cos in F: the set point from the table, the temperature converted", "F",
          R"(["202405010631", "cos", "status", "p001", {"csp": 24, "temp": 25.5, "name": "X"}, null])",
          "06:31", "Living AC", w("csp") + ": 75.0" + degF + sep + w("temp") + ": 77.9" + degF,
-         w("cos")},
+         w("cos"), true},
         {"a set point of -- has no unit", "F",
          R"(["202405011000", "cos", "status", "p001", {"sp": "--", "stat": "on"}, null])", "10:00",
-         "Living AC", w("sp") + ": --" + sep + w("stat") + ": " + w("on"), w("cos")},
+         "Living AC", w("sp") + ": --" + sep + w("stat") + ": " + w("on"), w("cos"), true},
         {"cos with every attribute hidden", "C",
          R"(["202405011020", "cos", "status", "p001", {"name": "A", "csp_limit": [20, 30]}, null])",
          "10:20", "Living AC", w("attr_changed"), w("cos")},
@@ -96,16 +97,19 @@ TEST_F(History, RowTextsOfEveryKind)
          "10:25", "Living AC", w("attr_change") + " - admin", w("op")},
         {"op with a value, by user1", "C",
          R"(["202405011625", "op", "operate", "p001", {"stat": "off"}, "user1"])", "16:25",
-         "Living AC", w("stat") + ": " + w("off") + " - user1", w("op")},
+         "Living AC", w("stat") + ": " + w("off") + " - user1", w("op"), true},
+        {"a boolean value is worded by its text form", "C",
+         R"(["202405011626", "op", "operate", "p001", {"stat": true}, "user1"])", "16:26",
+         "Living AC", w("stat") + ": " + w("true") + " - user1", w("op"), true},
         {"a humidity value stays as sent in F, with the point's unit", "F",
          R"(["202405010712", "cos", "status", "p027", {"av": 58.5}, null])", "07:12",
-         "Bathroom Humidity", w("av") + ": 58.5%", w("cos")},
+         "Bathroom Humidity", w("av") + ": 58.5%", w("cos"), true},
         {"a temperature point's value is converted and has the unit setting's unit", "F",
          R"(["202405011500", "cos", "status", "p005", {"av": 22.5}, null])", "15:00",
-         "Living Temperature", w("av") + ": 72.5" + degF, w("cos")},
+         "Living Temperature", w("av") + ": 72.5" + degF, w("cos"), true},
         {"a point without a unit", "C",
          R"(["202405011500", "cos", "status", "p030", {"av": 7}, null])", "15:00", "Meter",
-         w("av") + ": 7", w("cos")},
+         w("av") + ": 7", w("cos"), true},
         {"an alert of its own kind", "C",
          R"(["202405010930", "alert", "occur", "p001", {"alert": {"alert": true}}, null])", "09:30",
          "Living AC", w("alert"), w("alert")},
@@ -162,13 +166,13 @@ TEST_F(History, RowTextsOfEveryKind)
         {"values of another type give no part", "F",
          R"(["202405011000", "cos", "status", "p001",
              {"temp": "x", "csp": [1], "sp": "?", "av": {}, "stat": "on", "mode": []}, null])",
-         "10:00", "Living AC", w("stat") + ": " + w("on"), w("cos")},
+         "10:00", "Living AC", w("stat") + ": " + w("on"), w("cos"), true},
         {"a scene run without a text", "C",
          R"(["202405011200", "func", "scene", null, {"exec": 7}, null])", "12:00", w("scene"),
          w("exec") + " ", w("func")},
         {"a target of another type", "C",
          R"(["202405011625", "op", "operate", 5, {"stat": "off"}, "user1"])", "16:25", "",
-         w("stat") + ": " + w("off") + " - user1", w("op")},
+         w("stat") + ": " + w("off") + " - user1", w("op"), true},
     };
     for (const Case& c : cases) {
         unit(QString::fromLatin1(c.unit));
@@ -177,6 +181,7 @@ TEST_F(History, RowTextsOfEveryKind)
         EXPECT_EQ(row.title, c.title) << c.label;
         EXPECT_EQ(row.description, c.description) << c.label;
         EXPECT_EQ(row.chip, c.chip) << c.label;
+        EXPECT_EQ(row.valuesAsSent, c.valuesAsSent) << c.label;
     }
 }
 

@@ -20,7 +20,8 @@ TEST(HistoryListModel, EachListReplacesTheRows)
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     QSignalSpy counts(&model, &HistoryListModel::countChanged);
     const std::vector<HistoryRow> day{{"18:00", "Backup", "Backup finished", "Notice"},
-                                      {"17:00", "Disconnected", "IR blaster: TV", "System"}};
+                                      {"17:00", "Disconnected", "IR blaster: TV", "System"},
+                                      {"16:25", "Living AC", "Power: true - user1", "Op", true}};
     for (const auto& rows : {day, std::vector<HistoryRow>{day[1]}, day, day, {}}) {
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         model.setRows(rows);
@@ -32,11 +33,13 @@ TEST(HistoryListModel, EachListReplacesTheRows)
             EXPECT_EQ(at.data(HistoryListModel::TitleRole), rows[row].title);
             EXPECT_EQ(at.data(HistoryListModel::DescriptionRole), rows[row].description);
             EXPECT_EQ(at.data(HistoryListModel::ChipRole), rows[row].chip);
+            EXPECT_EQ(at.data(HistoryListModel::ValuesAsSentRole), rows[row].valuesAsSent);
         }
     }
     // The same number of rows again is no change of count.
     EXPECT_EQ(counts.count(), 4);
     EXPECT_EQ(model.roleNames().value(HistoryListModel::DescriptionRole), "description");
+    EXPECT_EQ(model.roleNames().value(HistoryListModel::ValuesAsSentRole), "valuesAsSent");
 }
 
 TEST(ReportTableModel, EachAnswerReplacesTheRows)

@@ -406,12 +406,14 @@ TEST(Navigator, TypedRoutesCarryTheirArguments)
     EXPECT_EQ(nav.currentRoute(), "QrScanPage");
     EXPECT_EQ(nav.currentArgs().value("pictureMode"), true);
     EXPECT_EQ(nav.currentArgs().value("found").value<QObject*>(), &found);
-    nav.replace(Routes::editUser(&refresh, QVariantMap{{"name", "ann"}}));
+    nav.replace(Routes::editUser(&refresh, QVariantMap{{"name", 7}}, "ann"));
     EXPECT_EQ(nav.currentRoute(), "EditUserPage");
     EXPECT_EQ(nav.currentArgs().value("refresh").value<QObject*>(), &refresh);
-    EXPECT_EQ(nav.currentArgs().value("userInfo").toMap().value("name"), "ann");
+    EXPECT_EQ(nav.currentArgs().value("userInfo").toMap().value("name"), 7);
+    EXPECT_EQ(nav.currentArgs().value("listedName"), "ann");
     nav.replace(Routes::newUser(&refresh));
     EXPECT_FALSE(nav.currentArgs().contains("userInfo"));
+    EXPECT_FALSE(nav.currentArgs().contains("listedName"));
     EXPECT_EQ(nav.routes(), (QStringList{"ControllerRegistrationPage", "EditUserPage"}));
 }
 

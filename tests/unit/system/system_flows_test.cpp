@@ -433,14 +433,17 @@ TEST(EditUserPage, AFailedDeleteShowsTheWordOfItsResult)
 // Accounts saved through the editor, opened from the list: a class the page cannot choose and
 // rights it cannot show go back as they came, so a save nobody chose never makes an account an
 // administrator nor takes its rights; what the person changes goes on top of the record's own.
+// Each account is then deleted from an editor opened the same way. Both go by the name the list
+// shows, the record's own name being no text included.
 TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
 {
     using Change = std::function<void(EditUserPageModel&, const QStringList& ids)>;
-    auto select = [](std::initializer_list<const char*> points) {
+    // The points are held by value: a stored change outlives the table's braced lists.
+    auto select = [](QStringList points) {
         return [points](EditUserPageModel&, const QStringList& ids) {
             QVariantList positions;
-            for (const char* id : points)
-                positions << int(ids.indexOf(QLatin1String(id)));
+            for (const QString& id : points)
+                positions << int(ids.indexOf(id));
             ksys().getProviderAs<ListProvider>("selected_points")->set(positions);
         };
     };
@@ -451,7 +454,8 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
         const char* classWord;
         const char* layout;
         Change change;
-        const char* sentAuth; // nullptr: the record's own, as it came
+        const char* sentAuth;             // nullptr: the record's own, as it came
+        const char* nameMember = nullptr; // the record's "name" as JSON; nullptr: the list's key
     };
     const std::vector<Case> cases = {
         {"c_admin",
@@ -528,6 +532,23 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
             "mode_proh": false, "points": ["p001"]}})",
          "user", "user", select({"p004"}),
          R"({"sp_proh": false, "mode_proh": false, "points": {"p004": true}})"},
+        // A name that is no text: the account goes by the name the list holds it under.
+        {"n_number",
+         R"({"class": "User", "auth": {"sp_proh": false, "mode_proh": true,
+            "points": {"p001": true}}})",
+         "user",
+         "user",
+         {},
+         nullptr,
+         "42"},
+        {"n_null",
+         R"({"class": "Admin", "auth": {"sp_proh": false, "mode_proh": false,
+            "points": {}}})",
+         "admin",
+         "admin",
+         {},
+         nullptr,
+         "null"},
     };
 
     LiveSystem live("admin", "kestil-admin", [&](ControllerFixture& fixture) {
@@ -535,7 +556,7 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
         for (const Case& c : cases) {
             Json record = Json::parse(c.record);
             record["id"] = "u00" + std::to_string(n++);
-            record["name"] = c.name;
+            record["name"] = c.nameMember ? Json::parse(c.nameMember) : Json(c.name);
             record["lang"] = "EN";
             record["notify"] = false;
             record["mail_alert"] = false;
@@ -545,47 +566,72 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
     });
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
+    ui.answer = true; // the deletions' confirmation
     const QStringList ids = live.controller->pointIdList();
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("UserAdminPage");
     UserAdminPageModel list;
-    ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
-    // Each save moves its account to the end of the controller's list: the rows as first shown.
-    QHash<QString, QString> records;
-    for (const QString& name : rowNames(list))
-        records.insert(name, list.rows()->record(int(records.size())));
+    // An editor opened from the list's row, as the page stack makes it: with the route's
+    // arguments as its properties.
+    auto open = [&](const QVariantMap& args) {
+        Navigator::instance().push(Routes::editUserPage, args);
+        auto page = std::make_unique<EditUserPageModel>();
+        for (auto it = args.begin(); it != args.end(); ++it)
+            EXPECT_TRUE(page->setProperty(it.key().toUtf8().constData(), it.value()))
+                << it.key().toStdString();
+        page->setup();
+        return page;
+    };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(records.contains(QLatin1String(c.name)));
-        const QString record = records.value(QLatin1String(c.name));
-        const Json held = Json::parse(record.toStdString());
-        Navigator::instance().push("EditUserPage");
-        EditUserPageModel page;
-        page.setRefresh(list.refresh());
-        page.setUserInfo(record);
-        page.setup();
-        EXPECT_EQ(page.classWord(), c.classWord);
-        EXPECT_EQ(page.userClass(), c.layout);
-        if (c.change)
-            c.change(page, ids);
-        const size_t from = live.fixture.fake.receivedFrames().size();
-        ASSERT_TRUE(runTask(page.saveTask()));
-        const auto sent = live.framesOf("modify_account", from);
-        ASSERT_EQ(sent.size(), 1u);
-        const Json& account = sent[0][1];
+        // Each save and deletion reloads the list (and a save moves its account to the end).
+        ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
+        const int row = int(rowNames(list).indexOf(QLatin1String(c.name)));
+        ASSERT_GE(row, 0);
+        const Json held = Json::parse(list.rows()->record(row).toStdString());
+        list.edit(row);
+        const QVariantMap args = Navigator::instance().currentArgs();
+        Navigator::instance().pop();
+        const size_t dialogs = ui.dialogs.size();
+        {
+            auto page = open(args);
+            EXPECT_EQ(page->initialName(), QString::fromLatin1(c.name));
+            EXPECT_EQ(page->classWord(), c.classWord);
+            EXPECT_EQ(page->userClass(), c.layout);
+            if (c.change)
+                c.change(*page, ids);
+            const size_t from = live.fixture.fake.receivedFrames().size();
+            ASSERT_TRUE(runTask(page->saveTask()));
+            const auto sent = live.framesOf("modify_account", from);
+            ASSERT_EQ(sent.size(), 1u);
+            const Json& account = sent[0][1];
+            EXPECT_EQ(account.value("name", Json()), c.name);
 
-        // The class as it came, none when the record had none: never "Admin" unless it was.
-        EXPECT_EQ(account.contains("class"), held.contains("class"));
-        if (held.contains("class")) {
-            EXPECT_EQ(account["class"], held["class"]);
+            // The class as it came, none when the record had none: never "Admin" unless it was.
+            EXPECT_EQ(account.contains("class"), held.contains("class"));
+            if (held.contains("class")) {
+                EXPECT_EQ(account["class"], held["class"]);
+            }
+            // The rights as they came ("user_reg" is the controller's to keep), or the person's.
+            Json expected = c.sentAuth ? Json::parse(c.sentAuth) : held["auth"];
+            if (expected.is_object())
+                expected.erase("user_reg");
+            EXPECT_EQ(account["auth"], expected);
+            EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
+            EXPECT_EQ(ui.dialogs.size(), dialogs);
         }
-        // The rights as they came ("user_reg" is the controller's to keep), or the person's.
-        Json expected = c.sentAuth ? Json::parse(c.sentAuth) : held["auth"];
-        if (expected.is_object())
-            expected.erase("user_reg");
-        EXPECT_EQ(account["auth"], expected);
-        EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
+        {
+            auto page = open(args);
+            const size_t from = live.fixture.fake.receivedFrames().size();
+            ASSERT_TRUE(runTask(page->removeTask()));
+            const auto sent = live.framesOf("delete_account", from);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0][1], (Json{{"name", c.name}}));
+            EXPECT_FALSE(live.fixture.backend.accounts().contains(c.name));
+            EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
+            // The confirmation alone, no error.
+            EXPECT_EQ(ui.dialogs.size(), dialogs + 1);
+        }
     }
-    EXPECT_TRUE(ui.dialogs.empty());
 }
