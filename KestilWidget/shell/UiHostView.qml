@@ -278,6 +278,12 @@ Item {
             messageTimer.restart()
     }
 
+    // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
+    function openPopup(component: Component, properties: var) {
+        properties.focusBefore = host.Window.activeFocusItem
+        const popup = component.createObject(host, properties) as Popup
+        popup.open()
+    }
     Connections {
         target: UiHost
         function onMessageRequested(text) {
@@ -286,16 +292,13 @@ Item {
                 host.nextMessage()
         }
         function onDialogRequested(id, spec) {
-            (dialogComponent.createObject(host, { requestId: id, spec: spec,
-                                                  focusBefore: host.Window.activeFocusItem }) as Popup).open()
+            host.openPopup(dialogComponent, { requestId: id, spec: spec })
         }
         function onContentDialogRequested(id, builder) {
-            (contentDialogComponent.createObject(host, { requestId: id, builder: builder,
-                                                         focusBefore: host.Window.activeFocusItem }) as Popup).open()
+            host.openPopup(contentDialogComponent, { requestId: id, builder: builder })
         }
         function onSheetRequested(id, builder, options) {
-            (sheetComponent.createObject(host, { requestId: id, builder: builder, options: options,
-                                                 focusBefore: host.Window.activeFocusItem }) as Popup).open()
+            host.openPopup(sheetComponent, { requestId: id, builder: builder, options: options })
         }
     }
 }

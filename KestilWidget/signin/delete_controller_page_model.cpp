@@ -8,8 +8,6 @@
 
 namespace kestil {
 
-// The back keys take the back arrow's way out (back()): a plain pop would leave the page that
-// took the login page's place with nothing under it.
 DeleteControllerPageModel::DeleteControllerPageModel(QQuickItem* parent)
     : KestilScreen(parent), _list(ksys().controllerList())
 {}

@@ -22,6 +22,8 @@ public:
     // Asks first; true when the controller was deleted.
     QCoro::Task<bool> deleteController(QString mac);
     Q_INVOKABLE void startDelete(const QString& mac);
+    // The back arrow's way out, which the back keys take too: the page took the login page's
+    // place, so it is replaced, never popped.
     Q_INVOKABLE void back();
 
 Q_SIGNALS:

@@ -174,8 +174,10 @@ TEST_F(PagePopups, TheLoginSheetsButtonsOpenTheirPageWithNothingOverIt)
             ASSERT_TRUE(tap(window, del));
         }
         ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogText")); }));
+        ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
+        screen.shot(
+            QStringLiteral("popups-1b-delete-question-%1.png").arg(c.byKeys ? "keys" : "taps"));
         if (c.byKeys) {
-            ASSERT_TRUE(waitUntil([&] { return test::popupsOpened(root); }));
             pressKey(window, Qt::Key_Escape);
             ASSERT_TRUE(nothingOver());
             EXPECT_TRUE(screen.onPage("DeleteControllerPage"));

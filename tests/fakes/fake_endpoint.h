@@ -70,7 +70,6 @@ public:
     void holdReplies(const std::string& command, const std::string& sub = {});
     // Sends what was held, in the order the requests came, and holds no more.
     void releaseHeldReplies();
-    size_t heldReplies() const { return _held.size(); }
     // Answer every request of the command word with this inner frame (replies of an odd shape).
     void setReply(const std::string& command, Json inner) { _replies[command] = std::move(inner); }
     // Hold the replies of the next count requests of the command word and send them in reverse.
