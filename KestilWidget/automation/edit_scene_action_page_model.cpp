@@ -123,13 +123,13 @@ void EditSceneActionPageModel::done()
         sceneData->set(map);
     }
     _removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EditSceneActionPageModel::back()
 {
     _removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EditSceneActionPageModel::_removeProviders()

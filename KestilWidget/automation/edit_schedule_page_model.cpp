@@ -201,7 +201,7 @@ void EditSchedulePageModel::addAction()
 QCoro::Task<void> EditSchedulePageModel::addActionTask()
 {
     if (!hasTarget()) {
-        co_await ConfDialog::error(QStringLiteral("sel_device"));
+        co_await ConfDialog::error(this, QStringLiteral("sel_device"));
         co_return;
     }
     Navigator::instance().push(Routes::scheduleAction(_dev->get()));
@@ -312,7 +312,7 @@ QCoro::Task<void> EditSchedulePageModel::finishSave(bool answered)
         leave();
         co_return;
     }
-    co_await ConfDialog::error(answered ? _saveWord : QStringLiteral("connection_timeout"));
+    co_await ConfDialog::error(this, answered ? _saveWord : QStringLiteral("connection_timeout"));
 }
 
 void EditSchedulePageModel::remove()
@@ -326,7 +326,7 @@ QCoro::Task<void> EditSchedulePageModel::removeTask()
         co_return;
     QPointer<EditSchedulePageModel> self(this);
     _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (self && sure.value_or(false)) {
         // The program first: a refused deletion must not leave it naming a deleted pattern.
         KestilController* controller = currentController();
@@ -342,7 +342,7 @@ QCoro::Task<void> EditSchedulePageModel::removeTask()
 QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> deleted)
 {
     if (!deleted.value_or(false)) {
-        co_await ConfDialog::error(deleted ? QStringLiteral("del_fail")
+        co_await ConfDialog::error(this, deleted ? QStringLiteral("del_fail")
                                            : QStringLiteral("connection_timeout"));
         co_return;
     }
@@ -363,7 +363,7 @@ void EditSchedulePageModel::leave()
     if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
         bumpReloadTick(*tick);
     _removeProvider();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EditSchedulePageModel::back()
@@ -372,7 +372,7 @@ void EditSchedulePageModel::back()
     if (_busy)
         return;
     _removeProvider();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EditSchedulePageModel::_removeProvider()

@@ -23,7 +23,7 @@ QCoro::Task<void> InterlockEditorPage::doneTask()
     }
     QPointer<InterlockEditorPage> self(this);
     _busy = true;
-    co_await ConfDialog::error(refusal);
+    co_await ConfDialog::error(this, refusal);
     if (self)
         _busy = false;
 }
@@ -39,7 +39,7 @@ QCoro::Task<void> InterlockEditorPage::removeTask()
         co_return;
     QPointer<InterlockEditorPage> self(this);
     _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
     _busy = false;
@@ -58,7 +58,7 @@ void InterlockEditorPage::back()
 void InterlockEditorPage::close()
 {
     providers().clear();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

@@ -41,7 +41,7 @@ QCoro::Task<void> ProgramEditorPage::saveTask()
     _busy = true;
     const QString typed = name();
     if (typed.isEmpty()) {
-        co_await ConfDialog::error(QStringLiteral("no_name"));
+        co_await ConfDialog::error(this, QStringLiteral("no_name"));
     } else {
         // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression
         // twice.
@@ -72,7 +72,7 @@ QCoro::Task<void> ProgramEditorPage::removeTask()
         co_return;
     QPointer<ProgramEditorPage> self(this);
     _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (self && sure.value_or(false)) {
         // Named: g++ 12 destroys what is made inside an awaited expression twice.
         QCoro::Task<bool> request = deleteRequest();
@@ -91,10 +91,10 @@ QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, QString
         if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
             bumpReloadTick(*tick);
         removeProviders();
-        Navigator::instance().pop();
+        closeOwnPage();
         co_return;
     }
-    co_await ConfDialog::error(changed ? refusalWord : QStringLiteral("connection_timeout"));
+    co_await ConfDialog::error(this, changed ? refusalWord : QStringLiteral("connection_timeout"));
 }
 
 void ProgramEditorPage::back()
@@ -103,7 +103,7 @@ void ProgramEditorPage::back()
     if (_busy)
         return;
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

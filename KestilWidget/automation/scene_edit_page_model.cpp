@@ -176,7 +176,7 @@ QCoro::Task<void> SceneEditPageModel::removeTask()
         co_return;
     setBusy(true);
     QPointer<SceneEditPageModel> self(this);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
     QPointer<KestilController> controller = currentController();
@@ -207,7 +207,7 @@ QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString 
         _closePage();
         co_return;
     }
-    co_await ConfDialog::error(outcome ? refusal : QStringLiteral("connection_timeout"));
+    co_await ConfDialog::error(this, outcome ? refusal : QStringLiteral("connection_timeout"));
 }
 
 void SceneEditPageModel::_reload()
@@ -255,7 +255,7 @@ QCoro::Task<void> SceneEditPageModel::removeActionTask(QString pointId)
     if (!_editable)
         co_return;
     QPointer<SceneEditPageModel> self(this);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self || sure != true || !_data)
         co_return;
     Json map = actionMap();

@@ -147,16 +147,18 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
     if (_busy)
         co_return;
     setBusy(true);
-    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
     KestilController* controller = currentController();
     if (confirmed != true || !controller) {
         setBusy(false);
         co_return;
     }
-    auto deleteAndReload = [](KestilController* c, QString id) -> QCoro::Task<bool> {
+    auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {
         if (!co_await c->deleteScene(id))
             co_return false;
-        co_await c->updateScene();
+        // Deleted: the list is reloaded from a controller that is still there.
+        if (c)
+            co_await c->updateScene();
         co_return true;
     };
     QCoro::Task<bool> request = deleteAndReload(controller, sceneId);
@@ -168,8 +170,8 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
             Q_EMIT sheetDone();
             co_return;
         }
-        co_await ConfDialog::error(deleted ? QStringLiteral("false")
-                                           : QStringLiteral("connection_timeout"));
+        co_await ConfDialog::error(this, deleted ? QStringLiteral("false")
+                                                 : QStringLiteral("connection_timeout"));
     };
     co_await run(std::move(request), std::move(answered));
 }

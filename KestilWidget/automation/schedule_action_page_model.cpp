@@ -85,7 +85,7 @@ void ScheduleActionPageModel::done()
     if (JsonProvider* pattern = patternProvider())
         pattern->set(working);
     _removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void ScheduleActionPageModel::remove()
@@ -99,7 +99,7 @@ QCoro::Task<void> ScheduleActionPageModel::removeTask()
         co_return;
     QPointer<ScheduleActionPageModel> self(this);
     _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
     _busy = false;
@@ -108,7 +108,7 @@ QCoro::Task<void> ScheduleActionPageModel::removeTask()
     if (JsonProvider* pattern = patternProvider())
         pattern->set(workingMap());
     _removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void ScheduleActionPageModel::back()
@@ -116,7 +116,7 @@ void ScheduleActionPageModel::back()
     if (_busy)
         return;
     _removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void ScheduleActionPageModel::_removeProviders()

@@ -110,7 +110,7 @@ QCoro::Task<void> DeviceSettingPageModel::openTask(int row)
         co_return;
     }
     if (!hasUsableBlaster(_blasters)) {
-        co_await ConfDialog::error(QStringLiteral("no_irblaster_reg"));
+        co_await ConfDialog::error(this, QStringLiteral("no_irblaster_reg"));
         co_return;
     }
     Navigator::instance().push(Routes::editIrDevice(text(_blasters), id));
@@ -133,7 +133,7 @@ QCoro::Task<void> DeviceSettingPageModel::addTask()
         _adding = false;
         // The editor needs a blaster it can work with; without one it would open empty.
         if (!map || !hasUsableBlaster(*map)) {
-            co_await ConfDialog::error(QStringLiteral("no_irblaster_reg"));
+            co_await ConfDialog::error(this, QStringLiteral("no_irblaster_reg"));
             co_return;
         }
         Navigator::instance().push(Routes::editIrDevice(text(*map)));

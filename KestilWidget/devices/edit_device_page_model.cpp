@@ -187,7 +187,7 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
     if (_notify)
         command["notify"] = _notify->get();
     if (nameText().isEmpty()) {
-        co_await ConfDialog::error(QStringLiteral("no_name"));
+        co_await ConfDialog::error(this, QStringLiteral("no_name"));
         co_return;
     }
     if (_unit)
@@ -198,7 +198,7 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
         const auto pair = limitPair("limit", keys::limit_l, keys::limit_u,
                                     json::text(_record, "usage") == QLatin1String("temp"));
         if (!pair) {
-            co_await ConfDialog::error(QStringLiteral("invalid_input"));
+            co_await ConfDialog::error(this, QStringLiteral("invalid_input"));
             co_return;
         }
         command["limit"] = *pair;
@@ -208,7 +208,7 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
     if (json::field(_record, "temp_limit").is_array()) {
         const auto pair = limitPair("temp_limit", keys::temp_limit_l, keys::temp_limit_u, true);
         if (!pair) {
-            co_await ConfDialog::error(QStringLiteral("invalid_input"));
+            co_await ConfDialog::error(this, QStringLiteral("invalid_input"));
             co_return;
         }
         command["temp_limit"] = *pair;
@@ -240,7 +240,7 @@ void EditDevicePageModel::removeProviders()
 void EditDevicePageModel::closePage()
 {
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

@@ -419,7 +419,7 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
     else if (codeSet().isEmpty())
         error = QStringLiteral("no_model");
     if (!error.isEmpty()) {
-        co_await ConfDialog::error(error);
+        co_await ConfDialog::error(this, error);
         co_return;
     }
     std::optional<Json> record = buildRecord();
@@ -448,13 +448,12 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
         if (_left)
             co_return;
         if (!ok || !*ok) {
-            co_await ConfDialog::error(QStringLiteral("set_fail"));
+            co_await ConfDialog::error(this, QStringLiteral("set_fail"));
             co_return;
         }
         _left = true;
         removeProviders();
-        if (Navigator::instance().currentRoute() == Routes::editIrDevicePage)
-            Navigator::instance().pop();
+        closeOwnPage();
     };
     co_await run(std::move(withReload), std::move(answered));
 }
@@ -465,7 +464,7 @@ void EditIrDevicePageModel::back()
         return;
     _left = true;
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EditIrDevicePageModel::removeProviders()

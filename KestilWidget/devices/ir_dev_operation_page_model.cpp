@@ -216,7 +216,7 @@ void IrDevOperationPageModel::_removeProviders()
 void IrDevOperationPageModel::back()
 {
     _removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

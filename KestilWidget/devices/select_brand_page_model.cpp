@@ -70,7 +70,7 @@ void SelectBrandPageModel::done()
             return;
         if (auto* brand = ksys().getProviderAs<MapProvider>(keys::brand))
             brand->set({{QStringLiteral("brand"), name}, {QStringLiteral("code"), code}});
-        Navigator::instance().pop();
+        closeOwnPage();
         return;
     }
 }

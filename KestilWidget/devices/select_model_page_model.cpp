@@ -65,7 +65,7 @@ QCoro::Task<void> SelectModelPageModel::doneTask()
             return;
         if (auto* model = ksys().getProviderAs<JsonProvider>(keys::model))
             model->set(Json{{"model", id.toStdString()}, {"command", **command}});
-        Navigator::instance().pop();
+        closeOwnPage();
     };
     // `cloud` stays with this task while the request runs.
     QCoro::Task<std::optional<Json>> request = irOutcome(cloud->getIrCommandList(_devtype, id));

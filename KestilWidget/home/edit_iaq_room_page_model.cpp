@@ -148,7 +148,7 @@ void EditIaqRoomPageModel::deleteEntry(const QString& pointId)
 QCoro::Task<void> EditIaqRoomPageModel::deleteEntryTask(QString pointId)
 {
     QPointer<EditIaqRoomPageModel> self(this);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self || !sure.value_or(false) || !_data)
         co_return;
     Json data = _data->get();
@@ -181,7 +181,7 @@ QCoro::Task<void> EditIaqRoomPageModel::saveTask()
     _busy = true;
     const QString name = _name->get();
     if (name.isEmpty()) {
-        co_await ConfDialog::error(QStringLiteral("no_name"));
+        co_await ConfDialog::error(this, QStringLiteral("no_name"));
     } else {
         KestilController* controller = currentController();
         const Json data = dataToSend();
@@ -211,7 +211,7 @@ QCoro::Task<void> EditIaqRoomPageModel::removeTask()
         co_return;
     QPointer<EditIaqRoomPageModel> self(this);
     _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (self && sure.value_or(false)) {
         KestilController* controller = currentController();
         QCoro::Task<RoomChange> request = controller
@@ -234,7 +234,7 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
     }
     // Only a clash of names is the user's to mend; any other refusal or no answer is a failure.
     const bool sameName = change && change->error == QLatin1String("same_name");
-    co_await ConfDialog::error(sameName ? QStringLiteral("same_name") : refusalWord);
+    co_await ConfDialog::error(this, sameName ? QStringLiteral("same_name") : refusalWord);
 }
 
 void EditIaqRoomPageModel::back()
@@ -250,7 +250,7 @@ void EditIaqRoomPageModel::_popPage()
     providers().clear();
     if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
         bumpReloadTick(*tick);
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

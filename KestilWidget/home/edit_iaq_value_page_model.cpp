@@ -142,7 +142,7 @@ QCoro::Task<void> EditIaqValuePageModel::doneTask()
     const std::optional<double> yellow = number(_yellow->get());
     const std::optional<double> red = number(_red->get());
     if (!yellow || !red) {
-        co_await ConfDialog::error(QStringLiteral("invalid_input"));
+        co_await ConfDialog::error(this, QStringLiteral("invalid_input"));
         co_return;
     }
     if (auto* roomdata = qobject_cast<JsonProvider*>(ksys().getProvider(keys::roomdata))) {
@@ -163,7 +163,7 @@ void EditIaqValuePageModel::back()
 void EditIaqValuePageModel::close()
 {
     providers().clear();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

@@ -236,7 +236,7 @@ QCoro::Task<void> GroupEditPageModel::saveTask()
         leave(!_popOnce);
         co_return;
     }
-    co_await ConfDialog::error(result);
+    co_await ConfDialog::error(this, result);
     if (self)
         setBusy(false);
 }
@@ -251,7 +251,7 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
     if (isNew() || _busy)
         co_return;
     QPointer<GroupEditPageModel> self(this);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (sure != true || !self)
         co_return;
     setBusy(true);
@@ -264,7 +264,7 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
         co_return;
     setBusy(false);
     if (!deleted) {
-        co_await ConfDialog::error(QStringLiteral("false"));
+        co_await ConfDialog::error(this, QStringLiteral("false"));
         co_return;
     }
     if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
@@ -285,7 +285,7 @@ void GroupEditPageModel::leave(bool toMain)
     if (toMain)
         Navigator::instance().popUntil(Routes::mainPage);
     else
-        Navigator::instance().pop();
+        closeOwnPage();
 }
 
 } // namespace kestil

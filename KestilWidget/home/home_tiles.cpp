@@ -425,11 +425,12 @@ GroupScreenModel::GroupScreenModel(QQuickItem* parent)
     ksys().setProvider(keys::group_screen_refresh, _tick);
     ksys().setProvider(keys::group_contents_refresh, new IntProvider(0));
     _loading->setProducer([]() -> QCoro::Task<QVariant> {
-        KestilController* controller = currentController();
+        // The controller may go (a logout, another one chosen) while the groups load.
+        QPointer<KestilController> controller = currentController();
         if (!controller)
             co_return QVariant(QStringList());
         const bool loaded = co_await controller->updateGroup();
-        if (!loaded)
+        if (!loaded || !controller)
             co_return QVariant(QStringList());
         if (auto* contents = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh))
             bumpReloadTick(*contents);
@@ -490,7 +491,7 @@ void GroupScreenModel::edit(const QString& groupId)
 
 QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId)
 {
-    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
     if (confirmed != true)
         co_return false;
     KestilController* controller = currentController();
@@ -499,7 +500,7 @@ QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId)
     auto handler = [&deleted](std::optional<bool> answer) { deleted = answer.value_or(false); };
     co_await run(std::move(request), handler, {.waiting = true});
     if (!deleted) {
-        co_await ConfDialog::error(QStringLiteral("false"));
+        co_await ConfDialog::error(this, QStringLiteral("false"));
         co_return false;
     }
     if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))

@@ -260,7 +260,7 @@ void GroupOperationPageModel::disableLimit(const QString& side)
 void GroupOperationPageModel::_popPage()
 {
     providers().clear();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

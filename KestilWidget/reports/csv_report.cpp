@@ -73,7 +73,7 @@ bool writeFile(const QString& path, const QByteArray& data)
     return file.commit();
 }
 
-QCoro::Task<bool> saveReport(QString fileName, QByteArray data)
+QCoro::Task<bool> saveReport(const QObject* opener, QString fileName, QByteArray data)
 {
     if (!isReportFileName(fileName)) {
         qCWarning(lcUi).noquote() << "ERR: not a report file name:" << fileName;
@@ -85,23 +85,24 @@ QCoro::Task<bool> saveReport(QString fileName, QByteArray data)
     const QFileInfo place(folder);
     if (folder.isEmpty() || !place.isDir()) {
         qCWarning(lcUi).noquote() << "ERR: no Downloads folder:" << folder;
-        co_await ConfDialog::error(QStringLiteral("no_downloads"));
+        co_await ConfDialog::error(opener, QStringLiteral("no_downloads"));
         co_return false;
     }
     // A folder that is there but refuses files is a failure, not a missing folder.
     if (!place.isWritable()) {
         qCWarning(lcUi).noquote() << "ERR: the Downloads folder takes no files:" << folder;
-        co_await ConfDialog::error(QStringLiteral("failed"));
+        co_await ConfDialog::error(opener, QStringLiteral("failed"));
         co_return false;
     }
     const QString path = QDir(folder).filePath(fileName);
-    const ConfDialog::Result answer = co_await ConfDialog::save(QDir::toNativeSeparators(path));
+    const ConfDialog::Result answer =
+        co_await ConfDialog::save(opener, QDir::toNativeSeparators(path));
     if (!answer.value_or(false))
         co_return false;
     if (writeFile(path, data))
         co_return true;
     qCWarning(lcUi).noquote() << "ERR: report not written:" << path;
-    co_await ConfDialog::error(QStringLiteral("failed"));
+    co_await ConfDialog::error(opener, QStringLiteral("failed"));
     co_return false;
 }
 

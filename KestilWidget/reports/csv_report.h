@@ -33,7 +33,8 @@ bool writeFile(const QString& path, const QByteArray& data);
 // the Downloads folder (kestilConfig().downloadsFolder, else the platform's), writes only on
 // "save", and shows ConfDialog.error("failed") when the write fails. Without a Downloads
 // folder it asks nothing and shows ConfDialog.error("no_downloads"); a folder that takes no
-// files shows "failed", also before asking. True when the file was written.
-QCoro::Task<bool> saveReport(QString fileName, QByteArray data);
+// files shows "failed", also before asking. True when the file was written. The dialogs go with
+// `opener` (the page that saves).
+QCoro::Task<bool> saveReport(const QObject* opener, QString fileName, QByteArray data);
 
 } // namespace kestil::csv

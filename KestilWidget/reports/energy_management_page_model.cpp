@@ -285,7 +285,7 @@ QCoro::Task<bool> EnergyManagementPageModel::exportTask()
     if (!name)
         co_return false;
     const QByteArray data = csv::bytes(energy_report::exportTable(rows, tab, words));
-    co_return co_await csv::saveReport(*name, data);
+    co_return co_await csv::saveReport(this, *name, data);
 }
 
 void EnergyManagementPageModel::exportCsv()
@@ -297,7 +297,7 @@ void EnergyManagementPageModel::exportCsv()
 void EnergyManagementPageModel::back()
 {
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EnergyManagementPageModel::removeProviders()

@@ -105,13 +105,13 @@ void HistoryFilterPageModel::done()
 {
     saveFilter();
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void HistoryFilterPageModel::back()
 {
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

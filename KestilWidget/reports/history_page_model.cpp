@@ -100,7 +100,7 @@ void HistoryPageModel::openFilter()
 void HistoryPageModel::back()
 {
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void HistoryPageModel::removeProviders()

@@ -93,7 +93,7 @@ QCoro::Task<bool> ReportTableScreen::exportTask()
     if (!_shown)
         co_return false;
     const table_report::Period p = period();
-    co_return co_await csv::saveReport(fileName(p), csv::bytes(csvLines(*_shown, p)));
+    co_return co_await csv::saveReport(this, fileName(p), csv::bytes(csvLines(*_shown, p)));
 }
 
 void ReportTableScreen::exportCsv()
@@ -104,7 +104,7 @@ void ReportTableScreen::exportCsv()
 void ReportTableScreen::back()
 {
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void ReportTableScreen::removeProviders()

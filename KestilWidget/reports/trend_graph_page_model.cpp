@@ -277,7 +277,7 @@ QCoro::Task<bool> TrendGraphPageModel::exportTask()
     // The data shown goes under the day it starts on, whatever the picker shows now.
     const QDate day = _trendDay.isValid() ? _trendDay : (_date ? _date->get().date() : QDate());
     const Json& data = trendData();
-    return trend_report::exportTrendCsv(data, day, recordsOf(idsOf(data)));
+    return trend_report::exportTrendCsv(this, data, day, recordsOf(idsOf(data)));
 }
 
 void TrendGraphPageModel::exportCsv()
@@ -288,7 +288,7 @@ void TrendGraphPageModel::exportCsv()
 void TrendGraphPageModel::back()
 {
     removeProviders();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void TrendGraphPageModel::removeProviders()

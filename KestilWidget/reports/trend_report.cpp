@@ -254,11 +254,11 @@ QString trendFileName(QDate day)
                .arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<bool> exportTrendCsv(Json data, QDate day, Json records)
+QCoro::Task<bool> exportTrendCsv(const QObject* opener, Json data, QDate day, Json records)
 {
     if (!day.isValid())
         co_return false;
-    co_return co_await csv::saveReport(trendFileName(day),
+    co_return co_await csv::saveReport(opener, trendFileName(day),
                                        csv::bytes(trendCsvLines(data, records)));
 }
 

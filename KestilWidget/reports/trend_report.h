@@ -40,6 +40,6 @@ QList<QStringList> trendCsvLines(const Json& data, const Json& records);
 // "TrendData" + yyyyMMdd of the day + ".csv".
 QString trendFileName(QDate day);
 // The save button: the answer as a CSV file in Downloads, named by `day`. True when written.
-QCoro::Task<bool> exportTrendCsv(Json data, QDate day, Json records);
+QCoro::Task<bool> exportTrendCsv(const QObject* opener, Json data, QDate day, Json records);
 
 } // namespace kestil::trend_report

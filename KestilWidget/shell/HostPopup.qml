@@ -4,15 +4,18 @@ import Kestil.Shell
 
 // What the UI host's dialogs and sheets share: a modal popup over the whole window that answers
 // the host once, puts the keyboard focus back where it was, and closes when the host ends it
-// unanswered (its page left the screen, or the component of its content went).
+// unanswered (its page left the screen, or what opened it went).
 Popup {
     id: popup
     property int requestId
     property bool answered: false
     // Ended by the host: the page it was over is going, so the focus is not put back there.
     property bool dismissed: false
-    // Where the keyboard focus was when it opened.
+    // Where the keyboard focus was when it opened, and the page entry on top then.
     property Item focusBefore: null
+    readonly property string openedOver: Navigator.entryToken()
+    // The page stack, whose page on top takes the keys when the focus cannot go back.
+    property StackView pages: null
 
     parent: Overlay.overlay
     modal: true
@@ -30,8 +33,12 @@ Popup {
             answered = true
             UiHost.finish(requestId, null)
         }
-        if (focusBefore && !dismissed)
+        // A button that opened another page (or a page that went meanwhile) leaves the keys to the
+        // page now on top, never to an item of the page under it.
+        if (focusBefore && !dismissed && Navigator.entryToken() === openedOver)
             focusBefore.forceActiveFocus()
+        else if (pages && pages.currentItem)
+            pages.currentItem.forceActiveFocus()
         destroy()
     }
     Connections {

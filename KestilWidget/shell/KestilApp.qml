@@ -39,6 +39,16 @@ Pane {
     property var navigationQueue: []
     // The first replace swaps the splash for the first page: shown at once, without a slide.
     property bool replacedOnce: false
+    // A page made while the keys are on the page it covers (or nowhere) takes them, so the first
+    // Tab walks it; one made while a dialog or sheet has them leaves them there.
+    function focusNewPage(page) {
+        let holder = root.Window.activeFocusItem
+        while (holder && holder !== stack)
+            holder = holder.parent
+        if (page && (holder === stack || !root.Window.activeFocusItem))
+            page.forceActiveFocus()
+        return page
+    }
     function enqueue(operation) {
         navigationQueue.push(operation)
         navigationRunner.start()
@@ -51,26 +61,34 @@ Pane {
                 root.navigationQueue.shift()()
         }
     }
+    // Each page made is named to the navigator by the entry it was made for, so a page can
+    // close itself (and what is over it) however the stack moved on meanwhile.
     Connections {
         target: Navigator
         function onPushRequested(route, args) {
-            root.enqueue(() => stack.push(Navigator.component(route), args))
+            const entry = Navigator.entryToken()
+            root.enqueue(() => Navigator.attach(entry, root.focusNewPage(stack.push(Navigator.component(route), args))))
         }
         function onReplaceRequested(route, args) {
+            const entry = Navigator.entryToken()
             root.enqueue(() => {
+                let page = null
                 if (stack.depth === 0)
-                    stack.push(Navigator.component(route), args, StackView.Immediate)
+                    page = stack.push(Navigator.component(route), args, StackView.Immediate)
                 else if (!root.replacedOnce)
-                    stack.replace(Navigator.component(route), args, StackView.Immediate)
+                    page = stack.replace(Navigator.component(route), args, StackView.Immediate)
                 else
-                    stack.replace(Navigator.component(route), args)
+                    page = stack.replace(Navigator.component(route), args)
                 root.replacedOnce = true
+                Navigator.attach(entry, root.focusNewPage(page))
             })
         }
         function onReplaceAllRequested(route, args) {
+            const entry = Navigator.entryToken()
             root.enqueue(() => {
                 stack.clear(StackView.Immediate)
-                stack.push(Navigator.component(route), args, StackView.Immediate)
+                const page = stack.push(Navigator.component(route), args, StackView.Immediate)
+                Navigator.attach(entry, root.focusNewPage(page))
             })
         }
         function onPopRequested(count) {
@@ -96,5 +114,6 @@ Pane {
     // The waiting overlay, dialogs and bottom sheets that pages open through the UI host.
     UiHostView {
         anchors.fill: parent
+        pages: stack
     }
 }

@@ -9,6 +9,8 @@ import Kestil.Shell
 // other window that shows controls opening sheets (the control gallery).
 Item {
     id: host
+    // The page stack whose page on top takes the keys when a popup's opener has gone.
+    property StackView pages: null
 
     // ---- Waiting overlay: modal, not dismissible, a spinner in the middle.
     Popup {
@@ -281,6 +283,7 @@ Item {
     // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
     function openPopup(component: Component, properties: var) {
         properties.focusBefore = host.Window.activeFocusItem
+        properties.pages = host.pages
         const popup = component.createObject(host, properties) as Popup
         popup.open()
     }

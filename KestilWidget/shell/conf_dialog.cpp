@@ -36,38 +36,38 @@ DialogSpec ConfDialog::updateConfirmSpec()
              {QStringLiteral("update"), KestilColors::active(), true}}};
 }
 
-QCoro::Task<ConfDialog::Result> ConfDialog::run(DialogSpec spec)
+QCoro::Task<ConfDialog::Result> ConfDialog::run(DialogSpec spec, const QObject* opener)
 {
-    const QVariant result = co_await UiHost::instance().showDialog(std::move(spec));
+    const QVariant result = co_await UiHost::instance().showDialog(std::move(spec), opener);
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
 }
 
-QCoro::Task<ConfDialog::Result> ConfDialog::error(QString wordKey)
+QCoro::Task<ConfDialog::Result> ConfDialog::error(const QObject* opener, QString wordKey)
 {
-    return run(errorSpec(wordKey));
+    return run(errorSpec(wordKey), opener);
 }
 
-QCoro::Task<ConfDialog::Result> ConfDialog::deleteConfirm()
+QCoro::Task<ConfDialog::Result> ConfDialog::deleteConfirm(const QObject* opener)
 {
-    return run(deleteSpec());
+    return run(deleteSpec(), opener);
 }
 
-QCoro::Task<ConfDialog::Result> ConfDialog::save(QString name)
+QCoro::Task<ConfDialog::Result> ConfDialog::save(const QObject* opener, QString name)
 {
-    return run(saveSpec(name));
+    return run(saveSpec(name), opener);
 }
 
-QCoro::Task<ConfDialog::Result> ConfDialog::updateConfirm()
+QCoro::Task<ConfDialog::Result> ConfDialog::updateConfirm(const QObject* opener)
 {
-    return run(updateConfirmSpec());
+    return run(updateConfirmSpec(), opener);
 }
 
 void ConfDialog::runWithCallback(DialogSpec spec, QJSValue callback)
 {
     [](QPointer<ConfDialog> self, DialogSpec spec, QJSValue callback) -> QCoro::Task<void> {
-        const Result result = co_await run(std::move(spec));
+        const Result result = co_await run(std::move(spec), nullptr);
         if (self)
             callQmlCallback(self, callback, result ? QVariant(*result) : QVariant());
     }(this, std::move(spec), std::move(callback));

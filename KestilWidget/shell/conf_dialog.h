@@ -11,7 +11,9 @@
 
 namespace kestil {
 
-// The four standard confirmations. Callers act only on true.
+// The four standard confirmations. Callers act only on true. Each is asked by its `opener` (the
+// page, tab screen or tile that awaits it): when that goes, the dialog goes and the await throws
+// OpenerGone. A message for the page that follows a navigation names no opener.
 class ConfDialog : public QObject
 {
     Q_OBJECT
@@ -22,10 +24,10 @@ public:
     using QObject::QObject;
     using Result = std::optional<bool>;
 
-    static QCoro::Task<Result> error(QString wordKey);
-    static QCoro::Task<Result> deleteConfirm();
-    static QCoro::Task<Result> save(QString name);
-    static QCoro::Task<Result> updateConfirm();
+    static QCoro::Task<Result> error(const QObject* opener, QString wordKey);
+    static QCoro::Task<Result> deleteConfirm(const QObject* opener);
+    static QCoro::Task<Result> save(const QObject* opener, QString name);
+    static QCoro::Task<Result> updateConfirm(const QObject* opener);
 
     static DialogSpec errorSpec(const QString& wordKey);
     static DialogSpec deleteSpec();
@@ -38,7 +40,7 @@ public:
     Q_INVOKABLE void updateConfirm(const QJSValue& callback);
 
 private:
-    static QCoro::Task<Result> run(DialogSpec spec);
+    static QCoro::Task<Result> run(DialogSpec spec, const QObject* opener);
     void runWithCallback(DialogSpec spec, QJSValue callback);
 };
 

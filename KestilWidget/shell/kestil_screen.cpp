@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
 
 #include <QJsonDocument>
@@ -122,6 +123,11 @@ void KestilScreen::setDisconnected(bool disconnected)
     Q_EMIT disconnectedChanged();
 }
 
+void KestilScreen::closeOwnPage()
+{
+    Navigator::instance().close(this);
+}
+
 void KestilScreen::showWaitingScreen()
 {
     if (_waiting)
@@ -213,11 +219,11 @@ void KestilScreen::setUnexpectedErrorHook(std::function<void(const QString&)> ho
     unexpectedErrorHook() = std::move(hook);
 }
 
-bool KestilScreen::isUiHostGone(std::exception_ptr error)
+bool KestilScreen::isOpenerGone(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const UiHostGone&) {
+    } catch (const OpenerGone&) {
         return true;
     } catch (...) {
         return false;

@@ -4,6 +4,7 @@
 
 #include "KestilLib/kestil_json.h"
 #include "KestilWidget/shell/page_providers.h"
+#include "KestilWidget/shell/ui_host.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -66,6 +67,10 @@ public:
     bool refusesBack() const { return _refusesBack; }
     void setRefusesBack(bool refuses);
 
+    // Closes the page this screen is on, with whatever was opened over it since: what a page does
+    // when its save or deletion answers, however the person moved on meanwhile. Nothing when the
+    // page has already left.
+    Q_INVOKABLE void closeOwnPage();
     // Opens the waiting overlay once; a second call while it is open does nothing.
     Q_INVOKABLE void showWaitingScreen();
     // Closes this page's own overlay, if it has one open.
@@ -92,6 +97,8 @@ public:
     // after the overlay closed, with the value, or nullopt when no reply came in time (a task of
     // void gives true, or false for the timeout); it may itself be a coroutine, which is awaited.
     // Any other exception is a bug: it is logged with its type and the handler is not called.
+    // A page gone before its handler ran or while it ran ends the run with OpenerGone, so a page
+    // coroutine awaiting it unwinds instead of going on in the dead page.
     // The returned task may be dropped (started from QML) or awaited (tests, page coroutines).
     template <typename T, typename Handler>
     QCoro::Task<void> run(QCoro::Task<T> task, Handler onResult, RunOptions options = {})
@@ -110,18 +117,23 @@ public:
                     outcome = co_await std::move(task);
                 }
             } catch (...) {
-                // The UI host went away under an awaited dialog: the page's task ends unheard.
-                if (isUiHostGone(std::current_exception()))
+                // Whoever asked a dialog of the task went away (or the UI host did): the page's
+                // task ends unheard.
+                if (isOpenerGone(std::current_exception()))
                     throw;
                 bug = !isReplyTimeout(std::current_exception());
             }
         }
-        if (bug || !self)
+        if (!self)
+            throw OpenerGone();
+        if (bug)
             co_return;
         if constexpr (std::is_same_v<std::invoke_result_t<Handler&, Outcome>, QCoro::Task<void>>)
             co_await onResult(std::move(outcome));
         else
             onResult(std::move(outcome));
+        if (!self)
+            throw OpenerGone();
     }
     // A page task whose outcome the page does not need (its own steps report).
     template <typename T> QCoro::Task<void> run(QCoro::Task<T> task, RunOptions options = {})
@@ -166,7 +178,7 @@ private:
     private:
         QPointer<KestilScreen> _screen;
     };
-    static bool isUiHostGone(std::exception_ptr error);
+    static bool isOpenerGone(std::exception_ptr error);
 
     void setWaiting(bool waiting);
     void setDisconnected(bool disconnected);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -168,6 +169,54 @@ bool Navigator::pop()
     Q_EMIT popRequested(1);
     Q_EMIT routesChanged();
     return true;
+}
+
+QString Navigator::entryToken() const
+{
+    return QString::number(currentEntry());
+}
+
+void Navigator::attach(const QString& token, QObject* page)
+{
+    bool ok = false;
+    const quint64 serial = token.toULongLong(&ok);
+    if (!ok || !serial || !page)
+        return;
+    _pages.removeIf([](const auto& it) { return it.value().isNull(); });
+    _pages.insert(serial, page);
+}
+
+namespace {
+// What holds `object` on screen: its parent item, else its parent.
+const QObject* holderOf(const QObject* object)
+{
+    if (const auto* item = qobject_cast<const QQuickItem*>(object))
+        return item->parentItem();
+    return object->parent();
+}
+} // namespace
+
+bool Navigator::close(const QObject* item)
+{
+    for (const QObject* it = item; it; it = holderOf(it)) {
+        const auto found = std::find_if(_pages.cbegin(), _pages.cend(),
+                                        [it](const QPointer<QObject>& page) { return page == it; });
+        if (found == _pages.cend())
+            continue;
+        const auto at = std::find_if(_stack.cbegin(), _stack.cend(), [&](const Entry& entry) {
+            return entry.serial == found.key();
+        });
+        const int index = int(at - _stack.cbegin());
+        if (at == _stack.cend() || index == 0)
+            return false;
+        const int count = int(_stack.size()) - index;
+        qCInfo(lcUi).noquote() << "route: close" << at->name << "with" << count - 1 << "above";
+        _stack.resize(index);
+        Q_EMIT popRequested(count);
+        Q_EMIT routesChanged();
+        return true;
+    }
+    return pop();
 }
 
 void Navigator::popUntil(const QString& route)

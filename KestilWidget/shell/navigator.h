@@ -64,6 +64,15 @@ public:
     void replaceAll(const Route& route) { replaceAll(route.name, route.args); }
     // Pops the top route; the last route is never popped.
     Q_INVOKABLE bool pop();
+    // Closes the page that holds `item` (a page, or anything inside one, as a tab's screen) with
+    // every page above it, so a late reply closes the page that asked and never another. Nothing
+    // when that page has already left the stack, or is its last route; a page the stack view did
+    // not make (a test's own) leaves as pop() leaves.
+    bool close(const QObject* item);
+    // The stack view names the page it made for each change: the token of the entry on top when
+    // the change was asked, then the page once made.
+    Q_INVOKABLE QString entryToken() const;
+    Q_INVOKABLE void attach(const QString& token, QObject* page);
     // Pops until the topmost route of that name is on top; with no such route, down to the first.
     Q_INVOKABLE void popUntil(const QString& route);
     // The system's back request (Escape, Back, Alt+Left) for the page on top: refused when that
@@ -116,6 +125,8 @@ private:
     void settleWaiters();
 
     QList<Entry> _stack;
+    // The page made for each entry, while it lives.
+    QHash<quint64, QPointer<QObject>> _pages;
     quint64 _lastSerial = 0;
     QHash<quint64, std::shared_ptr<JsonSignal>> _leaveWaiters;
     QString _startError;

@@ -24,11 +24,6 @@ std::function<quint64()>& topPageSource()
     return source;
 }
 
-quint64 topPage()
-{
-    return topPageSource() ? topPageSource()() : 0;
-}
-
 QJSValue toJs(QJSEngine* engine, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -128,6 +123,26 @@ struct UiHost::Waiter
     {
         if (hostGone)
             throw UiHostGone();
+        if (host->_abandoned.contains(id))
+            throw OpenerGone();
+    }
+};
+
+// What the host keeps of one id while it is awaited; forgotten however the await ends (the
+// answer, the opener gone, the host gone).
+struct UiHost::Asked
+{
+    UiHost* host;
+    int id;
+    QList<QMetaObject::Connection> openersGone;
+    ~Asked()
+    {
+        for (const QMetaObject::Connection& connection : openersGone)
+            QObject::disconnect(connection);
+        host->_ownerPages.remove(id);
+        host->_pending.remove(id);
+        host->_results.remove(id);
+        host->_abandoned.remove(id);
     }
 };
 
@@ -143,27 +158,39 @@ UiHost::~UiHost()
     }
 }
 
-QCoro::Task<QVariant> UiHost::waitFor(int id, QObject* builder)
+QCoro::Task<QVariant> UiHost::waitFor(int id, const QObject* opener, const QObject* builder)
 {
     _pending.insert(id);
     if (const quint64 page = topPage())
         _ownerPages.insert(id, page);
-    // A sheet whose content cannot be made any more (its list row or tab was rebuilt) would be an
-    // empty strip over a dimmed page.
-    QMetaObject::Connection builderGone;
-    if (builder)
-        builderGone =
-            connect(builder, &QObject::destroyed, this, [this, id] { finish(id, QVariant()); });
+    Asked asked{this, id, {}};
+    // A tile or tab made anew takes its question with it; so does a sheet whose content cannot
+    // be made any more, which would be an empty strip over a dimmed page.
+    for (const QObject* asker : {opener, builder})
+        if (asker)
+            asked.openersGone << connect(asker, &QObject::destroyed, this,
+                                         [this, id] { abandon(id); });
     co_await Waiter{this, id, {}};
-    disconnect(builderGone);
-    _ownerPages.remove(id);
-    _pending.remove(id);
-    co_return _results.take(id);
+    co_return _results.value(id);
+}
+
+void UiHost::abandon(int id)
+{
+    if (!_pending.contains(id))
+        return;
+    _abandoned.insert(id);
+    // Closes it on screen and wakes its waiter (at once answered or not), which then throws.
+    finish(id, QVariant());
 }
 
 void UiHost::setTopPage(std::function<quint64()> topPage)
 {
     topPageSource() = std::move(topPage);
+}
+
+quint64 UiHost::topPage()
+{
+    return topPageSource() ? topPageSource()() : 0;
 }
 
 void UiHost::pagesChanged()
@@ -177,10 +204,10 @@ void UiHost::pagesChanged()
         finish(id, QVariant());
 }
 
-QCoro::Task<QVariant> UiHost::showDialog(DialogSpec spec)
+QCoro::Task<QVariant> UiHost::showDialog(DialogSpec spec, const QObject* opener)
 {
     const int id = nextId();
-    auto result = waitFor(id);
+    auto result = waitFor(id, opener);
     Q_EMIT dialogRequested(id, spec.toVariant());
     co_return co_await std::move(result);
 }
@@ -190,18 +217,19 @@ void UiHost::showMessage(const QString& text)
     Q_EMIT messageRequested(text);
 }
 
-QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions options)
+QCoro::Task<QVariant> UiHost::showSheet(QQmlComponent* builder, SheetOptions options,
+                                        const QObject* opener)
 {
     const int id = nextId();
-    auto result = waitFor(id, builder);
+    auto result = waitFor(id, opener, builder);
     Q_EMIT sheetRequested(id, builder, options.toVariant());
     co_return co_await std::move(result);
 }
 
-QCoro::Task<QVariant> UiHost::showContentDialog(QQmlComponent* builder)
+QCoro::Task<QVariant> UiHost::showContentDialog(QQmlComponent* builder, const QObject* opener)
 {
     const int id = nextId();
-    auto result = waitFor(id, builder);
+    auto result = waitFor(id, opener, builder);
     Q_EMIT contentDialogRequested(id, builder);
     co_return co_await std::move(result);
 }
@@ -209,7 +237,7 @@ QCoro::Task<QVariant> UiHost::showContentDialog(QQmlComponent* builder)
 void UiHost::showDialogOf(QQmlComponent* builder, const QJSValue& callback)
 {
     [](QPointer<UiHost> self, QQmlComponent* builder, QJSValue callback) -> QCoro::Task<void> {
-        const QVariant result = co_await self->showContentDialog(builder);
+        const QVariant result = co_await self->showContentDialog(builder, nullptr);
         if (self)
             callQmlCallback(self, callback, result);
     }(this, builder, callback);
@@ -245,7 +273,7 @@ void UiHost::showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap&
     sheet.isDefaultHeight = options.value(QStringLiteral("isDefaultHeight")).toBool();
     [](QPointer<UiHost> self, QQmlComponent* builder, SheetOptions sheet,
        QJSValue callback) -> QCoro::Task<void> {
-        const QVariant result = co_await self->showSheet(builder, sheet);
+        const QVariant result = co_await self->showSheet(builder, sheet, nullptr);
         if (self)
             callQmlCallback(self, callback, result);
     }(this, builder, sheet, callback);

@@ -2,8 +2,10 @@
 // Everything a page opens over itself: the waiting overlay, the confirmation dialogs and the
 // bottom sheets. Pages reach them through one UiHost, which the root view carries out and tests
 // replace with a fake. A dialog or sheet belongs to the page on top when it opens, and ends
-// unanswered (null) when that page leaves the screen or the component its content is made from
-// goes: nothing is left over a page that is not its own.
+// unanswered (null) when that page leaves the screen: nothing is left over a page that is not its
+// own. It also belongs to the object that opened it (a page, a tab's screen, a tile; for a sheet
+// of QML, the component its content is made from): when that goes, the popup goes with it and
+// its await ends as when the host goes, so no code runs on in the dead object.
 
 #include "KestilLib/request_failure.h"
 
@@ -50,14 +52,25 @@ struct SheetOptions
     QVariantMap toVariant() const;
 };
 
-// Comes out of the await of a dialog or sheet whose host goes away before it is answered. The
-// awaiting coroutines unwind with it, so their frames are freed and none of them runs a line past
-// its await; page runners pass it on instead of treating it as an outcome. The question to the
-// person went unanswered: a failure a page expects, not a fault.
-class UiHostGone : public RequestFailure
+// Comes out of the await of a dialog or sheet whose opener went away before it was answered, and
+// out of a page's run() whose page went while its task ran. The awaiting coroutines unwind with
+// it, so their frames are freed and none of them runs a line past its await in an object that is
+// gone; page runners pass it on instead of treating it as an outcome. The question to the person
+// went unanswered: a failure a page expects, not a fault.
+class OpenerGone : public RequestFailure
 {
 public:
-    UiHostGone() : RequestFailure("the UI host went away") {}
+    OpenerGone() : RequestFailure("the screen that asked went away") {}
+
+protected:
+    explicit OpenerGone(const char* what) : RequestFailure(what) {}
+};
+
+// The same, when the host itself goes away (the window closes): every await of it ends so.
+class UiHostGone : public OpenerGone
+{
+public:
+    UiHostGone() : OpenerGone("the UI host went away") {}
 };
 
 // Calls `callback` (when a function) with `result` as a value of `context`'s engine.
@@ -88,18 +101,24 @@ public:
     bool isWaiting(const QObject* owner) const { return _waitingOwners.contains(owner); }
     bool waitingVisible() const { return !_waitingOwners.isEmpty(); }
 
+    // Each popup is asked for by its `opener`: when the opener is destroyed before the answer was
+    // taken, the popup closes and the await throws OpenerGone. A null opener (a message for the
+    // page that follows a navigation) leaves it to the page on top alone.
     // Shows the dialog; true or false from its buttons, null when dismissed by a tap outside.
-    virtual QCoro::Task<QVariant> showDialog(DialogSpec spec);
+    virtual QCoro::Task<QVariant> showDialog(DialogSpec spec, const QObject* opener);
     // Opens a modal bottom sheet with the content made from `builder`; the value the sheet is
-    // closed with, or null.
-    virtual QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetOptions options);
+    // closed with, or null. The builder counts as an opener too.
+    virtual QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetOptions options,
+                                            const QObject* opener);
     // Opens a modal dialog in the middle of the window holding the content made from `builder`
-    // in a vertically scrolling area; the value it is closed with, or null.
-    virtual QCoro::Task<QVariant> showContentDialog(QQmlComponent* builder);
+    // in a vertically scrolling area; the value it is closed with, or null. The builder counts as
+    // an opener too.
+    virtual QCoro::Task<QVariant> showContentDialog(QQmlComponent* builder, const QObject* opener);
     // A short-lived message bar at the foot of the window; messages queue and show in turn.
     virtual void showMessage(const QString& text);
 
-    // QML: opens a sheet and calls `callback` (when a function) with its result.
+    // QML: opens a sheet and calls `callback` (when a function) with its result; never once the
+    // builder (and with it the object that asked) is gone.
     Q_INVOKABLE void showSafeModalBottomSheet(QQmlComponent* builder, const QVariantMap& options,
                                               const QJSValue& callback = QJSValue());
     // QML: opens a content dialog and calls `callback` (when a function) with its result.
@@ -112,6 +131,7 @@ public:
     // sets it and calls pagesChanged() at every change of its stack; with none, what opens
     // belongs to no page and stays until answered.
     static void setTopPage(std::function<quint64()> topPage);
+    static quint64 topPage();
     // Ends, unanswered, every dialog and sheet whose page is no longer on top.
     void pagesChanged();
 
@@ -125,15 +145,20 @@ Q_SIGNALS:
     void finished(int id, const QVariant& result);
 
 protected:
-    // Awaits the answer of `id`, which belongs to the page on top now and, when given, ends
-    // with its builder.
-    QCoro::Task<QVariant> waitFor(int id, QObject* builder = nullptr);
+    // Awaits the answer of `id`, which belongs to the page on top now and to `opener` and
+    // `builder` (each when given): it throws OpenerGone when either is destroyed first.
+    QCoro::Task<QVariant> waitFor(int id, const QObject* opener, const QObject* builder = nullptr);
     int nextId() { return ++_lastId; }
 
 private:
     struct Waiter;
+    struct Asked;
+    // Ends `id` for good: its opener went.
+    void abandon(int id);
     // The page each open id belongs to (none: opened with no page, never dismissed).
     QHash<int, quint64> _ownerPages;
+    // Ids whose opener went before their waiter was resumed.
+    QSet<int> _abandoned;
     QSet<const QObject*> _waitingOwners;
     QSet<int> _pending;
     QHash<int, QVariant> _results;

@@ -26,7 +26,7 @@ QVariantList DeleteControllerPageModel::controllers() const
 QCoro::Task<bool> DeleteControllerPageModel::deleteController(QString mac)
 {
     QPointer<DeleteControllerPageModel> self(this);
-    const ConfDialog::Result answer = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result answer = co_await ConfDialog::deleteConfirm(this);
     if (!answer || !*answer)
         co_return false;
     co_await ksys().deleteController(mac);

@@ -50,7 +50,7 @@ QCoro::Task<void> QrScanPageModel::leave()
     else if (found)
         found->set(jsonToVariantMap(imported));
     if (self)
-        Navigator::instance().pop();
+        closeOwnPage();
 }
 
 void QrScanPageModel::back()

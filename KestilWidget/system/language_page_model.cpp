@@ -55,7 +55,7 @@ QCoro::Task<void> LanguagePageModel::leave()
     else
         ksys().setProvider(keys::language_change, new TextProvider(saved));
     if (self)
-        Navigator::instance().pop();
+        closeOwnPage();
 }
 
 } // namespace kestil

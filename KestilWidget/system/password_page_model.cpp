@@ -90,7 +90,7 @@ QCoro::Task<void> PasswordPageModel::saveTask()
 void PasswordPageModel::back()
 {
     providers().clear();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

@@ -67,7 +67,7 @@ QCoro::Task<void> VersionInfoPageModel::checkTask()
                          co_return;
                      }
                      QPointer<VersionInfoPageModel> self(this);
-                     const ConfDialog::Result confirmed = co_await ConfDialog::updateConfirm();
+                     const ConfDialog::Result confirmed = co_await ConfDialog::updateConfirm(this);
                      if (self && confirmed.value_or(false))
                          co_await updateController();
                  },

@@ -579,8 +579,8 @@ public:
     SilentUiHost() : UiHost(nullptr) { UiHost::install(this); }
     bool openWaiting(const QObject*) override { return true; }
     bool closeWaiting(const QObject*) override { return true; }
-    QCoro::Task<QVariant> showDialog(DialogSpec) override { co_return QVariant(); }
-    QCoro::Task<QVariant> showSheet(QQmlComponent*, SheetOptions) override { co_return QVariant(); }
+    QCoro::Task<QVariant> showDialog(DialogSpec, const QObject*) override { co_return QVariant(); }
+    QCoro::Task<QVariant> showSheet(QQmlComponent*, SheetOptions, const QObject*) override { co_return QVariant(); }
     void showMessage(const QString&) override {}
 };
 

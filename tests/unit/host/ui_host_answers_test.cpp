@@ -15,9 +15,9 @@ TEST(UiHostAnswers, TwoAnswersInOneTurnReachTheirOwnWaiters)
                      [&](int id, QQmlComponent*, const QVariantMap&) { ids << id; });
     QObject::connect(&host, &UiHost::dialogRequested,
                      [&](int id, const QVariantMap&) { ids << id; });
-    auto first = host.showSheet(nullptr, {});
-    auto second = host.showDialog({});
-    auto third = host.showSheet(nullptr, {});
+    auto first = host.showSheet(nullptr, {}, nullptr);
+    auto second = host.showDialog({}, nullptr);
+    auto third = host.showSheet(nullptr, {}, nullptr);
     ASSERT_EQ(ids.size(), 3);
     // Answered out of order, twice for one id, all before the loop runs.
     host.finish(ids[1], true);

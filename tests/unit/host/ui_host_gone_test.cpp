@@ -27,7 +27,8 @@ struct FrameProbe
 QCoro::Task<QVariant> ask(UiHost* host, bool sheet, Trace* trace)
 {
     FrameProbe probe{trace};
-    QCoro::Task<QVariant> answer = sheet ? host->showSheet(nullptr, {}) : host->showDialog({});
+    QCoro::Task<QVariant> answer =
+        sheet ? host->showSheet(nullptr, {}, nullptr) : host->showDialog({}, nullptr);
     co_return co_await std::move(answer);
 }
 

@@ -1,11 +1,12 @@
 // A dialog or sheet belongs to the page on top when it opens: it ends unanswered when that page
-// leaves the top, or when the component of its content goes; with no page it waits for its
-// answer.
+// leaves the top; with no page it waits for its answer. It also belongs to what opened it: when
+// that goes, the popup closes and the await ends without an answer.
 #include "KestilWidget/shell/ui_host.h"
 #include "tests/support/run_task.h"
 
 #include <QQmlComponent>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kestil;
 using kestil::test::runTask;
@@ -38,9 +39,9 @@ TEST(UiHostPages, WhatAPageOpenedEndsWhenAnotherPageIsOnTop)
     QObject::connect(&host, &UiHost::finished, [&](int id, const QVariant&) { finished << id; });
 
     pages.top = 1;
-    auto onFirst = host.showDialog({});
+    auto onFirst = host.showDialog({}, nullptr);
     pages.top = 2; // a page pushed over it, as a sheet's button does
-    auto onSecond = host.showSheet(nullptr, {});
+    auto onSecond = host.showSheet(nullptr, {}, nullptr);
     host.pagesChanged();
     // The first page's dialog is told to close; the second's, on top, stays.
     EXPECT_EQ(finished, QList<int>{ids[0]});
@@ -59,7 +60,7 @@ TEST(UiHostPages, WhatAPageOpenedEndsWhenAnotherPageIsOnTop)
     EXPECT_EQ(finished, (QList<int>{ids[0], ids[1]}));
 
     // An answer before the page leaves is the answer; the page leaving later changes nothing.
-    auto answered = host.showDialog({});
+    auto answered = host.showDialog({}, nullptr);
     host.finish(ids[2], true);
     pages.top = 4;
     host.pagesChanged();
@@ -73,33 +74,102 @@ TEST(UiHostPages, WithNoPageADialogWaitsForItsAnswer)
     int id = 0;
     QObject::connect(&host, &UiHost::dialogRequested,
                      [&](int shown, const QVariantMap&) { id = shown; });
-    auto dialog = host.showDialog({});
+    auto dialog = host.showDialog({}, nullptr);
     pages.top = 7;
     host.pagesChanged();
     host.finish(id, false);
     EXPECT_EQ(runTask(std::move(dialog)), std::optional<QVariant>(false));
 }
 
-TEST(UiHostPages, ASheetEndsWithTheComponentOfItsContent)
+namespace {
+
+struct Step
 {
+    bool resumed = false;
+    bool openerGone = false;
+    QVariant answer;
+};
+
+// A page's step awaiting what it asked; it notes only how its await ended.
+QCoro::Task<void> awaitAnswer(QCoro::Task<QVariant> asked, Step* step)
+{
+    try {
+        step->answer = co_await std::move(asked);
+        step->resumed = true;
+    } catch (const OpenerGone&) {
+        step->openerGone = true;
+    }
+}
+
+} // namespace
+
+// A popup belongs to whatever asked for it (a page, a tab's screen, a tile, the component of a
+// sheet's content): when that goes first, the popup is told to close and its await throws
+// OpenerGone, even when the answer came just before, so nobody goes on in the dead object. An
+// answer taken before the opener goes stands.
+TEST(UiHostPages, APopupEndsWithWhatOpenedIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind; // "dialog", "sheet", "content"
+        bool byBuilder;   // the sheet's or dialog's component goes, not the opener
+        std::optional<QVariant> answerFirst; // answered, its waiter not yet resumed
+        bool takenFirst;                     // the answer was taken before the opener went
+    };
+    const Case cases[] = {
+        {"dialog, unanswered", "dialog", false, std::nullopt, false},
+        {"dialog, answered true", "dialog", false, QVariant(true), false},
+        {"dialog, answered false", "dialog", false, QVariant(false), false},
+        {"dialog, dismissed", "dialog", false, QVariant(), false},
+        {"sheet's opener", "sheet", false, std::nullopt, false},
+        {"sheet's component", "sheet", true, std::nullopt, false},
+        {"content dialog's component, answered", "content", true, QVariant("picked"), false},
+        {"dialog answered and taken", "dialog", false, QVariant(true), true},
+    };
     Pages pages;
     pages.top = 1;
-    UiHost host(nullptr);
-    auto* builder = new QQmlComponent;
-    auto* kept = new QQmlComponent;
-    QList<int> ids;
-    QObject::connect(&host, &UiHost::sheetRequested,
-                     [&](int id, QQmlComponent*, const QVariantMap&) { ids << id; });
-    QObject::connect(&host, &UiHost::contentDialogRequested,
-                     [&](int id, QQmlComponent*) { ids << id; });
-    auto sheet = host.showSheet(builder, {});
-    auto dialog = host.showContentDialog(kept);
-    delete builder; // its list row was made anew
-    const auto gone = runTask(std::move(sheet));
-    ASSERT_TRUE(gone.has_value());
-    EXPECT_FALSE(gone->isValid());
-    // Once answered, the component going later is nothing to the host.
-    host.finish(ids[1], QStringLiteral("picked"));
-    EXPECT_EQ(runTask(std::move(dialog)), std::optional<QVariant>(QStringLiteral("picked")));
-    delete kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHost host(nullptr);
+        QList<int> ids;
+        QList<int> finished;
+        QObject::connect(&host, &UiHost::dialogRequested,
+                         [&](int id, const QVariantMap&) { ids << id; });
+        QObject::connect(&host, &UiHost::sheetRequested,
+                         [&](int id, QQmlComponent*, const QVariantMap&) { ids << id; });
+        QObject::connect(&host, &UiHost::contentDialogRequested,
+                         [&](int id, QQmlComponent*) { ids << id; });
+        QObject::connect(&host, &UiHost::finished,
+                         [&](int id, const QVariant&) { finished << id; });
+        auto opener = std::make_unique<QObject>();
+        auto builder = std::make_unique<QQmlComponent>();
+        const std::string kind = c.kind;
+        QCoro::Task<QVariant> asked = kind == "dialog" ? host.showDialog({}, opener.get())
+                                      : kind == "sheet"
+                                          ? host.showSheet(builder.get(), {}, opener.get())
+                                          : host.showContentDialog(builder.get(), opener.get());
+        Step step;
+        auto awaiting = awaitAnswer(std::move(asked), &step);
+        ASSERT_EQ(ids.size(), 1);
+        if (c.answerFirst)
+            host.finish(ids[0], *c.answerFirst);
+        if (c.takenFirst) {
+            EXPECT_TRUE(kestil::test::waitUntil([&] { return step.resumed; }));
+        }
+        if (c.byBuilder)
+            builder.reset();
+        else
+            opener.reset();
+        EXPECT_EQ(finished, QList<int>{ids[0]}); // the view closes it, once
+        EXPECT_TRUE(runTask(std::move(awaiting)).has_value());
+        EXPECT_EQ(step.openerGone, !c.takenFirst);
+        EXPECT_EQ(step.resumed, c.takenFirst);
+        if (c.takenFirst) {
+            EXPECT_EQ(step.answer, *c.answerFirst);
+        }
+        // Answers for it afterwards are nothing to the host.
+        host.finish(ids[0], true);
+        EXPECT_EQ(finished.size(), 1);
+    }
 }

@@ -39,7 +39,7 @@ class FakeUiHost : public UiHost
 public:
     FakeUiHost() : UiHost(nullptr) { UiHost::install(this); }
     ~FakeUiHost() override { UiHost::install(nullptr); }
-    QCoro::Task<QVariant> showDialog(DialogSpec spec) override
+    QCoro::Task<QVariant> showDialog(DialogSpec spec, const QObject*) override
     {
         dialogs.push_back(spec);
         co_return answer;
@@ -224,6 +224,16 @@ QCoro::Task<int> failLater()
     co_await QCoro::sleepFor(5ms);
     throw std::logic_error("broken");
 }
+// Awaits a page's run as a page coroutine does; true when it ended in OpenerGone.
+QCoro::Task<bool> endsInOpenerGone(QCoro::Task<void> running)
+{
+    try {
+        co_await std::move(running);
+    } catch (const OpenerGone&) {
+        co_return true;
+    }
+    co_return false;
+}
 } // namespace
 
 TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
@@ -264,7 +274,9 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
         EXPECT_TRUE(host.waitingVisible()); // open while the task runs
         if (c.pageGoes)
             page.reset();
-        runTask(std::move(running));
+        // A page gone under its task ends the run in OpenerGone: whoever awaits it in that page
+        // unwinds instead of going on.
+        EXPECT_EQ(runTask(endsInOpenerGone(std::move(running))), std::optional<bool>(c.pageGoes));
         EXPECT_FALSE(host.waitingVisible());
         EXPECT_EQ(visibility.size(), 2);
         EXPECT_FALSE(overlayWhenHanded); // closed before the page hears the outcome
@@ -296,7 +308,7 @@ TEST(PageRunner, AHostGoneUnderItsDialogEndsThePageTaskUnheard)
     UiHost::install(host.get());
     KestilScreen page;
     bool handed = false;
-    page.run(ConfDialog::deleteConfirm(), [&](auto) { handed = true; }, {.waiting = true});
+    page.run(ConfDialog::deleteConfirm(nullptr), [&](auto) { handed = true; }, {.waiting = true});
     EXPECT_TRUE(page.waiting());
     host.reset();
     QCoreApplication::processEvents();
@@ -640,15 +652,15 @@ TEST(ConfDialog, TextsButtonsAndResults)
     loadShellCore();
     FakeUiHost host;
     host.answer = true;
-    EXPECT_EQ(runTask(ConfDialog::deleteConfirm()), std::optional<bool>(true));
+    EXPECT_EQ(runTask(ConfDialog::deleteConfirm(nullptr)), std::optional<bool>(true));
     host.answer = false;
-    EXPECT_EQ(runTask(ConfDialog::save("/tmp/Trend.csv")), std::optional<bool>(false));
+    EXPECT_EQ(runTask(ConfDialog::save(nullptr, "/tmp/Trend.csv")), std::optional<bool>(false));
     host.answer = QVariant(); // tapped outside
-    const auto dismissed = runTask(ConfDialog::updateConfirm());
+    const auto dismissed = runTask(ConfDialog::updateConfirm(nullptr));
     ASSERT_TRUE(dismissed.has_value());   // finished
     EXPECT_FALSE(dismissed->has_value()); // with null
     host.answer = true;
-    EXPECT_EQ(runTask(ConfDialog::error("no_such_word_key")), std::optional<bool>(true));
+    EXPECT_EQ(runTask(ConfDialog::error(nullptr, "no_such_word_key")), std::optional<bool>(true));
 
     ASSERT_EQ(host.dialogs.size(), 4u);
     const DialogSpec& del = host.dialogs[0];
@@ -679,7 +691,7 @@ TEST(ConfDialog, TheRootViewAnswersThroughFinish)
             host.finish(id, QVariant());
         });
     });
-    const auto result = runTask(ConfDialog::deleteConfirm());
+    const auto result = runTask(ConfDialog::deleteConfirm(nullptr));
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
     EXPECT_EQ(requests.size(), 1);

@@ -39,7 +39,7 @@ public:
         ++opened;
         return UiHost::openWaiting(owner);
     }
-    QCoro::Task<QVariant> showDialog(DialogSpec spec) override
+    QCoro::Task<QVariant> showDialog(DialogSpec spec, const QObject*) override
     {
         dialogs.push_back(spec);
         co_return answer;

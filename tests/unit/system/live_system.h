@@ -62,7 +62,7 @@ class ScriptedUiHost : public UiHost
 public:
     ScriptedUiHost() : UiHost(nullptr) { UiHost::install(this); }
     ~ScriptedUiHost() override { UiHost::install(nullptr); }
-    QCoro::Task<QVariant> showDialog(DialogSpec spec) override
+    QCoro::Task<QVariant> showDialog(DialogSpec spec, const QObject*) override
     {
         dialogs.push_back(spec);
         // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the
