@@ -82,9 +82,10 @@ void EditUserPageModel::setListedName(const QString& name)
 
 QString EditUserPageModel::accountName() const
 {
-    // The list is a map {name: record}: a record whose own name is no text goes by its key there.
-    const Json& name = json::field(_record, "name");
-    return name.is_string() ? str(name) : _listedName;
+    // The list is a map {name: record}: a record whose own name is no text, or an empty one, goes
+    // by its key there.
+    const QString own = str(json::field(_record, "name"));
+    return own.isEmpty() ? _listedName : own;
 }
 
 void EditUserPageModel::componentComplete()

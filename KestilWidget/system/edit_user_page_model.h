@@ -19,7 +19,7 @@ class EditUserPageModel : public kestil::KestilScreen
     // The AccountRecord to edit (a map or its JSON text); none: a new account.
     Q_PROPERTY(QVariant userInfo READ userInfo WRITE setUserInfo NOTIFY setupChanged)
     // The name the account list holds the record under: the account's name where the record's
-    // own "name" is no text.
+    // own "name" is no text or an empty one.
     Q_PROPERTY(QString listedName READ listedName WRITE setListedName NOTIFY setupChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY setupChanged)

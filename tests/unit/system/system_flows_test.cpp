@@ -434,7 +434,7 @@ TEST(EditUserPage, AFailedDeleteShowsTheWordOfItsResult)
 // rights it cannot show go back as they came, so a save nobody chose never makes an account an
 // administrator nor takes its rights; what the person changes goes on top of the record's own.
 // Each account is then deleted from an editor opened the same way. Both go by the name the list
-// shows, the record's own name being no text included.
+// shows, the record's own name being no text or empty included.
 TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
 {
     using Change = std::function<void(EditUserPageModel&, const QStringList& ids)>;
@@ -532,7 +532,8 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
             "mode_proh": false, "points": ["p001"]}})",
          "user", "user", select({"p004"}),
          R"({"sp_proh": false, "mode_proh": false, "points": {"p004": true}})"},
-        // A name that is no text: the account goes by the name the list holds it under.
+        // A name that is no text, or an empty one: the account goes by the name the list holds it
+        // under.
         {"n_number",
          R"({"class": "User", "auth": {"sp_proh": false, "mode_proh": true,
             "points": {"p001": true}}})",
@@ -549,6 +550,14 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
          {},
          nullptr,
          "null"},
+        {"n_empty",
+         R"({"class": "User", "auth": {"sp_proh": true, "mode_proh": false,
+            "points": {"p002": true}}})",
+         "user",
+         "user",
+         {},
+         nullptr,
+         R"("")"},
     };
 
     LiveSystem live("admin", "kestil-admin", [&](ControllerFixture& fixture) {
