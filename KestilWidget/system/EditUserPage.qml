@@ -18,7 +18,7 @@ EditUserPageModel {
         id: titleBar
         title: page.titleKey
         showSave: true
-        onBackClicked: Navigator.pop()
+        onBackClicked: page.back()
         onSaveClicked: page.save()
     }
 

@@ -385,6 +385,13 @@ QCoro::Task<void> EditUserPageModel::removeTask()
         _busy = false;
 }
 
+void EditUserPageModel::back()
+{
+    if (_busy)
+        return;
+    Navigator::instance().pop();
+}
+
 void EditUserPageModel::reload()
 {
     if (_refreshTarget)

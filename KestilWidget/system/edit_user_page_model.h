@@ -76,6 +76,9 @@ public:
     Q_INVOKABLE void remove();
     QCoro::Task<void> saveTask();
     QCoro::Task<void> removeTask();
+    // The back arrow's and the back keys' way out: none while a save or a deletion is asked or
+    // sent, whose answer ends the page itself.
+    Q_INVOKABLE void back();
 
 Q_SIGNALS:
     void setupChanged();

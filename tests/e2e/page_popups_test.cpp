@@ -105,6 +105,16 @@ protected:
         }
         return waitUntil([&] { return shown(findItem(root, row)) && test::popupsOpened(root); });
     }
+    // The back arrow, Escape and Alt+Left, each tried on `page` on top: it stays on top.
+    bool staysOnBack(QQuickItem* page)
+    {
+        if (!tap(window, findItem(page, "backButton")))
+            return false;
+        pressKey(window, Qt::Key_Escape);
+        pressKey(window, Qt::Key_Left, Qt::AltModifier);
+        settle();
+        return screen.currentPage() == page;
+    }
 };
 
 // The login page's controller sheet carries "register" and "delete controllers": each opens its
@@ -194,7 +204,9 @@ TEST_F(PagePopups, TheLoginSheetsButtonsOpenTheirPageWithNothingOverIt)
 
 // The account editor closes on the controller's answer while its language sheet is open: after a
 // new account's save, and after a deletion with a second Delete pressed while the first was under
-// way, which neither asks again nor sends again.
+// way, which neither asks again nor sends again. While either answer is out, the back arrow and
+// the back keys leave nothing, so the answer closes the editor and not the list below it; after
+// a refused save they leave again.
 TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
 {
     ASSERT_TRUE(test::activate(window));
@@ -212,6 +224,7 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("add_account", from).empty(); }));
+    EXPECT_TRUE(staysOnBack(editor));
     ASSERT_TRUE(openSheet(findItem(editor, "langSelection"), false, "sheetClose"));
     screen.shot(QStringLiteral("popups-2-add-account-sheet-open.png"));
     fixture.fake.releaseHeldReplies();
@@ -238,6 +251,7 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     settle();
     EXPECT_TRUE(drawnOver(window, root).isEmpty()) << "a second question";
     EXPECT_FALSE(findItem(root, "dialogText"));
+    EXPECT_TRUE(staysOnBack(editor));
     ASSERT_TRUE(openSheet(findItem(editor, "langSelection"), true, "sheetClose"));
     fixture.fake.releaseHeldReplies();
     ASSERT_TRUE(onPage("UserAdminPage"));
@@ -248,9 +262,16 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     EXPECT_EQ(fixture.innerFramesOf("delete_account", from).size(), 1u);
     EXPECT_FALSE(fixture.backend.accounts().contains("carer"));
 
-    // The first tap on a row opens it; Escape, as the back arrow, returns.
+    // The first tap on a row opens it; once its save is refused, Escape, as the back arrow,
+    // returns.
     ASSERT_TRUE(tap(window, findItem(list, "account_user1")));
     ASSERT_TRUE(onPage("EditUserPage"));
+    editor = screen.currentPage();
+    fixture.fake.setNg("modify_account");
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(nothingOver());
+    fixture.fake.clearReplyRules();
     pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("UserAdminPage"));
     controller->logout();
