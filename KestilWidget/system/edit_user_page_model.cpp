@@ -344,7 +344,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
             closePage();
             co_return;
         }
-        co_await ConfDialog::error(word);
+        co_await ConfDialog::error(this, word);
     });
     if (self)
         _busy = false;
@@ -362,7 +362,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
         co_return;
     QPointer<EditUserPageModel> self(this);
     _busy = true;
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm();
+    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
     if (!sure.value_or(false)) {
@@ -379,7 +379,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
             closePage();
             co_return;
         }
-        co_await ConfDialog::error(result);
+        co_await ConfDialog::error(this, result);
     });
     if (self)
         _busy = false;
@@ -389,7 +389,7 @@ void EditUserPageModel::back()
 {
     if (_busy)
         return;
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 void EditUserPageModel::reload()
@@ -401,7 +401,7 @@ void EditUserPageModel::reload()
 void EditUserPageModel::closePage()
 {
     providers().clear();
-    Navigator::instance().pop();
+    closeOwnPage();
 }
 
 } // namespace kestil

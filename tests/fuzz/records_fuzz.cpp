@@ -580,7 +580,10 @@ public:
     bool openWaiting(const QObject*) override { return true; }
     bool closeWaiting(const QObject*) override { return true; }
     QCoro::Task<QVariant> showDialog(DialogSpec, const QObject*) override { co_return QVariant(); }
-    QCoro::Task<QVariant> showSheet(QQmlComponent*, SheetOptions, const QObject*) override { co_return QVariant(); }
+    QCoro::Task<QVariant> showSheet(QQmlComponent*, SheetOptions, const QObject*) override
+    {
+        co_return QVariant();
+    }
     void showMessage(const QString&) override {}
 };
 

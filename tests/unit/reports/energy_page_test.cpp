@@ -357,7 +357,8 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     // Cancel or a dismissed dialog: nothing written.
     for (const QVariant& answer : {QVariant(false), QVariant()}) {
         ui.answer = answer;
-        EXPECT_FALSE(runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(true));
+        EXPECT_FALSE(
+            runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(true));
         EXPECT_TRUE(entries().isEmpty());
     }
     ASSERT_EQ(ui.dialogs.size(), 2u);
@@ -366,7 +367,8 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     // "save": an older file of the name is replaced by the new bytes.
     ui.answer = true;
     ASSERT_TRUE(csv::writeFile(path, "old"));
-    EXPECT_TRUE(runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(false));
+    EXPECT_TRUE(
+        runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(false));
     EXPECT_EQ(readAll(path), "new");
 
     // A write that cannot end (the name is a folder that holds a file): "failed", the folder
@@ -376,7 +378,8 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     ASSERT_TRUE(csv::writeFile(blocked + "/keep", "kept"));
     const QStringList was = entries();
     ui.dialogs.clear();
-    EXPECT_FALSE(runTask(csv::saveReport(nullptr, "WaterManagement2024.csv", "new")).value_or(true));
+    EXPECT_FALSE(
+        runTask(csv::saveReport(nullptr, "WaterManagement2024.csv", "new")).value_or(true));
     ASSERT_EQ(ui.dialogs.size(), 2u);
     EXPECT_EQ(ui.dialogs[1].text, ksys().getWord("failed"));
     EXPECT_EQ(entries(), was);
@@ -395,7 +398,8 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
         kestilConfig().downloadsFolder = folder;
         const QStringList was = entries();
         ui.dialogs.clear();
-        EXPECT_FALSE(runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(true));
+        EXPECT_FALSE(
+            runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(true));
         ASSERT_EQ(ui.dialogs.size(), 1u) << folder.toStdString();
         EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("no_downloads"));
         EXPECT_EQ(entries(), was);
@@ -405,7 +409,8 @@ TEST(ReportSaver, AsksThenReplacesOnlyByACompleteFile)
     // said before anything is asked.
     kestilConfig().downloadsFolder = QStringLiteral("/proc/self");
     ui.dialogs.clear();
-    EXPECT_FALSE(runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(true));
+    EXPECT_FALSE(
+        runTask(csv::saveReport(nullptr, "EnergyManagement2024.csv", "new")).value_or(true));
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("failed"));
 }
