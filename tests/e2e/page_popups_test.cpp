@@ -379,3 +379,68 @@ TEST_F(GroupSheetPopups, TheMoreSheetGoesWholeWhenTheLinkCloses)
     }
     controller->logout();
 }
+
+// A sheet's button that opens another page hands that page the keys: the first Tab walks it, and
+// no key reaches the item of the page under it that opened the sheet (the group tile's Menu key
+// would open its "More" sheet over the new page).
+TEST_F(GroupSheetPopups, ASheetButtonThatOpensAPageHandsItTheKeys)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> opener; // the item whose sheet is opened, its page shown
+        const char* button;
+        const char* page;
+    };
+    const auto groupTile = [&]() -> QQuickItem* {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return nullptr;
+        QQuickItem* main = screen.currentPage();
+        QQuickItem* navItem = nullptr;
+        QQuickItem* tile = nullptr;
+        if (!waitUntil([&] { return shown(navItem = findItem(main, "navItem_group")); }) ||
+            !tap(window, navItem))
+            return nullptr;
+        waitUntil([&] {
+            QQuickItem* body = findItem(main, "tabBody_group");
+            return shown(tile = body ? findItem(body, "groupTile_g001") : nullptr);
+        });
+        return tile;
+    };
+    const auto qrButton = [&]() -> QQuickItem* {
+        Navigator::instance().replaceAll(Routes::controllerRegistration(false));
+        if (!onPage("ControllerRegistrationPage"))
+            return nullptr;
+        return findItem(screen.currentPage(), "scanQr");
+    };
+    const Case cases[] = {
+        {"groups tab, edit group", groupTile, "editGroup", "GroupEditPage"},
+        {"registration, QR from the gallery", qrButton, "qrGallery", "QrScanPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* opener = c.opener();
+        ASSERT_TRUE(opener);
+        ASSERT_TRUE(test::tabTo(window, opener, 40));
+        pressKey(window, QLatin1String(c.button) == QLatin1String("editGroup") ? Qt::Key_Menu
+                                                                               : Qt::Key_Space);
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(findItem(root, c.button)) && test::popupsOpened(root); }));
+        ASSERT_TRUE(test::tabTo(window, findItem(root, c.button)));
+        pressKey(window, Qt::Key_Return);
+        ASSERT_TRUE(onPage(c.page));
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* page = screen.currentPage();
+        // The keys are on the new page, not on the opener under it.
+        EXPECT_FALSE(test::focusIn(window, opener));
+        pressKey(window, Qt::Key_Menu);
+        settle();
+        EXPECT_TRUE(drawnOver(window, root).isEmpty());
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, page); }));
+        screen.shot(QStringLiteral("popups-6-keys-on-%1.png").arg(QLatin1String(c.page)));
+    }
+    controller->logout();
+}
