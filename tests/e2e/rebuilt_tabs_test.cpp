@@ -1,0 +1,297 @@
+// A delete question asked from a tile's "More" sheet while the controller closes the link, in the
+// app's root view on a real display (Xvfb) against the fake controller, driven by taps, long
+// presses and keys. The Groups tab and the dashboard's favourites make their screens anew when
+// the app has logged in again by itself: the question (or the answer's result) goes with the
+// screen that asked, nothing is left over the new one, nothing is deleted, and the new tab takes
+// the next key and tap. The Scenes tab stays: its question stays and its Delete deletes.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::pressKey;
+using kestil::test::runTask;
+using kestil::test::tap;
+using kestil::test::waitUntil;
+
+namespace {
+
+// What is drawn over the page: the shown items of the window's overlay (popups and the dim
+// behind a modal one), and any popup still on show or fading out; the message bar apart.
+QStringList drawnOver(QQuickWindow& window, QObject* root)
+{
+    QStringList found;
+    for (QQuickItem* layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* it : layer->childItems())
+            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
+                !findItem(it, "messageText"))
+                found << QString::fromLatin1(it->metaObject()->className());
+    }
+    for (QObject* popup : root->findChildren<QObject*>())
+        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
+            popup->objectName() != QLatin1String("messageBar"))
+            found << popup->objectName();
+    return found;
+}
+
+// A drawn text inside `from`.
+QQuickItem* textItem(QQuickItem* from, const QString& text)
+{
+    return test::findItemIf(from, [&text](QQuickItem* it) {
+        return it->isVisible() && it->property("text").toString() == text;
+    });
+}
+
+// One place a tile's deletion is asked from.
+struct Case
+{
+    const char* what;
+    // The main page's tab, and on the dashboard the favourites' tab (a word key).
+    const char* tab;
+    const char* favourites;
+    // The tile whose sheet asks, and one that is still there afterwards to tap.
+    const char* tile;
+    const char* tapped;
+    const char* deleteEntry;
+    // The deletion's request.
+    const char* command;
+    const char* sub;
+    // What the tapped tile opens.
+    const char* opens;
+    // The tab makes its screen anew at each login.
+    bool rebuilt;
+    // The sheet by the menu key and its entry by Tab and Enter, else a long press and taps.
+    bool byKeys;
+};
+
+const Case cases[] = {
+    {"groups tab", "group", nullptr, "groupTile_g002", "groupTile_g003", "deleteGroup", "group",
+     "delete", "GroupContentsPage", true, false},
+    {"favourite group", "home", "group", "groupTile_g001", "groupTile_g003", "deleteGroup", "group",
+     "delete", "GroupContentsPage", true, true},
+    {"favourite scene", "home", "scene", "sceneTile_scen002", "sceneTile_scen001", "deleteScene",
+     "scene", "delete_scene", "SceneEditPage", true, false},
+    {"scenes tab", "scene", nullptr, "sceneTile_scen003", "sceneTile_scen001", "deleteScene",
+     "scene", "delete_scene", "SceneEditPage", false, true},
+};
+
+// A wait that proves nothing more comes.
+void settle(std::chrono::milliseconds time = 300ms)
+{
+    waitUntil([] { return false; }, time);
+}
+
+// The admin with two favourite groups and two favourite scenes.
+class RebuiltTabs : public test::SignedInApp
+{
+protected:
+    void beforeWindow() override
+    {
+        for (const char* id : {"g001", "g003"})
+            ASSERT_TRUE(runTask(ksys().setFavoriteGroup(id, true)).value_or(false));
+        for (const char* id : {"scen001", "scen002"})
+            ASSERT_TRUE(runTask(ksys().setFavoriteScene(Json(id), true)).value_or(false));
+    }
+
+    // Nothing over the page on top, once its popups had the time to go.
+    bool nothingOver()
+    {
+        const bool clear = waitUntil([&] { return drawnOver(window, root).isEmpty(); });
+        if (!clear)
+            ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString()
+                          << ": " << drawnOver(window, root).join(", ").toStdString();
+        return clear;
+    }
+    // The deletion of `c`'s tile went out since frame `from`.
+    bool deleteSent(const Case& c, size_t from) const
+    {
+        const std::string id = QString::fromLatin1(c.tile).section('_', 1).toStdString();
+        const Json wanted = Json::array({c.command, Json::array({c.sub, id})});
+        for (const Json& frame : fixture.innerFramesOf(c.command, from))
+            if (frame == wanted)
+                return true;
+        return false;
+    }
+    // The tile named `name` on the case's tab body, when drawn.
+    QQuickItem* tileOn(const Case& c, const char* name)
+    {
+        QQuickItem* body = main ? findItem(main, QStringLiteral("tabBody_") + c.tab) : nullptr;
+        QQuickItem* tile = body ? findItem(body, name) : nullptr;
+        return shown(tile) ? tile : nullptr;
+    }
+    // The main page anew, on the case's tab, with its tile drawn.
+    QQuickItem* openTab(const Case& c)
+    {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return nullptr;
+        main = screen.currentPage();
+        QQuickItem* nav = nullptr;
+        if (!waitUntil(
+                [&] { return shown(nav = findItem(main, QStringLiteral("navItem_") + c.tab)); }) ||
+            !tap(window, nav))
+            return nullptr;
+        if (c.favourites) {
+            QQuickItem* label = nullptr;
+            if (!waitUntil([&] {
+                    return shown(label = textItem(findItem(main, "favoriteTabs"),
+                                                  ksys().word(c.favourites, 0)));
+                }) ||
+                !tap(window, label))
+                return nullptr;
+        }
+        QQuickItem* tile = nullptr;
+        waitUntil([&] { return (tile = tileOn(c, c.tile)) != nullptr; });
+        return tile;
+    }
+    // The tile's "More" sheet, then its Delete: the question is up.
+    bool askDelete(const Case& c, QQuickItem* tile)
+    {
+        if (c.byKeys) {
+            if (!test::tabTo(window, tile, 40))
+                return false;
+            pressKey(window, Qt::Key_Menu);
+        } else if (!test::longPress(window, tile)) {
+            return false;
+        }
+        QQuickItem* entry = nullptr;
+        if (!waitUntil([&] {
+                return shown(entry = findItem(root, c.deleteEntry)) && test::popupsOpened(root);
+            }))
+            return false;
+        if (c.byKeys) {
+            if (!test::tabTo(window, entry))
+                return false;
+            pressKey(window, Qt::Key_Return);
+        } else if (!tap(window, entry)) {
+            return false;
+        }
+        return waitUntil([&] {
+            return shown(findItem(root, "dialogButton_delete")) && test::popupsOpened(root);
+        });
+    }
+    // Closes every link and waits until the app has logged in again by itself and the case's tab
+    // shows its tiles again (from a new screen when it is made anew).
+    bool linkClosedAndBack(const Case& c, QQuickItem* oldTile)
+    {
+        QPointer<QQuickItem> old(oldTile);
+        const int accepted = fixture.fake.acceptedConnections();
+        fixture.fake.closeAllConnections();
+        return waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login") && tileOn(c, c.tapped) &&
+                       (!c.rebuilt || !old);
+            },
+            20s);
+    }
+    // Tab walks the page again, and a tap on a tile opens its page.
+    void tabAndTap(const Case& c)
+    {
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, main); }));
+        QQuickItem* tile = tileOn(c, c.tapped);
+        ASSERT_TRUE(tile);
+        QQuickItem* name = findItem(tile, "sceneName");
+        ASSERT_TRUE(tap(window, name ? name : tile));
+        EXPECT_TRUE(onPage(c.opens));
+    }
+    // A file name for the screenshot of `step` in case `c`.
+    static QString shotName(const char* run, const Case& c, const char* step)
+    {
+        return QStringLiteral("rebuilt-%1-%2-%3.png")
+            .arg(QLatin1String(run), QString::fromLatin1(c.what).replace(' ', '-'),
+                 QLatin1String(step));
+    }
+
+    QQuickItem* main = nullptr;
+};
+
+} // namespace
+
+// The question unanswered when the link closes.
+TEST_F(RebuiltTabs, AQuestionGoesWithTheTabThatIsMadeAnew)
+{
+    ASSERT_TRUE(test::activate(window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* tile = openTab(c);
+        ASSERT_TRUE(tile);
+        const size_t from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(askDelete(c, tile));
+        screen.shot(shotName("open", c, "1-question"));
+
+        ASSERT_TRUE(linkClosedAndBack(c, tile));
+        settle();
+        screen.shot(shotName("open", c, "2-logged-in-again"));
+        ASSERT_TRUE(screen.onPage("MainPage"));
+        if (c.rebuilt) {
+            ASSERT_TRUE(nothingOver());
+            EXPECT_FALSE(findItem(root, "dialogText"));
+            EXPECT_FALSE(deleteSent(c, from));
+        } else {
+            // The tab that asked is still there, and so is its question.
+            ASSERT_TRUE(shown(findItem(root, "dialogText")));
+            ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+            EXPECT_TRUE(waitUntil([&] { return deleteSent(c, from); }));
+            EXPECT_TRUE(waitUntil([&] { return !tileOn(c, c.tile); }));
+            ASSERT_TRUE(nothingOver());
+            screen.shot(shotName("open", c, "3-deleted"));
+        }
+        tabAndTap(c);
+    }
+    controller->logout();
+}
+
+// The question answered Delete, its reply held back, then the link closed: the reply never
+// comes, and the failure's message does not outlive the tab that asked.
+TEST_F(RebuiltTabs, AnAnsweredDeleteLeavesNoResultOverTheTabMadeAnew)
+{
+    ASSERT_TRUE(test::activate(window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* tile = openTab(c);
+        ASSERT_TRUE(tile);
+        const size_t from = fixture.fake.receivedFrames().size();
+        fixture.fake.holdReplies(c.command, c.sub);
+        ASSERT_TRUE(askDelete(c, tile));
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+        ASSERT_TRUE(waitUntil([&] { return deleteSent(c, from); }));
+        screen.shot(shotName("held", c, "1-answered"));
+
+        ASSERT_TRUE(linkClosedAndBack(c, tile));
+        fixture.fake.clearReplyRules();
+        // Long enough for a late message to open and slide in.
+        settle(1s);
+        screen.shot(shotName("held", c, "2-logged-in-again"));
+        ASSERT_TRUE(screen.onPage("MainPage"));
+        if (!c.rebuilt) {
+            // The tab that asked lives: it says the deletion failed, and its sheet stays for
+            // another try.
+            ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+            // A tap while the message fades out would land on its dim.
+            ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
+            settle();
+            ASSERT_TRUE(tap(window, findItem(root, "sheetClose")));
+        }
+        ASSERT_TRUE(nothingOver());
+        EXPECT_FALSE(findItem(root, "dialogText"));
+        tabAndTap(c);
+    }
+    controller->logout();
+}
