@@ -222,7 +222,7 @@ void EditSchedulePageModel::save()
 
 QCoro::Task<void> EditSchedulePageModel::saveTask()
 {
-    if (_busy)
+    if (_busy || leaving())
         co_return;
     if (!_setUp)
         setup();

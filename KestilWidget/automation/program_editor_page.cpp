@@ -33,7 +33,7 @@ void ProgramEditorPage::save()
 
 QCoro::Task<void> ProgramEditorPage::saveTask()
 {
-    if (_busy)
+    if (_busy || leaving())
         co_return;
     if (!_setUp)
         setup();

@@ -173,7 +173,7 @@ void EditIaqRoomPageModel::save()
 
 QCoro::Task<void> EditIaqRoomPageModel::saveTask()
 {
-    if (_busy)
+    if (_busy || leaving())
         co_return;
     if (!_setUp)
         setup();

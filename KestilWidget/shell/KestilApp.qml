@@ -39,8 +39,8 @@ Pane {
     property var navigationQueue: []
     // The first replace swaps the splash for the first page: shown at once, without a slide.
     property bool replacedOnce: false
-    // A page made while the keys are on the page it covers (or nowhere) takes them, so the first
-    // Tab walks it; one made while a dialog or sheet has them leaves them there.
+    // A page shown while the keys are on the page it covers or replaces (or nowhere) takes them, so
+    // the first Tab walks it; one shown while a dialog or sheet has them leaves them there.
     function focusNewPage(page) {
         let holder = root.Window.activeFocusItem
         while (holder && holder !== stack)
@@ -94,8 +94,10 @@ Pane {
         function onPopRequested(count) {
             root.enqueue(() => {
                 const target = stack.get(Math.max(0, stack.depth - 1 - count))
-                if (target)
+                if (target) {
                     stack.pop(target)
+                    root.focusNewPage(target)
+                }
             })
         }
     }

@@ -125,6 +125,7 @@ void KestilScreen::setDisconnected(bool disconnected)
 
 void KestilScreen::closeOwnPage()
 {
+    _leaving = true;
     Navigator::instance().close(this);
 }
 

@@ -71,6 +71,9 @@ public:
     // when its save or deletion answers, however the person moved on meanwhile. Nothing when the
     // page has already left.
     Q_INVOKABLE void closeOwnPage();
+    // True once the page closed itself: it is leaving, and sends nothing more (its save after its
+    // record was deleted).
+    bool leaving() const { return _leaving; }
     // Opens the waiting overlay once; a second call while it is open does nothing.
     Q_INVOKABLE void showWaitingScreen();
     // Closes this page's own overlay, if it has one open.
@@ -188,6 +191,7 @@ private:
     bool _waiting = false;
     bool _disconnected = false;
     bool _refusesBack = false;
+    bool _leaving = false;
     QPointer<TextProvider> _watchedStatus;
     QMetaObject::Connection _statusConnection;
     PageProviders _providers{this};

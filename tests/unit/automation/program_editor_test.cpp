@@ -98,3 +98,28 @@ TEST(ProgramEditors, AFailedSaveOrDeleteKeepsThePageAndItsEdits)
             EXPECT_EQ(live.framesOf(kind.command, from).size(), c.sent);
         }
 }
+
+// Once its deletion is answered the editor is leaving: a save that still reaches it (a tap while
+// the page slides away) asks nothing and sends nothing for the deleted program.
+TEST(ProgramEditors, NothingIsSavedOnceTheDeletionAnswered)
+{
+    ScriptedUiHost ui;
+    ui.answer = true; // the delete confirmation
+    for (const ProgramEditorKind& kind : programEditors()) {
+        SCOPED_TRACE(kind.name);
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        const auto list = kind.makeList();
+        ASSERT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
+        auto page = openProgramEditor(kind, *list, kind.stored[0]);
+        kind.complete();
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(page->removeTask()));
+        ASSERT_EQ(live.framesOf(kind.command, from).size(), 1u);
+        EXPECT_EQ(Navigator::instance().currentRoute(), kind.listRoute);
+        ui.dialogs.clear();
+        ASSERT_TRUE(runTask(page->saveTask()));
+        EXPECT_EQ(live.framesOf(kind.command, from).size(), 1u);
+        EXPECT_TRUE(ui.dialogs.empty());
+    }
+}
