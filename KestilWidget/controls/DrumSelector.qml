@@ -4,8 +4,9 @@ import Kestil.Controls
 
 // A one-wheel picker over `items` (word keys or plain texts, shown as words). It starts at the
 // provider's value, read when the provider is found; turning only remembers the row, and a tap
-// anywhere on it writes that item into the provider and closes the sheet it is in. The provider
-// is given as the object or by its key; the picker is `implicitHeight` (150) high.
+// anywhere on it (or Enter or Space on the wheel, which has the keys once made) writes that item
+// into the provider and closes the sheet it is in. The provider is given as the object or by its
+// key; the picker is `implicitHeight` (150) high.
 Item {
     id: drum
     property var provider: null
@@ -63,6 +64,7 @@ Item {
             objectName: "drumWheel"
             anchors.fill: parent
             looping: drum.looping
+            focusOnOpen: true
             rows: (drum.items || []).map(item => Ksys.word(String(item), Ksys.wordRevision))
             onTurned: row => drum.pending = row >= 0 ? String(drum.items[row]) : drum.original
             onTapped: drum.commit()

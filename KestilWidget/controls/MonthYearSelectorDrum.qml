@@ -4,8 +4,9 @@ import Kestil.Controls
 
 // A year wheel (firstYear..lastYear) and a month wheel, both looping; `order` 1 puts the year
 // first, else the month. They start at the provider's [year, month] when it is found and edit a
-// pending copy: only a tap writes a new [year, month] into the provider (and closes the
-// sheet), so a dismissed sheet changes nothing. The provider is given as the object or by key.
+// pending copy: only a tap, or Enter or Space on a wheel (the first has the keys once made),
+// writes a new [year, month] into the provider (and closes the sheet), so a dismissed sheet
+// changes nothing. The provider is given as the object or by key.
 Item {
     id: drum
     property var provider: null
@@ -89,6 +90,7 @@ Item {
                 width: drum.width / 2
                 height: parent.height
                 looping: true
+                focusOnOpen: drum.order === 1
                 rows: drum.years.map(y => String(y))
                 onTurned: row => { if (row >= 0) drum.pendingYear = drum.years[row] }
                 onTapped: drum.commit()
@@ -99,6 +101,7 @@ Item {
                 width: drum.width / 2
                 height: parent.height
                 looping: true
+                focusOnOpen: drum.order !== 1
                 rows: drum.monthWords
                 onTurned: row => { if (row >= 0) drum.pendingMonth = row + 1 }
                 onTapped: drum.commit()

@@ -3,7 +3,8 @@ import Kestil.Shell
 import Kestil.Controls
 
 // Hour and minute wheels (minutes in steps of `interval`), both looping, starting at the
-// provider's "HH:MM" read when the provider is found. Turning only remembers; a tap anywhere
+// provider's "HH:MM" read when the provider is found. Turning only remembers; a tap anywhere, or
+// Enter or Space on a wheel (the hours have the keys once made, Tab goes on to the minutes),
 // writes "HH:MM" and closes the sheet. A part that is not on its wheel starts at -1 and stays as it was until
 // that wheel is turned. The provider is given as the object or by its key.
 Item {
@@ -80,6 +81,7 @@ Item {
                 width: (drum.width - colon.width) / 2
                 height: parent.height
                 looping: true
+                focusOnOpen: true
                 rows: drum.hours
                 onTurned: row => drum.pendingHour = row >= 0 ? drum.hours[row] : drum.originalHour
                 onTapped: drum.commit()
