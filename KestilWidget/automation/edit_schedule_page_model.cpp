@@ -343,7 +343,7 @@ QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> delete
 {
     if (!deleted.value_or(false)) {
         co_await ConfDialog::error(this, deleted ? QStringLiteral("del_fail")
-                                           : QStringLiteral("connection_timeout"));
+                                                 : QStringLiteral("connection_timeout"));
         co_return;
     }
     QPointer<EditSchedulePageModel> self(this);
