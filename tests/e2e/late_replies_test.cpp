@@ -21,32 +21,12 @@
 
 using namespace kestil;
 using namespace std::chrono_literals;
+using kestil::test::drawnOver;
 using kestil::test::findItem;
 using kestil::test::tap;
 using kestil::test::waitUntil;
 
 namespace {
-
-// What is drawn over the page: the shown items of the window's overlay (popups and the dim
-// behind a modal one), and any popup still on show or fading out (a modal one takes the taps
-// till it has gone); the message bar apart.
-QStringList drawnOver(QQuickWindow& window, QObject* root)
-{
-    QStringList found;
-    for (QQuickItem* layer : window.contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        for (QQuickItem* it : layer->childItems())
-            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
-                !findItem(it, "messageText"))
-                found << QString::fromLatin1(it->metaObject()->className());
-    }
-    for (QObject* popup : root->findChildren<QObject*>())
-        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
-            popup->objectName() != QLatin1String("messageBar"))
-            found << popup->objectName();
-    return found;
-}
 
 // The sub-command of a request frame ([command, [sub, ...]]), or the command word itself.
 std::string subOf(const Json& frame)
@@ -145,32 +125,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 class LateReplies : public test::SignedInApp
 {
 protected:
-    // Nothing over the page on top, once its popups had the time to go.
-    bool nothingOver()
-    {
-        const bool clear = waitUntil([&] { return drawnOver(window, root).isEmpty(); });
-        if (!clear)
-            ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString()
-                          << ": " << drawnOver(window, root).join(", ").toStdString();
-        return clear;
-    }
-    // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
-    QQuickItem* openFromMenu(const char* entry, const char* type)
-    {
-        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!onPage("MainPage"))
-            return nullptr;
-        QQuickItem* main = screen.currentPage();
-        if (!waitUntil([&] { return shown(findItem(main, "navItem_sys")); }) ||
-            !tap(window, findItem(main, "navItem_sys")))
-            return nullptr;
-        QQuickItem* row = nullptr;
-        if (!waitUntil([&] { return (row = findItem(main, entry)) != nullptr; }) ||
-            !test::scrollTo(window, findItem(main, "menu"), row) || !tap(window, row) ||
-            !onPage(type))
-            return nullptr;
-        return screen.currentPage();
-    }
     // Taps `target` of `page`, scrolled into its body first when it has one.
     bool tapIn(QQuickItem* page, QQuickItem* target)
     {

@@ -20,6 +20,7 @@
 
 using namespace kestil;
 using namespace std::chrono_literals;
+using kestil::test::drawnOver;
 using kestil::test::findItem;
 using kestil::test::pressKey;
 using kestil::test::runTask;
@@ -27,26 +28,6 @@ using kestil::test::tap;
 using kestil::test::waitUntil;
 
 namespace {
-
-// What is drawn over the page: the shown items of the window's overlay (popups and the dim
-// behind a modal one), and any popup still on show or fading out; the message bar apart.
-QStringList drawnOver(QQuickWindow& window, QObject* root)
-{
-    QStringList found;
-    for (QQuickItem* layer : window.contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        for (QQuickItem* it : layer->childItems())
-            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
-                !findItem(it, "messageText"))
-                found << QString::fromLatin1(it->metaObject()->className());
-    }
-    for (QObject* popup : root->findChildren<QObject*>())
-        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
-            popup->objectName() != QLatin1String("messageBar"))
-            found << popup->objectName();
-    return found;
-}
 
 // A wait that proves nothing more comes.
 void settle()
@@ -59,31 +40,6 @@ void settle()
 class PagePopups : public test::SignedInApp
 {
 protected:
-    // Nothing over the page on top, once its popups had the time to go.
-    bool nothingOver()
-    {
-        const bool clear = waitUntil([&] { return drawnOver(window, root).isEmpty(); });
-        if (!clear)
-            ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString()
-                          << ": " << drawnOver(window, root).join(", ").toStdString();
-        return clear;
-    }
-    // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
-    QQuickItem* openFromMenu(const char* entry, const char* type)
-    {
-        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!onPage("MainPage"))
-            return nullptr;
-        QQuickItem* main = screen.currentPage();
-        if (!waitUntil([&] { return shown(findItem(main, "navItem_sys")); }) ||
-            !tap(window, findItem(main, "navItem_sys")))
-            return nullptr;
-        QQuickItem* row = nullptr;
-        if (!waitUntil([&] { return shown(row = findItem(main, entry)); }) || !tap(window, row) ||
-            !onPage(type))
-            return nullptr;
-        return screen.currentPage();
-    }
     // Taps the field and types into it.
     bool typeInto(QQuickItem* field, const QString& text)
     {

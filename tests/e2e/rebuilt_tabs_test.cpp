@@ -21,6 +21,7 @@
 
 using namespace kestil;
 using namespace std::chrono_literals;
+using kestil::test::drawnOver;
 using kestil::test::findItem;
 using kestil::test::pressKey;
 using kestil::test::runTask;
@@ -28,26 +29,6 @@ using kestil::test::tap;
 using kestil::test::waitUntil;
 
 namespace {
-
-// What is drawn over the page: the shown items of the window's overlay (popups and the dim
-// behind a modal one), and any popup still on show or fading out; the message bar apart.
-QStringList drawnOver(QQuickWindow& window, QObject* root)
-{
-    QStringList found;
-    for (QQuickItem* layer : window.contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        for (QQuickItem* it : layer->childItems())
-            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
-                !findItem(it, "messageText"))
-                found << QString::fromLatin1(it->metaObject()->className());
-    }
-    for (QObject* popup : root->findChildren<QObject*>())
-        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
-            popup->objectName() != QLatin1String("messageBar"))
-            found << popup->objectName();
-    return found;
-}
 
 // A drawn text inside `from`.
 QQuickItem* textItem(QQuickItem* from, const QString& text)
@@ -108,15 +89,6 @@ protected:
             ASSERT_TRUE(runTask(ksys().setFavoriteScene(Json(id), true)).value_or(false));
     }
 
-    // Nothing over the page on top, once its popups had the time to go.
-    bool nothingOver()
-    {
-        const bool clear = waitUntil([&] { return drawnOver(window, root).isEmpty(); });
-        if (!clear)
-            ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString()
-                          << ": " << drawnOver(window, root).join(", ").toStdString();
-        return clear;
-    }
     // The deletion of `c`'s tile went out since frame `from`.
     bool deleteSent(const Case& c, size_t from) const
     {

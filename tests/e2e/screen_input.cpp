@@ -171,4 +171,22 @@ void typeText(QQuickWindow& window, const QString& text)
     waitUntil([] { return false; }, 50ms);
 }
 
+QStringList drawnOver(QQuickWindow& window, QObject* root)
+{
+    QStringList found;
+    for (QQuickItem* layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* it : layer->childItems())
+            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
+                !findItem(it, "messageText"))
+                found << QString::fromLatin1(it->metaObject()->className());
+    }
+    for (QObject* popup : root->findChildren<QObject*>())
+        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
+            popup->objectName() != QLatin1String("messageBar"))
+            found << popup->objectName();
+    return found;
+}
+
 } // namespace kestil::test

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kestil::test {
@@ -35,6 +36,10 @@ void turnWheel(QQuickWindow& window, QPointF at, int notches);
 // Waits for the open dialog's button of that name (as "dialogButton_delete") and taps it; false
 // when it never shows.
 bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button);
+// What is drawn over the page: the shown items of the window's overlay (popups and the dim
+// behind a modal one), and any popup under `root` still on show or fading out (a modal one takes
+// the taps till it has gone); the message bar apart.
+QStringList drawnOver(QQuickWindow& window, QObject* root);
 // Every open sheet and dialog under `root` has finished sliding or fading in.
 bool popupsOpened(QObject* root);
 // Makes the window the one that takes the keys (other tests' windows share the display).

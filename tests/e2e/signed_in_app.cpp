@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/secure_store.h"
+#include "KestilWidget/shell/navigator.h"
 #include "tests/e2e/screen_input.h"
 #include "tests/support/run_task.h"
 
@@ -36,6 +37,31 @@ bool SignedInApp::shown(QQuickItem* it) const
 bool SignedInApp::onPage(const char* type) const
 {
     return waitUntil([&] { return screen.onPage(type); });
+}
+
+bool SignedInApp::nothingOver()
+{
+    const bool clear = waitUntil([&] { return drawnOver(window, root).isEmpty(); });
+    if (!clear)
+        ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString() << ": "
+                      << drawnOver(window, root).join(", ").toStdString();
+    return clear;
+}
+
+QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    if (!onPage("MainPage"))
+        return nullptr;
+    QQuickItem* main = screen.currentPage();
+    if (!waitUntil([&] { return shown(findItem(main, "navItem_sys")); }) ||
+        !tap(window, findItem(main, "navItem_sys")))
+        return nullptr;
+    QQuickItem* row = nullptr;
+    if (!waitUntil([&] { return (row = findItem(main, entry)) != nullptr; }) ||
+        !scrollTo(window, findItem(main, "menu"), row) || !tap(window, row) || !onPage(type))
+        return nullptr;
+    return screen.currentPage();
 }
 
 } // namespace kestil::test

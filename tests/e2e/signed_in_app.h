@@ -27,6 +27,11 @@ protected:
     bool shown(QQuickItem* it) const;
     // Waits until the page of route `type` is on show and still.
     bool onPage(const char* type) const;
+    // Nothing is drawn over the page on top, once its popups had the time to go (a failure
+    // names what is).
+    bool nothingOver();
+    // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
+    QQuickItem* openFromMenu(const char* entry, const char* type);
 
     // The account signed in.
     QString user = QStringLiteral("admin");
