@@ -21,7 +21,6 @@
 
 using namespace kestil;
 using namespace std::chrono_literals;
-using kestil::test::drawnOver;
 using kestil::test::findItem;
 using kestil::test::tap;
 using kestil::test::waitUntil;
