@@ -4,7 +4,8 @@
 // tile, a menu entry or a list row opens, every sheet of a selection opened and closed, and every
 // editor opened and saved untouched. The app must never abort; each page opens with its title,
 // and no text it draws, a label's or an input field's, holds a raw JSON value, alone or inside a
-// longer text.
+// longer text. The same walk over the plain household also closes the link at seeded moments
+// (LinkDrops below).
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/room_operations.h"
@@ -26,6 +27,8 @@
 #include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -190,6 +193,10 @@ protected:
                     }
                     break;
                 }
+        // A press on a view still moving only stops it.
+        for (QQuickItem* at = it->parentItem(); at; at = at->parentItem())
+            if (at->inherits("QQuickFlickable"))
+                waitUntil([&] { return !at->property("moving").toBool(); }, 2s);
         waitForSpinner();
         return test::tap(window, it);
     }
@@ -263,7 +270,7 @@ protected:
 
     // Back to the page at `level` of the stack: the editor's save first when it has one, then
     // Escape, then the page's back arrow.
-    bool leaveTo(int level, QQuickItem* page)
+    bool leaveTo(int level, const QPointer<QQuickItem>& page)
     {
         auto back = [&] {
             return depth() == level && screen.currentPage() != page &&
@@ -271,10 +278,10 @@ protected:
                         ->property("busy")
                         .toBool();
         };
-        QQuickItem* save = test::findItem(page, QStringLiteral("saveButton"));
+        QQuickItem* save = page ? test::findItem(page, QStringLiteral("saveButton")) : nullptr;
         if (save && save->isVisible() && shown(save)) {
             ++saved;
-            tapItem(save);
+            tapSave(page, save);
             // A save that is refused says why in a dialog, or stays on the page.
             waitUntil(
                 [&] {
@@ -309,8 +316,8 @@ protected:
         return waitUntil(back, 3s);
     }
 
-    // Opens and closes each selection sheet of the page on show.
-    void openSheets(QQuickItem* page, const QString& trail)
+    // Opens and closes each selection sheet of the page on show; false when the page left.
+    bool openSheets(QQuickItem* page, const QString& trail)
     {
         for (const QString& name : openersIn(page, kSheetOpeners, std::size(kSheetOpeners))) {
             QQuickItem* opener = test::findItem(page, name);
@@ -325,21 +332,22 @@ protected:
                     1500ms)) {
                 ++sheets;
                 check(trail + QStringLiteral("/") + name + QStringLiteral(" sheet"), false);
+                atSheet(page, trail + QStringLiteral("/") + name);
             }
             closePopups();
             if (screen.currentPage() != page) {
                 ADD_FAILURE() << "the sheet of " << name.toStdString() << " left the page";
-                return;
+                return false;
             }
         }
+        return true;
     }
 
     // The sheets of the page and every page its openers open, then the same on each other tab
     // of its tab bar (a report's month and year, the interlock's actions).
     void walk(QQuickItem* page, QQuickItem* scope, const QString& trail, int level)
     {
-        openSheets(page, trail);
-        if (!walkOpeners(page, scope, trail, level))
+        if (!openSheets(page, trail) || !walkOpeners(page, scope, trail, level))
             return;
         QQuickItem* bar = test::findItem(scope, QStringLiteral("tabs"));
         if (!bar || !bar->isVisible())
@@ -360,13 +368,14 @@ protected:
             if (!tapItem(tab) ||
                 !waitUntil([&] { return tab && tab->property("selected").toBool(); }, 2s)) {
                 ADD_FAILURE() << "no " << label.toStdString();
+                screen.shot(QStringLiteral("mistyped-%1-no-tab.png")
+                                .arg(QString::fromStdString(caseName({GetParam(), 0}))));
                 continue;
             }
             ++tabsShown;
             waitForSpinner();
             check(label, level > 1);
-            openSheets(page, label);
-            if (!walkOpeners(page, scope, label, level))
+            if (!openSheets(page, label) || !walkOpeners(page, scope, label, level))
                 return;
         }
     }
@@ -387,7 +396,7 @@ protected:
                 // A point's page is the same from every tile of it.
                 const QString key =
                     name.startsWith(QLatin1String("deviceTile_")) ? name : trail + u'/' + name;
-                if (visited.contains(key))
+                if (visited.contains(key) || !worthOpening(trail, name))
                     continue;
                 visited.insert(key);
                 QQuickItem* opener = test::findItem(scope, name);
@@ -411,11 +420,13 @@ protected:
                     continue;
                 }
                 ++pages;
-                QQuickItem* openedPage = screen.currentPage();
+                const QPointer<QQuickItem> openedPage = screen.currentPage();
                 check(key + QStringLiteral(" -> ") + route(), true);
+                atPage(openedPage, key + QStringLiteral(" -> ") + route());
                 if (level < 4)
                     walk(openedPage, openedPage, key, level + 1);
-                if (!leaveTo(level, openedPage) || screen.currentPage() != page) {
+                const bool left = leaveItself(openedPage, level) || leaveTo(level, openedPage);
+                if (!left || screen.currentPage() != page) {
                     ADD_FAILURE() << "no way back from " << route().toStdString() << " to "
                                   << trail.toStdString();
                     return false;
@@ -424,6 +435,16 @@ protected:
         }
         return true;
     }
+
+    // What a walk that does more at its moments adds: on a page opened and checked, with a sheet
+    // open on it, at an editor's save, and before an opened page is left (true when it left by
+    // itself, back at `level`).
+    virtual void atPage(QQuickItem* /*page*/, const QString& /*where*/) {}
+    virtual void atSheet(QQuickItem* /*page*/, const QString& /*where*/) {}
+    virtual void tapSave(QQuickItem* /*page*/, QQuickItem* save) { tapItem(save); }
+    virtual bool leaveItself(const QPointer<QQuickItem>& /*page*/, int /*level*/) { return false; }
+    // Whether the opener `name` on the page of `trail` is opened at all.
+    virtual bool worthOpening(const QString& /*trail*/, const QString& /*name*/) { return true; }
 
     test::IrService ir;
     QElapsedTimer clock;
@@ -485,3 +506,443 @@ std::vector<WalkCase> walkCases()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Walks, MistypedHousehold, ::testing::ValuesIn(walkCases()), caseName);
+
+namespace {
+
+// What is drawn in the window's overlay (popups and the dim behind a modal one), the message bar
+// apart.
+QStringList overlayDrawn(QQuickWindow& window)
+{
+    QStringList found;
+    for (QQuickItem* layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* it : layer->childItems())
+            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
+                !test::findItem(it, QStringLiteral("messageText")))
+                found << QString::fromLatin1(it->metaObject()->className());
+    }
+    return found;
+}
+
+// The popups on show or fading out, the message bar apart.
+QStringList popupsShown(QObject* root)
+{
+    QStringList found;
+    for (QObject* popup : root->findChildren<QObject*>())
+        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
+            popup->objectName() != QLatin1String("messageBar"))
+            found << popup->objectName();
+    return found;
+}
+
+// The requests that change the controller's records, held while a save or a deletion is out.
+const std::pair<const char*, const char*> kWrites[] = {
+    {"group", "add"},
+    {"group", "modify"},
+    {"group", "delete"},
+    {"scene", "add_scene"},
+    {"scene", "modify_scene"},
+    {"scene", "delete_scene"},
+    {"schedule", "add_program"},
+    {"schedule", "modify_program"},
+    {"schedule", "delete_program"},
+    {"schedule", "add_pattern"},
+    {"schedule", "modify_pattern"},
+    {"schedule", "delete_pattern"},
+    {"interlock", "add_program"},
+    {"interlock", "modify_program"},
+    {"interlock", "delete_program"},
+    {"changeover", "add"},
+    {"changeover", "modify"},
+    {"changeover", "delete"},
+    {"add_account", ""},
+    {"modify_account", ""},
+    {"delete_account", ""},
+    {"save_json", ""},
+    {"add_ir_point", ""},
+    {"modify_ir_point", ""},
+    {"op", ""},
+};
+
+bool isWrite(const Json& inner)
+{
+    if (!inner.is_array() || inner.empty() || !inner[0].is_string())
+        return false;
+    const std::string command = inner[0].get<std::string>();
+    const bool withSub =
+        inner.size() > 1 && inner[1].is_array() && !inner[1].empty() && inner[1][0].is_string();
+    const std::string sub = withSub ? inner[1][0].get<std::string>() : std::string();
+    return std::any_of(std::begin(kWrites), std::end(kWrites), [&](const auto& write) {
+        return command == write.first && (!*write.second || sub == write.second);
+    });
+}
+
+} // namespace
+
+// The plain household walked as above while the controller closes the link at seeded moments: on
+// a page, under an editor's sheet or its delete question, under a tile's "More" sheet or the
+// question it asks (on the home and groups tabs, whose screens the new login makes anew), and
+// while a save or a deletion waits for its answer. Once the app has logged in again, what is on
+// show is answered as a person would; the app must live, draw nothing over the page without its
+// popup, and send no change for a screen that went meanwhile.
+class LinkDrops : public MistypedHousehold
+{
+protected:
+    enum Moment
+    {
+        OnPage,
+        UnderSheet,
+        UnderQuestion,
+        SaveHeld,
+        DeleteHeld,
+        UnderTileSheet,
+        UnderTileQuestion,
+        MomentCount
+    };
+    static constexpr const char* kMomentNames[MomentCount] = {
+        "on a page",          "under a sheet",        "under a question",       "with a save held",
+        "with a delete held", "under a tile's sheet", "under a tile's question"};
+    // A moment of each walk kind comes once in 1 to `kEvery` chances of it, at seeded places.
+    static constexpr int kEvery[MomentCount] = {40, 10, 10, 15, 10, 1, 1};
+    // Below what the walk reaches with any seed, so a walk that no longer reaches its moments
+    // fails.
+    static constexpr int kFloors[MomentCount] = {1, 1, 1, 1, 1, 1, 2};
+
+    quint32 seed() const
+    {
+        // KESTIL_WALK_SEED walks it under another seed.
+        bool ok = false;
+        const quint32 chosen = qEnvironmentVariable("KESTIL_WALK_SEED").toUInt(&ok);
+        return ok ? chosen : GetParam().seed;
+    }
+    void SetUp() override
+    {
+        random.seed(seed());
+        for (int m = 0; m < MomentCount; ++m)
+            countdown[m] = draw(Moment(m));
+        clock.start();
+        // The plain household: no member mistyped.
+        SignedInApp::SetUp();
+    }
+    void beforeWindow() override
+    {
+        MistypedHousehold::beforeWindow();
+        // Tiles with a "More" sheet among the home tab's favourites.
+        ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g001", true)).value_or(false));
+        ASSERT_TRUE(runTask(ksys().setFavoriteScene("scen001", true)).value_or(false));
+    }
+    void TearDown() override
+    {
+        QStringList kinds;
+        for (int m = 0; m < MomentCount; ++m)
+            kinds << QStringLiteral("%1 %2").arg(drops[m]).arg(QLatin1String(kMomentNames[m]));
+        std::printf("walk %s (seed %u): %d pages, %d editors saved, %d sheets; link closed %d "
+                    "times: %s; %d of them under a screen the new login made anew; %lld ms\n",
+                    GetParam().name, seed(), pages, saved, sheets,
+                    std::accumulate(std::begin(drops), std::end(drops), 0),
+                    kinds.join(QStringLiteral(", ")).toUtf8().constData(), screensGone,
+                    static_cast<long long>(clock.elapsed()));
+        if (controller)
+            controller->logout();
+    }
+
+    // Two rows of each kind on a page (every menu entry): the rest open the same pages for
+    // other records.
+    bool worthOpening(const QString& trail, const QString& name) override
+    {
+        const qsizetype cut = name.lastIndexOf(u'_');
+        return name.startsWith(QLatin1String("entry_")) ||
+               ++opened[trail + u'/' + (cut > 0 ? name.left(cut) : name)] <= 2;
+    }
+
+    int draw(Moment m) { return 1 + int(random() % quint32(kEvery[m])); }
+    // Whether this chance of the kind is one of its moments.
+    bool comes(Moment m)
+    {
+        if (--countdown[m] > 0)
+            return false;
+        countdown[m] = draw(m);
+        return true;
+    }
+
+    bool writesSince(size_t from) const
+    {
+        const std::vector<Json> frames = fixture.innerFramesReceived(from);
+        return std::any_of(frames.begin(), frames.end(), isWrite);
+    }
+    QQuickItem* shownDialogButton(const QString& name) const
+    {
+        QQuickItem* button = test::findItem(screen.root.get(), name);
+        return button && shown(button) ? button : nullptr;
+    }
+    bool asked() const
+    {
+        return shownDialogButton(QStringLiteral("dialogButton_delete")) &&
+               test::popupsOpened(screen.root.get());
+    }
+
+    // Answers what is open as a person would: a dialog by its delete or ok button (else its
+    // first), a sheet by its close button.
+    void answerPopups()
+    {
+        for (int i = 0; i < 6; ++i) {
+            waitUntil([&] { return test::popupsOpened(screen.root.get()); }, 1s);
+            QPointer<QQuickItem> button = shownDialogButton(QStringLiteral("dialogButton_delete"));
+            if (!button)
+                button = shownDialogButton(QStringLiteral("dialogButton_ok"));
+            if (!button)
+                button = test::findItemIf(screen.root.get(), [&](QQuickItem* it) {
+                    return it->objectName().startsWith(QLatin1String("dialogButton_")) && shown(it);
+                });
+            if (!button)
+                button = shownDialogButton(QStringLiteral("sheetClose"));
+            if (!button)
+                return;
+            test::tap(window, button);
+            // Gone whole: a key pressed while it still fades out would reach the page.
+            waitUntil([&] { return !button; }, 2s);
+            waitForSpinner();
+        }
+        ADD_FAILURE() << "popups still open: " << popupsShown(root).join(", ").toStdString();
+    }
+
+    // Closes the link at a moment of kind `m`; once the app has logged in again, answers what is
+    // open, and checks that nothing is drawn without its popup and, when `asker` (the page or
+    // screen that asked) went meanwhile, that no change was sent after the link closed.
+    void dropLink(Moment m, QObject* asking, const QString& where)
+    {
+        const QPointer<QObject> asker = asking;
+        SCOPED_TRACE((QStringLiteral("link closed ") + QLatin1String(kMomentNames[m]) +
+                      QStringLiteral(" at ") + where)
+                         .toStdString());
+        ++drops[m];
+        const int failuresBefore = failures();
+        const int accepted = fixture.fake.acceptedConnections();
+        const size_t from = fixture.fake.receivedFrames().size();
+        fixture.fake.closeAllConnections();
+        // The held answers go to the closed link, never to the new one.
+        waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted ||
+                       controller->loginStatus() != QLatin1String("login");
+            },
+            5s);
+        fixture.fake.releaseHeldReplies();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login");
+            },
+            20s))
+            << "no new login";
+        waitForSpinner();
+        EXPECT_TRUE(waitUntil(
+            [&] { return !popupsShown(root).isEmpty() || overlayDrawn(window).isEmpty(); }, 2s))
+            << "drawn without a popup: " << overlayDrawn(window).join(", ").toStdString();
+        // Gone with the new login, before anything is answered.
+        const bool gone = !asker;
+        answerPopups();
+        EXPECT_TRUE(waitUntil([&] {
+            return popupsShown(root).isEmpty() && overlayDrawn(window).isEmpty();
+        })) << "drawn over "
+            << route().toStdString() << ": "
+            << (popupsShown(root) + overlayDrawn(window)).join(", ").toStdString();
+        if (gone) {
+            ++screensGone;
+            EXPECT_FALSE(writesSince(from)) << "a change sent for a screen that went";
+        }
+        if (failures() > failuresBefore && shots < 20)
+            screen.shot(QStringLiteral("link-drops-%1.png").arg(++shots));
+    }
+
+    void atPage(QQuickItem* page, const QString& where) override
+    {
+        if (comes(OnPage))
+            dropLink(OnPage, page, where);
+    }
+    void atSheet(QQuickItem* page, const QString& where) override
+    {
+        if (comes(UnderSheet))
+            dropLink(UnderSheet, page, where);
+    }
+    // Holds the answers of every change until the link closes.
+    void holdWrites()
+    {
+        for (const auto& [command, sub] : kWrites)
+            fixture.fake.holdReplies(command, sub);
+    }
+    void tapSave(QQuickItem* page, QQuickItem* save) override
+    {
+        if (!comes(SaveHeld)) {
+            tapItem(save);
+            return;
+        }
+        holdWrites();
+        const size_t from = fixture.fake.receivedFrames().size();
+        const QPointer<QQuickItem> editor = page;
+        tapItem(save);
+        // A save refused here says so in a dialog and sends nothing.
+        if (waitUntil([&] { return writesSince(from) || !editor; }, 3s) && editor)
+            dropLink(SaveHeld, editor, route() + QStringLiteral(" save"));
+        fixture.fake.releaseHeldReplies();
+    }
+    // An editor's deletion: its question open, or the deletion out with its answer held, when
+    // the link closes.
+    bool leaveItself(const QPointer<QQuickItem>& page, int level) override
+    {
+        QQuickItem* del = page ? test::findItem(page, QStringLiteral("deleteButton")) : nullptr;
+        // Never the account signed in: the app could not log in again. Nor a group: its deletion
+        // closes its contents page too, where the walk goes on (the tiles' moments delete groups).
+        if (!del || !del->isVisible() || !del->isEnabled() ||
+            page->property("initialName").toString() == user || route() == u"GroupEditPage")
+            return false;
+        // Each kind takes its own chances; when both come, the one come fewer times so far.
+        const bool question = comes(UnderQuestion);
+        const bool held = comes(DeleteHeld);
+        const Moment m = question && (!held || drops[UnderQuestion] <= drops[DeleteHeld])
+                             ? UnderQuestion
+                         : held ? DeleteHeld
+                                : MomentCount;
+        if (m == MomentCount)
+            return false;
+        const QString where = route() + QStringLiteral(" delete");
+        if (!tapItem(del) || !waitUntil([&] { return asked(); }, 2s)) {
+            closePopups();
+            return depth() == level;
+        }
+        if (m == DeleteHeld) {
+            holdWrites();
+            const size_t from = fixture.fake.receivedFrames().size();
+            test::tap(window, shownDialogButton(QStringLiteral("dialogButton_delete")));
+            // A sub-editor's deletion is the editor's to send: nothing goes out.
+            if (!waitUntil([&] { return writesSince(from) || !page; }, 2s) || !page) {
+                fixture.fake.releaseHeldReplies();
+                return waitUntil([&] { return depth() == level && !page; }, 2s);
+            }
+        }
+        dropLink(m, page, where);
+        fixture.fake.releaseHeldReplies();
+        // The question answered after the new login deletes; a deletion whose answer was lost
+        // leaves its editor open.
+        return waitUntil([&] { return depth() == level && !page; }, 3s);
+    }
+
+    // The tile moments of a tab: a tile's "More" sheet open, or the deletion it asks about, when
+    // the link closes.
+    void tileMoments(QQuickItem* body, const QString& tab)
+    {
+        // The question where the new login makes the screen anew, the sheet where it stays; the
+        // other one half the time.
+        const Moment sure = tab == u"scene" ? UnderTileSheet : UnderTileQuestion;
+        for (const Moment m : {UnderTileSheet, UnderTileQuestion}) {
+            if (m != sure && random() % 2)
+                continue;
+            QQuickItem* tile = someTile(body);
+            if (!tile) {
+                ADD_FAILURE() << "no tile with a sheet on " << tab.toStdString();
+                return;
+            }
+            const QString name = tile->objectName();
+            const bool group = name.startsWith(QLatin1String("groupTile_"));
+            QPointer<QObject> asker;
+            for (QQuickItem* it = tile; it && !asker; it = it->parentItem())
+                if (it->inherits("kestil::KestilScreen"))
+                    asker = it;
+            const QString del =
+                group ? QStringLiteral("deleteGroup") : QStringLiteral("deleteScene");
+            const QString where = tab + u'/' + name;
+            // A person presses again when the first press did not take.
+            auto sheetOpens = [&] {
+                return test::longPress(window, tile) && waitUntil([&] {
+                           return shownDialogButton(del) && test::popupsOpened(screen.root.get());
+                       });
+            };
+            if (!sheetOpens() && !sheetOpens()) {
+                ADD_FAILURE() << "no sheet of " << where.toStdString();
+                closePopups();
+                continue;
+            }
+            if (m == UnderTileQuestion && (!test::tap(window, shownDialogButton(del)) ||
+                                           !waitUntil([&] { return asked(); }))) {
+                ADD_FAILURE() << "no question of " << where.toStdString();
+                closePopups();
+                continue;
+            }
+            const size_t from = fixture.fake.receivedFrames().size();
+            dropLink(m, asker, where);
+            // A question whose screen lived on is answered and deletes.
+            if (m == UnderTileQuestion && asker) {
+                EXPECT_TRUE(waitUntil([&] { return writesSince(from); })) << where.toStdString();
+            }
+            waitForSpinner();
+        }
+    }
+    // Drawn wholly inside `area`, not under the tab bar below it.
+    bool inside(QQuickItem* it, QQuickItem* area) const
+    {
+        return shown(it) && area->mapRectToScene(area->boundingRect())
+                                .contains(it->mapRectToScene(it->boundingRect()));
+    }
+    // A shown tile with a "More" sheet, picked by the seed; among the home tab's favourites, the
+    // groups or the scenes shown first.
+    QQuickItem* someTile(QQuickItem* body)
+    {
+        auto tiles = [&] {
+            QList<QQuickItem*> found;
+            for (const QString& name : openersIn(body, kOpeners, std::size(kOpeners)))
+                if (name.startsWith(QLatin1String("groupTile_")) ||
+                    name.startsWith(QLatin1String("sceneTile_")))
+                    if (QQuickItem* tile = test::findItem(body, name); tile && inside(tile, body))
+                        found << tile;
+            return found;
+        };
+        QList<QQuickItem*> found = tiles();
+        QQuickItem* bar = test::findItem(body, QStringLiteral("tabs"));
+        if (found.isEmpty() && bar) {
+            const QString kind = random() % 2 ? QStringLiteral("group") : QStringLiteral("scene");
+            QQuickItem* tab = test::findItemIf(bar, [&](QQuickItem* it) {
+                return it->property("modelData").toString() == kind &&
+                       it->property("selected").isValid();
+            });
+            if (tab && tapItem(tab))
+                waitUntil([&] { return !(found = tiles()).isEmpty(); });
+        }
+        return found.isEmpty() ? nullptr : found.at(int(random() % quint32(found.size())));
+    }
+
+    std::mt19937 random;
+    int countdown[MomentCount] = {};
+    int drops[MomentCount] = {};
+    int screensGone = 0;
+    QHash<QString, int> opened;
+};
+
+TEST_P(LinkDrops, TheAppLivesAndAnswersWhatIsOpenAfterEachNewLogin)
+{
+    ASSERT_TRUE(test::activate(window));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return main->property("tabs").toList().size() == 5; }));
+    for (const QVariant& tab : main->property("tabs").toList()) {
+        const QString name = tab.toMap().value(QStringLiteral("name")).toString();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(tapItem(test::findItem(main, QStringLiteral("navItem_") + name)));
+        QQuickItem* body = test::findItem(main, QStringLiteral("tabBody_") + name);
+        ASSERT_TRUE(waitUntil([&] { return body && shown(body); }));
+        waitForSpinner();
+        walk(main, body, name, 1);
+        ASSERT_TRUE(screen.onPage("MainPage"));
+        if (name == u"home" || name == u"group" || name == u"scene")
+            tileMoments(body, name);
+        ASSERT_TRUE(screen.onPage("MainPage"));
+    }
+    EXPECT_GE(pages, GetParam().pages);
+    for (int m = 0; m < MomentCount; ++m)
+        EXPECT_GE(drops[m], kFloors[m]) << kMomentNames[m];
+}
+
+// The seed of each run is printed; KESTIL_WALK_SEED walks another.
+INSTANTIATE_TEST_SUITE_P(Drops, LinkDrops,
+                         ::testing::Values(WalkCase{"plain", std::nullopt, 2, 50, 0}), caseName);
