@@ -33,6 +33,8 @@
 using namespace kestil;
 using namespace std::chrono_literals;
 using kestil::fake::JsonKind;
+using kestil::test::overlayDrawn;
+using kestil::test::popupsShown;
 using kestil::test::runTask;
 using kestil::test::waitUntil;
 
@@ -508,33 +510,6 @@ std::vector<WalkCase> walkCases()
 INSTANTIATE_TEST_SUITE_P(Walks, MistypedHousehold, ::testing::ValuesIn(walkCases()), caseName);
 
 namespace {
-
-// What is drawn in the window's overlay (popups and the dim behind a modal one), the message bar
-// apart.
-QStringList overlayDrawn(QQuickWindow& window)
-{
-    QStringList found;
-    for (QQuickItem* layer : window.contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        for (QQuickItem* it : layer->childItems())
-            if (it->isVisible() && it->opacity() > 0 && it->width() > 0 && it->height() > 0 &&
-                !test::findItem(it, QStringLiteral("messageText")))
-                found << QString::fromLatin1(it->metaObject()->className());
-    }
-    return found;
-}
-
-// The popups on show or fading out, the message bar apart.
-QStringList popupsShown(QObject* root)
-{
-    QStringList found;
-    for (QObject* popup : root->findChildren<QObject*>())
-        if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
-            popup->objectName() != QLatin1String("messageBar"))
-            found << popup->objectName();
-    return found;
-}
 
 // The requests that change the controller's records, held while a save or a deletion is out.
 const std::pair<const char*, const char*> kWrites[] = {

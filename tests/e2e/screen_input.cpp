@@ -171,7 +171,7 @@ void typeText(QQuickWindow& window, const QString& text)
     waitUntil([] { return false; }, 50ms);
 }
 
-QStringList drawnOver(QQuickWindow& window, QObject* root)
+QStringList overlayDrawn(QQuickWindow& window)
 {
     QStringList found;
     for (QQuickItem* layer : window.contentItem()->childItems()) {
@@ -182,11 +182,22 @@ QStringList drawnOver(QQuickWindow& window, QObject* root)
                 !findItem(it, "messageText"))
                 found << QString::fromLatin1(it->metaObject()->className());
     }
+    return found;
+}
+
+QStringList popupsShown(QObject* root)
+{
+    QStringList found;
     for (QObject* popup : root->findChildren<QObject*>())
         if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
             popup->objectName() != QLatin1String("messageBar"))
             found << popup->objectName();
     return found;
+}
+
+QStringList drawnOver(QQuickWindow& window, QObject* root)
+{
+    return overlayDrawn(window) + popupsShown(root);
 }
 
 } // namespace kestil::test

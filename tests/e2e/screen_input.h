@@ -36,9 +36,13 @@ void turnWheel(QQuickWindow& window, QPointF at, int notches);
 // Waits for the open dialog's button of that name (as "dialogButton_delete") and taps it; false
 // when it never shows.
 bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button);
-// What is drawn over the page: the shown items of the window's overlay (popups and the dim
-// behind a modal one), and any popup under `root` still on show or fading out (a modal one takes
-// the taps till it has gone); the message bar apart.
+// What is drawn in the window's overlay (popups and the dim behind a modal one), the message bar
+// apart.
+QStringList overlayDrawn(QQuickWindow& window);
+// The popups under `root` on show or fading out (a modal one takes the taps till it has gone),
+// the message bar apart.
+QStringList popupsShown(QObject* root);
+// What is drawn over the page: both of the above.
 QStringList drawnOver(QQuickWindow& window, QObject* root);
 // Every open sheet and dialog under `root` has finished sliding or fading in.
 bool popupsOpened(QObject* root);
