@@ -789,11 +789,14 @@ protected:
         if (m == DeleteHeld) {
             holdWrites();
             const size_t from = fixture.fake.receivedFrames().size();
-            test::tap(window, shownDialogButton(QStringLiteral("dialogButton_delete")));
+            const QPointer<QQuickItem> button =
+                shownDialogButton(QStringLiteral("dialogButton_delete"));
+            test::tap(window, button);
             // A sub-editor's deletion is the editor's to send: nothing goes out.
             if (!waitUntil([&] { return writesSince(from) || !page; }, 2s) || !page) {
                 fixture.fake.releaseHeldReplies();
-                return waitUntil([&] { return depth() == level && !page; }, 2s);
+                // The question gone whole: while it fades out it still takes the next tap.
+                return waitUntil([&] { return depth() == level && !page && !button; }, 2s);
             }
         }
         dropLink(m, page, where);
