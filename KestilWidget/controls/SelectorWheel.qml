@@ -40,10 +40,12 @@ Tumbler {
     }
     // The linter of Qt 6.4 takes Qt.callLater for a property.
     onHeightChanged: if (ready) Qt.callLater(recentre) // qmllint disable type
-    // Later: the sheet is made before it opens, and its opening takes the focus itself.
-    Component.onCompleted: if (focusOnOpen) Qt.callLater(takeFocus) // qmllint disable type
-    function takeFocus() {
-        forceActiveFocus(Qt.TabFocusReason)
+    // From the event loop: the sheet is made before it opens, and its opening takes the focus
+    // itself.
+    Timer {
+        interval: 0
+        running: wheel.focusOnOpen
+        onTriggered: wheel.forceActiveFocus(Qt.TabFocusReason)
     }
     // One row on, looping or stopping at the ends as a drag does.
     function step(by) {
