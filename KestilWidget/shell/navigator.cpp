@@ -165,10 +165,16 @@ bool Navigator::pop()
 {
     if (_stack.size() < 2)
         return false;
-    _stack.removeLast();
-    Q_EMIT popRequested(1);
-    Q_EMIT routesChanged();
+    keepBottom(int(_stack.size()) - 1);
     return true;
+}
+
+void Navigator::keepBottom(int keep)
+{
+    const int count = int(_stack.size()) - keep;
+    _stack.resize(keep);
+    Q_EMIT popRequested(count);
+    Q_EMIT routesChanged();
 }
 
 QString Navigator::entryToken() const
@@ -209,11 +215,9 @@ bool Navigator::close(const QObject* item)
         const int index = int(at - _stack.cbegin());
         if (at == _stack.cend() || index == 0)
             return false;
-        const int count = int(_stack.size()) - index;
-        qCInfo(lcUi).noquote() << "route: close" << at->name << "with" << count - 1 << "above";
-        _stack.resize(index);
-        Q_EMIT popRequested(count);
-        Q_EMIT routesChanged();
+        qCInfo(lcUi).noquote() << "route: close" << at->name << "with" << _stack.size() - index - 1
+                               << "above";
+        keepBottom(index);
         return true;
     }
     return pop();
@@ -228,12 +232,8 @@ void Navigator::popUntil(const QString& route)
             break;
         }
     }
-    const int count = int(_stack.size()) - keep;
-    if (count <= 0)
-        return;
-    _stack.resize(keep);
-    Q_EMIT popRequested(count);
-    Q_EMIT routesChanged();
+    if (int(_stack.size()) > keep)
+        keepBottom(keep);
 }
 
 bool Navigator::back(QObject* currentPage)

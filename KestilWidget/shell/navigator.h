@@ -121,6 +121,8 @@ private:
         quint64 serial = 0;
     };
     bool holds(quint64 serial) const;
+    // Pops every entry above the `keep` at the bottom, at least one.
+    void keepBottom(int keep);
     // Ends the waits of pushAndWait whose entries have left.
     void settleWaiters();
 

@@ -24,6 +24,11 @@ std::function<quint64()>& topPageSource()
     return source;
 }
 
+quint64 topPage()
+{
+    return topPageSource() ? topPageSource()() : 0;
+}
+
 QJSValue toJs(QJSEngine* engine, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -186,11 +191,6 @@ void UiHost::abandon(int id)
 void UiHost::setTopPage(std::function<quint64()> topPage)
 {
     topPageSource() = std::move(topPage);
-}
-
-quint64 UiHost::topPage()
-{
-    return topPageSource() ? topPageSource()() : 0;
 }
 
 void UiHost::pagesChanged()

@@ -131,7 +131,6 @@ public:
     // sets it and calls pagesChanged() at every change of its stack; with none, what opens
     // belongs to no page and stays until answered.
     static void setTopPage(std::function<quint64()> topPage);
-    static quint64 topPage();
     // Ends, unanswered, every dialog and sheet whose page is no longer on top.
     void pagesChanged();
 
