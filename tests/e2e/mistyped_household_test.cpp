@@ -447,6 +447,31 @@ protected:
     virtual bool leaveItself(const QPointer<QQuickItem>& /*page*/, int /*level*/) { return false; }
     // Whether the opener `name` on the page of `trail` is opened at all.
     virtual bool worthOpening(const QString& /*trail*/, const QString& /*name*/) { return true; }
+    // After the walk of the main page's tab `name`, its body on show.
+    virtual void atTab(QQuickItem* /*body*/, const QString& /*name*/) {}
+
+    // Every tab of the main page, walked down.
+    void walkTabs()
+    {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        ASSERT_TRUE(onPage("MainPage"));
+        QQuickItem* main = screen.currentPage();
+        ASSERT_TRUE(waitUntil([&] { return main->property("tabs").toList().size() == 5; }))
+            << main->property("tabs").toList().size();
+        for (const QVariant& tab : main->property("tabs").toList()) {
+            const QString name = tab.toMap().value(QStringLiteral("name")).toString();
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(tapItem(test::findItem(main, QStringLiteral("navItem_") + name)));
+            QQuickItem* body = test::findItem(main, QStringLiteral("tabBody_") + name);
+            ASSERT_TRUE(waitUntil([&] { return body && shown(body); }));
+            waitForSpinner();
+            check(QStringLiteral("tab ") + name, false);
+            walk(main, body, name, 1);
+            ASSERT_TRUE(screen.onPage("MainPage"));
+            atTab(body, name);
+            ASSERT_TRUE(screen.onPage("MainPage"));
+        }
+    }
 
     test::IrService ir;
     QElapsedTimer clock;
@@ -465,22 +490,7 @@ protected:
 TEST_P(MistypedHousehold, EveryPageOpensAndNoRawValueIsDrawn)
 {
     ASSERT_TRUE(test::activate(window));
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(onPage("MainPage"));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return main->property("tabs").toList().size() == 5; }))
-        << main->property("tabs").toList().size();
-    for (const QVariant& tab : main->property("tabs").toList()) {
-        const QString name = tab.toMap().value(QStringLiteral("name")).toString();
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(tapItem(test::findItem(main, QStringLiteral("navItem_") + name)));
-        QQuickItem* body = test::findItem(main, QStringLiteral("tabBody_") + name);
-        ASSERT_TRUE(waitUntil([&] { return body && shown(body); }));
-        waitForSpinner();
-        check(QStringLiteral("tab ") + name, false);
-        walk(main, body, name, 1);
-        ASSERT_TRUE(screen.onPage("MainPage"));
-    }
+    ASSERT_NO_FATAL_FAILURE(walkTabs());
     // Every kind of page was reached: tiles, menu entries, list rows and editors.
     EXPECT_GE(pages, GetParam().pages);
     EXPECT_GE(saved, GetParam().saved);
@@ -731,6 +741,11 @@ protected:
             screen.shot(QStringLiteral("link-drops-%1.png").arg(++shots));
     }
 
+    void atTab(QQuickItem* body, const QString& name) override
+    {
+        if (name == u"home" || name == u"group" || name == u"scene")
+            tileMoments(body, name);
+    }
     void atPage(QQuickItem* page, const QString& where) override
     {
         if (comes(OnPage))
@@ -899,23 +914,7 @@ protected:
 TEST_P(LinkDrops, TheAppLivesAndAnswersWhatIsOpenAfterEachNewLogin)
 {
     ASSERT_TRUE(test::activate(window));
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(onPage("MainPage"));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return main->property("tabs").toList().size() == 5; }));
-    for (const QVariant& tab : main->property("tabs").toList()) {
-        const QString name = tab.toMap().value(QStringLiteral("name")).toString();
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(tapItem(test::findItem(main, QStringLiteral("navItem_") + name)));
-        QQuickItem* body = test::findItem(main, QStringLiteral("tabBody_") + name);
-        ASSERT_TRUE(waitUntil([&] { return body && shown(body); }));
-        waitForSpinner();
-        walk(main, body, name, 1);
-        ASSERT_TRUE(screen.onPage("MainPage"));
-        if (name == u"home" || name == u"group" || name == u"scene")
-            tileMoments(body, name);
-        ASSERT_TRUE(screen.onPage("MainPage"));
-    }
+    ASSERT_NO_FATAL_FAILURE(walkTabs());
     EXPECT_GE(pages, GetParam().pages);
     for (int m = 0; m < MomentCount; ++m)
         EXPECT_GE(drops[m], kFloors[m]) << kMomentNames[m];

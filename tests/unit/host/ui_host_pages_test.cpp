@@ -24,19 +24,33 @@ struct Pages
     ~Pages() { UiHost::setTopPage({}); }
 };
 
+// What the host asks of its view: the ids it shows, and those it tells the view to close.
+struct ViewLog
+{
+    QList<int> ids;
+    QList<int> finished;
+    explicit ViewLog(UiHost& host)
+    {
+        QObject::connect(&host, &UiHost::dialogRequested,
+                         [this](int id, const QVariantMap&) { ids << id; });
+        QObject::connect(&host, &UiHost::sheetRequested,
+                         [this](int id, QQmlComponent*, const QVariantMap&) { ids << id; });
+        QObject::connect(&host, &UiHost::contentDialogRequested,
+                         [this](int id, QQmlComponent*) { ids << id; });
+        QObject::connect(&host, &UiHost::finished,
+                         [this](int id, const QVariant&) { finished << id; });
+    }
+};
+
 } // namespace
 
 TEST(UiHostPages, WhatAPageOpenedEndsWhenAnotherPageIsOnTop)
 {
     Pages pages;
     UiHost host(nullptr);
-    QList<int> ids;
-    QList<int> finished;
-    QObject::connect(&host, &UiHost::dialogRequested,
-                     [&](int id, const QVariantMap&) { ids << id; });
-    QObject::connect(&host, &UiHost::sheetRequested,
-                     [&](int id, QQmlComponent*, const QVariantMap&) { ids << id; });
-    QObject::connect(&host, &UiHost::finished, [&](int id, const QVariant&) { finished << id; });
+    ViewLog view(host);
+    const QList<int>& ids = view.ids;
+    const QList<int>& finished = view.finished;
 
     pages.top = 1;
     auto onFirst = host.showDialog({}, nullptr);
@@ -132,16 +146,9 @@ TEST(UiHostPages, APopupEndsWithWhatOpenedIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiHost host(nullptr);
-        QList<int> ids;
-        QList<int> finished;
-        QObject::connect(&host, &UiHost::dialogRequested,
-                         [&](int id, const QVariantMap&) { ids << id; });
-        QObject::connect(&host, &UiHost::sheetRequested,
-                         [&](int id, QQmlComponent*, const QVariantMap&) { ids << id; });
-        QObject::connect(&host, &UiHost::contentDialogRequested,
-                         [&](int id, QQmlComponent*) { ids << id; });
-        QObject::connect(&host, &UiHost::finished,
-                         [&](int id, const QVariant&) { finished << id; });
+        ViewLog view(host);
+        const QList<int>& ids = view.ids;
+        const QList<int>& finished = view.finished;
         auto opener = std::make_unique<QObject>();
         auto builder = std::make_unique<QQmlComponent>();
         const std::string kind = c.kind;
