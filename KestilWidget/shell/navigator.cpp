@@ -220,7 +220,9 @@ bool Navigator::close(const QObject* item)
         keepBottom(index);
         return true;
     }
-    return pop();
+    // Popping whatever is on top would close a page that did not ask.
+    qCWarning(lcUi) << "ERR: close of a page the stack does not hold:" << item;
+    return false;
 }
 
 void Navigator::popUntil(const QString& route)

@@ -66,8 +66,8 @@ public:
     Q_INVOKABLE bool pop();
     // Closes the page that holds `item` (a page, or anything inside one, as a tab's screen) with
     // every page above it, so a late reply closes the page that asked and never another. Nothing
-    // when that page has already left the stack, or is its last route; a page the stack view did
-    // not make (a test's own) leaves as pop() leaves.
+    // when that page has already left the stack, or is its last route; nothing either, with a
+    // warning, for a page no entry was attached to.
     bool close(const QObject* item);
     // The stack view names the page it made for each change: the token of the entry on top when
     // the change was asked, then the page once made.

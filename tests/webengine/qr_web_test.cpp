@@ -217,6 +217,7 @@ protected:
             return nullptr;
         EXPECT_EQ(item->pictureMode(), pictureMode);
         EXPECT_EQ(item->found(), registration.found());
+        test::attachToTop(item);
         root.reset(item);
         showInWindow(item, QSize(900, 640));
         return item;

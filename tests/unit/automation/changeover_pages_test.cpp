@@ -30,6 +30,7 @@ std::unique_ptr<EditChangeoverPageModel> openEditor(SharedJson* groups, IntProvi
     Navigator::instance().push(QStringLiteral("ChangeoverPage"));
     Navigator::instance().push(QStringLiteral("EditChangeoverPage"));
     auto page = std::make_unique<EditChangeoverPageModel>();
+    attachToTop(page.get());
     page->setGroups(groups);
     page->setReloadTick(tick);
     page->setGroupId(id);

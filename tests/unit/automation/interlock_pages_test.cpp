@@ -42,6 +42,7 @@ std::unique_ptr<EditInterlockPageModel> openEditor(InterlockPageModel& list, con
     Navigator::instance().push(QStringLiteral("InterlockPage"));
     Navigator::instance().push(QStringLiteral("EditInterlockPage"));
     auto page = std::make_unique<EditInterlockPageModel>();
+    attachToTop(page.get());
     page->setPrograms(list.held());
     page->setReloadTick(list.reload());
     page->setProgramId(id);
@@ -53,6 +54,7 @@ std::unique_ptr<EditInterlockConditionPageModel> openCondition(int index = -1)
 {
     Navigator::instance().push(QStringLiteral("EditInterlockConditionPage"));
     auto page = std::make_unique<EditInterlockConditionPageModel>();
+    attachToTop(page.get());
     page->setConditionIndex(index);
     page->setup();
     return page;
@@ -63,6 +65,7 @@ std::unique_ptr<EditInterlockActionPageModel> openAction(const EditInterlockPage
 {
     Navigator::instance().push(QStringLiteral("EditInterlockActionPage"));
     auto page = std::make_unique<EditInterlockActionPageModel>();
+    attachToTop(page.get());
     if (target.isEmpty())
         page->setDeviceList(editor.targetList());
     else

@@ -8,6 +8,7 @@
 #include "KestilWidget/automation/interlock_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "tests/support/run_task.h"
+#include "tests/unit/shell/shell_env.h"
 
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,7 @@ openProgramEditor(const ProgramEditorKind& kind, ProgramListPage& list, const QS
     Navigator::instance().push(kind.listRoute);
     Navigator::instance().push(kind.editorRoute);
     auto page = kind.makeEditor(list, id);
+    attachToTop(page.get());
     page->setReloadTick(list.reload());
     page->setup();
     return page;

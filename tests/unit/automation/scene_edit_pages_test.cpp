@@ -25,6 +25,7 @@ std::unique_ptr<SceneEditPageModel> openScene(IntProvider* tick, const QString& 
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     Navigator::instance().push(QStringLiteral("SceneEditPage"));
     auto page = std::make_unique<SceneEditPageModel>();
+    attachToTop(page.get());
     page->setReloadTick(tick);
     page->setSceneId(id);
     page->setup();
@@ -37,6 +38,7 @@ std::unique_ptr<EditSceneActionPageModel> openAction(const SceneEditPageModel& s
 {
     Navigator::instance().push(QStringLiteral("EditSceneActionPage"));
     auto page = std::make_unique<EditSceneActionPageModel>();
+    attachToTop(page.get());
     page->setActionMap(QString::fromStdString(scene.actionMap().dump()));
     page->setDeviceId(deviceId);
     page->setup();

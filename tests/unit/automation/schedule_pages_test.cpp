@@ -29,6 +29,7 @@ std::unique_ptr<EditSchedulePageModel> openEditor(SchedulePageModel& list, const
     Navigator::instance().push(QStringLiteral("SchedulePage"));
     Navigator::instance().push(QStringLiteral("EditSchedulePage"));
     auto page = std::make_unique<EditSchedulePageModel>();
+    attachToTop(page.get());
     page->setSettings(list.held());
     page->setReloadTick(list.reload());
     page->setProgramId(id);
@@ -42,6 +43,7 @@ std::unique_ptr<ScheduleActionPageModel> openTime(const QString& target, const Q
 {
     Navigator::instance().push(QStringLiteral("ScheduleActionPage"));
     auto page = std::make_unique<ScheduleActionPageModel>();
+    attachToTop(page.get());
     page->setTarget(target);
     page->setTime(time);
     page->setActions(QString::fromLatin1(actions));

@@ -179,8 +179,10 @@ TEST(EditDevicePage, SavesSendExactFramesAndTheFakeStoresThem)
         Navigator::instance().replaceAll("MainPage");
         Navigator::instance().push(Routes::deviceSettingPage);
         DeviceSettingPageModel list;
+        attachToTop(&list);
         Navigator::instance().push(Routes::editDevice(c.id));
         EditDevicePageModel page;
+        attachToTop(&page);
         page.setPointId(c.id);
         page.setup();
         for (const auto& [key, shown] : c.texts)
@@ -237,6 +239,7 @@ TEST(EditDevicePage, ChecksInOrderAndBackSendsNothing)
         Navigator::instance().replaceAll("MainPage");
         Navigator::instance().push(Routes::editDevice(c.id));
         EditDevicePageModel page;
+        attachToTop(&page);
         page.setPointId(c.id);
         page.setup();
         for (const auto& [key, value] : c.texts)
@@ -255,6 +258,7 @@ TEST(EditDevicePage, ChecksInOrderAndBackSendsNothing)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push(Routes::editDevice("p004"));
     EditDevicePageModel page;
+    attachToTop(&page);
     page.setPointId("p004");
     page.setup();
     EXPECT_TRUE(page.showNotify());
@@ -328,6 +332,7 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         Navigator::instance().push(Routes::deviceSettingPage);
         const size_t from = fake.receivedFrames().size();
         DeviceSettingPageModel list;
+        attachToTop(&list);
         QAbstractItemModelTester tester(list.rows(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
         ASSERT_TRUE(waitUntil([&] { return live.framesOf("read_json", from).size() == 1; }));
@@ -371,6 +376,7 @@ TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
     Navigator::instance().push(Routes::deviceSettingPage);
     const size_t from = fake.receivedFrames().size();
     DeviceSettingPageModel list;
+    attachToTop(&list);
     ASSERT_TRUE(waitUntil([&] { return list.hasBlasters(); }));
 
     // The second read decides: the editor for a new device with the map as read now.

@@ -49,6 +49,7 @@ protected:
         Navigator::instance().push(
             Routes::editIrDevice(QString::fromStdString(blasters.dump()), id));
         auto page = std::make_unique<EditIrDevicePageModel>();
+        attachToTop(page.get());
         page->setBlasters(QString::fromStdString(blasters.dump()));
         page->setDeviceId(id);
         page->setup();

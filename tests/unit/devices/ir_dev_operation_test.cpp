@@ -6,7 +6,9 @@
 #include "KestilWidget/devices/ir_dev_operation_page_model.h"
 #include "KestilWidget/operation/operation_values.h"
 #include "KestilWidget/operation/simple_setpoint_panel.h"
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
 #include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
@@ -25,9 +27,13 @@ struct ShortPause
     const ConfigGuard config;
 };
 
+// The page as a tile opens it, on the navigation stack above the main page.
 std::unique_ptr<IrDevOperationPageModel> openIr(const QString& pointId)
 {
+    Navigator::instance().replaceAll(Routes::mainPage);
+    Navigator::instance().push(Routes::irDevOperation(pointId));
     auto page = std::make_unique<IrDevOperationPageModel>();
+    attachToTop(page.get());
     page->setPointId(pointId);
     page->setup();
     return page;

@@ -47,6 +47,7 @@ protected:
     {
         Navigator::instance().push(route);
         auto page = std::make_unique<Page>();
+        attachToTop(page.get());
         for (auto it = route.args.begin(); it != route.args.end(); ++it)
             EXPECT_TRUE(page->setProperty(it.key().toUtf8().constData(), it.value()))
                 << it.key().toStdString();

@@ -292,6 +292,7 @@ QString editSchedule(ScriptedUiHost& ui, const Arm& arm, bool remove)
     Navigator::instance().push("EditSchedulePage");
     {
         EditSchedulePageModel page;
+        attachToTop(&page);
         page.setSettings(schedules.list.held());
         page.setReloadTick(schedules.list.reload());
         // The first program there is: one whose answer was lost is gone by now.
@@ -357,6 +358,7 @@ const std::vector<Action>& pageActions()
              ksys().logoutReason()->set(QString());
              Navigator::instance().replaceAll("LoginPage");
              LoginPageModel page;
+             attachToTop(&page);
              arm();
              const auto signedIn = runTask(page.runLogin(), 10s);
              if (!signedIn)
@@ -411,6 +413,7 @@ const std::vector<Action>& pageActions()
              Navigator::instance().push("UserAdminPage");
              Navigator::instance().push("EditUserPage");
              EditUserPageModel page;
+             attachToTop(&page);
              page.setup();
              // A name of its own each time: an account a lost answer created stays.
              static int added = 0;
@@ -545,6 +548,7 @@ const std::vector<Action>& pageActions()
              Navigator::instance().replaceAll("MainPage");
              Navigator::instance().push(Routes::deviceSettingPage);
              DeviceSettingPageModel list;
+             attachToTop(&list);
              arm();
              if (!runTask(list.addTask(), 5s))
                  return QStringLiteral("hangs");
@@ -563,6 +567,7 @@ const std::vector<Action>& pageActions()
                  fake::FakeBackend::defaultFixture()["files"]["irblaster.json"].dump());
              Navigator::instance().push(Routes::editIrDevice(blasters, QStringLiteral("p030")));
              EditIrDevicePageModel page;
+             attachToTop(&page);
              page.setBlasters(blasters);
              page.setDeviceId(QStringLiteral("p030"));
              page.setup();
@@ -625,6 +630,7 @@ const std::vector<Action>& pageActions()
              Navigator::instance().replaceAll("MainPage");
              Navigator::instance().push(Routes::editIaqRoomPage);
              EditIaqRoomPageModel page;
+             attachToTop(&page);
              page.setup();
              static int rooms = 0;
              ksys()
@@ -1042,6 +1048,7 @@ template <typename Page> std::unique_ptr<Page> openIrPage(const Route& route)
 {
     Navigator::instance().push(route);
     auto page = std::make_unique<Page>();
+    attachToTop(page.get());
     for (auto it = route.args.begin(); it != route.args.end(); ++it)
         page->setProperty(it.key().toUtf8().constData(), it.value());
     page->load();

@@ -43,6 +43,7 @@ std::unique_ptr<GroupOperationPageModel> openGroup(const QString& id, bool ac, b
     Navigator::instance().replaceAll(Routes::mainPage);
     Navigator::instance().push(Routes::groupOperation(id, ac, apu, dehumi));
     auto page = std::make_unique<GroupOperationPageModel>();
+    attachToTop(page.get());
     page->setGroupId(id);
     page->setProperty("hasAc", ac);
     page->setProperty("hasApu", apu);

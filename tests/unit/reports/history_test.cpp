@@ -225,6 +225,7 @@ TEST_F(History, FilterPageOffersTheDaysValuesAndWritesTheChoice)
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));
     Navigator::instance().push(QStringLiteral("HistoryPage"));
     HistoryPageModel history;
+    attachToTop(&history);
     const Json day = Json::parse(R"([
         ["202405010100", "cos", "status", "p031", {"stat": "on"}, null],
         ["202405010200", "op", "operate", "p032", {"stat": "off"}, "admin"],
@@ -237,6 +238,7 @@ TEST_F(History, FilterPageOffersTheDaysValuesAndWritesTheChoice)
     auto open = [&](const Json& entries) {
         Navigator::instance().push(QStringLiteral("HistoryFilterPage"));
         auto page = std::make_unique<HistoryFilterPageModel>();
+        attachToTop(page.get());
         page->setEntries(jsonToVariant(entries).toList());
         return page;
     };

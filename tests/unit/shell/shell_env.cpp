@@ -2,6 +2,7 @@
 
 #include "KestilLib/api_impl.h"
 #include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/shell_setup.h"
 #include "kestil_qml_plugins.h"
 #include "tests/support/home_store.h"
@@ -81,6 +82,12 @@ QObject* createQml(const QString& text)
     QObject* object = component.create();
     EXPECT_NE(object, nullptr) << component.errorString().toStdString();
     return object;
+}
+
+void attachObjectToTop(QObject* page)
+{
+    Navigator& navigator = Navigator::instance();
+    navigator.attach(navigator.entryToken(), page);
 }
 
 } // namespace kestil::test

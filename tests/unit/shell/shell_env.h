@@ -37,5 +37,13 @@ KestilController* makeCurrentController(const QString& accountClass, const Json&
 QQmlEngine& shellEngine();
 // An object of a QML text made by that engine (owned by the caller).
 QObject* createQml(const QString& text);
+// Names `page` to the app's navigator as the page of the entry on top, as the root view names
+// each page it makes: the page can then close itself (closeOwnPage). Returns `page`.
+void attachObjectToTop(QObject* page);
+template <typename Page> Page* attachToTop(Page* page)
+{
+    attachObjectToTop(page);
+    return page;
+}
 
 } // namespace kestil::test

@@ -19,9 +19,12 @@
 
 #include <QCoroTimer>
 #include <QDirIterator>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -427,6 +430,96 @@ TEST(Navigator, TypedRoutesCarryTheirArguments)
     EXPECT_FALSE(nav.currentArgs().contains("userInfo"));
     EXPECT_FALSE(nav.currentArgs().contains("listedName"));
     EXPECT_EQ(nav.routes(), (QStringList{"ControllerRegistrationPage", "EditUserPage"}));
+}
+
+namespace {
+
+// The warnings of the app's navigation printed while it lives.
+class UiWarnings
+{
+public:
+    UiWarnings() { previous = qInstallMessageHandler(&collect); }
+    ~UiWarnings() { qInstallMessageHandler(previous); }
+    static QStringList& lines()
+    {
+        static QStringList printed;
+        return printed;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "kestil.ui") == 0)
+            lines() << text;
+        if (previous)
+            previous(type, context, text);
+    }
+    static inline QtMessageHandler previous = nullptr;
+};
+
+} // namespace
+
+// A page closes itself with every page over it, and never a page that did not ask: not the main
+// page under a tab's screen, nothing once it has left, and nothing for a page nobody attached.
+TEST(Navigator, ClosesThePageThatAsksWithWhatIsOverIt)
+{
+    const QStringList all{"MainPage", "SceneEditPage", "EditSceneActionPage"};
+    struct Case
+    {
+        const char* what;
+        // The page (or item) asking, from the main page, the editor, the action editor over it,
+        // a tab's screen inside the main page, an item inside the action editor, and a page
+        // the stack view never named.
+        const char* asker;
+        bool leftFirst; // the action editor popped before it asks
+        QStringList routesAfter;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"the page on top", "action", false, {"MainPage", "SceneEditPage"}, false},
+        {"an item inside the page on top", "inAction", false, {"MainPage", "SceneEditPage"}, false},
+        {"a page under another, with it", "editor", false, {"MainPage"}, false},
+        {"a page already gone", "action", true, {"MainPage", "SceneEditPage"}, false},
+        {"the bottom page", "main", false, all, false},
+        {"a tab's screen inside the main page", "tab", false, all, false},
+        {"a page never attached", "stray", false, all, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Navigator nav(nullptr);
+        QQuickItem main;
+        QQuickItem editor;
+        QQuickItem action;
+        QQuickItem tab(&main);
+        QQuickItem inAction(&action);
+        QQuickItem stray;
+        const QHash<QString, QObject*> pages{{"main", &main},         {"editor", &editor},
+                                             {"action", &action},     {"tab", &tab},
+                                             {"inAction", &inAction}, {"stray", &stray}};
+        nav.replaceAll(Routes::mainPage);
+        nav.attach(nav.entryToken(), &main);
+        nav.push(Routes::sceneEditPage);
+        nav.attach(nav.entryToken(), &editor);
+        nav.push(Routes::editSceneActionPage);
+        nav.attach(nav.entryToken(), &action);
+        if (c.leftFirst)
+            nav.pop();
+        const QStringList before = nav.routes();
+        QSignalSpy pops(&nav, &Navigator::popRequested);
+        UiWarnings warnings;
+        UiWarnings::lines().clear();
+
+        const bool closed = nav.close(pages.value(QLatin1String(c.asker)));
+        EXPECT_EQ(nav.routes().join(", ").toStdString(), c.routesAfter.join(", ").toStdString());
+        EXPECT_EQ(closed, nav.routes() != before);
+        // One change of the stack view for all the pages it drops.
+        EXPECT_EQ(pops.size(), closed ? 1 : 0);
+        if (closed) {
+            EXPECT_EQ(pops.at(0).at(0).toInt(), before.size() - c.routesAfter.size());
+        }
+        EXPECT_EQ(!UiWarnings::lines().isEmpty(), c.warned)
+            << UiWarnings::lines().join('\n').toStdString();
+    }
 }
 
 TEST(Navigator, BackIsRefusedByPagesThatSaySo)

@@ -209,6 +209,7 @@ TEST_F(SignIn, AfterLoginFailedRoomsOrAppLinkStillReachTheMainPage)
         SCOPED_TRACE(c.name);
         Navigator::instance().replaceAll(QStringLiteral("LoginPage"));
         ScriptedLoginPage page;
+        attachToTop(&page);
         if (c.roomsThrow)
             page.rooms = [] { throw ReplyTimeoutError("timeout"); };
         page.appLink = c.appLink;
@@ -342,6 +343,7 @@ TEST_F(SignIn, QrEntriesOpenTheScanPageOnTopWithTheFoundList)
 {
     Navigator::instance().replaceAll(QStringLiteral("ControllerRegistrationPage"));
     ControllerRegistrationPageModel registration;
+    attachToTop(&registration);
     for (const bool picture : {true, false}) {
         SCOPED_TRACE(picture);
         registration.openQrScan(picture);
@@ -364,6 +366,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     Navigator::instance().replaceAll(QStringLiteral("LoginPage"));
     Navigator::instance().push(QStringLiteral("ControllerRegistrationPage"));
     ControllerRegistrationPageModel registration;
+    attachToTop(&registration);
     const Json shop{{"macaddr", "cc:03"}, {"name", "Shop"}, {"model", "K21"}};
     const Json cabin{{"macaddr", "02:00:00:00:00:07"}, {"name", "Old cabin"}, {"model", "K21"}};
     registration.replaceFound(Json{{"cc:03", shop}, {"02:00:00:00:00:07", cabin}}); // a search
@@ -373,6 +376,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     registration.openQrScan(false);
 
     QrScanPageModel page;
+    attachToTop(&page);
     page.setFound(registration.found());
     QrWebView view;
     page.setWebView(&view);
@@ -393,6 +397,7 @@ TEST_F(SignIn, LeavingTheQrPageImportsDownloadsInPlaceOfEarlierResults)
     ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))->set(QStringLiteral("cc:03"));
     registration.openQrScan(true);
     QrScanPageModel empty;
+    attachToTop(&empty);
     empty.setFound(registration.found());
     EXPECT_EQ(runTask(empty.leave()), std::optional<bool>(true));
     EXPECT_EQ(route(), "ControllerRegistrationPage");

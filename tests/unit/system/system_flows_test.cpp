@@ -131,7 +131,7 @@ TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("LanguagePage");
 
-    auto* page = new LanguagePageModel;
+    auto* page = attachToTop(new LanguagePageModel);
     auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
     ASSERT_NE(lang, nullptr);
     EXPECT_EQ(page->items().at(lang->get()).toMap().value("wordkey"), "EN");
@@ -249,6 +249,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("UserAdminPage");
     UserAdminPageModel list;
+    attachToTop(&list);
     ASSERT_TRUE(waitUntil([&] { return list.listState() == "loaded"; }));
     auto text = [](const char* key) {
         return ksys().getProviderAs<TextProvider>(QLatin1String(key));
@@ -258,6 +259,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     {
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
+        attachToTop(&page);
         page.setRefresh(list.refresh());
         page.setup();
         EXPECT_EQ(page.titleKey(), "add_account");
@@ -288,6 +290,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     {
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
+        attachToTop(&page);
         page.setRefresh(list.refresh());
         page.setup();
         text("name")->set("guest");
@@ -319,6 +322,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
     {
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
+        attachToTop(&page);
         page.setRefresh(list.refresh());
         page.setup();
         text("name")->set("guest");
@@ -338,6 +342,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
         SCOPED_TRACE(newPasswd.isEmpty() ? "no new password" : "a new password");
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
+        attachToTop(&page);
         page.setRefresh(list.refresh());
         page.setUserInfo(list.rows()->record(user1));
         page.setup();
@@ -369,6 +374,7 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
         admin["mail_addr"] = Json::array({"first@example.org", "second@example.org"});
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
+        attachToTop(&page);
         page.setRefresh(list.refresh());
         page.setUserInfo(QString::fromStdString(admin.dump()));
         page.setup();
@@ -396,6 +402,7 @@ TEST(EditUserPage, ASecondSaveWhileTheFirstRunsSendsNothing)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("EditUserPage");
     EditUserPageModel page;
+    attachToTop(&page);
     page.setup();
     ksys().getProviderAs<TextProvider>("name")->set("twice");
     ksys().getProviderAs<TextProvider>("passwd")->set("Twice-secret-1");
@@ -419,6 +426,7 @@ TEST(EditUserPage, AFailedDeleteShowsTheWordOfItsResult)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("EditUserPage");
     EditUserPageModel page;
+    attachToTop(&page);
     page.setUserInfo(QString::fromStdString(user1.dump()));
     page.setup();
     ASSERT_TRUE(runTask(page.removeTask()));
@@ -580,11 +588,13 @@ TEST(EditUserPage, ASaveKeepsTheClassAndTheRightsNobodyChanged)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("UserAdminPage");
     UserAdminPageModel list;
+    attachToTop(&list);
     // An editor opened from the list's row, as the page stack makes it: with the route's
     // arguments as its properties.
     auto open = [&](const QVariantMap& args) {
         Navigator::instance().push(Routes::editUserPage, args);
         auto page = std::make_unique<EditUserPageModel>();
+        attachToTop(page.get());
         for (auto it = args.begin(); it != args.end(); ++it)
             EXPECT_TRUE(page->setProperty(it.key().toUtf8().constData(), it.value()))
                 << it.key().toStdString();

@@ -168,7 +168,7 @@ TEST(PasswordPage, SavingChangesThePasswordAndClosesOnOk)
     Navigator::instance().replaceAll("MainPage");
     Navigator::instance().push("PasswordPage");
     const size_t from = live.fixture.fake.receivedFrames().size();
-    auto* page = new PasswordPageModel;
+    auto* page = attachToTop(new PasswordPageModel);
     ksys().getProvider(QStringLiteral("firstinput"))->setValue(QStringLiteral("NewPass12345"));
     ksys().getProvider(QStringLiteral("secondinput"))->setValue(QStringLiteral("NewPass12345"));
     QPointer<PasswordPageModel> guard(page);
