@@ -183,9 +183,12 @@ void UiHost::abandon(int id)
 {
     if (!_pending.contains(id))
         return;
+    // Marked now, so whatever answer comes meanwhile, its waiter throws.
     _abandoned.insert(id);
-    // Closes it on screen and wakes its waiter (at once answered or not), which then throws.
-    finish(id, QVariant());
+    // Closed on screen, and its waiter woken, once the opener's destructor has run: the view's
+    // handlers would otherwise run in a half-destroyed opener (its children still there).
+    QMetaObject::invokeMethod(
+        this, [this, id] { finish(id, QVariant()); }, Qt::QueuedConnection);
 }
 
 void UiHost::setTopPage(std::function<quint64()> topPage)

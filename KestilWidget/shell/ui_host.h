@@ -102,8 +102,9 @@ public:
     bool waitingVisible() const { return !_waitingOwners.isEmpty(); }
 
     // Each popup is asked for by its `opener`: when the opener is destroyed before the answer was
-    // taken, the popup closes and the await throws OpenerGone. A null opener (a message for the
-    // page that follows a navigation) leaves it to the page on top alone.
+    // taken, the popup closes and the await throws OpenerGone. With a null opener it belongs to
+    // the page on top alone, and nothing ends its await when the object awaiting it goes: pages
+    // and screens always name themselves.
     // Shows the dialog; true or false from its buttons, null when dismissed by a tap outside.
     virtual QCoro::Task<QVariant> showDialog(DialogSpec spec, const QObject* opener);
     // Opens a modal bottom sheet with the content made from `builder`; the value the sheet is
@@ -152,7 +153,8 @@ protected:
 private:
     struct Waiter;
     struct Asked;
-    // Ends `id` for good: its opener went.
+    // Ends `id` for good: its opener went. The view is told from the event loop, after the
+    // opener's destructor.
     void abandon(int id);
     // The page each open id belongs to (none: opened with no page, never dismissed).
     QHash<int, quint64> _ownerPages;

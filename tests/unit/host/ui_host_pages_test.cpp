@@ -168,8 +168,10 @@ TEST(UiHostPages, APopupEndsWithWhatOpenedIt)
             builder.reset();
         else
             opener.reset();
-        EXPECT_EQ(finished, QList<int>{ids[0]}); // the view closes it, once
+        // Not told inside the opener's destructor: once that has run.
+        EXPECT_EQ(finished.size(), c.answerFirst ? 1 : 0);
         EXPECT_TRUE(runTask(std::move(awaiting)).has_value());
+        EXPECT_EQ(finished, QList<int>{ids[0]}); // the view closes it, once
         EXPECT_EQ(step.openerGone, !c.takenFirst);
         EXPECT_EQ(step.resumed, c.takenFirst);
         if (c.takenFirst) {
