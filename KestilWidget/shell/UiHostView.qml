@@ -22,13 +22,21 @@ Item {
         dim: true
         closePolicy: Popup.NoAutoClose
         visible: UiHost.waitingVisible
-        // The keys too stay off the page behind it while it waits, and go back where they were.
+        // The keys too stay off the page behind it while it waits, and go back where they were;
+        // to the page now on top when the page under it changed meanwhile, as for the other
+        // popups.
         focus: true
         property Item focusBefore: null
-        onAboutToShow: focusBefore = host.Window.activeFocusItem
+        property string openedOver
+        onAboutToShow: {
+            focusBefore = host.Window.activeFocusItem
+            openedOver = Navigator.entryToken()
+        }
         onClosed: {
-            if (focusBefore)
+            if (focusBefore && Navigator.entryToken() === openedOver)
                 focusBefore.forceActiveFocus()
+            else if (host.pages && host.pages.currentItem)
+                host.pages.currentItem.forceActiveFocus()
         }
         background: null
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }

@@ -212,6 +212,101 @@ TEST(WaitingOverlay, ClosesWhenThePageGoesAway)
 }
 
 namespace {
+
+// The root view in small: a page stack and the host's view over it, in a window of its own.
+const char* const kStackWithHost = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Kestil.Shell
+Window {
+    id: window
+    width: 400
+    height: 300
+    property alias hostView: hostView
+    // The host this engine's views carry out.
+    property QtObject viewedHost: UiHost
+    function openPage() {
+        return pages.push(page, {}, StackView.Immediate)
+    }
+    function closePage() {
+        pages.pop(StackView.Immediate)
+    }
+    StackView {
+        id: pages
+        anchors.fill: parent
+    }
+    UiHostView {
+        id: hostView
+        anchors.fill: parent
+        pages: pages
+    }
+    Component {
+        id: page
+        FocusScope {
+            property alias field: field
+            TextInput { id: field; width: 100; height: 20 }
+        }
+    }
+}
+)qml";
+
+} // namespace
+
+// The waiting overlay keeps the keys off the page while it waits, then gives them back to the
+// field that had them; to the page now on top when that field's page left under it.
+TEST(WaitingOverlay, GivesTheKeysToThePageOnTopWhenThePageUnderItLeft)
+{
+    const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    for (const bool popped : {false, true}) {
+        SCOPED_TRACE(popped ? "page popped" : "page stays");
+        Navigator& nav = Navigator::instance();
+        std::unique_ptr<QObject> made(createQml(QString::fromLatin1(kStackWithHost)));
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        ASSERT_NE(window, nullptr);
+        auto* host = qobject_cast<UiHost*>(window->property("viewedHost").value<QObject*>());
+        ASSERT_NE(host, nullptr);
+        UiHost::install(host);
+        window->show();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto openPage = [&] {
+            QVariant page;
+            QMetaObject::invokeMethod(window, "openPage", Q_RETURN_ARG(QVariant, page));
+            return qvariant_cast<QQuickItem*>(page);
+        };
+        nav.replaceAll(Routes::mainPage);
+        QQuickItem* under = openPage();
+        nav.push(Routes::sceneEditPage);
+        QQuickItem* top = openPage();
+        ASSERT_TRUE(under && top);
+        auto* field = top->property("field").value<QQuickItem*>();
+        field->forceActiveFocus();
+        ASSERT_EQ(window->activeFocusItem(), field);
+
+        KestilScreen waiting;
+        auto* overlay =
+            window->property("hostView").value<QObject*>()->findChild<QObject*>("waitingOverlay");
+        ASSERT_NE(overlay, nullptr);
+        waiting.showWaitingScreen();
+        ASSERT_TRUE(waitUntil([&] { return overlay->property("opened").toBool(); }));
+        EXPECT_NE(window->activeFocusItem(), field);
+        if (popped) {
+            nav.pop();
+            QMetaObject::invokeMethod(window, "closePage");
+        }
+        waiting.closeWaitingScreen();
+        ASSERT_TRUE(waitUntil([&] { return !overlay->property("visible").toBool(); }));
+        QQuickItem* expected = popped ? under : field;
+        EXPECT_TRUE(waitUntil([&] { return window->activeFocusItem() == expected; }, 2s))
+            << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className()
+                                          : "nothing");
+    }
+    UiHost::install(nullptr);
+    QQuickWindow::setGraphicsApi(api);
+}
+
+namespace {
 QCoro::Task<int> answerLater(int value)
 {
     co_await QCoro::sleepFor(5ms);
