@@ -1,6 +1,7 @@
 #include "KestilWidget/shell/conf_dialog.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/kestil_colors.h"
 
 namespace kestil {
@@ -64,28 +65,38 @@ QCoro::Task<ConfDialog::Result> ConfDialog::updateConfirm(const QObject* opener)
     return run(updateConfirmSpec(), opener);
 }
 
-void ConfDialog::runWithCallback(DialogSpec spec, QJSValue callback)
+void ConfDialog::runWithCallback(DialogSpec spec, const QObject* opener, QJSValue callback)
 {
-    [](QPointer<ConfDialog> self, DialogSpec spec, QJSValue callback) -> QCoro::Task<void> {
-        const Result result = co_await run(std::move(spec), nullptr);
-        if (self)
-            callQmlCallback(self, callback, result ? QVariant(*result) : QVariant());
-    }(this, std::move(spec), std::move(callback));
+    if (!opener) {
+        qCWarning(lcUi).noquote() << "ERR: a dialog asked without its opener:" << spec.text;
+        callQmlCallback(this, callback, QVariant());
+        return;
+    }
+    [](QPointer<ConfDialog> self, DialogSpec spec, const QObject* opener,
+       QJSValue callback) -> QCoro::Task<void> {
+        try {
+            const Result result = co_await run(std::move(spec), opener);
+            if (self)
+                callQmlCallback(self, callback, result ? QVariant(*result) : QVariant());
+        } catch (const OpenerGone&) {
+            // The opener went unanswered: its callback is not called.
+        }
+    }(this, std::move(spec), opener, std::move(callback));
 }
 
-void ConfDialog::error(const QString& wordKey, const QJSValue& callback)
+void ConfDialog::error(QObject* opener, const QString& wordKey, const QJSValue& callback)
 {
-    runWithCallback(errorSpec(wordKey), callback);
+    runWithCallback(errorSpec(wordKey), opener, callback);
 }
 
-void ConfDialog::save(const QString& name, const QJSValue& callback)
+void ConfDialog::save(QObject* opener, const QString& name, const QJSValue& callback)
 {
-    runWithCallback(saveSpec(name), callback);
+    runWithCallback(saveSpec(name), opener, callback);
 }
 
-void ConfDialog::updateConfirm(const QJSValue& callback)
+void ConfDialog::updateConfirm(QObject* opener, const QJSValue& callback)
 {
-    runWithCallback(updateConfirmSpec(), callback);
+    runWithCallback(updateConfirmSpec(), opener, callback);
 }
 
 } // namespace kestil

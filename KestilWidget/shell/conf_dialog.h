@@ -13,7 +13,7 @@ namespace kestil {
 
 // The four standard confirmations. Callers act only on true. Each is asked by its `opener` (the
 // page, tab screen or tile that awaits it): when that goes, the dialog goes and the await throws
-// OpenerGone. A message for the page that follows a navigation names no opener.
+// OpenerGone, so nothing runs on in the dead object.
 class ConfDialog : public QObject
 {
     Q_OBJECT
@@ -34,14 +34,16 @@ public:
     static DialogSpec saveSpec(const QString& name);
     static DialogSpec updateConfirmSpec();
 
-    // QML forms: `callback` (when a function) gets true, false or null.
-    Q_INVOKABLE void error(const QString& wordKey, const QJSValue& callback);
-    Q_INVOKABLE void save(const QString& name, const QJSValue& callback);
-    Q_INVOKABLE void updateConfirm(const QJSValue& callback);
+    // QML forms, asked by `opener` (the item that asks): `callback` (when a function) gets true,
+    // false or null, and is never called once the opener has gone. Without an opener nothing
+    // opens and the callback gets null.
+    Q_INVOKABLE void error(QObject* opener, const QString& wordKey, const QJSValue& callback);
+    Q_INVOKABLE void save(QObject* opener, const QString& name, const QJSValue& callback);
+    Q_INVOKABLE void updateConfirm(QObject* opener, const QJSValue& callback);
 
 private:
     static QCoro::Task<Result> run(DialogSpec spec, const QObject* opener);
-    void runWithCallback(DialogSpec spec, QJSValue callback);
+    void runWithCallback(DialogSpec spec, const QObject* opener, QJSValue callback);
 };
 
 } // namespace kestil

@@ -65,12 +65,30 @@ Item {
             tryVerify(() => findChild(overlay, "dialogButton_delete") === null)
 
             let answers = []
-            ConfDialog.save("Trend.csv", result => answers.push(result))
+            ConfDialog.save(page, "Trend.csv", result => answers.push(result))
             tryVerify(() => findChild(overlay, "dialogButton_save") !== null)
             compare(findChild(overlay, "dialogText").text, Ksys.getWord("save") + ": Trend.csv")
             mouseClick(root, 5, 5) // outside the dialog
             tryCompare(answers, "length", 1)
             compare(answers[0], null)
+        }
+
+        function test_aDialogGoesWithWhatAskedForIt() {
+            const overlay = host.Window.window.contentItem
+            const asker = Qt.createQmlObject("import QtQuick; Item {}", host)
+            let answers = []
+            ConfDialog.updateConfirm(asker, result => answers.push(result))
+            tryVerify(() => findChild(overlay, "dialogButton_update") !== null)
+            asker.destroy()
+            tryVerify(() => findChild(overlay, "dialogButton_update") === null)
+            wait(50)
+            compare(answers.length, 0)
+
+            // Nobody asking: nothing opens, and the answer is none.
+            ignoreWarning(new RegExp("a dialog asked without its opener"))
+            ConfDialog.error(null, "failed", result => answers.push(result))
+            compare(answers, [null])
+            verify(findChild(overlay, "dialogText") === null)
         }
 
         Component {
