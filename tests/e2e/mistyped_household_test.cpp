@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
+#include <set>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -563,6 +564,37 @@ bool isWrite(const Json& inner)
     });
 }
 
+// The record a request names, when it is a deletion (`deletion`) or a change of a record (a
+// modify, an enable): its id, or an account's name; empty for any other request.
+std::string recordNamed(const Json& inner, bool deletion)
+{
+    if (!inner.is_array() || inner.size() < 2 || !inner[0].is_string())
+        return {};
+    const std::string command = inner[0].get<std::string>();
+    auto nameIn = [](const Json& arg) {
+        return arg.is_object() && arg.contains("name") && arg["name"].is_string()
+                   ? arg["name"].get<std::string>()
+                   : std::string();
+    };
+    if (command == (deletion ? "delete_account" : "modify_account"))
+        return nameIn(inner[1]);
+    const Json& request = inner[1];
+    if (!request.is_array() || request.size() < 2 || !request[0].is_string())
+        return {};
+    const std::string sub = request[0].get<std::string>();
+    const Json& arg = request[1];
+    if (deletion)
+        return sub.rfind("delete", 0) == 0 && arg.is_string() ? arg.get<std::string>()
+                                                              : std::string();
+    if (sub.rfind("modify", 0) != 0 && sub != "enable")
+        return {};
+    if (arg.is_array() && !arg.empty() && arg[0].is_string())
+        return arg[0].get<std::string>();
+    if (arg.is_object() && arg.size() == 1)
+        return arg.begin().key();
+    return {};
+}
+
 } // namespace
 
 // The plain household walked as above while the controller closes the link at seeded moments: on
@@ -588,7 +620,8 @@ protected:
     static constexpr const char* kMomentNames[MomentCount] = {
         "on a page",          "under a sheet",        "under a question",       "with a save held",
         "with a delete held", "under a tile's sheet", "under a tile's question"};
-    // A moment of each walk kind comes once in 1 to `kEvery` chances of it, at seeded places.
+    // A moment of each walk kind comes at a seeded one of its first `kEvery` chances (or the next
+    // chance after it): each lies within the chances a walk has of its kind, whatever the seed.
     static constexpr int kEvery[MomentCount] = {40, 10, 10, 15, 10, 1, 1};
     // Below what the walk reaches with any seed, so a walk that no longer reaches its moments
     // fails.
@@ -621,7 +654,10 @@ protected:
     {
         QStringList kinds;
         for (int m = 0; m < MomentCount; ++m)
-            kinds << QStringLiteral("%1 %2").arg(drops[m]).arg(QLatin1String(kMomentNames[m]));
+            kinds << QStringLiteral("%1 %2 (of %3 chances)")
+                         .arg(drops[m])
+                         .arg(QLatin1String(kMomentNames[m]))
+                         .arg(chances[m]);
         std::printf("walk %s (seed %u): %d pages, %d editors saved, %d sheets; link closed %d "
                     "times: %s; %d of them under a screen the new login made anew; %lld ms\n",
                     GetParam().name, seed(), pages, saved, sheets,
@@ -642,13 +678,15 @@ protected:
     }
 
     int draw(Moment m) { return 1 + int(random() % quint32(kEvery[m])); }
-    // Whether this chance of the kind is one of its moments.
-    bool comes(Moment m)
+    // Whether this chance of the kind is one of its moments: once its countdown has run out,
+    // every chance is, till the link has closed at a moment of the kind (dropLink draws the next
+    // countdown). So a moment that did not come of its chance (the other kind taken there, a save
+    // that sent nothing) comes at the next one, and every kind comes with any seed once the walk
+    // has `kEvery` chances of it.
+    bool due(Moment m)
     {
-        if (--countdown[m] > 0)
-            return false;
-        countdown[m] = draw(m);
-        return true;
+        ++chances[m];
+        return --countdown[m] <= 0;
     }
 
     bool writesSince(size_t from) const
@@ -702,6 +740,7 @@ protected:
                       QStringLiteral(" at ") + where)
                          .toStdString());
         ++drops[m];
+        countdown[m] = draw(m);
         const int failuresBefore = failures();
         const int accepted = fixture.fake.acceptedConnections();
         const size_t from = fixture.fake.receivedFrames().size();
@@ -725,8 +764,13 @@ protected:
         EXPECT_TRUE(waitUntil(
             [&] { return !popupsShown(root).isEmpty() || overlayDrawn(window).isEmpty(); }, 2s))
             << "drawn without a popup: " << overlayDrawn(window).join(", ").toStdString();
-        // Gone with the new login, before anything is answered.
+        // Gone with the new login, before anything is answered: its popups went with it. One
+        // still shown is left over the screen made anew, which the answer below would hide.
         const bool gone = !asker;
+        if (gone) {
+            EXPECT_TRUE(waitUntil([&] { return popupsShown(root).isEmpty(); }, 2s))
+                << "left over a screen made anew: " << popupsShown(root).join(", ").toStdString();
+        }
         answerPopups();
         EXPECT_TRUE(waitUntil([&] {
             return popupsShown(root).isEmpty() && overlayDrawn(window).isEmpty();
@@ -748,12 +792,12 @@ protected:
     }
     void atPage(QQuickItem* page, const QString& where) override
     {
-        if (comes(OnPage))
+        if (due(OnPage))
             dropLink(OnPage, page, where);
     }
     void atSheet(QQuickItem* page, const QString& where) override
     {
-        if (comes(UnderSheet))
+        if (due(UnderSheet))
             dropLink(UnderSheet, page, where);
     }
     // Holds the answers of every change until the link closes.
@@ -764,7 +808,7 @@ protected:
     }
     void tapSave(QQuickItem* page, QQuickItem* save) override
     {
-        if (!comes(SaveHeld)) {
+        if (!due(SaveHeld)) {
             tapItem(save);
             return;
         }
@@ -787,9 +831,10 @@ protected:
         if (!del || !del->isVisible() || !del->isEnabled() ||
             page->property("initialName").toString() == user || route() == u"GroupEditPage")
             return false;
-        // Each kind takes its own chances; when both come, the one come fewer times so far.
-        const bool question = comes(UnderQuestion);
-        const bool held = comes(DeleteHeld);
+        // Each kind takes its own chances; when both are due, the one come fewer times so far
+        // (the other stays due).
+        const bool question = due(UnderQuestion);
+        const bool held = due(DeleteHeld);
         const Moment m = question && (!held || drops[UnderQuestion] <= drops[DeleteHeld])
                              ? UnderQuestion
                          : held ? DeleteHeld
@@ -801,9 +846,9 @@ protected:
             closePopups();
             return depth() == level;
         }
+        const size_t from = fixture.fake.receivedFrames().size();
         if (m == DeleteHeld) {
             holdWrites();
-            const size_t from = fixture.fake.receivedFrames().size();
             const QPointer<QQuickItem> button =
                 shownDialogButton(QStringLiteral("dialogButton_delete"));
             test::tap(window, button);
@@ -818,7 +863,30 @@ protected:
         fixture.fake.releaseHeldReplies();
         // The question answered after the new login deletes; a deletion whose answer was lost
         // leaves its editor open.
-        return waitUntil([&] { return depth() == level && !page; }, 3s);
+        const bool left = waitUntil([&] { return depth() == level && !page; }, 3s);
+        if (m != DeleteHeld)
+            return left;
+        // The controller carried the deletion out, its answer lost: however the editor is left
+        // (its Save pressed first, as the walk leaves any editor), no change goes out for that
+        // record.
+        const bool back = left || leaveTo(level, page);
+        EXPECT_EQ(changesOfDeleted(from).join("; ").toStdString(), "")
+            << "a change sent for a record whose deletion went out, at " << where.toStdString();
+        return back;
+    }
+    // The changes sent since frame `from` of a record whose deletion went out since then.
+    QStringList changesOfDeleted(size_t from) const
+    {
+        std::set<std::string> deleted;
+        QStringList changes;
+        for (const Json& inner : fixture.innerFramesReceived(from)) {
+            if (const std::string id = recordNamed(inner, true); !id.empty())
+                deleted.insert(id);
+            else if (const std::string changed = recordNamed(inner, false);
+                     !changed.empty() && deleted.count(changed))
+                changes << QString::fromStdString(inner.dump());
+        }
+        return changes;
     }
 
     // The tile moments of a tab: a tile's "More" sheet open, or the deletion it asks about, when
@@ -831,6 +899,7 @@ protected:
         for (const Moment m : {UnderTileSheet, UnderTileQuestion}) {
             if (m != sure && random() % 2)
                 continue;
+            ++chances[m];
             QQuickItem* tile = someTile(body);
             if (!tile) {
                 ADD_FAILURE() << "no tile with a sheet on " << tab.toStdString();
@@ -906,6 +975,7 @@ protected:
 
     std::mt19937 random;
     int countdown[MomentCount] = {};
+    int chances[MomentCount] = {};
     int drops[MomentCount] = {};
     int screensGone = 0;
     QHash<QString, int> opened;
