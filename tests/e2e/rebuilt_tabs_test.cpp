@@ -182,6 +182,16 @@ protected:
         ASSERT_TRUE(tap(window, name ? name : tile));
         EXPECT_TRUE(onPage(c.opens));
     }
+    // Answers what is shown as a person would: a question by its Delete, a message by its ok, a
+    // sheet by its close button.
+    void answerShown()
+    {
+        for (const char* name : {"dialogButton_delete", "dialogButton_ok", "sheetClose"}) {
+            QQuickItem* button = findItem(root, name);
+            if (shown(button) && tap(window, button))
+                settle();
+        }
+    }
     // A file name for the screenshot of `step` in case `c`.
     static QString shotName(const char* run, const Case& c, const char* step)
     {
@@ -212,9 +222,16 @@ TEST_F(RebuiltTabs, AQuestionGoesWithTheTabThatIsMadeAnew)
         screen.shot(shotName("open", c, "2-logged-in-again"));
         ASSERT_TRUE(screen.onPage("MainPage"));
         if (c.rebuilt) {
-            ASSERT_TRUE(nothingOver());
+            // Nothing left over the new screen; were the question still there, its Delete
+            // pressed as a person would must send nothing either.
+            const bool clear = nothingOver();
             EXPECT_FALSE(findItem(root, "dialogText"));
+            if (!clear) {
+                answerShown();
+                settle();
+            }
             EXPECT_FALSE(deleteSent(c, from));
+            ASSERT_TRUE(clear);
         } else {
             // The tab that asked is still there, and so is its question.
             ASSERT_TRUE(shown(findItem(root, "dialogText")));
