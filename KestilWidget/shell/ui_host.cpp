@@ -185,8 +185,8 @@ void UiHost::abandon(int id)
         return;
     // Marked now, so whatever answer comes meanwhile, its waiter throws.
     _abandoned.insert(id);
-    // Closed on screen, and its waiter woken, once the opener's destructor has run: the view's
-    // handlers would otherwise run in a half-destroyed opener (its children still there).
+    // Closed on screen, and its waiter woken, once the opener's destructor has run: handlers of
+    // the end (the view's, the opener's own) would otherwise run in an opener half torn down.
     QMetaObject::invokeMethod(
         this, [this, id] { finish(id, QVariant()); }, Qt::QueuedConnection);
 }
