@@ -377,6 +377,7 @@ const std::vector<Action>& pageActions()
              runTask(
                  ksys().updateLoginInfo(QStringLiteral("admin"), QStringLiteral("kestil-admin")));
              PasswordPageModel page;
+             attachToTop(&page);
              text("firstinput")->set("NewPass12345");
              text("secondinput")->set("NewPass12345");
              arm();
@@ -473,6 +474,7 @@ const std::vector<Action>& pageActions()
              IntProvider tick;
              {
                  SceneEditPageModel page;
+                 attachToTop(&page);
                  page.setReloadTick(&tick);
                  page.setSceneId(QStringLiteral("scen003"));
                  page.setup();
@@ -502,6 +504,7 @@ const std::vector<Action>& pageActions()
              IntProvider tick;
              {
                  SceneEditPageModel page;
+                 attachToTop(&page);
                  page.setReloadTick(&tick);
                  page.setSceneId(id);
                  page.setup();
