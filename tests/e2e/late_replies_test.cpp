@@ -1,8 +1,8 @@
 // Late replies close the page that asked, in the app's root view on a real display (Xvfb)
 // against the fake controller, used as a person does (taps, typed text): an editor's deletion or
-// save is held at the fake while a page or sheet is opened over the editor, then let go. The
-// list is then on top with nothing over it and shows what became of the record, and the editor
-// sends nothing more.
+// save is held at the fake while a sheet (or, beside a save that leaves the editor usable, a
+// page) is opened over the editor, then let go. The list is then on top with nothing over it and
+// shows what became of the record, and the editor sends nothing more.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
@@ -35,8 +35,8 @@ std::string subOf(const Json& frame)
                                                                    : frame[0].get<std::string>();
 }
 
-// An editor opened on a stored record of a System menu list, whose deletion is held while a page,
-// a sheet or both are opened over it.
+// An editor opened on a stored record of a System menu list, whose deletion is held while a sheet
+// is opened over it (its rows open no page meanwhile).
 struct Case
 {
     const char* name;
@@ -51,10 +51,7 @@ struct Case
     const char* sub = "";
     // Requests that would store the record again.
     std::vector<std::string> saves;
-    // Opens a page over the editor.
-    const char* pageOpener = nullptr;
-    const char* page = nullptr;
-    // Opens a sheet, with `sheetItem` in it, over the page on top.
+    // Opens a sheet, with `sheetItem` in it, over the editor.
     const char* sheetOpener = nullptr;
     const char* sheetItem = nullptr;
 };
@@ -69,8 +66,8 @@ const Case deletionCases[] = {
      .command = "interlock",
      .sub = "delete_program",
      .saves = {"modify_program", "add_program"},
-     .pageOpener = "condition_0",
-     .page = "EditInterlockConditionPage"},
+     .sheetOpener = "execCondition",
+     .sheetItem = "drumWheel"},
     {.name = "Schedule",
      .menuEntry = "entry_schedule",
      .listPage = "SchedulePage",
@@ -80,22 +77,19 @@ const Case deletionCases[] = {
      .command = "schedule",
      .sub = "delete_program",
      .saves = {"modify_pattern", "add_pattern", "modify_program", "add_program"},
-     .pageOpener = "action_06:30",
-     .page = "ScheduleActionPage",
-     .sheetOpener = "timeSelector",
-     .sheetItem = "hourWheel"},
-    // The room file written without the room.
-    {.name = "IaqRoom",
-     .menuEntry = "entry_iaq_room_set",
-     .listPage = "IaqSettingsPage",
-     .row = "room_0",
-     .editorPage = "EditIaqRoomPage",
-     .ready = "entry_p005",
-     .command = "save_json",
-     .saves = {"save_json"},
-     .pageOpener = "addPoint",
-     .page = "EditIaqValuePage"},
-    // No page over the changeover editor: its member sheet.
+     .sheetOpener = "daysButton",
+     .sheetItem = "multiRow0"},
+    // The room file written without the room; nothing opens over its editor meanwhile.
+    {
+        .name = "IaqRoom",
+        .menuEntry = "entry_iaq_room_set",
+        .listPage = "IaqSettingsPage",
+        .row = "room_0",
+        .editorPage = "EditIaqRoomPage",
+        .ready = "entry_p005",
+        .command = "save_json",
+        .saves = {"save_json"},
+    },
     {.name = "Changeover",
      .menuEntry = "entry_change_over",
      .listPage = "ChangeoverPage",
@@ -163,8 +157,8 @@ protected:
     }
 };
 
-// The deletion answered while a page (and a sheet) is over the editor closes the editor with what
-// is over it: the list is on top without the record, and no save of it ever goes out.
+// The deletion answered while a sheet is over the editor closes the editor with what is over it:
+// the list is on top without the record, and no save of it ever goes out.
 TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
 {
     const Case& c = GetParam();
@@ -193,14 +187,8 @@ TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
     const size_t asked = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(nothingOver());
 
-    QQuickItem* top = editor;
-    if (c.pageOpener) {
-        ASSERT_TRUE(tapIn(editor, findItem(editor, c.pageOpener)));
-        ASSERT_TRUE(onPage(c.page));
-        top = screen.currentPage();
-    }
     if (c.sheetOpener) {
-        ASSERT_TRUE(tapIn(top, findItem(top, c.sheetOpener)));
+        ASSERT_TRUE(tapIn(editor, findItem(editor, c.sheetOpener)));
         ASSERT_TRUE(waitUntil(
             [&] { return shown(findItem(root, c.sheetItem)) && test::popupsOpened(root); }));
     }
