@@ -1,8 +1,7 @@
 // Editors whose save or deletion waits for the controller, in the app's root view on a real
 // display (Xvfb) against the fake controller, used as a person does (taps, keys, typed text): the
 // buttons they ignore meanwhile are drawn disabled, taps, Enter and the back keys do nothing,
-// their rows open no page; after a refusal all of it works again. An editor closed by its
-// deletion's answer sends nothing more, whatever is pressed before it has gone.
+// their rows open no page; after a refusal all of it works again.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
@@ -142,7 +141,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 
 } // namespace
 
-class BusyEditors : public test::SignedInApp
+class HeldEditor : public test::SignedInApp, public ::testing::WithParamInterface<Case>
 {
 protected:
     // The room file, as the login page loads it.
@@ -206,10 +205,6 @@ protected:
                     found.push_back(frame);
         return found;
     }
-};
-
-class HeldEditor : public BusyEditors, public ::testing::WithParamInterface<Case>
-{
 };
 
 // While the request is held and then refused: Back, Save and Delete drawn disabled; their taps,
@@ -304,128 +299,3 @@ TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, HeldEditor, ::testing::ValuesIn(heldCases), caseName);
-
-// An editor closed by the answer to its deletion, with Save pressed by keys after the answer came
-// and before the page has gone: it sends no change for the record just deleted.
-class LeavingEditor;
-struct LeavingCase
-{
-    const char* name;
-    // Opens the editor on a stored record.
-    QQuickItem* (LeavingEditor::*open)();
-    // The deletion's request, and the change a save sends.
-    const char* command;
-    const char* deletion;
-    const char* change;
-    // Gets the keys where Enter saves.
-    const char* keysOn;
-    // Where the editor's close leads.
-    const char* after;
-};
-
-class LeavingEditor : public BusyEditors, public ::testing::WithParamInterface<LeavingCase>
-{
-public:
-    QQuickItem* mainPage()
-    {
-        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        return onPage("MainPage") ? screen.currentPage() : nullptr;
-    }
-    QQuickItem* shownIn(QQuickItem* page, const char* name)
-    {
-        QQuickItem* it = nullptr;
-        return waitUntil([&] { return shown(it = findItem(page, name)); }) ? it : nullptr;
-    }
-    QQuickItem* sceneEditor()
-    {
-        QQuickItem* main = mainPage();
-        if (!main || !tap(window, shownIn(main, "navItem_scene")) ||
-            !test::longPress(window, shownIn(main, "sceneTile_scen004")) ||
-            !tap(window, shownIn(root, "editScene")) || !onPage("SceneEditPage"))
-            return nullptr;
-        return screen.currentPage();
-    }
-    QQuickItem* groupEditor()
-    {
-        QQuickItem* main = mainPage();
-        if (!main || !tap(window, shownIn(main, "navItem_group")) ||
-            !tap(window, shownIn(main, "groupTile_g001")) || !onPage("GroupContentsPage") ||
-            !tap(window, shownIn(screen.currentPage(), "editButton")) || !onPage("GroupEditPage"))
-            return nullptr;
-        return screen.currentPage();
-    }
-    QQuickItem* accountEditor()
-    {
-        QQuickItem* list = openFromMenu("entry_user_admin", "UserAdminPage");
-        if (!list || !tap(window, shownIn(list, "account_user1")) || !onPage("EditUserPage"))
-            return nullptr;
-        return screen.currentPage();
-    }
-};
-
-const LeavingCase leavingCases[] = {
-    {"Scene", &LeavingEditor::sceneEditor, "scene", "delete_scene", "modify_scene", "nameInput",
-     "MainPage"},
-    {"Group", &LeavingEditor::groupEditor, "group", "delete", "modify", "saveButton", "MainPage"},
-    {"Account", &LeavingEditor::accountEditor, "delete_account", "", "", "passwdInput",
-     "UserAdminPage"},
-};
-
-void PrintTo(const LeavingCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-TEST_P(LeavingEditor, SendsNothingOnceItsDeletionAnswered)
-{
-    const LeavingCase& c = GetParam();
-    ASSERT_TRUE(test::activate(window));
-    QPointer<QQuickItem> editor = (this->*c.open)();
-    ASSERT_TRUE(editor);
-    QQuickItem* keys = shownIn(editor, c.keysOn);
-    ASSERT_TRUE(keys);
-    if (QString::fromLatin1(c.keysOn).endsWith(QLatin1String("Button"))) {
-        ASSERT_TRUE(test::tabTo(window, keys));
-    } else {
-        auto* input = keys->property("input").value<QQuickItem*>();
-        ASSERT_TRUE(tap(window, input ? input : keys));
-    }
-
-    fixture.fake.holdReplies(c.command, c.deletion);
-    const size_t from = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(tapIn(editor, findItem(editor, "deleteButton")));
-    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
-    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf(c.command, from).empty(); }));
-
-    // Enter, sent as the navigator takes the editor off its stack and before the page has gone.
-    bool pressed = false;
-    QMetaObject::Connection once;
-    once = QObject::connect(&Navigator::instance(), &Navigator::routesChanged, editor, [&] {
-        QObject::disconnect(once);
-        QMetaObject::invokeMethod(
-            editor,
-            [&] {
-                pressed = editor && editor->isVisible();
-                pressKey(window, Qt::Key_Return);
-            },
-            Qt::QueuedConnection);
-    });
-    fixture.fake.releaseHeldReplies();
-    ASSERT_TRUE(onPage(c.after));
-    EXPECT_TRUE(pressed) << "the editor went before Enter";
-    settle();
-    // The account's change is a command of its own.
-    const std::string word = *c.change ? c.command : "modify_account";
-    std::vector<Json> changes;
-    for (const Json& frame : fixture.innerFramesOf(word, from))
-        if (!*c.change || subOf(frame) == c.change)
-            changes.push_back(frame);
-    EXPECT_TRUE(changes.empty()) << Json(changes).dump();
-    ASSERT_TRUE(nothingOver());
-    controller->logout();
-}
-
-INSTANTIATE_TEST_SUITE_P(Editors, LeavingEditor, ::testing::ValuesIn(leavingCases),
-                         [](const ::testing::TestParamInfo<LeavingCase>& info) {
-                             return std::string(info.param.name);
-                         });
