@@ -21,14 +21,6 @@ using kestil::test::ScriptedUiHost;
 
 namespace {
 
-// The sub-command of a request frame ([command, [sub, ...]]), or the command word itself.
-std::string subOf(const Json& frame)
-{
-    const Json& body = frame.size() > 1 ? frame[1] : Json();
-    return body.is_array() && !body.empty() && body[0].is_string() ? body[0].get<std::string>()
-                                                                   : frame[0].get<std::string>();
-}
-
 // The page as the navigator shows it: pushed over the route it is opened from, and named to the
 // navigator as the stack view names it.
 template <typename Page> std::unique_ptr<Page> pushed(const char* from, const char* route)
@@ -102,11 +94,7 @@ TEST(LeavingEditors, SendNoChangeOnceTheirDeletionWasAnswered)
             editor = std::move(account);
         }
         const auto framesOf = [&](const char* command, const char* sub, size_t from) {
-            std::vector<Json> found;
-            for (const Json& frame : live.framesOf(command, from))
-                if (!*sub || subOf(frame) == sub)
-                    found.push_back(frame);
-            return found;
+            return live.fixture.innerFramesOf(command, sub, from);
         };
 
         const size_t from = live.fixture.fake.receivedFrames().size();
