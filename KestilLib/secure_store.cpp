@@ -3,6 +3,7 @@
 #include "KestilLib/kestil_log.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <qt6keychain/keychain.h>
@@ -91,6 +92,8 @@ QCoro::Task<SecureRead> MemorySecureStore::read(QString key)
 
 QCoro::Task<bool> MemorySecureStore::write(QString key, QString value)
 {
+    if (writeDelay.count() > 0)
+        co_await QCoro::sleepFor(writeDelay);
     if (failWrites)
         co_return false;
     ++writeCount;

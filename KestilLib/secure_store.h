@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <chrono>
 
 namespace kestil {
 
@@ -57,6 +58,8 @@ public:
     QHash<QString, QString> values;
     QSet<QString> failingReads; // reads of these keys fail
     bool failWrites = false;    // every write fails
+    // Every write answers after this long, as a keyring that asks for its password does.
+    std::chrono::milliseconds writeDelay{0};
     int writeCount = 0;
 };
 

@@ -31,6 +31,8 @@ EditChangeoverPageModel {
         id: titleBar
         title: page.title
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -194,6 +196,7 @@ EditChangeoverPageModel {
             }
             DeleteButton {
                 objectName: "deleteButton"
+                enabled: !page.busy
                 visible: page.editing
                 anchors.horizontalCenter: parent.horizontalCenter
                 onClicked: page.remove()

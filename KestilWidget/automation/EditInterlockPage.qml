@@ -18,6 +18,8 @@ EditInterlockPageModel {
         id: titleBar
         title: page.title
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -63,6 +65,7 @@ EditInterlockPageModel {
             }
             DeleteButton {
                 objectName: "deleteButton"
+                enabled: !page.busy
                 visible: page.editing
                 anchors.horizontalCenter: parent.horizontalCenter
                 margin: 5

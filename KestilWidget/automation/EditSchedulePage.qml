@@ -18,6 +18,8 @@ EditSchedulePageModel {
         id: titleBar
         title: page.title
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -71,6 +73,8 @@ EditSchedulePageModel {
                 title: "actions"
                 StdIconButton {
                     objectName: "addAction"
+                    // Opens no page while a save or the deletion waits.
+                    enabled: !page.busy
                     asset: "assets/icons/add.svg"
                     iconColor: KestilColors.fontBlack
                     size: 30
@@ -82,12 +86,14 @@ EditSchedulePageModel {
                 delegate: ScheduleAction {
                     required property int index
                     objectName: "action_" + time
+                    enabled: !page.busy
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     onClicked: page.editAction(index)
                 }
             }
             DeleteButton {
                 objectName: "deleteButton"
+                enabled: !page.busy
                 visible: page.editing
                 anchors.horizontalCenter: parent.horizontalCenter
                 onClicked: page.remove()

@@ -19,6 +19,8 @@ Column {
         title: "action"
         StdIconButton {
             objectName: "addAction"
+            // Opens no page while a save or the deletion waits.
+            enabled: !tab.editor.busy
             asset: "assets/icons/add.svg"
             iconColor: KestilColors.fontBlack
             size: 30
@@ -35,6 +37,7 @@ Column {
             margin: 5
             InterlockCardRow {
                 objectName: "actionHeader"
+                enabled: !tab.editor.busy
                 width: card.cardWidth
                 icon: card.modelData.icon
                 title: card.modelData.title

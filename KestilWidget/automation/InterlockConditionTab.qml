@@ -102,6 +102,8 @@ Column {
         title: "condition"
         StdIconButton {
             objectName: "addCondition"
+            // Opens no page while a save or the deletion waits.
+            enabled: !tab.editor.busy
             asset: "assets/icons/add.svg"
             iconColor: KestilColors.fontBlack
             size: 30
@@ -118,6 +120,7 @@ Column {
             delegate: InterlockCardRow {
                 required property var modelData
                 objectName: "condition_" + modelData.index
+                enabled: !tab.editor.busy
                 width: rows.cardWidth
                 icon: modelData.icon
                 title: modelData.name

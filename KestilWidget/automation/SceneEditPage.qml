@@ -11,7 +11,7 @@ SceneEditPageModel {
     id: page
 
     function openIconSheet() {
-        if (page.editable)
+        if (page.editable && !page.busy)
             UiHost.showSafeModalBottomSheet(iconSheet, { "backgroundColor": KestilColors.background })
     }
 
@@ -23,6 +23,8 @@ SceneEditPageModel {
         id: titleBar
         title: page.title
         showSave: page.editable
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -100,6 +102,8 @@ SceneEditPageModel {
             title: "select_devices"
             StdIconButton {
                 objectName: "addAction"
+                // Opens no page while a save or the deletion waits.
+                enabled: !page.busy
                 asset: "assets/icons/add.svg"
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
@@ -123,6 +127,8 @@ SceneEditPageModel {
         Column {
             id: rows
             width: body.width
+            // The rows open no page while a save or the deletion waits.
+            enabled: !page.busy
             Repeater {
                 model: page.rows
                 delegate: SceneAction {
@@ -140,6 +146,7 @@ SceneEditPageModel {
         id: deleteButton
         objectName: "deleteButton"
         visible: !page.isNew && page.editable
+        enabled: !page.busy
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12

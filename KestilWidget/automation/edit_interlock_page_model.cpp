@@ -270,22 +270,26 @@ QVariantList EditInterlockPageModel::targetList() const
 
 void EditInterlockPageModel::addCondition()
 {
-    Navigator::instance().push(Routes::editInterlockCondition());
+    if (!busy())
+        Navigator::instance().push(Routes::editInterlockCondition());
 }
 
 void EditInterlockPageModel::editCondition(int index)
 {
-    Navigator::instance().push(Routes::editInterlockCondition(index));
+    if (!busy())
+        Navigator::instance().push(Routes::editInterlockCondition(index));
 }
 
 void EditInterlockPageModel::addAction()
 {
-    Navigator::instance().push(Routes::newInterlockAction(targetList()));
+    if (!busy())
+        Navigator::instance().push(Routes::newInterlockAction(targetList()));
 }
 
 void EditInterlockPageModel::editAction(const QString& target)
 {
-    Navigator::instance().push(Routes::editInterlockAction(target));
+    if (!busy())
+        Navigator::instance().push(Routes::editInterlockAction(target));
 }
 
 Json EditInterlockPageModel::conditionsToSend() const

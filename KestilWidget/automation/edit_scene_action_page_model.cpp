@@ -114,7 +114,8 @@ void EditSceneActionPageModel::chooseTarget()
 
 void EditSceneActionPageModel::done()
 {
-    if (_targetId.isEmpty())
+    // Once leaving, the command editor's keys are gone: a second "done" would store nothing.
+    if (busy() || _targetId.isEmpty())
         return;
     // The scene editor's actions as registered now.
     if (auto* sceneData = ksys().getProviderAs<JsonProvider>(keys::sceneData)) {
@@ -128,6 +129,8 @@ void EditSceneActionPageModel::done()
 
 void EditSceneActionPageModel::back()
 {
+    if (busy())
+        return;
     _removeProviders();
     closeOwnPage();
 }

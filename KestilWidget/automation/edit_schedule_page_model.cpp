@@ -200,6 +200,8 @@ void EditSchedulePageModel::addAction()
 
 QCoro::Task<void> EditSchedulePageModel::addActionTask()
 {
+    if (busy())
+        co_return;
     if (!hasTarget()) {
         co_await ConfDialog::error(this, QStringLiteral("sel_device"));
         co_return;
@@ -210,7 +212,7 @@ QCoro::Task<void> EditSchedulePageModel::addActionTask()
 void EditSchedulePageModel::editAction(int row)
 {
     const QString time = _cards->timeAt(row);
-    if (hasTarget() && !time.isEmpty())
+    if (!busy() && hasTarget() && !time.isEmpty())
         Navigator::instance().push(
             Routes::scheduleAction(_dev->get(), time, _cards->actionsAt(row)));
 }
@@ -222,19 +224,19 @@ void EditSchedulePageModel::save()
 
 QCoro::Task<void> EditSchedulePageModel::saveTask()
 {
-    if (_busy || leaving())
+    if (busy())
         co_return;
     if (!_setUp)
         setup();
     QPointer<EditSchedulePageModel> self(this);
-    _busy = true;
+    setBusy(true);
     _saveWord.clear();
     // Named: a task made inside the awaited expression does not outlive it with g++ 12.
     QCoro::Task<void> steps = storeSteps();
     co_await run(std::move(steps), [this](bool answered) { return finishSave(answered); },
                  {.waiting = true});
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 QCoro::Task<void> EditSchedulePageModel::storeSteps()
@@ -322,10 +324,10 @@ void EditSchedulePageModel::remove()
 
 QCoro::Task<void> EditSchedulePageModel::removeTask()
 {
-    if (!editing() || _busy)
+    if (!editing() || busy())
         co_return;
     QPointer<EditSchedulePageModel> self(this);
-    _busy = true;
+    setBusy(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (self && sure.value_or(false)) {
         // The program first: a refused deletion must not leave it naming a deleted pattern.
@@ -336,7 +338,7 @@ QCoro::Task<void> EditSchedulePageModel::removeTask()
                      [this](std::optional<bool> deleted) { return finishRemove(deleted); });
     }
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> deleted)
@@ -369,7 +371,7 @@ void EditSchedulePageModel::leave()
 void EditSchedulePageModel::back()
 {
     // A save or a deletion under way ends the page itself.
-    if (_busy)
+    if (busy())
         return;
     _removeProvider();
     closeOwnPage();

@@ -96,7 +96,6 @@ private:
     QPointer<StateProvider> _tick;
     QString _programId;
     bool _setUp = false;
-    bool _busy = false;
     QString _saveWord;
 
     QString _patternId;

@@ -14,7 +14,7 @@ void InterlockEditorPage::done()
 
 QCoro::Task<void> InterlockEditorPage::doneTask()
 {
-    if (_busy)
+    if (busy())
         co_return;
     const QString refusal = writeEntry();
     if (refusal.isEmpty()) {
@@ -22,10 +22,10 @@ QCoro::Task<void> InterlockEditorPage::doneTask()
         co_return;
     }
     QPointer<InterlockEditorPage> self(this);
-    _busy = true;
+    setBusy(true);
     co_await ConfDialog::error(this, refusal);
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 void InterlockEditorPage::remove()
@@ -35,14 +35,14 @@ void InterlockEditorPage::remove()
 
 QCoro::Task<void> InterlockEditorPage::removeTask()
 {
-    if (!editingEntry() || _busy)
+    if (!editingEntry() || busy())
         co_return;
     QPointer<InterlockEditorPage> self(this);
-    _busy = true;
+    setBusy(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
-    _busy = false;
+    setBusy(false);
     if (!sure.value_or(false))
         co_return;
     eraseEntry();
@@ -51,7 +51,7 @@ QCoro::Task<void> InterlockEditorPage::removeTask()
 
 void InterlockEditorPage::back()
 {
-    if (!_busy)
+    if (!busy())
         close();
 }
 

@@ -33,8 +33,6 @@ protected:
 
 private:
     void close();
-
-    bool _busy = false;
 };
 
 } // namespace kestil

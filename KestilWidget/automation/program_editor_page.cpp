@@ -33,12 +33,12 @@ void ProgramEditorPage::save()
 
 QCoro::Task<void> ProgramEditorPage::saveTask()
 {
-    if (_busy || leaving())
+    if (busy())
         co_return;
     if (!_setUp)
         setup();
     QPointer<ProgramEditorPage> self(this);
-    _busy = true;
+    setBusy(true);
     const QString typed = name();
     if (typed.isEmpty()) {
         co_await ConfDialog::error(this, QStringLiteral("no_name"));
@@ -52,7 +52,7 @@ QCoro::Task<void> ProgramEditorPage::saveTask()
         co_await run(std::move(request), std::move(saved), {.waiting = true});
     }
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 QCoro::Task<bool> ProgramEditorPage::storedWhenAdded(QCoro::Task<Json> add)
@@ -68,10 +68,10 @@ void ProgramEditorPage::remove()
 
 QCoro::Task<void> ProgramEditorPage::removeTask()
 {
-    if (!editing() || _busy)
+    if (!editing() || busy())
         co_return;
     QPointer<ProgramEditorPage> self(this);
-    _busy = true;
+    setBusy(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (self && sure.value_or(false)) {
         // Named: g++ 12 destroys what is made inside an awaited expression twice.
@@ -82,7 +82,7 @@ QCoro::Task<void> ProgramEditorPage::removeTask()
         co_await run(std::move(request), std::move(deleted));
     }
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, QString refusalWord)
@@ -100,7 +100,7 @@ QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, QString
 void ProgramEditorPage::back()
 {
     // A save or a deletion under way ends the page itself.
-    if (_busy)
+    if (busy())
         return;
     removeProviders();
     closeOwnPage();

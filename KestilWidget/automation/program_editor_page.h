@@ -66,7 +66,6 @@ protected:
     QCoro::Task<void> finish(std::optional<bool> changed, QString refusalWord);
 
     QPointer<StateProvider> _tick;
-    bool _busy = false;
     // setup() has registered the providers.
     bool _setUp = false;
 

@@ -123,14 +123,6 @@ QVariantList SceneEditPageModel::rows() const
     return rows;
 }
 
-void SceneEditPageModel::setBusy(bool busy)
-{
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    Q_EMIT busyChanged();
-}
-
 void SceneEditPageModel::save()
 {
     run(saveTask());
@@ -159,7 +151,7 @@ QCoro::Task<bool> SceneEditPageModel::_addScene()
 
 QCoro::Task<void> SceneEditPageModel::saveTask()
 {
-    if (_busy || !_editable)
+    if (busy() || !_editable)
         co_return;
     setBusy(true);
     co_await finish(_addScene(), QStringLiteral("no_name"));
@@ -172,7 +164,7 @@ void SceneEditPageModel::remove()
 
 QCoro::Task<void> SceneEditPageModel::removeTask()
 {
-    if (_busy || isNew() || !_editable)
+    if (busy() || isNew() || !_editable)
         co_return;
     setBusy(true);
     QPointer<SceneEditPageModel> self(this);
@@ -220,27 +212,27 @@ void SceneEditPageModel::_closePage()
 {
     providers().remove(keys::name);
     providers().remove(keys::icon);
-    Navigator::instance().popUntil(Routes::mainPage);
+    closeOwnPage(Routes::mainPage);
 }
 
 void SceneEditPageModel::back()
 {
     // A save or a deletion under way closes the page itself.
-    if (_busy)
+    if (busy())
         return;
-    Navigator::instance().popUntil(Routes::mainPage);
+    closeOwnPage(Routes::mainPage);
 }
 
 void SceneEditPageModel::addAction()
 {
-    if (_editable)
+    if (_editable && !busy())
         Navigator::instance().push(
             Routes::editSceneAction(QString::fromStdString(actionMap().dump())));
 }
 
 void SceneEditPageModel::openAction(const QString& pointId)
 {
-    if (_editable)
+    if (_editable && !busy())
         Navigator::instance().push(
             Routes::editSceneAction(QString::fromStdString(actionMap().dump()), pointId));
 }
@@ -252,7 +244,7 @@ void SceneEditPageModel::removeAction(const QString& pointId)
 
 QCoro::Task<void> SceneEditPageModel::removeActionTask(QString pointId)
 {
-    if (!_editable)
+    if (!_editable || busy())
         co_return;
     QPointer<SceneEditPageModel> self(this);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);

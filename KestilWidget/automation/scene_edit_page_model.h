@@ -32,7 +32,6 @@ class SceneEditPageModel : public kestil::KestilScreen
     // One map per ActionMap entry, in its order: "id", "known" (the point is listed), "name",
     // "lines" [{"label", "icon", "text", "colour" ("#rrggbb", or empty for the usual grey)}].
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit SceneEditPageModel(QQuickItem* parent = nullptr);
@@ -47,7 +46,6 @@ public:
     QString iconKey() const;
     QString iconAsset() const;
     QVariantList rows() const;
-    bool busy() const { return _busy; }
     // The ActionMap as "sceneData" holds it now.
     Json actionMap() const;
     // A target's point record; empty when the point is not listed.
@@ -73,20 +71,19 @@ public:
     QCoro::Task<bool> _addScene();
     // The list's tick becomes the time in ms, so the scene list rebuilds.
     void _reload();
-    // Removes "name" and "icon" and pops until the main page.
+    // Removes "name" and "icon" and closes the page and those it was opened from, down to the
+    // main page.
     void _closePage();
 
 Q_SIGNALS:
     void setUpChanged();
     void iconChanged();
     void rowsChanged();
-    void busyChanged();
 
 protected:
     void componentComplete() override;
 
 private:
-    void setBusy(bool busy);
     // Runs a save or deletion: on true the list reloads and the page closes; a refusal shows
     // `refusal`, no answer "connection_timeout", and the page keeps its values.
     QCoro::Task<void> finish(QCoro::Task<bool> request, QString refusal);
@@ -95,7 +92,6 @@ private:
     QString _sceneId;
     bool _setUp = false;
     bool _editable = false;
-    bool _busy = false;
     QString _initialName;
     // The record's owner; null for a new scene or a record without one.
     Json _owner;

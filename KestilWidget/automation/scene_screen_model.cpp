@@ -134,17 +134,9 @@ void SceneScreenModel::deleteCallback(const QString& sceneId)
     run(deleteTask(sceneId));
 }
 
-void SceneScreenModel::setBusy(bool busy)
-{
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    Q_EMIT busyChanged();
-}
-
 QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
 {
-    if (_busy)
+    if (busy())
         co_return;
     setBusy(true);
     const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);

@@ -54,7 +54,6 @@ class SceneScreenModel : public kestil::KestilScreen
     Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY favoriteChanged)
     // Per tile the roles "sceneId", "name", "iconAsset" and "owner" (text; "null" for none).
     Q_PROPERTY(kestil::SceneTileModel* tiles READ tiles CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit SceneScreenModel(QQuickItem* parent = nullptr);
@@ -64,7 +63,6 @@ public:
     bool favorite() const { return _tiles->favoritesOnly(); }
     void setFavorite(bool favorite);
     SceneTileModel* tiles() const { return _tiles; }
-    bool busy() const { return _busy; }
 
     Q_INVOKABLE bool isFavorite(const QString& sceneId) const;
     Q_INVOKABLE void setFavoriteScene(const QString& sceneId, bool on);
@@ -85,17 +83,13 @@ public:
 Q_SIGNALS:
     void reloadChanged();
     void favoriteChanged();
-    void busyChanged();
     // A tile's star changed.
     void starChanged(const QString& sceneId);
     // The scene of the open sheet is gone: the sheet closes.
     void sheetDone();
 
 private:
-    void setBusy(bool busy);
-
     IntProvider* _reload = nullptr;
-    bool _busy = false;
     SceneTileModel* _tiles;
 };
 

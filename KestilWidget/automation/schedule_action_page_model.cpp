@@ -70,7 +70,7 @@ Json ScheduleActionPageModel::workingMap() const
 
 void ScheduleActionPageModel::done()
 {
-    if (_busy || !_setUp)
+    if (busy() || !_setUp)
         return;
     const std::string time = _timeProvider->get().toStdString();
     const Json commands = _editor->getActions(ksys());
@@ -95,14 +95,14 @@ void ScheduleActionPageModel::remove()
 
 QCoro::Task<void> ScheduleActionPageModel::removeTask()
 {
-    if (!editing() || _busy)
+    if (!editing() || busy())
         co_return;
     QPointer<ScheduleActionPageModel> self(this);
-    _busy = true;
+    setBusy(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
-    _busy = false;
+    setBusy(false);
     if (!sure.value_or(false))
         co_return;
     if (JsonProvider* pattern = patternProvider())
@@ -113,7 +113,7 @@ QCoro::Task<void> ScheduleActionPageModel::removeTask()
 
 void ScheduleActionPageModel::back()
 {
-    if (_busy)
+    if (busy())
         return;
     _removeProviders();
     closeOwnPage();

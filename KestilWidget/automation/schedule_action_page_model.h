@@ -66,7 +66,6 @@ private:
     QString _actions;
     QString _pointName;
     bool _setUp = false;
-    bool _busy = false;
     QPointer<TextProvider> _timeProvider;
     OperationScreen* _editor = nullptr;
 };

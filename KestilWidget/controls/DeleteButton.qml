@@ -13,6 +13,8 @@ Item {
 
     implicitWidth: box.width + 2 * margin
     implicitHeight: box.height + 2 * margin
+    // Disabled (by itself or the page around it): drawn faded.
+    opacity: enabled ? 1 : 0.4
 
     KestilShadow {
         anchors.fill: box

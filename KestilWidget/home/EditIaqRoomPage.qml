@@ -18,6 +18,8 @@ EditIaqRoomPageModel {
         id: titleBar
         title: page.title
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -51,6 +53,8 @@ EditIaqRoomPageModel {
                 title: "select_device"
                 StdIconButton {
                     objectName: "addPoint"
+                    // Opens no page while a save or the deletion waits.
+                    enabled: !page.busy
                     asset: "assets/icons/add.svg"
                     iconColor: KestilColors.fontBlack
                     size: 30
@@ -61,6 +65,7 @@ EditIaqRoomPageModel {
                 model: page.entries
                 delegate: IaqSettings {
                     required property var modelData
+                    enabled: !page.busy
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     frameWidth: page.cardWidth
                     entry: modelData
@@ -70,6 +75,7 @@ EditIaqRoomPageModel {
             }
             DeleteButton {
                 objectName: "deleteButton"
+                enabled: !page.busy
                 visible: !page.newRoom && !page.hideDelete
                 anchors.horizontalCenter: parent.horizontalCenter
                 onClicked: page.remove()

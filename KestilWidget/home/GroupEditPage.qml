@@ -32,6 +32,8 @@ GroupEditPageModel {
         id: titleBar
         title: page.isNew ? "add_group" : "edit_group"
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -163,6 +165,7 @@ GroupEditPageModel {
                 objectName: "deleteButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: !page.isNew
+                enabled: !page.busy
                 onClicked: page.remove()
             }
         }

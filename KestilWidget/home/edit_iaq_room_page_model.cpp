@@ -128,12 +128,16 @@ QStringList EditIaqRoomPageModel::candidates(bool adding) const
 
 void EditIaqRoomPageModel::addEntry()
 {
+    if (busy())
+        return;
     Navigator::instance().push(
         Routes::editIaqValue(candidates(true), QString(), QVariantList{0.0, 0.0}));
 }
 
 void EditIaqRoomPageModel::editEntry(const QString& pointId)
 {
+    if (busy())
+        return;
     const Json pair = _data ? json::field(_data->get(), pointId.toStdString().c_str()) : Json();
     Navigator::instance().push(
         Routes::editIaqValue(candidates(false), pointId,
@@ -147,6 +151,8 @@ void EditIaqRoomPageModel::deleteEntry(const QString& pointId)
 
 QCoro::Task<void> EditIaqRoomPageModel::deleteEntryTask(QString pointId)
 {
+    if (busy())
+        co_return;
     QPointer<EditIaqRoomPageModel> self(this);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self || !sure.value_or(false) || !_data)
@@ -173,12 +179,12 @@ void EditIaqRoomPageModel::save()
 
 QCoro::Task<void> EditIaqRoomPageModel::saveTask()
 {
-    if (_busy || leaving())
+    if (busy())
         co_return;
     if (!_setUp)
         setup();
     QPointer<EditIaqRoomPageModel> self(this);
-    _busy = true;
+    setBusy(true);
     const QString name = _name->get();
     if (name.isEmpty()) {
         co_await ConfDialog::error(this, QStringLiteral("no_name"));
@@ -197,7 +203,7 @@ QCoro::Task<void> EditIaqRoomPageModel::saveTask()
                      {.waiting = true});
     }
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 void EditIaqRoomPageModel::remove()
@@ -207,10 +213,10 @@ void EditIaqRoomPageModel::remove()
 
 QCoro::Task<void> EditIaqRoomPageModel::removeTask()
 {
-    if (newRoom() || _busy)
+    if (newRoom() || busy())
         co_return;
     QPointer<EditIaqRoomPageModel> self(this);
-    _busy = true;
+    setBusy(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (self && sure.value_or(false)) {
         KestilController* controller = currentController();
@@ -222,7 +228,7 @@ QCoro::Task<void> EditIaqRoomPageModel::removeTask()
         });
     }
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> change,
@@ -240,7 +246,7 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
 void EditIaqRoomPageModel::back()
 {
     // A save or a deletion under way ends the page itself.
-    if (_busy)
+    if (busy())
         return;
     _popPage();
 }

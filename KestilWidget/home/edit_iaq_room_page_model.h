@@ -82,7 +82,6 @@ private:
     QString _roomID;
     bool _hideDelete = false;
     bool _setUp = false;
-    bool _busy = false;
     QString _initialName;
     QPointer<TextProvider> _name;
     QPointer<JsonProvider> _data;

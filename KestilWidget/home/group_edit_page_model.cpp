@@ -5,7 +5,6 @@
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 
@@ -176,14 +175,6 @@ QStringList GroupEditPageModel::valueOrder() const
     return currentChoices().value;
 }
 
-void GroupEditPageModel::setBusy(bool busy)
-{
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    Q_EMIT busyChanged();
-}
-
 QCoro::Task<QString> GroupEditPageModel::_submitGroup()
 {
     const QString name = _name ? _name->get() : QString();
@@ -222,7 +213,7 @@ void GroupEditPageModel::save()
 
 QCoro::Task<void> GroupEditPageModel::saveTask()
 {
-    if (_busy)
+    if (busy())
         co_return;
     setBusy(true);
     QPointer<GroupEditPageModel> self(this);
@@ -248,7 +239,7 @@ void GroupEditPageModel::remove()
 
 QCoro::Task<void> GroupEditPageModel::removeTask()
 {
-    if (isNew() || _busy)
+    if (isNew() || busy())
         co_return;
     QPointer<GroupEditPageModel> self(this);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
@@ -274,7 +265,8 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
 
 void GroupEditPageModel::back()
 {
-    leave(!_popOnce);
+    if (!busy())
+        leave(!_popOnce);
 }
 
 void GroupEditPageModel::leave(bool toMain)
@@ -282,10 +274,7 @@ void GroupEditPageModel::leave(bool toMain)
     for (const QString& key :
          {keys::name, keys::icon, keys::selection, keys::temp_targ, keys::value_targ})
         providers().remove(key);
-    if (toMain)
-        Navigator::instance().popUntil(Routes::mainPage);
-    else
-        closeOwnPage();
+    closeOwnPage(toMain ? Routes::mainPage : QString());
 }
 
 } // namespace kestil

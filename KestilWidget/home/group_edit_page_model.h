@@ -30,7 +30,6 @@ class GroupEditPageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList tempOrder READ tempOrder NOTIFY choicesChanged)
     Q_PROPERTY(QVariantMap valueChoices READ valueChoices NOTIFY choicesChanged)
     Q_PROPERTY(QStringList valueOrder READ valueOrder NOTIFY choicesChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit GroupEditPageModel(QQuickItem* parent = nullptr);
@@ -47,7 +46,6 @@ public:
     QStringList tempOrder() const;
     QVariantMap valueChoices() const;
     QStringList valueOrder() const;
-    bool busy() const { return _busy; }
 
     // Registers the five providers from the group (done once, when QML has set the arguments).
     void setup();
@@ -72,7 +70,6 @@ public:
 Q_SIGNALS:
     void setUpChanged();
     void choicesChanged();
-    void busyChanged();
 
 protected:
     void componentComplete() override;
@@ -83,7 +80,7 @@ private:
         QString id;
         Json record;
     };
-    void setBusy(bool busy);
+    // Closes the page, and the pages it was opened from down to the main page when `toMain`.
     void leave(bool toMain);
     std::vector<int> selectedPositions() const;
     Choices currentChoices() const;
@@ -92,7 +89,6 @@ private:
     QString _groupId;
     bool _popOnce = false;
     bool _setUp = false;
-    bool _busy = false;
     QString _initialName;
     std::vector<Candidate> _candidates;
     TextProvider* _name = nullptr;

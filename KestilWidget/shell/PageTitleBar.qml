@@ -2,12 +2,15 @@ import QtQuick
 import Kestil.Shell
 
 // The title bar of the settings and editor pages: the back arrow, the centred title word and an
-// optional text button at the right ("save" unless `saveWord` names another word).
+// optional text button at the right ("save" unless `saveWord` names another word). A page that
+// ignores either while a request waits says so, and it is drawn disabled.
 Rectangle {
     id: bar
     property string title
     property bool showSave: false
     property string saveWord: "save"
+    property bool backEnabled: true
+    property bool saveEnabled: true
     property Component trailing: null
     signal backClicked
     signal saveClicked
@@ -18,6 +21,7 @@ Rectangle {
 
     StdIconButton {
         objectName: "backButton"
+        enabled: bar.backEnabled
         anchors.left: parent.left
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
@@ -36,6 +40,8 @@ Rectangle {
     Item {
         objectName: "saveButton"
         visible: bar.showSave
+        enabled: bar.saveEnabled
+        opacity: enabled ? 1 : 0.4
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter

@@ -26,6 +26,8 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
+    // Disabled (by itself or the page around it): drawn faded.
+    opacity: enabled ? 1 : 0.4
 
     Rectangle {
         anchors.fill: parent

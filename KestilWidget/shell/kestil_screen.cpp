@@ -123,10 +123,27 @@ void KestilScreen::setDisconnected(bool disconnected)
     Q_EMIT disconnectedChanged();
 }
 
+void KestilScreen::setBusy(bool busy)
+{
+    const bool was = this->busy();
+    _busy = busy;
+    if (this->busy() != was)
+        Q_EMIT busyChanged();
+}
+
 void KestilScreen::closeOwnPage()
 {
+    closeOwnPage(QString());
+}
+
+void KestilScreen::closeOwnPage(const QString& downTo)
+{
+    const bool was = busy();
     _leaving = true;
-    Navigator::instance().close(this);
+    if (!was)
+        Q_EMIT busyChanged();
+    if (Navigator::instance().close(this) && !downTo.isEmpty())
+        Navigator::instance().popUntil(downTo);
 }
 
 void KestilScreen::showWaitingScreen()

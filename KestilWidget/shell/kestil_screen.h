@@ -55,6 +55,9 @@ class KestilScreen : public QQuickItem
     Q_PROPERTY(bool disconnected READ disconnected NOTIFY disconnectedChanged)
     // Pages that must not be left by the system's back request say so.
     Q_PROPERTY(bool refusesBack READ refusesBack WRITE setRefusesBack NOTIFY refusesBackChanged)
+    // A save or a deletion of the page waits for its answer, or the page is leaving: the page
+    // draws the buttons it ignores meanwhile disabled, and its rows open nothing.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit KestilScreen(QQuickItem* parent = nullptr);
@@ -71,9 +74,15 @@ public:
     // when its save or deletion answers, however the person moved on meanwhile. Nothing when the
     // page has already left.
     Q_INVOKABLE void closeOwnPage();
+    // The same, and then the pages below it down to the topmost page of `route` (those it was
+    // opened from); nothing at all when the page has already left.
+    void closeOwnPage(const QString& downTo);
     // True once the page closed itself: it is leaving, and sends nothing more (its save after its
     // record was deleted).
     bool leaving() const { return _leaving; }
+    // A request of the page waits, or the page is leaving: whatever would send, ask or open
+    // something does nothing.
+    bool busy() const { return _busy || _leaving; }
     // Opens the waiting overlay once; a second call while it is open does nothing.
     Q_INVOKABLE void showWaitingScreen();
     // Closes this page's own overlay, if it has one open.
@@ -165,9 +174,13 @@ Q_SIGNALS:
     void waitingChanged();
     void disconnectedChanged();
     void refusesBackChanged();
+    void busyChanged();
 
 protected:
     void componentComplete() override;
+    // Set while a save or a deletion is asked or waits for its answer; cleared once it ended
+    // without the page leaving.
+    void setBusy(bool busy);
 
 private:
     class WaitingGuard
@@ -191,6 +204,7 @@ private:
     bool _waiting = false;
     bool _disconnected = false;
     bool _refusesBack = false;
+    bool _busy = false;
     bool _leaving = false;
     QPointer<TextProvider> _watchedStatus;
     QMetaObject::Connection _statusConnection;

@@ -62,7 +62,9 @@ QCoro::Task<void> ControllerRegistrationPageModel::search()
 
 QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
 {
-    const std::string mac = chosen().toStdString();
+    // Read before the save: the page may be gone once it answers (Back from the login page).
+    const QString choice = chosen();
+    const std::string mac = choice.toStdString();
     if (mac.empty() || !foundRecords().contains(mac))
         co_return false;
     QPointer<ControllerRegistrationPageModel> self(this);
@@ -70,7 +72,7 @@ QCoro::Task<bool> ControllerRegistrationPageModel::registerChosen()
     record["macaddr"] = mac;
     const bool saved = co_await ksys().updateControllerInfo(std::move(record));
     if (!saved) {
-        qCWarning(lcUi).noquote() << "ERR: controller not registered" << chosen();
+        qCWarning(lcUi).noquote() << "ERR: controller not registered" << choice;
         co_return false;
     }
     if (self)

@@ -18,6 +18,8 @@ EditUserPageModel {
         id: titleBar
         title: page.titleKey
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page.save()
     }
@@ -196,6 +198,7 @@ EditUserPageModel {
         id: deleteButton
         objectName: "deleteButton"
         visible: page.editing
+        enabled: !page.busy
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         height: visible ? implicitHeight : 0

@@ -291,10 +291,11 @@ void EditUserPageModel::save()
 
 QCoro::Task<void> EditUserPageModel::saveTask()
 {
-    // No waiting overlay covers "save": a second tap while the request runs sends nothing.
-    if (_busy)
+    // No waiting overlay covers "save": a second tap while the request runs sends nothing, and
+    // none once the page is leaving.
+    if (busy())
         co_return;
-    _busy = true;
+    setBusy(true);
     QPointer<EditUserPageModel> self(this);
     if (!_setUp)
         setup();
@@ -347,7 +348,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
         co_await ConfDialog::error(this, word);
     });
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 void EditUserPageModel::remove()
@@ -358,15 +359,15 @@ void EditUserPageModel::remove()
 QCoro::Task<void> EditUserPageModel::removeTask()
 {
     // Nor on "delete": a second tap while the first is asked or sent opens and sends nothing.
-    if (!_editing || _busy)
+    if (!_editing || busy())
         co_return;
     QPointer<EditUserPageModel> self(this);
-    _busy = true;
+    setBusy(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
     if (!sure.value_or(false)) {
-        _busy = false;
+        setBusy(false);
         co_return;
     }
     KestilController* controller = currentController();
@@ -382,12 +383,12 @@ QCoro::Task<void> EditUserPageModel::removeTask()
         co_await ConfDialog::error(this, result);
     });
     if (self)
-        _busy = false;
+        setBusy(false);
 }
 
 void EditUserPageModel::back()
 {
-    if (_busy)
+    if (busy())
         return;
     closeOwnPage();
 }

@@ -113,8 +113,6 @@ private:
     Json _record;
     bool _editing = false;
     bool _setUp = false;
-    // A save or a deletion under way: no second request, no second confirmation.
-    bool _busy = false;
     QVariantList _languageItems;
     QStringList _pointIds;
     QString _initialName;

@@ -1,8 +1,10 @@
 // Late replies close the page that asked, in the app's root view on a real display (Xvfb)
 // against the fake controller, used as a person does (taps, typed text): an editor's deletion or
-// save is held at the fake while a page or sheet is opened over the editor, then let go. The
-// list is then on top with nothing over it and shows what became of the record, and the editor
-// sends nothing more.
+// save is held at the fake while a sheet (or, beside a save that leaves the editor usable, a
+// page) is opened over the editor, then let go. The list is then on top with nothing over it and
+// shows what became of the record, and the editor sends nothing more. While a deletion or an add
+// is held, the buttons the editor ignores are drawn disabled and do nothing, Enter and the back
+// keys do nothing, and its rows open no page; after a refusal all of it works again.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
@@ -13,19 +15,28 @@
 #include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace kestil;
 using namespace std::chrono_literals;
 using kestil::test::findItem;
+using kestil::test::pressKey;
 using kestil::test::tap;
 using kestil::test::waitUntil;
 
 namespace {
+
+// A wait that proves nothing more comes.
+void settle()
+{
+    waitUntil([] { return false; }, 300ms);
+}
 
 // The sub-command of a request frame ([command, [sub, ...]]), or the command word itself.
 std::string subOf(const Json& frame)
@@ -35,86 +46,158 @@ std::string subOf(const Json& frame)
                                                                    : frame[0].get<std::string>();
 }
 
-// An editor opened on a stored record of a System menu list, whose deletion is held while a page,
-// a sheet or both are opened over it.
-struct Case
+// An editor of a System menu list, opened on a stored record (or, without a row, on a new one
+// by the list's "+"), with the request its deletion (or its add) sends.
+struct Editor
 {
-    const char* name;
     const char* menuEntry;
     const char* listPage;
     const char* row;
     const char* editorPage;
     // Drawn once the editor holds the record.
     const char* ready;
-    // The deletion's request (an empty sub: any).
+    // The request (an empty sub: any).
     const char* command;
-    const char* sub = "";
+    const char* sub;
+};
+
+const Editor interlockEditor{.menuEntry = "entry_interlock",
+                             .listPage = "InterlockPage",
+                             .row = "program_ilk003",
+                             .editorPage = "EditInterlockPage",
+                             .ready = "condition_0",
+                             .command = "interlock",
+                             .sub = "delete_program"};
+const Editor scheduleEditor{.menuEntry = "entry_schedule",
+                            .listPage = "SchedulePage",
+                            .row = "program_prog003",
+                            .editorPage = "EditSchedulePage",
+                            .ready = "action_06:30",
+                            .command = "schedule",
+                            .sub = "delete_program"};
+// The room file written without the room is its deletion.
+const Editor roomEditor{.menuEntry = "entry_iaq_room_set",
+                        .listPage = "IaqSettingsPage",
+                        .row = "room_0",
+                        .editorPage = "EditIaqRoomPage",
+                        .ready = "entry_p005",
+                        .command = "save_json",
+                        .sub = ""};
+const Editor changeoverEditor{.menuEntry = "entry_change_over",
+                              .listPage = "ChangeoverPage",
+                              .row = "program_cog002",
+                              .editorPage = "EditChangeoverPage",
+                              .ready = "member_p024",
+                              .command = "changeover",
+                              .sub = "delete"};
+const Editor accountEditor{.menuEntry = "entry_user_admin",
+                           .listPage = "UserAdminPage",
+                           .row = "account_user1",
+                           .editorPage = "EditUserPage",
+                           .ready = "passwdInput",
+                           .command = "delete_account",
+                           .sub = ""};
+const Editor newAccount{.menuEntry = "entry_user_admin",
+                        .listPage = "UserAdminPage",
+                        .row = nullptr,
+                        .editorPage = "EditUserPage",
+                        .ready = "passwdInput",
+                        .command = "add_account",
+                        .sub = ""};
+
+// A deletion held while a sheet is opened over the editor (its rows open no page meanwhile).
+struct Case
+{
+    const char* name;
+    Editor editor;
     // Requests that would store the record again.
     std::vector<std::string> saves;
-    // Opens a page over the editor.
-    const char* pageOpener = nullptr;
-    const char* page = nullptr;
-    // Opens a sheet, with `sheetItem` in it, over the page on top.
+    // Opens a sheet, with `sheetItem` in it, over the editor.
     const char* sheetOpener = nullptr;
     const char* sheetItem = nullptr;
 };
 
 const Case deletionCases[] = {
     {.name = "Interlock",
-     .menuEntry = "entry_interlock",
-     .listPage = "InterlockPage",
-     .row = "program_ilk003",
-     .editorPage = "EditInterlockPage",
-     .ready = "condition_0",
-     .command = "interlock",
-     .sub = "delete_program",
+     .editor = interlockEditor,
      .saves = {"modify_program", "add_program"},
-     .pageOpener = "condition_0",
-     .page = "EditInterlockConditionPage"},
+     .sheetOpener = "execCondition",
+     .sheetItem = "drumWheel"},
     {.name = "Schedule",
-     .menuEntry = "entry_schedule",
-     .listPage = "SchedulePage",
-     .row = "program_prog003",
-     .editorPage = "EditSchedulePage",
-     .ready = "action_06:30",
-     .command = "schedule",
-     .sub = "delete_program",
+     .editor = scheduleEditor,
      .saves = {"modify_pattern", "add_pattern", "modify_program", "add_program"},
-     .pageOpener = "action_06:30",
-     .page = "ScheduleActionPage",
-     .sheetOpener = "timeSelector",
-     .sheetItem = "hourWheel"},
-    // The room file written without the room.
-    {.name = "IaqRoom",
-     .menuEntry = "entry_iaq_room_set",
-     .listPage = "IaqSettingsPage",
-     .row = "room_0",
-     .editorPage = "EditIaqRoomPage",
-     .ready = "entry_p005",
-     .command = "save_json",
-     .saves = {"save_json"},
-     .pageOpener = "addPoint",
-     .page = "EditIaqValuePage"},
-    // No page over the changeover editor: its member sheet.
+     .sheetOpener = "daysButton",
+     .sheetItem = "multiRow0"},
+    // Nothing opens over the room editor meanwhile.
+    {.name = "IaqRoom", .editor = roomEditor, .saves = {"save_json"}},
     {.name = "Changeover",
-     .menuEntry = "entry_change_over",
-     .listPage = "ChangeoverPage",
-     .row = "program_cog002",
-     .editorPage = "EditChangeoverPage",
-     .ready = "member_p024",
-     .command = "changeover",
-     .sub = "delete",
+     .editor = changeoverEditor,
      .saves = {"modify", "add"},
      .sheetOpener = "addMembers",
      .sheetItem = "memberList"},
 };
 
-void PrintTo(const Case& c, std::ostream* out)
+// A deletion (or a new account's add) held, then refused.
+struct HeldCase
+{
+    const char* name;
+    Editor editor;
+    // The requests a save sends: a command with its sub, or alone.
+    std::vector<std::pair<std::string, std::string>> saves;
+    // A field whose Enter saves.
+    const char* enterField = "nameInput";
+    // Rows and buttons that open a page over the editor, and the page the first opens.
+    std::vector<const char*> openers = {};
+    const char* openedPage = nullptr;
+};
+
+const HeldCase heldCases[] = {
+    {.name = "InterlockDeletion",
+     .editor = interlockEditor,
+     .saves = {{"interlock", "modify_program"}, {"interlock", "add_program"}},
+     .openers = {"condition_0", "addCondition"},
+     .openedPage = "EditInterlockConditionPage"},
+    {.name = "ScheduleDeletion",
+     .editor = scheduleEditor,
+     .saves = {{"schedule", "modify_pattern"},
+               {"schedule", "add_pattern"},
+               {"schedule", "modify_program"},
+               {"schedule", "add_program"}},
+     .openers = {"action_06:30", "addAction"},
+     .openedPage = "ScheduleActionPage"},
+    {.name = "ChangeoverDeletion",
+     .editor = changeoverEditor,
+     .saves = {{"changeover", "modify"}, {"changeover", "add"}}},
+    // A save writes the room file too.
+    {.name = "RoomDeletion",
+     .editor = roomEditor,
+     .saves = {{"save_json", ""}},
+     .openers = {"entry_p005", "addPoint"},
+     .openedPage = "EditIaqValuePage"},
+    {.name = "AccountDeletion",
+     .editor = accountEditor,
+     .saves = {{"modify_account", ""}, {"add_account", ""}},
+     .enterField = "passwdInput"},
+    {.name = "AccountAdd",
+     .editor = newAccount,
+     .saves = {{"modify_account", ""}, {"add_account", ""}},
+     .enterField = "passwdInput"},
+};
+
+template <typename C> void printCase(const C& c, std::ostream* out)
 {
     *out << c.name;
 }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    printCase(c, out);
+}
+void PrintTo(const HeldCase& c, std::ostream* out)
+{
+    printCase(c, out);
+}
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename C> std::string caseName(const ::testing::TestParamInfo<C>& info)
 {
     return info.param.name;
 }
@@ -124,19 +207,27 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 class LateReplies : public test::SignedInApp
 {
 protected:
-    // Taps `target` of `page`, scrolled into its body first when it has one.
+    // The room file, as the login page loads it.
+    void beforeWindow() override
+    {
+        ASSERT_FALSE(
+            test::runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
+    }
+    // Scrolls `target` wholly into the page's body, when it is in one: a row half under the title
+    // bar is not tapped there. False when it is not there.
+    bool bringIn(QQuickItem* page, QQuickItem* target)
+    {
+        QQuickItem* body = findItem(page, "body");
+        if (!body || !target || !body->isAncestorOf(target))
+            return target != nullptr;
+        // A tap on a list still moving would only stop it.
+        return test::scrollTo(window, body, target) &&
+               waitUntil([&] { return !body->property("moving").toBool(); });
+    }
+    // Taps `target` of `page`, scrolled into its body first.
     bool tapIn(QQuickItem* page, QQuickItem* target)
     {
-        // Scrolled wholly into the body: a row half under the title bar is not tapped there.
-        QQuickItem* body = findItem(page, "body");
-        if (body && target) {
-            if (!test::scrollTo(window, body, target))
-                return false;
-            // A tap on a list still moving would only stop it.
-            if (!waitUntil([&] { return !body->property("moving").toBool(); }))
-                return false;
-        }
-        return tap(window, target);
+        return bringIn(page, target) && tap(window, target);
     }
     // When the editor outlived the reply (the fault), its Save is pressed as a person would:
     // whatever that sends shows in the frames checked afterwards.
@@ -154,53 +245,40 @@ protected:
 
 class LateDeletion : public LateReplies, public ::testing::WithParamInterface<Case>
 {
-protected:
-    // The room file, as the login page loads it.
-    void beforeWindow() override
-    {
-        ASSERT_FALSE(
-            test::runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
-    }
 };
 
-// The deletion answered while a page (and a sheet) is over the editor closes the editor with what
-// is over it: the list is on top without the record, and no save of it ever goes out.
+// The deletion answered while a sheet is over the editor closes the editor with what is over it:
+// the list is on top without the record, and no save of it ever goes out.
 TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
 {
     const Case& c = GetParam();
     ASSERT_TRUE(test::activate(window));
-    QQuickItem* list = openFromMenu(c.menuEntry, c.listPage);
+    QQuickItem* list = openFromMenu(c.editor.menuEntry, c.editor.listPage);
     ASSERT_TRUE(list);
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(row = findItem(list, c.row)); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(row = findItem(list, c.editor.row)); }));
     const QVariant name = row->property("name");
     ASSERT_FALSE(name.toString().isEmpty());
     ASSERT_TRUE(tap(window, row));
-    ASSERT_TRUE(onPage(c.editorPage));
+    ASSERT_TRUE(onPage(c.editor.editorPage));
     QPointer<QQuickItem> editor = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return findItem(editor, c.ready) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return findItem(editor, c.editor.ready) != nullptr; }));
 
-    fixture.fake.holdReplies(c.command, c.sub);
+    fixture.fake.holdReplies(c.editor.command, c.editor.sub);
     const size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tapIn(editor, findItem(editor, "deleteButton")));
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(waitUntil([&] {
-        for (const Json& frame : fixture.innerFramesOf(c.command, from))
-            if (!*c.sub || subOf(frame) == c.sub)
+        for (const Json& frame : fixture.innerFramesOf(c.editor.command, from))
+            if (!*c.editor.sub || subOf(frame) == c.editor.sub)
                 return true;
         return false;
     }));
     const size_t asked = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(nothingOver());
 
-    QQuickItem* top = editor;
-    if (c.pageOpener) {
-        ASSERT_TRUE(tapIn(editor, findItem(editor, c.pageOpener)));
-        ASSERT_TRUE(onPage(c.page));
-        top = screen.currentPage();
-    }
     if (c.sheetOpener) {
-        ASSERT_TRUE(tapIn(top, findItem(top, c.sheetOpener)));
+        ASSERT_TRUE(tapIn(editor, findItem(editor, c.sheetOpener)));
         ASSERT_TRUE(waitUntil(
             [&] { return shown(findItem(root, c.sheetItem)) && test::popupsOpened(root); }));
     }
@@ -209,15 +287,15 @@ TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
     fixture.fake.releaseHeldReplies();
     saveIfStillThere(editor);
     std::vector<Json> saves;
-    for (const Json& frame : fixture.innerFramesOf(c.command, asked))
+    for (const Json& frame : fixture.innerFramesOf(c.editor.command, asked))
         if (std::find(c.saves.begin(), c.saves.end(), subOf(frame)) != c.saves.end())
             saves.push_back(frame);
     EXPECT_TRUE(saves.empty()) << Json(saves).dump();
 
-    ASSERT_TRUE(onPage(c.listPage));
+    ASSERT_TRUE(onPage(c.editor.listPage));
     ASSERT_TRUE(nothingOver());
     list = screen.currentPage();
-    const QString prefix = QString::fromLatin1(c.row).section('_', 0, 0) + '_';
+    const QString prefix = QString::fromLatin1(c.editor.row).section('_', 0, 0) + '_';
     EXPECT_TRUE(waitUntil([&] {
         return !list->property("loading").toBool() && !test::findItemIf(list, [&](QQuickItem* it) {
             return it->objectName().startsWith(prefix) && it->property("name") == name;
@@ -227,7 +305,7 @@ TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
     controller->logout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, LateDeletion, ::testing::ValuesIn(deletionCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Editors, LateDeletion, ::testing::ValuesIn(deletionCases), caseName<Case>);
 
 // The IR device editor saves without the waiting overlay: a rename answered while the brand page
 // is over the editor closes both, and the list shows the new name.
@@ -269,3 +347,134 @@ TEST_F(LateReplies, AnIrSaveAnsweredUnderTheBrandPageClosesTheEditor)
     screen.shot(QStringLiteral("late-save-ir-2-list.png"));
     controller->logout();
 }
+
+class HeldEditor : public LateReplies, public ::testing::WithParamInterface<HeldCase>
+{
+protected:
+    // Enter in the field, its text kept.
+    bool enterIn(QQuickItem* page, QQuickItem* field)
+    {
+        if (!bringIn(page, field) || !test::tapField(window, field))
+            return false;
+        pressKey(window, Qt::Key_End);
+        pressKey(window, Qt::Key_Return);
+        return true;
+    }
+    // What the window draws of `item` now.
+    QImage drawn(QQuickItem* item)
+    {
+        if (!item)
+            return {};
+        const QImage all = window.grabWindow();
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const qreal ratio = all.devicePixelRatio();
+        return all.copy(QRectF(at.topLeft() * ratio, at.size() * ratio).toAlignedRect());
+    }
+    // The frames after the `from`th of these commands, each with its sub (any when empty).
+    std::vector<Json> framesOf(const std::vector<std::pair<std::string, std::string>>& requests,
+                               size_t from)
+    {
+        std::vector<Json> found;
+        for (const auto& [command, sub] : requests)
+            for (Json& frame : fixture.innerFramesOf(command, sub, from))
+                found.push_back(std::move(frame));
+        return found;
+    }
+};
+
+// While the request is held and then refused: Back, Save and Delete drawn disabled; their taps,
+// Enter in a field, Escape and the rows do nothing. After the refusal they are drawn as before,
+// a row opens its page and Enter saves.
+TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
+{
+    const HeldCase& c = GetParam();
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* list = openFromMenu(c.editor.menuEntry, c.editor.listPage);
+    ASSERT_TRUE(list);
+    QQuickItem* opener = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(opener = findItem(list, c.editor.row ? c.editor.row : "addButton")); }));
+    ASSERT_TRUE(tap(window, opener));
+    ASSERT_TRUE(onPage(c.editor.editorPage));
+    QPointer<QQuickItem> editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return findItem(editor, c.editor.ready) != nullptr; }));
+    if (!c.editor.row) {
+        ASSERT_TRUE(test::typeInto(window, findItem(editor, "nameInput"), QStringLiteral("carer")));
+        ASSERT_TRUE(
+            test::typeInto(window, findItem(editor, "passwdInput"), QStringLiteral("carer-pass1")));
+    }
+
+    // The buttons as drawn before, each scrolled into view once.
+    std::map<std::string, QImage> before;
+    const std::vector<const char*> buttons =
+        c.editor.row ? std::vector<const char*>{"backButton", "saveButton", "deleteButton"}
+                     : std::vector<const char*>{"backButton", "saveButton"};
+    for (const char* button : buttons) {
+        QQuickItem* it = findItem(editor, button);
+        ASSERT_TRUE(bringIn(editor, it)) << button;
+        ASSERT_TRUE(shown(it)) << button;
+        settle();
+        before[button] = drawn(it);
+    }
+
+    fixture.fake.setNg(c.editor.command, c.editor.sub);
+    fixture.fake.holdReplies(c.editor.command, c.editor.sub);
+    const size_t from = fixture.fake.receivedFrames().size();
+    if (c.editor.row) {
+        ASSERT_TRUE(tapIn(editor, findItem(editor, "deleteButton")));
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+    } else {
+        ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return !framesOf({{c.editor.command, c.editor.sub}}, from).empty();
+    }));
+    const size_t asked = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(nothingOver());
+
+    for (const char* button : buttons) {
+        QQuickItem* it = findItem(editor, button);
+        ASSERT_TRUE(bringIn(editor, it)) << button;
+        settle();
+        // Compared, not printed: a failure would print the images' bytes.
+        EXPECT_TRUE(drawn(it) != before[button]) << button << " is drawn as usable";
+        EXPECT_TRUE(tap(window, it)) << button;
+    }
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(enterIn(editor, findItem(editor, c.enterField)));
+    for (const char* name : c.openers)
+        EXPECT_TRUE(tapIn(editor, findItem(editor, name))) << name;
+    settle();
+    EXPECT_EQ(screen.currentPage(), editor.data());
+    EXPECT_EQ(Navigator::instance().currentRoute(), c.editor.editorPage);
+    EXPECT_TRUE(test::drawnOver(window, root).isEmpty()) << "a question or a page over it";
+    EXPECT_EQ(fixture.fake.receivedFrames().size(), asked) << "sent while held";
+    screen.shot(QStringLiteral("busy-%1-held.png").arg(QLatin1String(c.name)));
+
+    fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(nothingOver());
+    fixture.fake.clearReplyRules();
+    ASSERT_EQ(screen.currentPage(), editor.data());
+    for (const char* button : buttons) {
+        QQuickItem* it = findItem(editor, button);
+        ASSERT_TRUE(bringIn(editor, it)) << button;
+        settle();
+        EXPECT_TRUE(drawn(it) == before[button]) << button << " is not drawn as before";
+    }
+    screen.shot(QStringLiteral("busy-%1-refused.png").arg(QLatin1String(c.name)));
+    if (!c.openers.empty()) {
+        ASSERT_TRUE(tapIn(editor, findItem(editor, c.openers.front())));
+        ASSERT_TRUE(onPage(c.openedPage));
+        pressKey(window, Qt::Key_Escape);
+        ASSERT_TRUE(onPage(c.editor.editorPage));
+        ASSERT_EQ(screen.currentPage(), editor.data());
+    }
+    const size_t saving = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(enterIn(editor, findItem(editor, c.enterField)));
+    EXPECT_TRUE(waitUntil([&] { return !framesOf(c.saves, saving).empty(); }))
+        << "Enter saves again";
+    controller->logout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, HeldEditor, ::testing::ValuesIn(heldCases), caseName<HeldCase>);

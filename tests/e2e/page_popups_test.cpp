@@ -40,15 +40,6 @@ void settle()
 class PagePopups : public test::SignedInApp
 {
 protected:
-    // Taps the field and types into it.
-    bool typeInto(QQuickItem* field, const QString& text)
-    {
-        auto* input = field ? field->property("input").value<QQuickItem*>() : nullptr;
-        if (!tap(window, input ? input : field))
-            return false;
-        test::typeText(window, text);
-        return true;
-    }
     // The sheet of `opener`, opened by a tap or by Tab and Space, has slid in with `row` in it.
     bool openSheet(QQuickItem* opener, bool byKeys, const char* row)
     {
@@ -174,8 +165,9 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     ASSERT_TRUE(tap(window, findItem(list, "addButton")));
     ASSERT_TRUE(onPage("EditUserPage"));
     QQuickItem* editor = screen.currentPage();
-    ASSERT_TRUE(typeInto(findItem(editor, "nameInput"), QStringLiteral("carer")));
-    ASSERT_TRUE(typeInto(findItem(editor, "passwdInput"), QStringLiteral("carer-pass1")));
+    ASSERT_TRUE(test::typeInto(window, findItem(editor, "nameInput"), QStringLiteral("carer")));
+    ASSERT_TRUE(
+        test::typeInto(window, findItem(editor, "passwdInput"), QStringLiteral("carer-pass1")));
     fixture.fake.holdReplies("add_account");
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));

@@ -171,6 +171,20 @@ void typeText(QQuickWindow& window, const QString& text)
     waitUntil([] { return false; }, 50ms);
 }
 
+bool tapField(QQuickWindow& window, QQuickItem* field)
+{
+    auto* input = field ? field->property("input").value<QQuickItem*>() : nullptr;
+    return tap(window, input ? input : field);
+}
+
+bool typeInto(QQuickWindow& window, QQuickItem* field, const QString& text)
+{
+    if (!tapField(window, field))
+        return false;
+    typeText(window, text);
+    return true;
+}
+
 QStringList overlayDrawn(QQuickWindow& window)
 {
     QStringList found;

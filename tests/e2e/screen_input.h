@@ -51,6 +51,10 @@ bool activate(QQuickWindow& window);
 void pressKey(QQuickWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types `text` (plain ASCII) character by character into the item with the keyboard focus.
 void typeText(QQuickWindow& window, const QString& text);
+// Taps a text field (its "input" when it has one), which takes the keys; false when not shown.
+bool tapField(QQuickWindow& window, QQuickItem* field);
+// Taps the field and types `text` into it.
+bool typeInto(QQuickWindow& window, QQuickItem* field, const QString& text);
 // The keyboard focus is on `item` or inside it.
 bool focusIn(QQuickWindow& window, QQuickItem* item);
 // Tab until the keyboard focus is inside `target` (at most `most` presses), as a person walks a

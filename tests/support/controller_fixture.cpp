@@ -162,6 +162,18 @@ std::vector<Json> ControllerFixture::innerFramesOf(const std::string& command, s
     return found;
 }
 
+std::vector<Json> ControllerFixture::innerFramesOf(const std::string& command,
+                                                   const std::string& sub, size_t from) const
+{
+    std::vector<Json> found;
+    for (const Json& frame : innerFramesOf(command, from)) {
+        const Json& body = frame.size() > 1 ? frame[1] : Json();
+        if (sub.empty() || (body.is_array() && !body.empty() && body[0] == sub))
+            found.push_back(frame);
+    }
+    return found;
+}
+
 std::vector<Json> ControllerFixture::innerFramesReceived(size_t from) const
 {
     std::vector<Json> inner;

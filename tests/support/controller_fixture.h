@@ -85,6 +85,9 @@ public:
     std::vector<Json> innerFramesReceived(size_t from = 0) const;
     // Those of them that are `command` requests ([command, ...]).
     std::vector<Json> innerFramesOf(const std::string& command, size_t from = 0) const;
+    // Those whose sub-command is `sub` ([command, [sub, ...]]); any of `command` when it is empty.
+    std::vector<Json> innerFramesOf(const std::string& command, const std::string& sub,
+                                    size_t from) const;
 
 private:
     // First, so it is put back last, once the controller and the fakes are gone.

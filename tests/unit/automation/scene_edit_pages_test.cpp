@@ -196,7 +196,9 @@ TEST(SceneEditPage, ANewSceneGoesOutWithItsActionsInTheOrderTheyWereAdded)
     }));
     EXPECT_GT(tick.get(), 0);
     EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
-    EXPECT_FALSE(scene->busy());
+    // Leaving: held until it has gone.
+    EXPECT_TRUE(scene->leaving());
+    EXPECT_TRUE(scene->busy());
     EXPECT_EQ(ksys().getProvider(keys::name), nullptr);
     EXPECT_EQ(ksys().getProvider(keys::icon), nullptr);
 }
@@ -256,7 +258,8 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
         if (c.frame) {
             EXPECT_EQ(frames[0].dump(), Json::parse(c.frame).dump());
         }
-        EXPECT_FALSE(scene->busy());
+        // A closed editor stays held till it has gone; a kept one takes the next tap.
+        EXPECT_EQ(scene->busy(), ok);
         EXPECT_FALSE(scene->waiting());
         EXPECT_EQ(tick.get() > 0, ok);
         EXPECT_EQ(Navigator::instance().currentRoute(), ok ? "MainPage" : "SceneEditPage");

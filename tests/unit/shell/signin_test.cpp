@@ -313,6 +313,39 @@ TEST_F(SignIn, RegistrationKeepsAChoiceOnlyWhileTheFoundListHoldsIt)
     EXPECT_EQ(route(), "LoginPage");
 }
 
+// The secure store answers the registration's save late and refuses it (a keyring whose
+// password prompt was cancelled) after the page went (Back, when it was opened from the login
+// page): the registration ends unregistered without reading the page, and nothing navigates.
+TEST_F(SignIn, ARegistrationRefusedAfterThePageWentReadsNothingOfIt)
+{
+    struct SlowRefusingStore
+    {
+        SlowRefusingStore()
+        {
+            shellSecureStore().failWrites = true;
+            shellSecureStore().writeDelay = std::chrono::milliseconds(50);
+        }
+        ~SlowRefusingStore()
+        {
+            shellSecureStore().failWrites = false;
+            shellSecureStore().writeDelay = {};
+        }
+    };
+    auto* page = new ControllerRegistrationPageModel;
+    page->replaceFound(Json{{"ee:05",
+                             {{"macaddr", "ee:05"},
+                              {"ipaddr", "127.0.0.9"},
+                              {"name", "Loft"},
+                              {"model", "K21"},
+                              {"version", "1.0.0"}}}});
+    ksys().getProviderAs<TextProvider>(QStringLiteral("ctrl_sel"))->set(QStringLiteral("ee:05"));
+    const SlowRefusingStore store;
+    QCoro::Task<bool> registering = page->registerChosen();
+    delete page;
+    EXPECT_EQ(runTask(std::move(registering)), std::optional<bool>(false));
+    EXPECT_EQ(route(), "StartPage");
+}
+
 void writeQrc(const QString& folder, const QString& name, const QByteArray& text)
 {
     QFile file(QDir(folder).filePath(name));
