@@ -40,6 +40,87 @@ Item {
             compare(Ksys.getProvider("gallery.pressed"), null)
         }
 
+        // The nearest item around `item` that scrolls, or null.
+        function scrollerOf(item) {
+            for (let p = item.parent; p; p = p.parent) {
+                if (p.contentY !== undefined && p.contentHeight !== undefined
+                        && p.flickableDirection !== undefined)
+                    return p
+            }
+            return null
+        }
+        // Scrolls every view around `item` until it is in sight there, as a person turns the
+        // wheel to what has the keys.
+        function bringIntoSight(item) {
+            for (let view = scrollerOf(item); view; view = scrollerOf(view)) {
+                const r = item.mapToItem(view, 0, 0, item.width, item.height)
+                if (r.y < 0)
+                    view.contentY += r.y
+                else if (r.y + r.height > view.height)
+                    view.contentY += Math.min(r.y, r.y + r.height - view.height)
+                if (r.x < 0)
+                    view.contentX += r.x
+                else if (r.x + r.width > view.width)
+                    view.contentX += Math.min(r.x, r.x + r.width - view.width)
+            }
+        }
+        function namedRings(item, out) {
+            if (item.objectName === "focusRing" && item.visible)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                namedRings(item.children[i], out)
+            return out
+        }
+        // What to call a stop in a failure: its own and its nearest named ancestor's names.
+        function describe(item) {
+            let named = item
+            while (named && named.objectName === "")
+                named = named.parent
+            return String(item) + (named ? " in " + named.objectName : "")
+        }
+
+        // Tab walks every stop of a tab of the gallery; each, once in sight, shows its ring
+        // around it, inside the window.
+        function test_every_stop_shows_its_ring_data() {
+            return [{ tag: "basic", tab: 0 }, { tag: "selectors", tab: 1 },
+                    { tag: "operation", tab: 2 }, { tag: "charts", tab: 3 }]
+        }
+        function test_every_stop_shows_its_ring(data) {
+            const gallery = createTemporaryObject(galleryComponent, host, { startTab: data.tab })
+            const loaded = [() => gallery.basic.content.item, () => gallery.selectors.item,
+                            () => gallery.operation.item, () => gallery.charts.item][data.tab]
+            tryVerify(() => loaded() !== null)
+            waitForRendering(gallery)
+            wait(300)
+            gallery.forceActiveFocus()
+            const seen = []
+            const failures = []
+            let stops = 0
+            for (let presses = 0; presses < 400; ++presses) {
+                keyClick(Qt.Key_Tab)
+                const focused = host.Window.activeFocusItem
+                verify(focused !== null)
+                if (seen.indexOf(focused) >= 0)
+                    break
+                seen.push(focused)
+                bringIntoSight(focused)
+                waitForRendering(gallery)
+                const middle = focused.mapToItem(null, focused.width / 2, focused.height / 2)
+                const around = namedRings(host, []).filter(ring => {
+                    const r = ring.mapToItem(null, 0, 0, ring.width, ring.height)
+                    return middle.x >= r.x && middle.x <= r.x + r.width
+                            && middle.y >= r.y && middle.y <= r.y + r.height
+                            && r.x >= 0 && r.y >= 0 && r.x + r.width <= host.Window.width
+                            && r.y + r.height <= host.Window.height
+                })
+                if (around.length === 0)
+                    failures.push(describe(focused))
+            }
+            // The walk went through the tab's controls, not round an empty chain.
+            verify(seen.length > 5, "Tab walked " + seen.length + " stops")
+            compare(failures, [])
+        }
+
         // The choosable rows of an open selection sheet.
         function rowsOf(sheet) {
             const out = []
