@@ -170,6 +170,21 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
                    ? period
                    : nullptr;
     };
+    const auto registrationRow = [&]() -> QQuickItem* {
+        QQuickItem* page = pushed(Routes::controllerRegistration(false));
+        QQuickItem* row = nullptr;
+        return page && waitUntil([&] { return shown(row = findItem(page, "scanQr")); }) ? row
+                                                                                        : nullptr;
+    };
+    const auto qrSheetRow = [&]() -> QQuickItem* {
+        QQuickItem* scan = registrationRow();
+        QQuickItem* row = nullptr;
+        return scan && enter(scan) && waitUntil([&] {
+                   return shown(row = findItem(root, "qrGallery")) && test::popupsOpened(root);
+               })
+                   ? row
+                   : nullptr;
+    };
     const auto groupTab = [&](const char* key) {
         return [groupOperation, this, key]() -> QQuickItem* {
             QQuickItem* page = groupOperation();
@@ -213,6 +228,8 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
         {"a row of the System menu's cards, over the row after it", wide,
          menuEntry("navItem_sys", "entry_change_over")},
         {"a row of the Reports menu's cards", wide, menuEntry("navItem_report", "entry_op_report")},
+        {"a row of the registration page's card", wide, registrationRow},
+        {"a row of the QR sheet's card", wide, qrSheetRow},
         {"the title bar's \"+\" at the window's top edge", wide, changeoverAdd},
         {"the save icon of a report's title bar", wide, reportSave},
         {"a tab of the favourites' tab bar, which clips", wide, favouriteTab},

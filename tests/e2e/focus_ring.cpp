@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <iterator>
 
 namespace kestil::test {
 
@@ -49,6 +50,7 @@ struct Painted
     QQuickItem* item;
     QRectF inSight;
 };
+
 void paintOrder(QQuickItem* item, const QRectF& clip, std::vector<Painted>& out)
 {
     if (!item->isVisible() || item->opacity() <= 0)
@@ -122,9 +124,10 @@ std::vector<std::string> ringFaults(QQuickWindow& window, const QImage& image)
                                  [&](const Painted& p) { return p.item == face; });
     if (at == painted.end())
         faults.push_back("the ring is not painted");
-    for (auto it = at; at != painted.end() && ++it != painted.end();)
-        if (draws(it->item) && crosses(it->inSight, ring))
-            faults.push_back("the ring is covered by " + describe(it->item));
+    else
+        for (auto it = std::next(at); it != painted.end(); ++it)
+            if (draws(it->item) && crosses(it->inSight, ring))
+                faults.push_back("the ring is covered by " + describe(it->item));
     for (const Painted& p : painted)
         if (p.item->inherits("QQuickText") && !target->isAncestorOf(p.item) &&
             !p.item->property("text").toString().isEmpty() && crosses(p.inSight, ring))
