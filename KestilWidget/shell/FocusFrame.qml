@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Kestil.Shell
 
 // The keyboard side of a clickable control, put inside it once: a stop on the Tab chain (in the
@@ -7,10 +8,10 @@ import Kestil.Shell
 // control's face) while the stop, or the given `focusHolder`, holds the keyboard focus. (Not
 // named `control`: a handler written inside a frame would find that before the control's id.)
 //
-// The ring is drawn whole: over everything in the window (the rows after the control, a tab bar,
-// a neighbour), and pulled in on a side where the window or an item around the control that
-// clips (a list, a tab strip) would cut it. `focusRing` stands in the control's own tree where
-// the ring is drawn.
+// The ring is drawn whole: over the whole page (the rows after the control, a tab bar, a
+// neighbour) though under the popups, over those for a control inside one, and pulled in on a
+// side where the window or an item around the control that clips (a list, a tab strip) would
+// cut it. `focusRing` stands in the control's own tree where the ring is drawn.
 Item {
     id: frame
     property Item target: parent
@@ -72,7 +73,23 @@ Item {
     activeFocusOnTab: keyboard && enabled && visible
     z: 100
 
-    onShownChanged: place()
+    // The item the ring is drawn in while shown: the window's content, or the popups' layer for
+    // a control inside a popup.
+    function ringLayer() {
+        if (!frame.Window.window)
+            return frame
+        const popups = Overlay.overlay
+        for (let p = frame.parent; p; p = p.parent) {
+            if (p === popups)
+                return popups
+        }
+        return frame.Window.contentItem
+    }
+
+    onShownChanged: {
+        face.parent = shown ? ringLayer() : frame
+        place()
+    }
     onTargetChanged: place()
     // While shown, placed again on every frame the window draws: a list scrolling, a sheet
     // sliding in or a layout moving the target all come with one.
@@ -102,8 +119,8 @@ Item {
     Rectangle {
         id: face
         objectName: "focusRingFace"
-        parent: frame.shown && frame.Window.contentItem ? frame.Window.contentItem : frame
-        z: 2000000
+        // Under the popups' layer (1000001) in the window's content, over every popup in it.
+        z: 1000000
         visible: frame.shown && frame.ringRect.width > 0
         x: frame.ringRect.x
         y: frame.ringRect.y
