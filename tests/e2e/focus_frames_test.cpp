@@ -12,11 +12,9 @@
 #include "tests/e2e/signed_in_app.h"
 #include "tests/support/run_task.h"
 
-#include <QColor>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -29,16 +27,6 @@ using kestil::test::ringFaults;
 using kestil::test::waitUntil;
 
 namespace {
-
-// The tab of the tab bar `bar` labelled with the word of `key`.
-QQuickItem* tabOf(QQuickItem* bar, const char* key)
-{
-    const QString word = ksys().getWord(QString::fromLatin1(key));
-    QQuickItem* label = findItemIf(bar, [&](QQuickItem* it) {
-        return it->inherits("QQuickText") && it->property("text").toString() == word;
-    });
-    return label ? label->parentItem() : nullptr;
-}
 
 class FocusFrames : public test::SignedInApp
 {
@@ -80,6 +68,32 @@ protected:
         Navigator::instance().push(route.name, route.args);
         return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
     }
+    // The item of that name under `scope` once it is drawn inside the window, or null.
+    QQuickItem* drawn(QQuickItem* scope, const char* name)
+    {
+        QQuickItem* item = nullptr;
+        return scope && waitUntil([&] { return shown(item = findItem(scope, name)); }) ? item
+                                                                                       : nullptr;
+    }
+    // The page of type `page` that the item of that name under `scope` opens with Enter, or null.
+    QQuickItem* openedBy(QQuickItem* scope, const char* name, const char* page)
+    {
+        QQuickItem* item = drawn(scope, name);
+        return item && enter(item) && onPage(page) ? screen.currentPage() : nullptr;
+    }
+    // The tab labelled with the word of `key` of the tab bar of that name under `scope`, or null.
+    QQuickItem* tabOf(QQuickItem* scope, const char* bar, const char* key)
+    {
+        QQuickItem* tabs = drawn(scope, bar);
+        const QString word = ksys().getWord(QString::fromLatin1(key));
+        QQuickItem* label = tabs ? findItemIf(tabs,
+                                              [&](QQuickItem* it) {
+                                                  return it->inherits("QQuickText") &&
+                                                         it->property("text").toString() == word;
+                                              })
+                                 : nullptr;
+        return label ? label->parentItem() : nullptr;
+    }
 };
 
 } // namespace
@@ -97,84 +111,35 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
     const QSize wide(1280, 720);
     const QSize small(640, 480);
     const auto navItem = [&](const char* name) {
-        return [this, name]() -> QQuickItem* {
-            QQuickItem* main = mainOn("navItem_home");
-            return main ? findItem(main, name) : nullptr;
-        };
+        return [this, name] { return drawn(mainOn("navItem_home"), name); };
     };
     const auto menuEntry = [&](const char* tab, const char* entry) {
-        return [this, tab, entry]() -> QQuickItem* {
-            QQuickItem* main = mainOn(tab);
-            QQuickItem* row = nullptr;
-            return main && waitUntil([&] { return shown(row = findItem(main, entry)); }) ? row
-                                                                                         : nullptr;
-        };
+        return [this, tab, entry] { return drawn(mainOn(tab), entry); };
     };
     const auto favouriteTab = [&] {
-        QQuickItem* main = mainOn("navItem_home");
-        QQuickItem* bar = nullptr;
-        return main && waitUntil([&] { return shown(bar = findItem(main, "favoriteTabs")); })
-                   ? tabOf(bar, "scene")
-                   : nullptr;
+        return tabOf(mainOn("navItem_home"), "favoriteTabs", "scene");
     };
     const auto reportDayTab = [&] {
-        QQuickItem* page = pushed({Routes::operationReportPage, {}});
-        QQuickItem* bar = nullptr;
-        return page && waitUntil([&] { return shown(bar = findItem(page, "tabs")); })
-                   ? tabOf(bar, "day")
-                   : nullptr;
+        return tabOf(pushed({Routes::operationReportPage, {}}), "tabs", "day");
     };
     const auto reportSave = [&] {
-        QQuickItem* page = pushed({Routes::operationReportPage, {}});
-        return page ? findItem(page, "saveButton") : nullptr;
+        return drawn(pushed({Routes::operationReportPage, {}}), "saveButton");
     };
-    const auto changeoverAdd = [&]() -> QQuickItem* {
-        QQuickItem* main = mainOn("navItem_sys");
-        QQuickItem* entry = nullptr;
-        if (!main ||
-            !waitUntil([&] { return shown(entry = findItem(main, "entry_change_over")); }) ||
-            !enter(entry) || !onPage("ChangeoverPage"))
-            return nullptr;
-        return findItem(screen.currentPage(), "addButton");
+    const auto changeoverList = [&] {
+        return openedBy(mainOn("navItem_sys"), "entry_change_over", "ChangeoverPage");
     };
-    // The office group's operation page, opened from its tile and its contents by the keys.
-    const auto groupOperation = [&]() -> QQuickItem* {
-        QQuickItem* main = mainOn("navItem_group");
-        QQuickItem* tile = nullptr;
-        QQuickItem* button = nullptr;
-        if (!main || !waitUntil([&] { return shown(tile = findItem(main, "groupTile_g005")); }) ||
-            !enter(tile) || !onPage("GroupContentsPage") || !waitUntil([&] {
-                return shown(button = findItem(screen.currentPage(), "groupOperation"));
-            }) ||
-            !enter(button) || !onPage("GroupOperationPage"))
-            return nullptr;
-        return screen.currentPage();
+    const auto changeoverAdd = [&] { return drawn(changeoverList(), "addButton"); };
+    const auto changeoverWeight = [&] {
+        return drawn(openedBy(changeoverList(), "program_cog001", "EditChangeoverPage"),
+                     "weight_p001");
     };
-    const auto interlockTab = [&]() -> QQuickItem* {
-        QQuickItem* main = mainOn("navItem_sys");
-        QQuickItem* row = nullptr;
-        QQuickItem* bar = nullptr;
-        if (!main || !waitUntil([&] { return shown(row = findItem(main, "entry_interlock")); }) ||
-            !enter(row) || !onPage("InterlockPage") || !waitUntil([&] {
-                return shown(row = findItem(screen.currentPage(), "program_ilk001"));
-            }) ||
-            !enter(row) || !onPage("EditInterlockPage") ||
-            !waitUntil([&] { return shown(bar = findItem(screen.currentPage(), "tabs")); }))
-            return nullptr;
-        return tabOf(bar, "action");
+    const auto interlockTab = [&] {
+        QQuickItem* list = openedBy(mainOn("navItem_sys"), "entry_interlock", "InterlockPage");
+        return tabOf(openedBy(list, "program_ilk001", "EditInterlockPage"), "tabs", "action");
     };
-    const auto trendPeriod = [&]() -> QQuickItem* {
-        QQuickItem* page = pushed({Routes::trendGraphPage, {}});
-        QQuickItem* period = nullptr;
-        return page && waitUntil([&] { return shown(period = findItem(page, "period")); })
-                   ? period
-                   : nullptr;
-    };
-    const auto registrationRow = [&]() -> QQuickItem* {
-        QQuickItem* page = pushed(Routes::controllerRegistration(false));
-        QQuickItem* row = nullptr;
-        return page && waitUntil([&] { return shown(row = findItem(page, "scanQr")); }) ? row
-                                                                                        : nullptr;
+    const auto trendPeriod = [&] { return drawn(pushed({Routes::trendGraphPage, {}}), "period"); };
+    const auto registrationRow = [&] {
+        return drawn(pushed(Routes::controllerRegistration(false)), "scanQr");
     };
     const auto qrSheetRow = [&]() -> QQuickItem* {
         QQuickItem* scan = registrationRow();
@@ -185,40 +150,21 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
                    ? row
                    : nullptr;
     };
+    // The office group's operation page, opened from its tile and its contents by the keys.
+    const auto groupOperation = [&] {
+        QQuickItem* contents =
+            openedBy(mainOn("navItem_group"), "groupTile_g005", "GroupContentsPage");
+        return openedBy(contents, "groupOperation", "GroupOperationPage");
+    };
     const auto groupTab = [&](const char* key) {
-        return [groupOperation, this, key]() -> QQuickItem* {
-            QQuickItem* page = groupOperation();
-            QQuickItem* bar = nullptr;
-            return page && waitUntil([&] { return shown(bar = findItem(page, "tabs")); })
-                       ? tabOf(bar, key)
-                       : nullptr;
-        };
+        return [groupOperation, this, key] { return tabOf(groupOperation(), "tabs", key); };
     };
     const auto setbackSlider = [&]() -> QQuickItem* {
         QQuickItem* advanced = groupTab("advanced")();
         if (!advanced || !enter(advanced))
             return nullptr;
-        QQuickItem* slider = nullptr;
         QQuickItem* page = screen.currentPage();
-        return waitUntil(
-                   [&] { return (slider = findItem(findItem(page, "sb_csp_slider"), "slider")); })
-                   ? slider
-                   : nullptr;
-    };
-    const auto changeoverWeight = [&]() -> QQuickItem* {
-        QQuickItem* main = mainOn("navItem_sys");
-        QQuickItem* row = nullptr;
-        if (!main || !waitUntil([&] { return shown(row = findItem(main, "entry_change_over")); }) ||
-            !enter(row) || !onPage("ChangeoverPage") || !waitUntil([&] {
-                return shown(row = findItem(screen.currentPage(), "program_cog001"));
-            }) ||
-            !enter(row) || !onPage("EditChangeoverPage"))
-            return nullptr;
-        QQuickItem* weight = nullptr;
-        return waitUntil(
-                   [&] { return shown(weight = findItem(screen.currentPage(), "weight_p001")); })
-                   ? weight
-                   : nullptr;
+        return findItem(drawn(page, "sb_csp_slider"), "slider");
     };
 
     const Case cases[] = {
