@@ -115,7 +115,7 @@ Item {
         visible: face.visible
     }
 
-    // The ring as drawn, over the window's whole content while shown.
+    // The ring as drawn, in `ringLayer()` while shown (both layers lie at the window's origin).
     Rectangle {
         id: face
         objectName: "focusRingFace"
