@@ -57,6 +57,12 @@ Item {
             font: KestilStyle.value
             color: item.valueColor
         }
+        // Room for the control's focus ring, which would lie over the value's word.
+        Item {
+            visible: valueText.visible
+            width: 8
+            height: 1
+        }
         Item {
             id: controlSlot
             anchors.verticalCenter: parent.verticalCenter

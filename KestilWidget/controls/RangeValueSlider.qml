@@ -109,6 +109,15 @@ Item {
             first.onMoved: control.moveRange(first.value, second.value)
             second.onMoved: control.moveRange(first.value, second.value)
 
+            // Each knob is a Tab stop of its own and the arrow keys move the one that has them:
+            // the ring goes round that knob.
+            FocusFrame {
+                keyboard: false
+                focusHolder: slider
+                target: slider.second.handle.activeFocus ? slider.second.handle : slider.first.handle
+                radius: 10
+            }
+
             background: Item {
                 x: slider.leftPadding + 10
                 y: slider.topPadding + slider.availableHeight / 2 - 1.5

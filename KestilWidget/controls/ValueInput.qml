@@ -58,4 +58,9 @@ Item {
         activeFocusOnTab: true
         onTextEdited: if (box.provider) box.provider.value = text
     }
+    // The ring every control that takes the keys shows, around the box.
+    FocusFrame {
+        keyboard: false
+        focusHolder: input
+    }
 }

@@ -165,6 +165,12 @@ Item {
             snapMode: Slider.SnapAlways
             onMoved: control.move(value)
 
+            // The arrow keys move it: the ring shows while it has them.
+            FocusFrame {
+                keyboard: false
+                focusHolder: slider
+            }
+
             background: Item {
                 x: slider.leftPadding + slider.handle.width / 2
                 y: slider.topPadding + slider.availableHeight / 2 - 1.5

@@ -130,6 +130,8 @@ Item {
                         delegate: Column {
                             id: cell
                             required property int index
+                            // Room under the dial's buttons for their focus ring.
+                            spacing: 4
                             readonly property int row: Math.floor(index / 3)
                             OwnRealProvider {
                                 id: point
@@ -156,6 +158,7 @@ Item {
                     model: [18, 24, 30]
                     delegate: Column {
                         id: simpleCell
+                        spacing: 4
                         required property int index
                         required property real modelData
                         OwnRealProvider {

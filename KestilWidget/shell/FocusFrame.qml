@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Kestil.Shell
 
 // The keyboard side of a clickable control, put inside it once: a stop on the Tab chain (in the
@@ -6,6 +7,11 @@ import Kestil.Shell
 // Enter and Return with `activated`, and a ring in the active colour around `target` (the
 // control's face) while the stop, or the given `focusHolder`, holds the keyboard focus. (Not
 // named `control`: a handler written inside a frame would find that before the control's id.)
+//
+// The ring is drawn whole: over the whole page (the rows after the control, a tab bar, a
+// neighbour) though under the popups, over those for a control inside one, and pulled in on a
+// side where the window or an item around the control that clips (a list, a tab strip) would
+// cut it. `focusRing` stands in the control's own tree where the ring is drawn.
 Item {
     id: frame
     property Item target: parent
@@ -13,17 +19,86 @@ Item {
     property real radius: target ? radiusOf(target) : 4
     // False for a ring only, around a control that takes the focus itself (a text field).
     property bool keyboard: true
-    readonly property bool shown: focusHolder.activeFocus
+    readonly property bool shown: focusHolder !== null && focusHolder.activeFocus
+    // The ring in the window's coordinates; empty while it is not shown or nothing of the
+    // target is in sight.
+    property rect ringRect: Qt.rect(0, 0, 0, 0)
+    readonly property Item face: face
+    // How far the ring stands out of the target where there is room.
+    readonly property real outset: 3
     signal activated
 
     // The face's own corner radius when it has one (a Rectangle), else 4.
-    function radiusOf(face) {
-        return face.radius !== undefined ? face.radius : 4
+    function radiusOf(item) {
+        return item.radius !== undefined ? item.radius : 4
+    }
+
+    // Places the ring: the target's box grown by `outset`, cut to the window and to every
+    // clipping item around the target, so each of its four sides lies where it is drawn.
+    function place() {
+        let r = Qt.rect(0, 0, 0, 0)
+        const win = frame.Window.window
+        let seen = shown && target !== null && win !== null
+        for (let p = target; seen && p; p = p.parent)
+            seen = p.visible
+        if (seen) {
+            const box = target.mapToItem(null, -outset, -outset, target.width + 2 * outset,
+                                         target.height + 2 * outset)
+            let left = Math.max(box.x, 0)
+            let top = Math.max(box.y, 0)
+            let right = Math.min(box.x + box.width, win.width)
+            let bottom = Math.min(box.y + box.height, win.height)
+            for (let p = target.parent; p; p = p.parent) {
+                if (!p.clip)
+                    continue
+                const c = p.mapToItem(null, 0, 0, p.width, p.height)
+                left = Math.max(left, c.x)
+                top = Math.max(top, c.y)
+                right = Math.min(right, c.x + c.width)
+                bottom = Math.min(bottom, c.y + c.height)
+            }
+            // Less than the two strokes across: nothing of the target is in sight.
+            if (right - left > 4 && bottom - top > 4)
+                r = Qt.rect(left, top, right - left, bottom - top)
+        }
+        ringRect = r
+        const at = frame.mapFromItem(null, r.x, r.y)
+        ring.x = at.x
+        ring.y = at.y
+        ring.width = r.width
+        ring.height = r.height
     }
 
     anchors.fill: parent
     activeFocusOnTab: keyboard && enabled && visible
     z: 100
+
+    // The item the ring is drawn in while shown: the window's content, or the popups' layer for
+    // a control inside a popup.
+    function ringLayer() {
+        if (!frame.Window.window)
+            return frame
+        const popups = Overlay.overlay
+        for (let p = frame.parent; p; p = p.parent) {
+            if (p === popups)
+                return popups
+        }
+        return frame.Window.contentItem
+    }
+
+    onShownChanged: {
+        face.parent = shown ? ringLayer() : frame
+        place()
+    }
+    onTargetChanged: place()
+    // While shown, placed again on every frame the window draws: a list scrolling, a sheet
+    // sliding in or a layout moving the target all come with one.
+    Connections {
+        target: frame.shown ? frame.Window.window : null
+        function onAfterAnimating() {
+            frame.place()
+        }
+    }
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
@@ -33,20 +108,25 @@ Item {
         }
     }
 
-    Rectangle {
+    // Where the ring is, in the frame's coordinates; nothing is drawn here.
+    Item {
+        id: ring
         objectName: "focusRing"
-        visible: frame.shown
-        // Placed again whenever the target or its holder moves.
-        readonly property point at: {
-            frame.target.x; frame.target.y; frame.width; frame.height
-            if (frame.target.parent) { frame.target.parent.x; frame.target.parent.y }
-            return frame.target.mapToItem(frame, 0, 0)
-        }
-        x: at.x - 3
-        y: at.y - 3
-        width: frame.target.width + 6
-        height: frame.target.height + 6
-        radius: frame.radius + 3
+        visible: face.visible
+    }
+
+    // The ring as drawn, in `ringLayer()` while shown (both layers lie at the window's origin).
+    Rectangle {
+        id: face
+        objectName: "focusRingFace"
+        // Under the popups' layer (1000001) in the window's content, over every popup in it.
+        z: 1000000
+        visible: frame.shown && frame.ringRect.width > 0
+        x: frame.ringRect.x
+        y: frame.ringRect.y
+        width: frame.ringRect.width
+        height: frame.ringRect.height
+        radius: frame.radius + frame.outset
         color: Qt.rgba(KestilColors.active.r, KestilColors.active.g, KestilColors.active.b, 0.08)
         border.width: 2
         border.color: KestilColors.active

@@ -1,0 +1,210 @@
+// Focus rings in the app's window on a real display (Xvfb), reached by the keys alone: the ring
+// of each control Tab stops at has its four sides drawn in the ring's colour, lies inside the
+// window and inside every item around the control that clips, has nothing drawn over it, and
+// lies over no word beside the control; at the default and at a small window size.
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/focus_ring.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/run_task.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::findItemIf;
+using kestil::test::listed;
+using kestil::test::ringFaults;
+using kestil::test::waitUntil;
+
+namespace {
+
+class FocusFrames : public test::SignedInApp
+{
+protected:
+    // A main page made anew, so every case starts from its first Tab stop.
+    QQuickItem* freshMain()
+    {
+        QQuickItem* before = screen.currentPage();
+        Navigator::instance().replaceAll(Routes::mainPage);
+        return waitUntil([&] { return screen.currentPage() != before; }) && onPage("MainPage")
+                   ? screen.currentPage()
+                   : nullptr;
+    }
+    // The main page, on the tab of that bar item chosen by the keys.
+    QQuickItem* mainOn(const char* navItem)
+    {
+        QQuickItem* main = freshMain();
+        if (!main)
+            return nullptr;
+        QQuickItem* item = nullptr;
+        if (!waitUntil([&] { return shown(item = findItem(main, navItem)); }) ||
+            !test::tabTo(window, item, 80))
+            return nullptr;
+        test::pressKey(window, Qt::Key_Space);
+        return main;
+    }
+    // `item` reached by Tab and pressed with Enter.
+    bool enter(QQuickItem* item)
+    {
+        if (!test::tabTo(window, item, 80))
+            return false;
+        test::pressKey(window, Qt::Key_Return);
+        return true;
+    }
+    QQuickItem* pushed(const Route& route)
+    {
+        if (!freshMain())
+            return nullptr;
+        Navigator::instance().push(route.name, route.args);
+        return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
+    }
+    // The item of that name under `scope` once it is drawn inside the window, or null.
+    QQuickItem* drawn(QQuickItem* scope, const char* name)
+    {
+        QQuickItem* item = nullptr;
+        return scope && waitUntil([&] { return shown(item = findItem(scope, name)); }) ? item
+                                                                                       : nullptr;
+    }
+    // The page of type `page` that the item of that name under `scope` opens with Enter, or null.
+    QQuickItem* openedBy(QQuickItem* scope, const char* name, const char* page)
+    {
+        QQuickItem* item = drawn(scope, name);
+        return item && enter(item) && onPage(page) ? screen.currentPage() : nullptr;
+    }
+    // The tab labelled with the word of `key` of the tab bar of that name under `scope`, or null.
+    QQuickItem* tabOf(QQuickItem* scope, const char* bar, const char* key)
+    {
+        QQuickItem* tabs = drawn(scope, bar);
+        const QString word = ksys().getWord(QString::fromLatin1(key));
+        QQuickItem* label = tabs ? findItemIf(tabs,
+                                              [&](QQuickItem* it) {
+                                                  return it->inherits("QQuickText") &&
+                                                         it->property("text").toString() == word;
+                                              })
+                                 : nullptr;
+        return label ? label->parentItem() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(FocusFrames, EveryRingIsDrawnWhole)
+{
+    ASSERT_TRUE(test::activate(window));
+    // Each gives the control the keys are to reach, on the page it opened.
+    struct Case
+    {
+        const char* what;
+        QSize size;
+        std::function<QQuickItem*()> control;
+    };
+    const QSize wide(1280, 720);
+    const QSize small(640, 480);
+    const auto navItem = [&](const char* name) {
+        return [this, name] { return drawn(mainOn("navItem_home"), name); };
+    };
+    const auto menuEntry = [&](const char* tab, const char* entry) {
+        return [this, tab, entry] { return drawn(mainOn(tab), entry); };
+    };
+    const auto favouriteTab = [&] {
+        return tabOf(mainOn("navItem_home"), "favoriteTabs", "scene");
+    };
+    const auto reportDayTab = [&] {
+        return tabOf(pushed({Routes::operationReportPage, {}}), "tabs", "day");
+    };
+    const auto reportSave = [&] {
+        return drawn(pushed({Routes::operationReportPage, {}}), "saveButton");
+    };
+    const auto changeoverList = [&] {
+        return openedBy(mainOn("navItem_sys"), "entry_change_over", "ChangeoverPage");
+    };
+    const auto changeoverAdd = [&] { return drawn(changeoverList(), "addButton"); };
+    const auto changeoverWeight = [&] {
+        return drawn(openedBy(changeoverList(), "program_cog001", "EditChangeoverPage"),
+                     "weight_p001");
+    };
+    const auto interlockTab = [&] {
+        QQuickItem* list = openedBy(mainOn("navItem_sys"), "entry_interlock", "InterlockPage");
+        return tabOf(openedBy(list, "program_ilk001", "EditInterlockPage"), "tabs", "action");
+    };
+    const auto trendPeriod = [&] { return drawn(pushed({Routes::trendGraphPage, {}}), "period"); };
+    const auto registrationRow = [&] {
+        return drawn(pushed(Routes::controllerRegistration(false)), "scanQr");
+    };
+    const auto qrSheetRow = [&]() -> QQuickItem* {
+        QQuickItem* scan = registrationRow();
+        QQuickItem* row = nullptr;
+        return scan && enter(scan) && waitUntil([&] {
+                   return shown(row = findItem(root, "qrGallery")) && test::popupsOpened(root);
+               })
+                   ? row
+                   : nullptr;
+    };
+    // The office group's operation page, opened from its tile and its contents by the keys.
+    const auto groupOperation = [&] {
+        QQuickItem* contents =
+            openedBy(mainOn("navItem_group"), "groupTile_g005", "GroupContentsPage");
+        return openedBy(contents, "groupOperation", "GroupOperationPage");
+    };
+    const auto groupTab = [&](const char* key) {
+        return [groupOperation, this, key] { return tabOf(groupOperation(), "tabs", key); };
+    };
+    const auto setbackSlider = [&]() -> QQuickItem* {
+        QQuickItem* advanced = groupTab("advanced")();
+        if (!advanced || !enter(advanced))
+            return nullptr;
+        QQuickItem* page = screen.currentPage();
+        return findItem(drawn(page, "sb_csp_slider"), "slider");
+    };
+
+    const Case cases[] = {
+        {"the bottom bar's first item, at the window's left and bottom edge", wide,
+         navItem("navItem_home")},
+        {"the bottom bar's last item, at the window's right edge", wide, navItem("navItem_sys")},
+        {"a row of the System menu's cards, over the row after it", wide,
+         menuEntry("navItem_sys", "entry_change_over")},
+        {"a row of the Reports menu's cards", wide, menuEntry("navItem_report", "entry_op_report")},
+        {"a row of the registration page's card", wide, registrationRow},
+        {"a row of the QR sheet's card", wide, qrSheetRow},
+        {"the title bar's \"+\" at the window's top edge", wide, changeoverAdd},
+        {"the save icon of a report's title bar", wide, reportSave},
+        {"a tab of the favourites' tab bar, which clips", wide, favouriteTab},
+        {"the reports' Day tab, at the bar's outer edge", wide, reportDayTab},
+        {"a tab of the group operation's tab bar", wide, groupTab("general")},
+        {"the interlock editor's last tab, at the bar's outer edge", wide, interlockTab},
+        {"the trend graph's period box", wide, trendPeriod},
+        {"the setback slider of the group operation's Advanced tab", wide, setbackSlider},
+        {"the changeover weight beside its word", wide, changeoverWeight},
+        {"small window: the bottom bar's last item", small, navItem("navItem_sys")},
+        {"small window: the reports' Day tab", small, reportDayTab},
+        {"small window: the changeover weight", small, changeoverWeight},
+    };
+
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.resize(c.size);
+        root->setSize(c.size);
+        ASSERT_TRUE(waitUntil([&] { return window.size() == c.size; }));
+        QQuickItem* control = c.control();
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(test::tabTo(window, control, 80));
+        // Once the ring has followed the control to where it rests.
+        waitUntil([] { return false; }, 300ms);
+        const QImage image = screen.shot(QStringLiteral("focus-frame-%1.png").arg(++shot));
+        const std::vector<std::string> faults = ringFaults(window, image);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    window.resize(wide);
+    root->setSize(wide);
+}
