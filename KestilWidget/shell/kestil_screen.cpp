@@ -5,10 +5,13 @@
 #include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/page_scroll.h"
 #include "KestilWidget/shell/ui_host.h"
 
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 #include <typeinfo>
 
 namespace kestil {
@@ -89,6 +92,33 @@ void KestilScreen::componentComplete()
 {
     QQuickItem::componentComplete();
     watchConnectionStatus();
+}
+
+void KestilScreen::keyPressEvent(QKeyEvent* event)
+{
+    QQuickItem* focus = window() ? window()->activeFocusItem() : nullptr;
+    if (!page_scroll::scrollByKey(page_scroll::keyView(this, focus), *event))
+        event->ignore();
+}
+
+void KestilScreen::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(_focusConnection);
+    if (value.window)
+        _focusConnection = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
+                                   &KestilScreen::showFocusedItem);
+}
+
+void KestilScreen::showFocusedItem()
+{
+    QQuickItem* focus = window() ? window()->activeFocusItem() : nullptr;
+    // A page inside this one (a tab's screen) does the same for its views: moving a view that
+    // shows the item already moves nothing.
+    if (focus && focus != this && isAncestorOf(focus))
+        page_scroll::bringIntoView(focus, this);
 }
 
 void KestilScreen::setTitle(const QString& title)
