@@ -101,26 +101,6 @@ void KestilScreen::keyPressEvent(QKeyEvent* event)
         event->ignore();
 }
 
-void KestilScreen::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    QQuickItem::itemChange(change, value);
-    if (change != ItemSceneChange)
-        return;
-    disconnect(_focusConnection);
-    if (value.window)
-        _focusConnection = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
-                                   &KestilScreen::showFocusedItem);
-}
-
-void KestilScreen::showFocusedItem()
-{
-    QQuickItem* focus = window() ? window()->activeFocusItem() : nullptr;
-    // A page inside this one (a tab's screen) does the same for its views: moving a view that
-    // shows the item already moves nothing.
-    if (focus && focus != this && isAncestorOf(focus))
-        page_scroll::bringIntoView(focus, this);
-}
-
 void KestilScreen::setTitle(const QString& title)
 {
     if (_title == title)

@@ -170,7 +170,6 @@ protected:
     void componentComplete() override;
     // The keys that no control on the page took scroll its view (see page_scroll.h).
     void keyPressEvent(QKeyEvent* event) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     class WaitingGuard
@@ -186,8 +185,6 @@ private:
     };
     static bool isOpenerGone(std::exception_ptr error);
 
-    // An item of this page took the keys: into sight with it.
-    void showFocusedItem();
     void setWaiting(bool waiting);
     void setDisconnected(bool disconnected);
     DeviceListSource deviceSource() const;
@@ -199,7 +196,6 @@ private:
     bool _leaving = false;
     QPointer<TextProvider> _watchedStatus;
     QMetaObject::Connection _statusConnection;
-    QMetaObject::Connection _focusConnection;
     PageProviders _providers{this};
 };
 

@@ -37,14 +37,6 @@ Span verticalSpan(const QQuickItem* view)
     return {first, std::max(first, last)};
 }
 
-Span horizontalSpan(const QQuickItem* view)
-{
-    const qreal first = number(view, "originX") - number(view, "leftMargin");
-    const qreal last = number(view, "originX") + number(view, "contentWidth") +
-                       number(view, "rightMargin") - view->width();
-    return {first, std::max(first, last)};
-}
-
 // The view's flickableDirection lets it move on that axis (1 sideways, 2 up and down; 0 and 7
 // follow the content).
 bool mayMove(const QQuickItem* view, int axis)
@@ -91,11 +83,6 @@ bool scrollsVertically(const QQuickItem* view)
     return isView(view) && scrolls(view, 2, verticalSpan(view));
 }
 
-bool scrollsHorizontally(const QQuickItem* view)
-{
-    return isView(view) && scrolls(view, 1, horizontalSpan(view));
-}
-
 QQuickItem* keyView(QQuickItem* page, QQuickItem* focus)
 {
     if (!page)
@@ -140,43 +127,6 @@ bool scrollByKey(QQuickItem* view, const QKeyEvent& key)
         return moveTo(view, "contentY", span.last, span);
     default:
         return false;
-    }
-}
-
-void bringIntoView(QQuickItem* item, const QQuickItem* outer)
-{
-    if (!item)
-        return;
-    for (QQuickItem* view = item->parentItem(); view && view != outer;
-         view = view->parentItem()) {
-        if (!isView(view))
-            continue;
-        // Only what scrolls with the content: not the view's own scroll bars.
-        auto* content = view->property("contentItem").value<QQuickItem*>();
-        if (!content || !content->isAncestorOf(item))
-            continue;
-        const QRectF shown =
-            item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()))
-                .adjusted(-focusRoom, -focusRoom, focusRoom, focusRoom);
-        if (scrollsVertically(view)) {
-            const qreal at = number(view, "contentY");
-            // Its top first when it is taller than the view.
-            if (shown.top() < 0)
-                moveTo(view, "contentY", at + shown.top(), verticalSpan(view));
-            else if (shown.bottom() > view->height())
-                moveTo(view, "contentY",
-                       at + std::min(shown.top(), shown.bottom() - view->height()),
-                       verticalSpan(view));
-        }
-        if (scrollsHorizontally(view)) {
-            const qreal at = number(view, "contentX");
-            if (shown.left() < 0)
-                moveTo(view, "contentX", at + shown.left(), horizontalSpan(view));
-            else if (shown.right() > view->width())
-                moveTo(view, "contentX",
-                       at + std::min(shown.left(), shown.right() - view->width()),
-                       horizontalSpan(view));
-        }
     }
 }
 

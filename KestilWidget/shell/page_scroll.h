@@ -1,8 +1,8 @@
 #pragma once
-// How a page's scrolling views follow the keyboard: the page's keys that no control took move
-// its view (Up, Down, Page Up, Page Down, Home, End), and an item that takes the keys is scrolled
-// into sight in every view that holds it. The views are Flickables (ListViews too), read through
-// their properties, so any view a page declares takes part without a word of its own.
+// How a page's scrolling view follows the keys that no control took: Up, Down, Page Up, Page
+// Down, Home and End move it. The views are Flickables (ListViews too), read through their
+// properties, so any view a page declares takes part without a word of its own. (An item that
+// takes the keys is scrolled into sight by the root view's host, UiHostView.qml.)
 
 #include <QQuickItem>
 
@@ -10,12 +10,9 @@ class QKeyEvent;
 
 namespace kestil::page_scroll {
 
-// Room kept between a focused item and the view's edge, so its focus ring shows whole.
-inline constexpr qreal focusRoom = 8;
-
-// A Flickable (or ListView, GridView) that can move on that axis: its content is longer than it.
+// A Flickable (or ListView, GridView) on show that can move up and down: its content is longer
+// than it.
 bool scrollsVertically(const QQuickItem* view);
-bool scrollsHorizontally(const QQuickItem* view);
 
 // The view that the page's keys move: the nearest view around `focus` that scrolls up and down,
 // else the largest one on show in `page`; null when nothing on the page scrolls.
@@ -24,9 +21,5 @@ QQuickItem* keyView(QQuickItem* page, QQuickItem* focus);
 // Moves `view` for a plain Up, Down, Page Up, Page Down, Home or End; false for any other key
 // (or a key with modifiers) and when the view is already where the key would take it.
 bool scrollByKey(QQuickItem* view, const QKeyEvent& key);
-
-// Scrolls each view that holds `item`, from the inside out and no further than `outer`
-// (excluded), just far enough that the item with its focus ring comes into sight.
-void bringIntoView(QQuickItem* item, const QQuickItem* outer);
 
 } // namespace kestil::page_scroll

@@ -206,7 +206,9 @@ TEST_F(ScrollKeys, LongPagesScrollByKeysToTheirLastRowAndBack)
         // The window's height: lists of the fake's household fill a small window only.
         int height = 720;
     };
-    const auto push = [this](const QString& route) { return [this, route] { return pushed(route); }; };
+    const auto push = [this](const QString& route) {
+        return [this, route] { return pushed(route); };
+    };
     // The tab's body: the home tab's favourites use the same views.
     const auto tab = [this](const char* name) {
         return [this, name]() -> QQuickItem* {
@@ -246,7 +248,8 @@ TEST_F(ScrollKeys, LongPagesScrollByKeysToTheirLastRowAndBack)
         ASSERT_NE(focused(), page);
 
         pressKey(window, Qt::Key_End);
-        EXPECT_TRUE(waitUntil([&] { return atEnd(view) && edgeInSight(window, view, last(), true); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return atEnd(view) && edgeInSight(window, view, last(), true); }));
         screen.shot(QStringLiteral("scroll-keys-%1-end.png").arg(++shot));
         pressKey(window, Qt::Key_Home);
         EXPECT_TRUE(waitUntil([&] { return edgeInSight(window, view, first(), false); }));
@@ -286,8 +289,8 @@ TEST_F(ScrollKeys, AnItemTakingTheKeysComesIntoSight)
         int height;
     };
     const Case cases[] = {
-        {"System menu", [this] { return findItem(mainPage("navItem_sys"), "tabBody_sys"); },
-         "menu", 720},
+        {"System menu", [this] { return findItem(mainPage("navItem_sys"), "tabBody_sys"); }, "menu",
+         720},
         {"device settings", [this] { return pushed(Routes::deviceSettingPage); }, "deviceList",
          720},
         {"accounts", [this] { return pushed(Routes::userAdminPage); }, "accountList", 720},
@@ -391,11 +394,11 @@ TEST_F(ScrollKeys, TheCalendarIsOneStopWalkedByTheArrows)
         return ring && ring->parentItem()->objectName() == QStringLiteral("day_%1").arg(day);
     };
     EXPECT_TRUE(ringOn(start.day()));
-    // A week back, two days on: the ring follows across a month's edge too.
-    pressKey(window, Qt::Key_Up);
-    pressKey(window, Qt::Key_Right);
-    pressKey(window, Qt::Key_Right);
-    const QDate target = start.addDays(-5);
+    // Five weeks back (past a month's edge, which the month shown follows), two days on.
+    for (Qt::Key key :
+         {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right})
+        pressKey(window, key);
+    const QDate target = start.addDays(-33);
     EXPECT_TRUE(waitUntil([&] { return ringOn(target.day()); }));
     EXPECT_TRUE(shown(findItem(findItem(root, "dayRing"), "focusRing")));
     screen.shot(QStringLiteral("scroll-keys-calendar.png"));

@@ -1,5 +1,5 @@
-// The page's views moved by the keys and by the item that takes them, and the keys given back to
-// the item that opened a page: on QML views made without a page around them.
+// The page's views moved by the keys, and the keys given back to the item that opened a page: on
+// QML views made without a page around them.
 #include "KestilWidget/shell/opener_focus.h"
 #include "KestilWidget/shell/page_scroll.h"
 #include "tests/unit/shell/shell_env.h"
@@ -140,39 +140,6 @@ TEST(PageScroll, TheKeysMoveTheViewAroundTheFocusElseTheLargest)
     EXPECT_EQ(page_scroll::keyView(page.root.get(), nullptr), nullptr);
 }
 
-TEST(PageScroll, AFocusedItemComesIntoSightWithItsRing)
-{
-    struct Case
-    {
-        const char* what;
-        qreal from;
-        const char* item;
-        qreal to;
-    };
-    const qreal room = page_scroll::focusRoom;
-    const Case cases[] = {
-        {"in sight: stays", 0, "row1", 0},
-        {"below: its bottom to the view's", 0, "row4", 500 + room - 300},
-        {"above: its top to the view's", 600, "row2", 200 - room},
-        {"the first: to the start, not before", 300, "row0", 0},
-        {"the last: to the end, not past it", 0, "row9", 700},
-        {"the view's own scroll bar moves nothing", 300, "bar", 300},
-    };
-    Page page;
-    ASSERT_TRUE(page.root);
-    QQuickItem* view = page.item("view");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        view->setProperty("contentY", c.from);
-        page_scroll::bringIntoView(page.item(c.item), page.root.get());
-        EXPECT_DOUBLE_EQ(page.y(), c.to);
-    }
-    // No further than the given outer item.
-    view->setProperty("contentY", 0);
-    page_scroll::bringIntoView(page.item("row6"), view);
-    EXPECT_DOUBLE_EQ(page.y(), 0);
-}
-
 TEST(OpenerFocus, GivesTheKeysBackToAnOpenerStillOnItsPage)
 {
     struct Case
@@ -186,8 +153,7 @@ TEST(OpenerFocus, GivesTheKeysBackToAnOpenerStillOnItsPage)
         {"hidden", [](Page& p) { p.item("opener")->setVisible(false); }, false},
         {"disabled", [](Page& p) { p.item("opener")->setEnabled(false); }, false},
         {"made anew (gone)", [](Page& p) { delete p.item("opener"); }, false},
-        {"moved out of the page", [](Page& p) { p.item("opener")->setParentItem(nullptr); },
-         false},
+        {"moved out of the page", [](Page& p) { p.item("opener")->setParentItem(nullptr); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
