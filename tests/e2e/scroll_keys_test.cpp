@@ -193,30 +193,41 @@ protected:
         return nullptr;
     }
     QQuickItem* focused() const { return window.activeFocusItem(); }
+
+    // A page with a view longer than the window, and the window's height it is tried at (the
+    // trend graph's chart and the report menu fill a smaller one only).
+    struct LongPage
+    {
+        const char* what;
+        std::function<QQuickItem*()> open;
+        const char* view;
+        int height = 720;
+    };
+    // The page's long view, the window at the case's height.
+    QQuickItem* open(const LongPage& c)
+    {
+        window.resize(1280, c.height);
+        QQuickItem* page = c.open();
+        return page ? longView(page, c.view) : nullptr;
+    }
+    std::function<QQuickItem*()> push(const QString& route)
+    {
+        return [this, route] { return pushed(route); };
+    }
+    // The body of the main page's tab `name`: the home tab's favourites use the same views.
+    std::function<QQuickItem*()> tab(const char* name)
+    {
+        return [this, name]() -> QQuickItem* {
+            QQuickItem* main = mainPage(qPrintable(QStringLiteral("navItem_") + name));
+            return main ? findItem(main, QStringLiteral("tabBody_") + name) : nullptr;
+        };
+    }
 };
 
 TEST_F(ScrollKeys, LongPagesScrollByKeysToTheirLastRowAndBack)
 {
     ASSERT_TRUE(test::activate(window));
-    struct Case
-    {
-        const char* what;
-        std::function<QQuickItem*()> open;
-        const char* view;
-        // The window's height: lists of the fake's household fill a small window only.
-        int height = 720;
-    };
-    const auto push = [this](const QString& route) {
-        return [this, route] { return pushed(route); };
-    };
-    // The tab's body: the home tab's favourites use the same views.
-    const auto tab = [this](const char* name) {
-        return [this, name]() -> QQuickItem* {
-            QQuickItem* main = mainPage(qPrintable(QStringLiteral("navItem_") + name));
-            return main ? findItem(main, QStringLiteral("tabBody_") + name) : nullptr;
-        };
-    };
-    const Case cases[] = {
+    const LongPage cases[] = {
         {"operation report", push(Routes::operationReportPage), "table"},
         {"error report", push(Routes::errorReportPage), "table"},
         {"history", push(Routes::historyPage), "historyList"},
@@ -233,19 +244,16 @@ TEST_F(ScrollKeys, LongPagesScrollByKeysToTheirLastRowAndBack)
         {"device settings", push(Routes::deviceSettingPage), "deviceList"},
     };
     int shot = 0;
-    for (const Case& c : cases) {
+    for (const LongPage& c : cases) {
         SCOPED_TRACE(c.what);
-        window.resize(1280, c.height);
-        QQuickItem* page = c.open();
-        ASSERT_TRUE(page);
-        QQuickItem* view = longView(page, c.view);
+        QQuickItem* view = open(c);
         ASSERT_TRUE(view);
         const auto first = [&] { return edgeRow(view, false); };
         const auto last = [&] { return edgeRow(view, true); };
         ASSERT_FALSE(edgeInSight(window, view, last(), true));
         // The keys on the page's first control (a back arrow, a tab), which takes none of these.
         pressKey(window, Qt::Key_Tab);
-        ASSERT_NE(focused(), page);
+        ASSERT_NE(focused(), screen.currentPage());
 
         pressKey(window, Qt::Key_End);
         EXPECT_TRUE(
@@ -281,27 +289,15 @@ TEST_F(ScrollKeys, LongPagesScrollByKeysToTheirLastRowAndBack)
 TEST_F(ScrollKeys, AnItemTakingTheKeysComesIntoSight)
 {
     ASSERT_TRUE(test::activate(window));
-    struct Case
-    {
-        const char* what;
-        std::function<QQuickItem*()> open;
-        const char* view;
-        int height;
+    const LongPage cases[] = {
+        {"System menu", tab("sys"), "menu"},
+        {"device settings", push(Routes::deviceSettingPage), "deviceList"},
+        {"accounts", push(Routes::userAdminPage), "accountList"},
+        {"schedules", push(Routes::schedulePage), "programList"},
     };
-    const Case cases[] = {
-        {"System menu", [this] { return findItem(mainPage("navItem_sys"), "tabBody_sys"); }, "menu",
-         720},
-        {"device settings", [this] { return pushed(Routes::deviceSettingPage); }, "deviceList",
-         720},
-        {"accounts", [this] { return pushed(Routes::userAdminPage); }, "accountList", 720},
-        {"schedules", [this] { return pushed(Routes::schedulePage); }, "programList", 720},
-    };
-    for (const Case& c : cases) {
+    for (const LongPage& c : cases) {
         SCOPED_TRACE(c.what);
-        window.resize(1280, c.height);
-        QQuickItem* page = c.open();
-        ASSERT_TRUE(page);
-        QQuickItem* view = longView(page, c.view);
+        QQuickItem* view = open(c);
         ASSERT_TRUE(view);
         const QList<QQuickItem*> stops = stopsIn(view);
         ASSERT_FALSE(stops.isEmpty());
@@ -426,21 +422,20 @@ TEST_F(ScrollKeys, GoingBackGivesTheKeysToTheOpener)
         const char* below;
     };
     const Case cases[] = {
-        {"System menu row", [this] { return mainPage("navItem_sys"); }, "entry_ver_info",
-         "VersionInfoPage", "MainPage"},
-        {"System menu row below the fold", [this] { return mainPage("navItem_sys"); },
-         "entry_term_cond", "TermsConditionPage", "MainPage"},
-        {"Reports menu row", [this] { return mainPage("navItem_report"); }, "entry_trend_graph",
-         "TrendGraphPage", "MainPage"},
-        {"schedule row below the fold", [this] { return pushed(Routes::schedulePage); },
-         "program_prog112", "EditSchedulePage", "SchedulePage"},
+        {"System menu row", tab("sys"), "entry_ver_info", "VersionInfoPage", "MainPage"},
+        {"System menu row below the fold", tab("sys"), "entry_term_cond", "TermsConditionPage",
+         "MainPage"},
+        {"Reports menu row", tab("report"), "entry_trend_graph", "TrendGraphPage", "MainPage"},
+        {"schedule row below the fold", push(Routes::schedulePage), "program_prog112",
+         "EditSchedulePage", "SchedulePage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QQuickItem* page = c.open();
-        ASSERT_TRUE(page);
+        QQuickItem* within = c.open();
+        ASSERT_TRUE(within);
+        QQuickItem* page = screen.currentPage();
         QQuickItem* opener = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (opener = findItem(page, c.opener)) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return (opener = findItem(within, c.opener)) != nullptr; }));
         ASSERT_TRUE(test::tabTo(window, opener, 40));
         pressKey(window, Qt::Key_Return);
         ASSERT_TRUE(onPage(c.type));
