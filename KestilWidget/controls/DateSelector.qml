@@ -89,6 +89,9 @@ Item {
             property int shownYear: initial.year
             property int shownMonth: initial.month // 1..12
             property var picked: initial
+            // The day the keys are on, the picked one to start with.
+            property var cursor: initial
+            readonly property string cursorKey: control.iso(cursor.year, cursor.month, cursor.day)
             readonly property string firstMonth: control.firstDay.substring(0, 7)
             readonly property string lastMonth: control.lastDay.substring(0, 7)
             readonly property string shownKey: control.iso(shownYear, shownMonth, 1).substring(0, 7)
@@ -100,6 +103,32 @@ Item {
                     return
                 shownYear = next[0]
                 shownMonth = next[1]
+            }
+            // The arrows: the day `days` from the cursor, within the picker's range; the month
+            // shown follows it.
+            function moveCursor(days) {
+                const d = new Date(cursor.year, cursor.month - 1, cursor.day + days)
+                const key = control.iso(d.getFullYear(), d.getMonth() + 1, d.getDate())
+                if (key < control.firstDay || key > control.lastDay)
+                    return
+                cursor = { year: d.getFullYear(), month: d.getMonth() + 1, day: d.getDate() }
+                shownYear = cursor.year
+                shownMonth = cursor.month
+            }
+            // The keys come to the grid: onto the picked day when it is shown, else the month's
+            // first day within the range.
+            function placeCursor() {
+                if (cursor.year === shownYear && cursor.month === shownMonth)
+                    return
+                if (picked.year === shownYear && picked.month === shownMonth) {
+                    cursor = picked
+                    return
+                }
+                let key = control.iso(shownYear, shownMonth, 1)
+                if (key < control.firstDay)
+                    key = control.firstDay
+                const parts = key.split("-")
+                cursor = { year: Number(parts[0]), month: Number(parts[1]), day: Number(parts[2]) }
             }
             function close() {
                 if (sheet)
@@ -183,6 +212,21 @@ Item {
                 columns: 7
                 rowSpacing: 6
                 columnSpacing: 6
+                // The whole month is one stop of the Tab chain: the arrows move the day, Space or
+                // Enter picks it as a tap does.
+                activeFocusOnTab: true
+                onActiveFocusChanged: if (activeFocus) calendar.placeCursor()
+                Keys.onPressed: event => {
+                    const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
+                    if (steps[event.key] !== undefined) {
+                        event.accepted = true
+                        calendar.moveCursor(steps[event.key])
+                    } else if (event.key === Qt.Key_Space || event.key === Qt.Key_Return
+                               || event.key === Qt.Key_Enter) {
+                        event.accepted = true
+                        calendar.picked = calendar.cursor
+                    }
+                }
                 Repeater {
                     model: 42
                     delegate: Item {
@@ -203,6 +247,7 @@ Item {
                         width: (grid.width - 6 * grid.columnSpacing) / 7
                         height: (grid.height - 5 * grid.rowSpacing) / 6
                         Rectangle {
+                            id: dot
                             anchors.centerIn: parent
                             width: 34
                             height: 34
@@ -223,11 +268,18 @@ Item {
                         MouseArea {
                             anchors.fill: parent
                             enabled: cell.allowed
-                            onClicked: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                            onClicked: {
+                                calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                                calendar.cursor = calendar.picked
+                            }
                         }
+                        // The ring of the day the keys are on.
                         FocusFrame {
-                            enabled: cell.allowed
-                            onActivated: calendar.picked = { year: cell.year, month: cell.month + 1, day: cell.day }
+                            objectName: cell.inMonth && cell.key === calendar.cursorKey ? "dayRing" : ""
+                            target: dot
+                            keyboard: false
+                            focusHolder: grid
+                            visible: cell.inMonth && cell.key === calendar.cursorKey
                         }
                     }
                 }

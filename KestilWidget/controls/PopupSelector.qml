@@ -16,6 +16,10 @@ Item {
     readonly property var entries: normalise(items)
     readonly property int currentIndex: indexOf(value)
     readonly property alias menu: menu
+    // Who had the keys when the menu opened (the box, when the keys opened it): they go back
+    // there however the menu closes (a choice, Escape, a tap beside it), where the menu would
+    // leave them nowhere.
+    property Item keysHolder: null
 
     ProviderRef {
         id: providerRef
@@ -59,6 +63,7 @@ Item {
             providerRef.provider.value = value
     }
     function open() {
+        keysHolder = selector.Window.activeFocusItem
         menu.y = currentIndex >= 0 ? -currentIndex * 48 : face.height
         menu.currentIndex = currentIndex
         menu.open()
@@ -94,6 +99,11 @@ Item {
         focus: true
         modal: true
         dim: false
+        onClosed: {
+            if (selector.keysHolder)
+                selector.keysHolder.forceActiveFocus()
+            selector.keysHolder = null
+        }
         background: Rectangle {
             implicitWidth: 120
             color: KestilColors.background

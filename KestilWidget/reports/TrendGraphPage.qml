@@ -162,6 +162,7 @@ TrendGraphPageModel {
             title: "no_data_found"
         }
         Flickable {
+            objectName: "chartScroll"
             anchors.fill: parent
             visible: page.chartState === "data"
             contentHeight: chartColumn.implicitHeight

@@ -40,14 +40,20 @@ Pane {
     // The first replace swaps the splash for the first page: shown at once, without a slide.
     property bool replacedOnce: false
     // A page shown while the keys are on the page it covers or replaces (or nowhere) takes them, so
-    // the first Tab walks it; one shown while a dialog or sheet has them leaves them there.
-    function focusNewPage(page) {
+    // the first Tab walks it; one shown while a dialog or sheet has them leaves them there. A page
+    // shown again by going back gives them to what opened the page over it, when it still can.
+    function focusNewPage(page, back) {
         let holder = root.Window.activeFocusItem
         while (holder && holder !== stack)
             holder = holder.parent
-        if (page && (holder === stack || !root.Window.activeFocusItem))
-            page.forceActiveFocus()
+        if (page && (holder === stack || !root.Window.activeFocusItem)) {
+            if (!back || !openerFocus.restore(page))
+                page.forceActiveFocus()
+        }
         return page
+    }
+    OpenerFocus {
+        id: openerFocus
     }
     function enqueue(operation) {
         navigationQueue.push(operation)
@@ -67,7 +73,10 @@ Pane {
         target: Navigator
         function onPushRequested(route, args) {
             const entry = Navigator.entryToken()
-            root.enqueue(() => Navigator.attach(entry, root.focusNewPage(stack.push(Navigator.component(route), args))))
+            root.enqueue(() => {
+                openerFocus.remember(stack.currentItem, root.Window.activeFocusItem)
+                Navigator.attach(entry, root.focusNewPage(stack.push(Navigator.component(route), args)))
+            })
         }
         function onReplaceRequested(route, args) {
             const entry = Navigator.entryToken()
@@ -96,7 +105,7 @@ Pane {
                 const target = stack.get(Math.max(0, stack.depth - 1 - count))
                 if (target) {
                     stack.pop(target)
-                    root.focusNewPage(target)
+                    root.focusNewPage(target, true)
                 }
             })
         }

@@ -5,10 +5,13 @@
 #include "KestilLib/kestil_log.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/page_scroll.h"
 #include "KestilWidget/shell/ui_host.h"
 
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 #include <typeinfo>
 
 namespace kestil {
@@ -89,6 +92,13 @@ void KestilScreen::componentComplete()
 {
     QQuickItem::componentComplete();
     watchConnectionStatus();
+}
+
+void KestilScreen::keyPressEvent(QKeyEvent* event)
+{
+    QQuickItem* focus = window() ? window()->activeFocusItem() : nullptr;
+    if (!page_scroll::scrollByKey(page_scroll::keyView(this, focus), *event))
+        event->ignore();
 }
 
 void KestilScreen::setTitle(const QString& title)

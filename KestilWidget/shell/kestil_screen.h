@@ -181,6 +181,8 @@ protected:
     // Set while a save or a deletion is asked or waits for its answer; cleared once it ended
     // without the page leaving.
     void setBusy(bool busy);
+    // The keys that no control on the page took scroll its view (see page_scroll.h).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class WaitingGuard

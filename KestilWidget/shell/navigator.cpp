@@ -240,6 +240,7 @@ void Navigator::popUntil(const QString& route)
 
 bool Navigator::back(QObject* currentPage)
 {
+    qCInfo(lcUi).noquote() << "route: back on" << currentRoute();
     if (!currentPage)
         return pop();
     if (currentPage->property("refusesBack").toBool())

@@ -46,6 +46,7 @@ UserAdminPageModel {
             }
         }
         Flickable {
+            objectName: "accountList"
             anchors.top: titleBar.bottom
             anchors.left: parent.left
             anchors.right: parent.right

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real KestilHub, checks its window and that the start-up routine opens the first page
-# (the language selection on empty settings), takes a screenshot and closes it gracefully.
+# (the language selection on empty settings), that the window takes the keys without a click,
+# takes a screenshot and closes it gracefully.
 # usage: window_smoke.sh KESTILHUB X11_CLOSE SCREENSHOT_DIR
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -37,6 +38,15 @@ done
 grep -q 'route: replace LanguageSelectionPage' "$log" \
   || { cat "$log"; kill "$pid"; echo "the start page did not open the language selection"; exit 1; }
 sleep 1 # let the page's frame render
+# The window was made active when shown: the back keys reach it without a first click (the
+# language page, the only page, stays; the request is logged).
+xdotool key Escape
+for _ in $(seq 1 50); do
+  grep -q 'route: back on LanguageSelectionPage' "$log" && break
+  sleep 0.1
+done
+grep -q 'route: back on LanguageSelectionPage' "$log" \
+  || { cat "$log"; kill "$pid"; echo "Escape did not reach the window before a click"; exit 1; }
 import -window "$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")" "$shots/kestilhub-start.png"
 
 # The window we checked, by id: a busy machine may show other windows of the same title.

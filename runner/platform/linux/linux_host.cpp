@@ -55,6 +55,9 @@ bool QuickMainWindow::Open(const std::string& title, Point origin, Size size)
                    pluginTable()))
         return false;
     _window.show();
+    // Without a window manager (a bare X server) nothing else makes the window active, and the
+    // window's shortcuts (Escape, Alt+Left) wait for a first click. Done once it is mapped.
+    _window.requestActivate();
     return true;
 }
 

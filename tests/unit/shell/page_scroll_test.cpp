@@ -1,0 +1,200 @@
+// The page's views moved by the keys, and the keys given back to the item that opened a page: on
+// QML views made without a page around them.
+#include "KestilWidget/shell/opener_focus.h"
+#include "KestilWidget/shell/page_scroll.h"
+#include "tests/unit/shell/shell_env.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kestil;
+using namespace kestil::test;
+
+namespace {
+
+// A page 300 high holding a view of 1000 of content, its rows 100 high named row0..row9, and
+// beside it a short view that does not scroll.
+constexpr const char* pageQml = R"(
+import QtQuick
+import QtQuick.Controls
+Item {
+    width: 400; height: 400
+    Flickable {
+        objectName: "view"
+        width: 400; height: 300
+        contentHeight: rows.height
+        ScrollBar.vertical: ScrollBar { objectName: "bar" }
+        Column {
+            id: rows
+            width: 400
+            Repeater {
+                model: 10
+                Rectangle { required property int index; objectName: "row" + index; width: 400; height: 100 }
+            }
+        }
+    }
+    Rectangle { objectName: "opener"; y: 300; x: 200; width: 10; height: 10 }
+    Flickable {
+        objectName: "short"
+        y: 300; width: 100; height: 100
+        contentHeight: 50
+        Item { objectName: "inShort"; width: 10; height: 10 }
+    }
+}
+)";
+
+struct Page
+{
+    Page()
+    {
+        loadShellCore();
+        root.reset(qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(pageQml))));
+    }
+    // By the item tree: a repeater's rows are no children of the page's object.
+    QQuickItem* item(const char* name) const { return find(root.get(), QString::fromLatin1(name)); }
+    static QQuickItem* find(QQuickItem* under, const QString& name)
+    {
+        if (!under || under->objectName() == name)
+            return under;
+        for (QQuickItem* child : under->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    qreal y(const char* view = "view") const { return item(view)->property("contentY").toReal(); }
+    std::unique_ptr<QQuickItem> root;
+};
+
+struct Press
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+bool scroll(QQuickItem* view, Press press)
+{
+    const QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers);
+    return page_scroll::scrollByKey(view, event);
+}
+
+} // namespace
+
+TEST(PageScroll, KeysMoveTheViewWithinItsContent)
+{
+    struct Case
+    {
+        const char* what;
+        qreal from;
+        Press press;
+        bool moves;
+        qreal to;
+    };
+    const Case cases[] = {
+        {"Down, a line", 0, {Qt::Key_Down}, true, 48},
+        {"Up at the top", 0, {Qt::Key_Up}, false, 0},
+        {"Up, a line", 100, {Qt::Key_Up}, true, 52},
+        {"Page Down, the view less a line", 0, {Qt::Key_PageDown}, true, 252},
+        {"Page Down near the end stops there", 650, {Qt::Key_PageDown}, true, 700},
+        {"Page Up near the top stops there", 100, {Qt::Key_PageUp}, true, 0},
+        {"End", 0, {Qt::Key_End}, true, 700},
+        {"End at the end", 700, {Qt::Key_End}, false, 700},
+        {"Home", 400, {Qt::Key_Home}, true, 0},
+        {"a keypad End", 0, {Qt::Key_End, Qt::KeypadModifier}, true, 700},
+        {"Ctrl+End is not ours", 0, {Qt::Key_End, Qt::ControlModifier}, false, 0},
+        {"Alt+Up is not ours", 300, {Qt::Key_Up, Qt::AltModifier}, false, 300},
+        {"a letter", 0, {Qt::Key_A}, false, 0},
+    };
+    Page page;
+    ASSERT_TRUE(page.root);
+    QQuickItem* view = page.item("view");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setProperty("contentY", c.from);
+        EXPECT_EQ(scroll(view, c.press), c.moves);
+        EXPECT_DOUBLE_EQ(page.y(), c.to);
+    }
+    // A view whose content fits, one that moves only sideways, and none at all take no key.
+    EXPECT_FALSE(scroll(page.item("short"), {Qt::Key_Down}));
+    view->setProperty("contentY", 0);
+    view->setProperty("flickableDirection", 1);
+    EXPECT_FALSE(scroll(view, {Qt::Key_Down}));
+    EXPECT_FALSE(scroll(nullptr, {Qt::Key_Down}));
+}
+
+TEST(PageScroll, TheKeysMoveTheViewAroundTheFocusElseTheLargest)
+{
+    Page page;
+    ASSERT_TRUE(page.root);
+    QQuickItem* view = page.item("view");
+    EXPECT_EQ(page_scroll::keyView(page.root.get(), page.item("row3")), view);
+    // In the short view, which cannot move, and with nothing focused: the page's long one.
+    EXPECT_EQ(page_scroll::keyView(page.root.get(), page.item("inShort")), view);
+    EXPECT_EQ(page_scroll::keyView(page.root.get(), nullptr), view);
+    EXPECT_EQ(page_scroll::keyView(page.root.get(), page.root.get()), view);
+    // A hidden view is not on show.
+    view->setVisible(false);
+    EXPECT_EQ(page_scroll::keyView(page.root.get(), nullptr), nullptr);
+}
+
+TEST(OpenerFocus, GivesTheKeysBackToAnOpenerStillOnItsPage)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Page&)> meanwhile;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"untouched", [](Page&) {}, true},
+        {"hidden", [](Page& p) { p.item("opener")->setVisible(false); }, false},
+        {"disabled", [](Page& p) { p.item("opener")->setEnabled(false); }, false},
+        {"made anew (gone)", [](Page& p) { delete p.item("opener"); }, false},
+        {"moved out of the page", [](Page& p) { p.item("opener")->setParentItem(nullptr); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page;
+        ASSERT_TRUE(page.root);
+        QQuickWindow window;
+        page.root->setParentItem(window.contentItem());
+        QQuickItem* opener = page.item("opener");
+        opener->setActiveFocusOnTab(true);
+        QPointer<QQuickItem> kept(opener);
+        OpenerFocus focus;
+        focus.remember(page.root.get(), opener);
+        c.meanwhile(page);
+        EXPECT_EQ(focus.restore(page.root.get()), c.restores);
+        EXPECT_EQ(kept && kept->hasActiveFocus(), c.restores);
+        // Given back once only.
+        EXPECT_FALSE(focus.restore(page.root.get()));
+        if (kept && !kept->parentItem())
+            delete kept.data();
+    }
+}
+
+TEST(OpenerFocus, KeepsOnlyAnItemOfThePageItCovers)
+{
+    Page page;
+    Page other;
+    ASSERT_TRUE(page.root && other.root);
+    OpenerFocus focus;
+    // The keys were elsewhere (a sheet's button): nothing to give back.
+    focus.remember(page.root.get(), other.item("row1"));
+    EXPECT_FALSE(focus.restore(page.root.get()));
+    // Each page its own opener; a page covered again keeps the newer one.
+    focus.remember(page.root.get(), page.item("row1"));
+    focus.remember(other.root.get(), other.item("row5"));
+    focus.remember(page.root.get(), page.item("row3"));
+    QQuickWindow window;
+    page.root->setParentItem(window.contentItem());
+    other.root->setParentItem(window.contentItem());
+    EXPECT_TRUE(focus.restore(other.root.get()));
+    EXPECT_TRUE(other.item("row5")->hasActiveFocus());
+    EXPECT_TRUE(focus.restore(page.root.get()));
+    EXPECT_TRUE(page.item("row3")->hasActiveFocus());
+    EXPECT_FALSE(page.item("row1")->hasActiveFocus());
+}
