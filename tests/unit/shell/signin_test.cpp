@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace kestil;
+using kestil::test::attachToTop;
 using kestil::test::loadShellCore;
 using kestil::test::runTask;
 using kestil::test::shellSecureStore;
