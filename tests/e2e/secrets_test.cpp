@@ -120,6 +120,8 @@ TEST(Secrets, NoPasswordOrKeyLeavesTheKeyring)
     {
         Navigator::instance().push(QStringLiteral("PasswordPage"));
         PasswordPageModel page;
+        // Named to the navigator as the root view names its pages, so it can close itself.
+        Navigator::instance().attach(Navigator::instance().entryToken(), &page);
         text("firstinput")->set(secondPassword);
         text("secondinput")->set(secondPassword);
         ASSERT_TRUE(runTask(page.saveTask(), 10s));
@@ -131,6 +133,7 @@ TEST(Secrets, NoPasswordOrKeyLeavesTheKeyring)
         Navigator::instance().push(QStringLiteral("UserAdminPage"));
         Navigator::instance().push(QStringLiteral("EditUserPage"));
         EditUserPageModel page;
+        Navigator::instance().attach(Navigator::instance().entryToken(), &page);
         page.setup();
         text("name")->set(QStringLiteral("guest"));
         text("passwd")->set(guestPassword);
