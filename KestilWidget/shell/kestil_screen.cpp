@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
@@ -127,6 +128,24 @@ void KestilScreen::closeOwnPage()
 {
     _leaving = true;
     Navigator::instance().close(this);
+}
+
+void KestilScreen::closeOwnPageTelling(const QString& wordKey)
+{
+    closeOwnPage();
+    tellPageOnTop(wordKey);
+}
+
+void KestilScreen::tellPageOnTop(const QString& wordKey)
+{
+    // Runs on its own: the dialog belongs to the page on top, and the page that asked may go
+    // first.
+    [](QString key) -> QCoro::Task<void> {
+        try {
+            co_await ConfDialog::error(nullptr, std::move(key));
+        } catch (const OpenerGone&) {
+        }
+    }(wordKey);
 }
 
 void KestilScreen::showWaitingScreen()

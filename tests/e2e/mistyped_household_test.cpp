@@ -817,7 +817,7 @@ protected:
         dropLink(m, page, where);
         fixture.fake.releaseHeldReplies();
         // The question answered after the new login deletes; a deletion whose answer was lost
-        // leaves its editor open.
+        // closes its editor too, saying so.
         return waitUntil([&] { return depth() == level && !page; }, 3s);
     }
 
