@@ -86,19 +86,20 @@ public:
 protected:
     void beforeWindow() override
     {
-        fixture.backend.scenes()["scen005"] = Json::parse(
-            R"({"name": "Away", "icon": "Leave.png", "owner": "Admin", "action": {}})");
+        fixture.backend.scenes()["scen005"] =
+            Json::parse(R"({"name": "Away", "icon": "Leave.png", "owner": "Admin", "action": {}})");
         ASSERT_TRUE(runTask(controller->updateScene()).value_or(false));
         for (const char* id : {"scen001", "scen005"})
             ASSERT_TRUE(runTask(ksys().setFavoriteScene(Json(id), true)).value_or(false));
     }
 
-    // The main page anew on `tab` (and on the dashboard the favourites' tab `favourites`):
-    // the tile `tile` when it is drawn there once the tile `present` is.
+    // The main page on `tab` (and on the dashboard the favourites' tab `favourites`): the tile
+    // `tile` when it is drawn there once the tile `present` is.
     QQuickItem* tileOn(const char* tab, const char* favourites, const char* present,
                        const char* tile)
     {
-        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (Navigator::instance().currentRoute() != QLatin1String("MainPage"))
+            Navigator::instance().replaceAll(QStringLiteral("MainPage"));
         if (!onPage("MainPage"))
             return nullptr;
         main = screen.currentPage();
@@ -107,21 +108,34 @@ protected:
                 [&] { return shown(nav = findItem(main, QStringLiteral("navItem_") + tab)); }) ||
             !tap(window, nav))
             return nullptr;
+        // A tile drawn on the tab's body (found each time: the tab may make it anew), where one
+        // whose list was read again may still have a copy going away.
+        const auto drawn = [&](const char* name) -> QQuickItem* {
+            QQuickItem* body = findItem(main, QStringLiteral("tabBody_") + tab);
+            return body ? test::findItemIf(body,
+                                           [&](QQuickItem* it) {
+                                               return it->objectName() == QLatin1String(name) &&
+                                                      shown(it);
+                                           })
+                        : nullptr;
+        };
+        const auto ready = [&] { return drawn(present) != nullptr; };
         if (favourites) {
             QQuickItem* label = nullptr;
             if (!waitUntil([&] {
                     return shown(label = textItem(findItem(main, "favoriteTabs"),
                                                   ksys().word(favourites, 0)));
-                }) ||
-                !tap(window, label))
+                }))
                 return nullptr;
+            // A person taps again when a tap during the page's slide did not take.
+            for (int i = 0; i < 3 && !ready(); ++i)
+                if (!tap(window, label) || waitUntil(ready, 2s))
+                    break;
         }
-        QQuickItem* body = findItem(main, QStringLiteral("tabBody_") + tab);
-        if (!waitUntil([&] { return shown(findItem(body, present)); }))
+        if (!waitUntil(ready))
             return nullptr;
         settle();
-        QQuickItem* found = findItem(body, tile);
-        return shown(found) ? found : nullptr;
+        return drawn(tile);
     }
     // "Away" on the Scenes tab and among the dashboard's favourite scenes: both, or neither.
     void expectAway(bool there)
@@ -142,9 +156,8 @@ protected:
         QQuickItem* away = tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005");
         if (!away || !test::longPress(window, away))
             return false;
-        return waitUntil([&] {
-            return shown(findItem(root, "deleteScene")) && test::popupsOpened(root);
-        });
+        return waitUntil(
+            [&] { return shown(findItem(root, "deleteScene")) && test::popupsOpened(root); });
     }
     // The scene editor of "Away", opened by a tap on its tile, with "Away2" typed as its name.
     bool awayRenamed()
@@ -212,11 +225,11 @@ protected:
     void typedNotSaved() { expectTypedAndAway(QStringLiteral("Away")); }
     void expectTypedAndAway(const QString& name)
     {
-        EXPECT_EQ(textOf(findItem(editor, "nameInput")), QLatin1String("Away2"));
+        EXPECT_EQ(textOf(findItem(editor, "nameInput")).toStdString(), "Away2");
         pressKey(window, Qt::Key_Escape);
         QQuickItem* away = tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005");
         ASSERT_TRUE(away);
-        EXPECT_EQ(textOf(findItem(away, "sceneName")), name);
+        EXPECT_EQ(textOf(findItem(away, "sceneName")), name) << name.toStdString();
     }
     void interlockGone()
     {
@@ -233,7 +246,7 @@ protected:
     void accountGone()
     {
         EXPECT_TRUE(onListWith("UserAdminPage", "account_user1", false));
-        EXPECT_TRUE(onListWith("UserAdminPage", "account_svc", true));
+        EXPECT_TRUE(onListWith("UserAdminPage", "account_admin", true));
     }
     void accountKept()
     {
@@ -265,12 +278,10 @@ const std::vector<Case>& Outcomes::cases()
         {"interlock-deleted", Fault::answerLost, "interlock", "delete_program",
          &O::interlockDeletion, &O::confirmDelete, "connection_timeout", "InterlockPage",
          &O::interlockGone},
-        {"interlock-kept", Fault::requestLost, "interlock", "delete_program",
-         &O::interlockDeletion, &O::confirmDelete, "connection_timeout", "InterlockPage",
-         &O::interlockKept},
-        {"interlock-refused", Fault::refused, "interlock", "delete_program",
-         &O::interlockDeletion, &O::confirmDelete, "del_fail", "EditInterlockPage",
-         &O::interlockKept},
+        {"interlock-kept", Fault::requestLost, "interlock", "delete_program", &O::interlockDeletion,
+         &O::confirmDelete, "connection_timeout", "InterlockPage", &O::interlockKept},
+        {"interlock-refused", Fault::refused, "interlock", "delete_program", &O::interlockDeletion,
+         &O::confirmDelete, "del_fail", "EditInterlockPage", &O::interlockKept},
         {"account-deleted", Fault::answerLost, "delete_account", "", &O::accountDeletion,
          &O::confirmDelete, "connection_timeout", "UserAdminPage", &O::accountGone},
         {"account-refused", Fault::refused, "delete_account", "", &O::accountDeletion,
@@ -323,9 +334,15 @@ TEST_P(LostAnswers, ThePageTellsHowTheRequestEndedAndTheListsShowTheController)
         fixture.fake.clearReplyRules();
     }
 
-    QQuickItem* text = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(text = findItem(root, "dialogText")); }));
-    EXPECT_EQ(textOf(text), ksys().getWord(QString::fromLatin1(c.word)));
+    // The message (the delete question before it may still be fading out).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !findItem(root, "dialogButton_delete") &&
+                   shown(findItem(root, "dialogButton_ok"));
+        },
+        5s));
+    EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
+              ksys().getWord(QString::fromLatin1(c.word)).toStdString());
     screen.shot(QStringLiteral("outcomes-%1-2-told.png").arg(shotName));
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
     ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
@@ -344,15 +361,16 @@ TEST_P(LostAnswers, ThePageTellsHowTheRequestEndedAndTheListsShowTheController)
         settle(1s);
     }
     screen.shot(QStringLiteral("outcomes-%1-3-after.png").arg(shotName));
-    // A sheet left over (the scenes tab's) is no outcome.
-    if (QQuickItem* close = findItem(root, "sheetClose"); shown(close))
-        tap(window, close);
+    // The scenes tab's sheet stays after a refusal: closed, it is no outcome.
+    if (QQuickItem* close = findItem(root, "sheetClose"); shown(close)) {
+        ASSERT_TRUE(tap(window, close));
+    }
+    ASSERT_TRUE(nothingOver());
     (this->*c.after)();
     controller->logout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, LostAnswers, ::testing::ValuesIn(Outcomes::cases()),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Requests, LostAnswers, ::testing::ValuesIn(Outcomes::cases()), caseName);
 
 // The IR device editor's Save with the blaster's cookie that does not decode: it says so, sends
 // nothing and keeps the page with what was typed.
@@ -377,14 +395,14 @@ TEST_F(Outcomes, AnIrSaveWithAnUnreadableBlasterSaysSoAndStays)
 
     const size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
-    QQuickItem* text = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(text = findItem(root, "dialogText")); }));
-    EXPECT_EQ(textOf(text), ksys().getWord(QStringLiteral("irblaster_unreadable")));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogButton_ok")); }));
+    EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
+              ksys().getWord(QStringLiteral("irblaster_unreadable")).toStdString());
     screen.shot(QStringLiteral("outcomes-ir-unreadable-blaster.png"));
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
     ASSERT_TRUE(nothingOver());
     EXPECT_EQ(screen.currentPage(), page);
-    EXPECT_EQ(textOf(findItem(page, "nameInput")), QLatin1String("Den AC"));
+    EXPECT_EQ(textOf(findItem(page, "nameInput")).toStdString(), "Den AC");
     settle();
     EXPECT_TRUE(fixture.innerFramesOf("modify_ir_point", from).empty());
     controller->logout();

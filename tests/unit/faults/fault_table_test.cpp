@@ -43,6 +43,7 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -989,6 +990,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // A failed login stays logged out until the page logs in again.
         if (action->command != "login") {
             ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 10s));
+            // What the controller reads again after a request without an answer has come.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const auto& streams = live.controller->channel().returnStreams();
+                    return std::all_of(streams.begin(), streams.end(),
+                                       [](const auto& entry) { return entry.second.empty(); });
+                },
+                10s));
         }
         ui.dialogs.clear();
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
