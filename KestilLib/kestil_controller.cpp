@@ -15,6 +15,19 @@
 
 namespace kestil {
 
+namespace {
+
+// Nobody waits for this read: a new failure to answer marks the scenes unsure again.
+QCoro::Task<void> rereadScenes(PointOperations* points)
+{
+    try {
+        co_await points->updateScene();
+    } catch (const ReplyTimeoutError&) {
+    }
+}
+
+} // namespace
+
 KestilController::KestilController(ControllerHost* host, const Json& record, QObject* parent)
     : ControllerApi(parent), _host(host), _macaddr(json::text(record, "macaddr")),
       _ipaddr(json::text(record, "ipaddr")), _model(json::text(record, "model")),
@@ -35,6 +48,16 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
     connect(_api.get(), &ApiImpl::pointsChanged, this, &KestilController::pointsChanged);
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
+    connect(_channel.get(), &LinkChannel::unanswered, this, &KestilController::takeUnanswered);
+}
+
+void KestilController::takeUnanswered(const QString& command)
+{
+    // The login merges its scene list into the one held (by id), so a scene the controller
+    // deleted under a lost answer would stay: the whole list is read again.
+    if (command == QLatin1String("scene"))
+        _scenesUnsure = true;
+    Q_EMIT requestUnanswered(command);
 }
 
 KestilController::~KestilController()
@@ -228,14 +251,18 @@ void KestilController::setState(std::unique_ptr<ConnectionState> state)
     std::unique_ptr<ConnectionState> old = std::exchange(_state, std::move(state));
     follow(_state.get());
     _channel->setOpen(_state->name() == QLatin1String("login"));
-    // Requests of the state that ends are answered with ["fail"].
-    _channel->failPendingReplies();
+    // Requests of the state that ends get no answer: they end as unanswered, not refused.
+    _channel->abandonPendingReplies();
     if (old) {
         old->retire();
         // The old state may still be on the stack (a logout from inside its own dispatch).
         old.release()->deleteLater();
     }
     setLoginStatus(_state->name());
+    if (_scenesUnsure && _channel->isOpen()) {
+        _scenesUnsure = false;
+        rereadScenes(&_points);
+    }
 }
 
 QString KestilController::loginStatus() const

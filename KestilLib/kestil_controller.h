@@ -51,7 +51,8 @@ public:
     void connectController();
 
     // The reply [command, payload]; ["fail"] when nothing could be sent. Throws
-    // ReplyTimeoutError when no reply comes within the reply timeout.
+    // ReplyTimeoutError when no reply comes within the reply timeout, LinkLostError when the
+    // link goes under the request.
     QCoro::Task<Json> sendSync(Json inner) { return _channel->sendSync(std::move(inner)); }
 
     Json controllerInfo() const override;
@@ -329,12 +330,17 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
+    // A request of that command word ended without an answer: a list of its records shows what
+    // the controller holds only once read again after the next login. The scenes are read again
+    // here (updateScene) as soon as the login is back.
+    void requestUnanswered(const QString& command);
 
 private:
     void _dispatch(const Json& frame);
     void loggedin(const Json& frame);
     void setState(std::unique_ptr<ConnectionState> state);
     void setLoginStatus(const QString& status);
+    void takeUnanswered(const QString& command);
 
     ControllerHost* _host;
     QString _macaddr;
@@ -367,6 +373,8 @@ private:
     std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
     // Runs while a login waits (kestilConfig().loginTimeout).
     QTimer* _loginDeadline;
+    // A scene request went unanswered: the scenes are read again at the next login.
+    bool _scenesUnsure = false;
 };
 
 } // namespace kestil

@@ -24,7 +24,7 @@ template <typename Link> void drop(std::shared_ptr<Link>& link)
 
 LinkChannel::~LinkChannel()
 {
-    failPendingReplies();
+    abandonPendingReplies();
 }
 
 QCoro::Task<Json> LinkChannel::sendSync(Json inner)
@@ -45,9 +45,17 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
     QPointer<LinkChannel> self(this);
     const auto reply =
         co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
-    if (reply)
+    // A reply is always a list: null is the end of the login state the request was sent in.
+    if (reply && !reply->is_null())
         co_return *reply;
 
+    const QString word = QString::fromStdString(command);
+    if (reply) {
+        KLOG_LINK() << "Link lost under " + requestText;
+        if (self)
+            Q_EMIT self->unanswered(word);
+        throw LinkLostError(requestText.toStdString());
+    }
     if (self) {
         self->withdrawReturnStream(command, stream);
         // Only the link that carried the request is closed: a later, healthy link stays up.
@@ -55,6 +63,8 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
             link->quickClose();
     }
     KLOG_LINK() << "ERR: " + requestText;
+    if (self)
+        Q_EMIT self->unanswered(word);
     throw ReplyTimeoutError(requestText.toStdString());
 }
 
@@ -135,11 +145,11 @@ void LinkChannel::withdrawReturnStream(const std::string& command, const ReplySt
         std::erase(it->second, stream);
 }
 
-void LinkChannel::failPendingReplies()
+void LinkChannel::abandonPendingReplies()
 {
     for (auto& [command, streams] : _returnStreams)
         for (const ReplyStream& stream : streams)
-            stream->fireLater(Json::array({"fail"}));
+            stream->fireLater(Json());
     _returnStreams.clear();
 }
 

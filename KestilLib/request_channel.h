@@ -19,11 +19,21 @@ class KestilWs;
 class WsCloud;
 class WsLocal;
 
-// No reply within the reply timeout: the one failure that reaches an operation's caller.
+// A request that ended without the controller's answer: no reply within the reply timeout, or
+// the link went under it. The one failure that reaches an operation's caller; a refusal is an
+// answer and comes back as the operation's own value.
 class ReplyTimeoutError : public RequestFailure
 {
 public:
     using RequestFailure::RequestFailure;
+};
+
+// The login state the request was sent in ended (the link closed, a logout) or the controller
+// went before its answer came: the controller may or may not have carried it out.
+class LinkLostError : public ReplyTimeoutError
+{
+public:
+    using ReplyTimeoutError::ReplyTimeoutError;
 };
 
 class RequestChannel
@@ -32,7 +42,8 @@ public:
     virtual ~RequestChannel() = default;
 
     // The reply [command, payload]; ["fail"] when nothing could be sent. Throws
-    // ReplyTimeoutError when no reply comes within the reply timeout.
+    // ReplyTimeoutError when no reply comes within the reply timeout, LinkLostError when the
+    // link goes under the request.
     virtual QCoro::Task<Json> sendSync(Json inner) = 0;
     // True while logged in: only then is a request sent.
     virtual bool isOpen() const = 0;
@@ -73,12 +84,18 @@ public:
     // A reply frame's body for the oldest request waiting on its command word; false when no
     // request waits on it.
     bool deliverReply(const std::string& command, const Json& body);
-    // Requests still waiting when the login state changes are answered with ["fail"] at once.
-    void failPendingReplies();
+    // Requests still waiting when the login state changes end at once without an answer
+    // (LinkLostError): their replies can no longer come.
+    void abandonPendingReplies();
     const std::map<std::string, std::deque<ReplyStream>>& returnStreams() const
     {
         return _returnStreams;
     }
+
+Q_SIGNALS:
+    // A request of that command word ended without an answer (either error of sendSync): what
+    // the controller holds of it is known only after it is read again.
+    void unanswered(const QString& command);
 
 private:
     void withdrawReturnStream(const std::string& command, const ReplyStream& stream);

@@ -9,6 +9,7 @@ namespace {
 ProgramKind changeoverKind()
 {
     ProgramKind kind;
+    kind.command = QStringLiteral("changeover");
     kind.read = [](KestilController& controller) { return controller.getChangeoverPrograms(); };
     kind.enableField = "enable";
     kind.enable = [](KestilController& controller, QString id, bool on) {

@@ -343,9 +343,15 @@ QCoro::Task<void> EditSchedulePageModel::removeTask()
 
 QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> deleted)
 {
-    if (!deleted.value_or(false)) {
-        co_await ConfDialog::error(this, deleted ? QStringLiteral("del_fail")
-                                                 : QStringLiteral("connection_timeout"));
+    if (!deleted) {
+        // The program may be gone: the page closes, and the list reads it again at the next
+        // login.
+        _removeProvider();
+        closeOwnPageTelling(QStringLiteral("connection_timeout"));
+        co_return;
+    }
+    if (!*deleted) {
+        co_await ConfDialog::error(this, QStringLiteral("del_fail"));
         co_return;
     }
     QPointer<EditSchedulePageModel> self(this);

@@ -9,6 +9,7 @@ namespace {
 ProgramKind interlockKind()
 {
     ProgramKind kind;
+    kind.command = QStringLiteral("interlock");
     kind.read = [](KestilController& controller) { return controller.getInterlockProgram(); };
     kind.recordsKey = "program";
     kind.enableField = "exec";

@@ -46,9 +46,7 @@ QCoro::Task<void> ProgramEditorPage::saveTask()
         // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression
         // twice.
         QCoro::Task<bool> request = saveRequest(typed);
-        auto saved = [this](std::optional<bool> answer) {
-            return finish(answer, QStringLiteral("set_fail"));
-        };
+        auto saved = [this](std::optional<bool> answer) { return finish(answer, Step::save); };
         co_await run(std::move(request), std::move(saved), {.waiting = true});
     }
     if (self)
@@ -77,7 +75,7 @@ QCoro::Task<void> ProgramEditorPage::removeTask()
         // Named: g++ 12 destroys what is made inside an awaited expression twice.
         QCoro::Task<bool> request = deleteRequest();
         auto deleted = [this](std::optional<bool> answer) {
-            return finish(answer, QStringLiteral("del_fail"));
+            return finish(answer, Step::deletion);
         };
         co_await run(std::move(request), std::move(deleted));
     }
@@ -85,7 +83,7 @@ QCoro::Task<void> ProgramEditorPage::removeTask()
         setBusy(false);
 }
 
-QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, QString refusalWord)
+QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, Step step)
 {
     if (changed.value_or(false)) {
         if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
@@ -94,7 +92,14 @@ QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, QString
         closeOwnPage();
         co_return;
     }
-    co_await ConfDialog::error(this, changed ? refusalWord : QStringLiteral("connection_timeout"));
+    if (!changed && step == Step::deletion) {
+        removeProviders();
+        closeOwnPageTelling(QStringLiteral("connection_timeout"));
+        co_return;
+    }
+    const QString refusal =
+        step == Step::save ? QStringLiteral("set_fail") : QStringLiteral("del_fail");
+    co_await ConfDialog::error(this, changed ? refusal : QStringLiteral("connection_timeout"));
 }
 
 void ProgramEditorPage::back()

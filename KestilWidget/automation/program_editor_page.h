@@ -61,9 +61,15 @@ protected:
     virtual QCoro::Task<bool> deleteRequest() = 0;
     // Every key the page registered.
     virtual void removeProviders() = 0;
-    // A change closes the page and reloads the list; a refusal or no answer shows its word and
-    // keeps the edits.
-    QCoro::Task<void> finish(std::optional<bool> changed, QString refusalWord);
+    // A change closes the page and reloads the list; a refusal shows its word and keeps the
+    // edits. No answer says "connection_timeout": a save keeps the edits, a deletion closes the
+    // page (the program may be gone; the list reads it again at the next login).
+    enum class Step
+    {
+        save,
+        deletion,
+    };
+    QCoro::Task<void> finish(std::optional<bool> changed, Step step);
 
     QPointer<StateProvider> _tick;
     // setup() has registered the providers.

@@ -2,6 +2,7 @@
 
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/unanswered_watch.h"
 
 namespace kestil {
 
@@ -29,6 +30,8 @@ ProgramListPage::ProgramListPage(const QString& title, ProgramKind kind, QQuickI
     connect(_request, &FutureProvider::loadingChanged, this, &ProgramListPage::listStateChanged);
     connect(_request, &FutureProvider::errorChanged, this, &ProgramListPage::listStateChanged);
     _request->run();
+    new UnansweredWatch(
+        {_kind.command}, [this] { bumpReloadTick(*reload()); }, this);
 }
 
 QString ProgramListPage::listState() const

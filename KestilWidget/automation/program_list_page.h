@@ -20,6 +20,9 @@ class KestilController;
 
 struct ProgramKind
 {
+    // The command word of the kind's requests ("schedule", "interlock", "changeover"): one of
+    // them unanswered makes the list read again at the next login.
+    QString command;
     // The read; its answer is what the page holds and what its editor receives.
     std::function<QCoro::Task<Json>(KestilController&)> read;
     // The key of the records in the answer; empty: the answer itself is the record map.

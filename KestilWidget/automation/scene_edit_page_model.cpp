@@ -144,8 +144,8 @@ QCoro::Task<bool> SceneEditPageModel::_addScene()
         taken = co_await controller->addScene(name, icon, action);
     else
         taken = co_await controller->modifyScene(_sceneId, name, icon, owner, action);
-    if (taken && controller)
-        co_await controller->updateScene();
+    if (taken)
+        co_await reloadScenesAfterChange(controller);
     co_return taken;
 }
 
@@ -154,7 +154,7 @@ QCoro::Task<void> SceneEditPageModel::saveTask()
     if (busy() || !_editable)
         co_return;
     setBusy(true);
-    co_await finish(_addScene(), QStringLiteral("no_name"));
+    co_await finish(_addScene(), QStringLiteral("no_name"), Step::save);
 }
 
 void SceneEditPageModel::remove()
@@ -178,14 +178,14 @@ QCoro::Task<void> SceneEditPageModel::removeTask()
     }
     auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {
         const bool deleted = co_await c->deleteScene(id);
-        if (deleted && c)
-            co_await c->updateScene();
+        if (deleted)
+            co_await reloadScenesAfterChange(c);
         co_return deleted;
     };
-    co_await finish(deleteAndReload(controller, _sceneId), QStringLiteral("false"));
+    co_await finish(deleteAndReload(controller, _sceneId), QStringLiteral("false"), Step::deletion);
 }
 
-QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString refusal)
+QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString refusal, Step step)
 {
     QPointer<SceneEditPageModel> self(this);
     std::optional<bool> outcome;
@@ -197,6 +197,14 @@ QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString 
     if (outcome == true) {
         _reload();
         _closePage();
+        co_return;
+    }
+    if (!outcome && step == Step::deletion) {
+        // The scene may be gone: the page closes, and the scenes are read again at the next
+        // login.
+        providers().remove(keys::name);
+        providers().remove(keys::icon);
+        closeOwnPageTelling(QStringLiteral("connection_timeout"));
         co_return;
     }
     co_await ConfDialog::error(this, outcome ? refusal : QStringLiteral("connection_timeout"));

@@ -85,8 +85,14 @@ protected:
 
 private:
     // Runs a save or deletion: on true the list reloads and the page closes; a refusal shows
-    // `refusal`, no answer "connection_timeout", and the page keeps its values.
-    QCoro::Task<void> finish(QCoro::Task<bool> request, QString refusal);
+    // `refusal` and the page keeps its values. No answer says "connection_timeout": a save keeps
+    // the values, a deletion closes the page.
+    enum class Step
+    {
+        save,
+        deletion,
+    };
+    QCoro::Task<void> finish(QCoro::Task<bool> request, QString refusal, Step step);
 
     QPointer<StateProvider> _tick;
     QString _sceneId;

@@ -11,6 +11,16 @@
 
 namespace kestil {
 
+QCoro::Task<void> reloadScenesAfterChange(QPointer<KestilController> controller)
+{
+    if (!controller)
+        co_return;
+    try {
+        co_await controller->updateScene();
+    } catch (const ReplyTimeoutError&) {
+    }
+}
+
 SceneTileModel::SceneTileModel(QAbstractItemModel* source, QObject* parent)
     : QSortFilterProxyModel(parent)
 {
@@ -122,8 +132,10 @@ QCoro::Task<void> SceneScreenModel::executeTask(QString sceneId)
         KestilController* controller = currentController();
         const std::shared_ptr<Json> record = controller ? controller->sceneData(sceneId) : nullptr;
         const QString name = json::text(record, "name");
-        const QString word = ksys().getWord(ran.value_or(false) ? QStringLiteral("scene_success")
-                                                                : QStringLiteral("scene_fail"));
+        // No answer is no failure to run: the controller may have run it.
+        const QString word = ksys().getWord(!ran   ? QStringLiteral("connection_timeout")
+                                            : *ran ? QStringLiteral("scene_success")
+                                                   : QStringLiteral("scene_fail"));
         UiHost::instance().showMessage(word + QStringLiteral(": ") + name);
     };
     co_await run(std::move(request), std::move(answered));
@@ -149,8 +161,7 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
         if (!co_await c->deleteScene(id))
             co_return false;
         // Deleted: the list is reloaded from a controller that is still there.
-        if (c)
-            co_await c->updateScene();
+        co_await reloadScenesAfterChange(c);
         co_return true;
     };
     QCoro::Task<bool> request = deleteAndReload(controller, sceneId);

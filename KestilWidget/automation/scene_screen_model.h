@@ -10,6 +10,12 @@
 
 namespace kestil {
 
+class KestilController;
+
+// A scene change the controller confirmed: its scenes read again. Without an answer to that
+// read the change still stands; the controller reads the scenes again at its next login.
+QCoro::Task<void> reloadScenesAfterChange(QPointer<KestilController> controller);
+
 // The scene list's rows a screen shows, each with its icon as an asset (an icon key outside the
 // table draws the default scene's).
 class SceneTileModel : public QSortFilterProxyModel

@@ -9,6 +9,7 @@ namespace {
 ProgramKind scheduleKind()
 {
     ProgramKind kind;
+    kind.command = QStringLiteral("schedule");
     kind.read = [](KestilController& controller) { return controller.getScheduleSettings(); };
     kind.recordsKey = "program";
     kind.enableField = "exec";

@@ -132,7 +132,11 @@ QCoro::Task<void> DeviceSettingPageModel::addTask()
     co_await run(std::move(request), [this](std::optional<Json> map) -> QCoro::Task<void> {
         _adding = false;
         // The editor needs a blaster it can work with; without one it would open empty.
-        if (!map || !hasUsableBlaster(*map)) {
+        if (!map) {
+            co_await ConfDialog::error(this, QStringLiteral("connection_timeout"));
+            co_return;
+        }
+        if (!hasUsableBlaster(*map)) {
             co_await ConfDialog::error(this, QStringLiteral("no_irblaster_reg"));
             co_return;
         }

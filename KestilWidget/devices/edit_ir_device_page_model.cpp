@@ -424,7 +424,12 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
     }
     std::optional<Json> record = buildRecord();
     KestilController* controller = currentController();
-    if (!record || !controller)
+    if (!record) {
+        // The blaster's cookie does not decode: nothing can go out, and the page stays.
+        co_await ConfDialog::error(this, QStringLiteral("irblaster_unreadable"));
+        co_return;
+    }
+    if (!controller)
         co_return;
     _saving = true;
     Q_EMIT savingChanged();
@@ -448,7 +453,8 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
         if (_left)
             co_return;
         if (!ok || !*ok) {
-            co_await ConfDialog::error(this, QStringLiteral("set_fail"));
+            co_await ConfDialog::error(this, ok ? QStringLiteral("set_fail")
+                                                : QStringLiteral("connection_timeout"));
             co_return;
         }
         _left = true;

@@ -238,8 +238,19 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
         _popPage();
         co_return;
     }
-    // Only a clash of names is the user's to mend; any other refusal or no answer is a failure.
-    const bool sameName = change && change->error == QLatin1String("same_name");
+    if (!change) {
+        // No answer: the controller may hold the change, and the rooms are read again at the
+        // next login. A deletion closes the page (the room may be gone), a save keeps it.
+        if (refusalWord == QLatin1String("set_fail")) {
+            co_await ConfDialog::error(this, QStringLiteral("connection_timeout"));
+        } else {
+            providers().clear();
+            closeOwnPageTelling(QStringLiteral("connection_timeout"));
+        }
+        co_return;
+    }
+    // Only a clash of names is the user's to mend; any other refusal is a failure.
+    const bool sameName = change->error == QLatin1String("same_name");
     co_await ConfDialog::error(this, sameName ? QStringLiteral("same_name") : refusalWord);
 }
 

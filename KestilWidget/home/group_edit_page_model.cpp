@@ -200,7 +200,9 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
                                             targetOf(_valueTarg));
     QString result = QStringLiteral("error");
     auto handler = [&result](std::optional<bool> ok) {
-        result = ok.value_or(false) ? QStringLiteral("OK") : QStringLiteral("error");
+        result = !ok   ? QStringLiteral("connection_timeout")
+                 : *ok ? QStringLiteral("OK")
+                       : QStringLiteral("error");
     };
     co_await run(std::move(request), handler, {.waiting = true});
     co_return result;
@@ -248,13 +250,20 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
     setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(_groupId) : ready(false);
-    bool deleted = false;
-    auto handler = [&deleted](std::optional<bool> ok) { deleted = ok.value_or(false); };
+    std::optional<bool> deleted;
+    auto handler = [&deleted](std::optional<bool> ok) { deleted = ok; };
     co_await run(std::move(request), handler, {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);
     if (!deleted) {
+        // The group may be gone: the page leaves as after a deletion, and the group list reads
+        // the groups again at the next login.
+        leave(true);
+        tellPageOnTop(QStringLiteral("connection_timeout"));
+        co_return;
+    }
+    if (!*deleted) {
         co_await ConfDialog::error(this, QStringLiteral("false"));
         co_return;
     }

@@ -496,11 +496,12 @@ QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId)
         co_return false;
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(groupId) : ready(false);
-    bool deleted = false;
-    auto handler = [&deleted](std::optional<bool> answer) { deleted = answer.value_or(false); };
+    std::optional<bool> deleted;
+    auto handler = [&deleted](std::optional<bool> answer) { deleted = answer; };
     co_await run(std::move(request), handler, {.waiting = true});
-    if (!deleted) {
-        co_await ConfDialog::error(this, QStringLiteral("false"));
+    if (!deleted.value_or(false)) {
+        co_await ConfDialog::error(this, deleted ? QStringLiteral("false")
+                                                 : QStringLiteral("connection_timeout"));
         co_return false;
     }
     if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))

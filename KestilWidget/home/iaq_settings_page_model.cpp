@@ -3,6 +3,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
+#include "KestilWidget/shell/unanswered_watch.h"
 
 #include <QPointer>
 
@@ -15,6 +16,10 @@ IaqSettingsPageModel::IaqSettingsPageModel(QQuickItem* parent)
     if (KestilController* controller = currentController())
         _roomIds = controller->roomIaqList();
     connect(_refresh, &StateProvider::valueChanged, this, [this] { run(reload()); });
+    // The rooms are one controller file, read and written whole.
+    new UnansweredWatch(
+        {QStringLiteral("read_json"), QStringLiteral("save_json")},
+        [this] { bumpReloadTick(*_refresh); }, this);
 }
 
 QStringList IaqSettingsPageModel::roomNames() const

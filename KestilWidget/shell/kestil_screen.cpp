@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/page_scroll.h"
@@ -154,6 +155,24 @@ void KestilScreen::closeOwnPage(const QString& downTo)
         Q_EMIT busyChanged();
     if (Navigator::instance().close(this) && !downTo.isEmpty())
         Navigator::instance().popUntil(downTo);
+}
+
+void KestilScreen::closeOwnPageTelling(const QString& wordKey)
+{
+    closeOwnPage();
+    tellPageOnTop(wordKey);
+}
+
+void KestilScreen::tellPageOnTop(const QString& wordKey)
+{
+    // Runs on its own, with the page now on top as its opener: the page that asked has gone,
+    // and the dialog goes with the page it is shown over. Nothing runs after it.
+    [](QPointer<QObject> opener, QString key) -> QCoro::Task<void> {
+        try {
+            co_await ConfDialog::error(opener.data(), std::move(key));
+        } catch (const OpenerGone&) {
+        }
+    }(Navigator::instance().currentPage(), wordKey);
 }
 
 void KestilScreen::showWaitingScreen()

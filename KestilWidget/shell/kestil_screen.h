@@ -77,6 +77,13 @@ public:
     // The same, and then the pages below it down to the topmost page of `route` (those it was
     // opened from); nothing at all when the page has already left.
     void closeOwnPage(const QString& downTo);
+    // Closes the page as closeOwnPage() does and tells the page now on top why, in the error
+    // dialog with that word (a deletion that got no answer: the record may be gone). Nothing of
+    // this page waits for the dialog.
+    void closeOwnPageTelling(const QString& wordKey);
+    // The error dialog with that word over the page on top, which is its opener, awaited by
+    // nobody: what a page that has just left says.
+    static void tellPageOnTop(const QString& wordKey);
     // True once the page closed itself: it is leaving, and sends nothing more (its save after its
     // record was deleted).
     bool leaving() const { return _leaving; }
@@ -106,8 +113,10 @@ public:
     //       {.waiting = true});
     // The overlay (when asked) closes however the task ends: a result, the reply timeout, an
     // error, or this page going away first. The handler runs only while the page still exists,
-    // after the overlay closed, with the value, or nullopt when no reply came in time (a task of
-    // void gives true, or false for the timeout); it may itself be a coroutine, which is awaited.
+    // after the overlay closed, with the value, or nullopt when no answer came (no reply in
+    // time, or the link lost under the request: the page says "connection_timeout", never its
+    // refusal word; a task of void gives true, or false without an answer); it may itself be a
+    // coroutine, which is awaited.
     // Any other exception is a bug: it is logged with its type and the handler is not called.
     // A page gone before its handler ran or while it ran ends the run with OpenerGone, so a page
     // coroutine awaiting it unwinds instead of going on in the dead page.
@@ -160,7 +169,8 @@ public:
     // Called with the type and text of an unexpected exception that reached run(); tests make
     // it fail the test.
     static void setUnexpectedErrorHook(std::function<void(const QString&)> hook);
-    // True for the reply timeout; anything else is logged as a bug (and reported to the hook).
+    // True for a request without an answer (ReplyTimeoutError: the reply timeout or a link lost
+    // under it); anything else is logged as a bug (and reported to the hook).
     // For tasks that run outside a page's run() (a list row's own request).
     static bool isReplyTimeout(std::exception_ptr error);
 

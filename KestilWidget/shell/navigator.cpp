@@ -202,6 +202,11 @@ const QObject* holderOf(const QObject* object)
 }
 } // namespace
 
+QObject* Navigator::currentPage() const
+{
+    return _stack.isEmpty() ? nullptr : _pages.value(_stack.last().serial).data();
+}
+
 bool Navigator::close(const QObject* item)
 {
     for (const QObject* it = item; it; it = holderOf(it)) {

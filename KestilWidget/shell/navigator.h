@@ -47,6 +47,8 @@ public:
     // an empty stack.
     quint64 currentEntry() const { return _stack.isEmpty() ? 0 : _stack.last().serial; }
     QString startError() const { return _startError; }
+    // The page the root view made for the entry on top, while it lives; null before it is made.
+    QObject* currentPage() const;
 
     // A name that is not in Routes::all() is a mistake: it is reported as a critical and opens
     // the placeholder.

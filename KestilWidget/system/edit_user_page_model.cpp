@@ -338,8 +338,10 @@ QCoro::Task<void> EditUserPageModel::saveTask()
                                                          : std::optional<QString>(passwd),
                                         controllerClass, rights, notify, mailAlert, mail, lang);
     co_await run(std::move(request), [this](std::optional<QString> result) -> QCoro::Task<void> {
-        // No reply in time: the account was not saved.
-        const QString word = saveResultWord(result.value_or(QStringLiteral("fail")));
+        // No answer: the controller may or may not hold the account; the page keeps what was
+        // typed, and the list reads the accounts again at the next login.
+        const QString word =
+            result ? saveResultWord(*result) : QStringLiteral("connection_timeout");
         if (word.isEmpty()) {
             reload();
             closePage();
@@ -374,7 +376,14 @@ QCoro::Task<void> EditUserPageModel::removeTask()
     QCoro::Task<QString> request =
         controller ? controller->deleteAccount(accountName()) : ready(QStringLiteral("fail"));
     co_await run(std::move(request), [this](std::optional<QString> reply) -> QCoro::Task<void> {
-        const QString result = reply.value_or(QStringLiteral("fail"));
+        if (!reply) {
+            // The account may be gone: the page closes, and the list reads the accounts again
+            // at the next login.
+            providers().clear();
+            closeOwnPageTelling(QStringLiteral("connection_timeout"));
+            co_return;
+        }
+        const QString result = *reply;
         if (result == QLatin1String("OK")) {
             reload();
             closePage();

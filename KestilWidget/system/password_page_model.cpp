@@ -75,8 +75,9 @@ QCoro::Task<void> PasswordPageModel::saveTask()
         controller ? controller->changePassword(user, first) : ready(QStringLiteral("fail"));
     co_await run(std::move(request),
                  [this](std::optional<QString> answer) {
-                     // No reply in time: the password was not changed.
-                     const QString word = answerWord(answer.value_or(QStringLiteral("fail")));
+                     // No answer is no refusal: the controller may hold the new password.
+                     const QString word =
+                         answer ? answerWord(*answer) : QStringLiteral("connection_timeout");
                      if (word.isEmpty()) {
                          back();
                          return;

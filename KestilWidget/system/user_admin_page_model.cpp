@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/unanswered_watch.h"
 
 #include <QPointer>
 #include <exception>
@@ -15,6 +16,10 @@ UserAdminPageModel::UserAdminPageModel(QQuickItem* parent)
     setTitle(QStringLiteral("user_admin"));
     connect(_refresh, &StateProvider::valueChanged, this, [this] { fetch(); });
     fetch();
+    new UnansweredWatch(
+        {QStringLiteral("get_account_list"), QStringLiteral("add_account"),
+         QStringLiteral("modify_account"), QStringLiteral("delete_account")},
+        [this] { bumpReloadTick(*_refresh); }, this);
 }
 
 QCoro::Task<void> UserAdminPageModel::fetch()

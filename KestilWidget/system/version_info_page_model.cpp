@@ -58,7 +58,8 @@ QCoro::Task<void> VersionInfoPageModel::checkTask()
                      const QString answer = reply.value_or(QStringLiteral("fail"));
                      // A check that failed is no proof that the controller is up to date.
                      if (answer == QLatin1String("fail")) {
-                         _resultKey->set(QStringLiteral("update_fail"));
+                         _resultKey->set(reply ? QStringLiteral("update_fail")
+                                               : QStringLiteral("connection_timeout"));
                          _resultVisible->set(true);
                          co_return;
                      }

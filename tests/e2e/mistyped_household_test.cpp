@@ -862,7 +862,7 @@ protected:
         dropLink(m, page, where);
         fixture.fake.releaseHeldReplies();
         // The question answered after the new login deletes; a deletion whose answer was lost
-        // leaves its editor open.
+        // closes its editor too, saying so.
         const bool left = waitUntil([&] { return depth() == level && !page; }, 3s);
         if (m != DeleteHeld)
             return left;

@@ -247,7 +247,8 @@ TEST_F(RebuiltTabs, AQuestionGoesWithTheTabThatIsMadeAnew)
 }
 
 // The question answered Delete, its reply held back, then the link closed: the reply never
-// comes, and the failure's message does not outlive the tab that asked.
+// comes, the message that says so does not outlive the tab that asked, and the record the
+// controller deleted is gone after the new login.
 TEST_F(RebuiltTabs, AnAnsweredDeleteLeavesNoResultOverTheTabMadeAnew)
 {
     ASSERT_TRUE(test::activate(window));
@@ -269,14 +270,18 @@ TEST_F(RebuiltTabs, AnAnsweredDeleteLeavesNoResultOverTheTabMadeAnew)
         screen.shot(shotName("held", c, "2-logged-in-again"));
         ASSERT_TRUE(screen.onPage("MainPage"));
         if (!c.rebuilt) {
-            // The tab that asked lives: it says the deletion failed, and its sheet stays for
-            // another try.
+            // The tab that asked lives: it says the deletion got no answer, not that it was
+            // refused.
+            EXPECT_EQ(test::textOf(findItem(root, "dialogText")),
+                      ksys().getWord(QStringLiteral("connection_timeout")));
             ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
             // A tap while the message fades out would land on its dim.
             ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
             settle();
-            ASSERT_TRUE(tap(window, findItem(root, "sheetClose")));
         }
+        // The controller carried the deletion out: the list read again after the login no
+        // longer holds the record, and the sheet went with its tile.
+        EXPECT_TRUE(waitUntil([&] { return !tileOn(c, c.tile); }));
         ASSERT_TRUE(nothingOver());
         EXPECT_FALSE(findItem(root, "dialogText"));
         tabAndTap(c);

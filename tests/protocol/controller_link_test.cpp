@@ -4,8 +4,10 @@
 #include "KestilLib/connection_state.h"
 #include "tests/protocol/raw_client.h"
 #include "tests/support/controller_fixture.h"
+#include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -427,16 +429,110 @@ TEST_F(ControllerLink, ReplyTimeoutReachesTheCallerAndReconnects)
         [&] { return f.fake.acceptedConnections() >= 2 && statusIs(*f.controller, "login"); }, 3s));
 }
 
-TEST_F(ControllerLink, WaitingRequestsFailAtOnceWhenTheConnectionIsLost)
+// How a waiting request ends: with the controller's answer (a refusal is one too), or without
+// it, told apart as the link closed under it, the controller gone under it, or no reply in
+// time. Only the timeout prints "ERR:" and closes the link itself; both unanswered ends are told
+// by command word, so the lists of those records are read again.
+TEST_F(ControllerLink, AWaitingRequestEndsWithItsAnswerOrWithoutOne)
 {
     ASSERT_EQ(f.login(), true);
-    f.fake.withholdReplies("read_json");
-    auto pending =
-        f.controller->sendSync(Json::array({"read_json", Json{{"name", "applink.json"}}}));
-    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("read_json"), 0, 2s));
-    f.fake.closeAllConnections();
-    // Well within the 3 s reply timeout of the fixture.
-    EXPECT_EQ(runTask(std::move(pending), 1500ms), Json::array({"fail"}));
+    kestilConfig().replyTimeout = 400ms;
+    const auto endOf = [](QCoro::Task<Json> request) -> QCoro::Task<std::string> {
+        try {
+            const Json reply = co_await std::move(request);
+            co_return "reply " + reply.dump();
+        } catch (const LinkLostError&) {
+            co_return "lost";
+        } catch (const ReplyTimeoutError&) {
+            co_return "timeout";
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        // How the fake takes the request, and what befalls it once it went out.
+        std::function<void()> rule;
+        std::function<void()> fault;
+        std::string ends;
+        bool told;
+        bool errPrinted;
+    };
+    const Json request = Json::parse(R"(["scene", ["delete_scene", "scen009"]])");
+    const auto withhold = [&] { f.fake.withholdReplies("scene"); };
+    // No request waits for its answer.
+    const auto idle = [&] {
+        const auto& streams = f.controller->channel().returnStreams();
+        return std::all_of(streams.begin(), streams.end(),
+                           [](const auto& entry) { return entry.second.empty(); });
+    };
+    const std::vector<Case> cases{
+        {"answered",
+         [&] {
+             f.fake.setReply("scene",
+                             Json::parse(R"(["scene", ["delete_scene", {"result": "OK"}]])"));
+         },
+         [] {}, R"(reply ["scene",["delete_scene",{"result":"OK"}]])", false, false},
+        {"refused", [&] { f.fake.setNg("scene", "delete_scene"); }, [] {},
+         R"(reply ["scene",["delete_scene",{"result":"NG"}]])", false, false},
+        {"link closed", withhold, [&] { f.fake.closeAllConnections(); }, "lost", true, false},
+        {"logout", withhold, [&] { f.controller->logout(); }, "lost", true, false},
+        {"no reply", withhold, [] {}, "timeout", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (statusIs(*f.controller, "logout")) {
+            ASSERT_EQ(f.login(), true);
+        }
+        ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
+        // After a lost scene request the scenes are read again: that read ends first.
+        ASSERT_TRUE(waitUntil([&] { return idle(); }, 3s));
+        c.rule();
+        QSignalSpy told(f.controller.get(), &KestilController::requestUnanswered);
+        PrintCapture prints;
+        const size_t from = f.fake.receivedFrames().size();
+        auto ended = endOf(f.controller->sendSync(request));
+        ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("scene"), from, 2s));
+        c.fault();
+        // The request is in: the next login's own requests are answered.
+        f.fake.clearReplyRules();
+        // A lost link ends the request at once, well within the reply timeout.
+        const auto ends = runTask(std::move(ended), c.errPrinted ? 3s : 300ms);
+        EXPECT_EQ(ends, std::optional<std::string>(c.ends));
+        EXPECT_EQ(prints.contains(QStringLiteral("ERR: [scene, [delete_scene")), c.errPrinted);
+        ASSERT_EQ(told.size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(told.front().front().toString(), QStringLiteral("scene"));
+        }
+        EXPECT_TRUE(idle());
+        // Either unanswered end leaves the login state: the next case waits for the next login.
+        if (c.told) {
+            EXPECT_TRUE(waitUntil([&] { return !statusIs(*f.controller, "login"); }, 2s));
+        }
+    }
+
+    // The controller goes while its request waits: the request ends without an answer too.
+    ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login") && idle(); }, 10s));
+    f.fake.withholdReplies("scene");
+    auto orphan = endOf(f.controller->sendSync(request));
+    f.controller.reset();
+    EXPECT_EQ(runTask(std::move(orphan), 300ms), std::optional<std::string>("lost"));
+}
+
+// The operations keep their values for the controller's answers and pass the missing answer on.
+TEST_F(ControllerLink, OperationsGiveARefusalAsTheirValueAndALostLinkAsTheError)
+{
+    ASSERT_EQ(f.login(), true);
+    f.fake.setNg("scene", "delete_scene");
+    EXPECT_EQ(runTask(f.controller->deleteScene(QStringLiteral("scen001")), 3s),
+              std::optional<bool>(false));
+    f.fake.clearReplyRules();
+    f.fake.dropLinkOn("scene");
+    EXPECT_EQ(
+        runTask(kestil::test::outcome(f.controller->deleteScene(QStringLiteral("scen001"))), 3s),
+        std::optional<std::string>("lost"));
+    // Not logged in: nothing is sent, and that is the operation's refusal value.
+    EXPECT_EQ(runTask(f.controller->deleteScene(QStringLiteral("scen001")), 3s),
+              std::optional<bool>(false));
 }
 
 TEST_F(ControllerLink, ClassCheckedRequestOfAUserSendsNothing)
@@ -605,9 +701,9 @@ TEST_F(ControllerLink, AMessageOverTheCapClosesTheLinkAndTheRequestFails)
     ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
     f.fake.setReply("read_json",
                     Json::array({"read_json", {{"data", std::string(200 * 1024, 'x')}}}));
-    const auto reply = runTask(
-        f.controller->sendSync(Json::array({"read_json", Json{{"name", "big.json"}}})), 10s);
-    ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(*reply, Json::array({"fail"}));
+    const auto reply = runTask(kestil::test::outcome(f.controller->sendSync(
+                                   Json::array({"read_json", Json{{"name", "big.json"}}}))),
+                               10s);
+    EXPECT_EQ(reply, std::optional<std::string>("lost"));
     EXPECT_TRUE(waitUntil([&] { return !statusIs(*f.controller, "login"); }, 10s));
 }

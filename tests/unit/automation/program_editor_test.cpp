@@ -1,6 +1,7 @@
 // The editors that save or delete one program whole (changeover groups, interlocks) through
-// their shared base, against the fake controller: a save without a name, a refusal or no answer
-// keeps the page with its edits and says why, and Back then drops the page's keys.
+// their shared base, against the fake controller: a save without a name, a refusal or a save
+// without an answer keeps the page with its edits and says why, and Back then drops the page's
+// keys; a deletion without an answer says so and closes the page (the program may be gone).
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/navigator.h"
 #include "tests/support/config_guard.h"
@@ -13,7 +14,7 @@ using namespace kestil;
 using namespace kestil::test;
 using namespace std::chrono_literals;
 
-TEST(ProgramEditors, AFailedSaveOrDeleteKeepsThePageAndItsEdits)
+TEST(ProgramEditors, AFailedSaveOrDeleteSaysWhyAndKeepsOrClosesThePage)
 {
     enum class Program
     {
@@ -36,16 +37,17 @@ TEST(ProgramEditors, AFailedSaveOrDeleteKeepsThePageAndItsEdits)
         const char* name; // typed
         size_t sent;      // requests that reach the controller
         const char* word; // the dialog's word
+        bool closes;      // the page closes itself
     };
     const Case cases[] = {
-        {"no name", Program::New, false, Fault::None, "", 0, "no_name"},
-        {"a refused add", Program::New, false, Fault::Refuse, "Kept", 1, "set_fail"},
-        {"a refused modify", Program::First, false, Fault::Refuse, "Kept", 1, "set_fail"},
-        {"a refused delete", Program::First, true, Fault::Refuse, "Kept", 1, "del_fail"},
+        {"no name", Program::New, false, Fault::None, "", 0, "no_name", false},
+        {"a refused add", Program::New, false, Fault::Refuse, "Kept", 1, "set_fail", false},
+        {"a refused modify", Program::First, false, Fault::Refuse, "Kept", 1, "set_fail", false},
+        {"a refused delete", Program::First, true, Fault::Refuse, "Kept", 1, "del_fail", false},
         {"a modify without reply", Program::Second, false, Fault::NoReply, "Kept", 1,
-         "connection_timeout"},
+         "connection_timeout", false},
         {"a delete without reply", Program::Second, true, Fault::NoReply, "Kept", 1,
-         "connection_timeout"},
+         "connection_timeout", true},
     };
     const auto sortedKeys = [] {
         QStringList keys = ksys().providerKeys();
@@ -87,9 +89,15 @@ TEST(ProgramEditors, AFailedSaveOrDeleteKeepsThePageAndItsEdits)
             ASSERT_EQ(ui.dialogs.size(), c.remove ? 2u : 1u);
             EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.word));
             EXPECT_FALSE(UiHost::instance().waitingVisible());
+            // The list reads the programs again at the next login, not while the link is down.
+            EXPECT_EQ(list->reload()->get(), tick);
+            if (c.closes) {
+                EXPECT_EQ(Navigator::instance().currentRoute(), kind.listRoute);
+                EXPECT_EQ(sortedKeys(), keys);
+                continue;
+            }
             EXPECT_EQ(Navigator::instance().currentRoute(), kind.editorRoute);
             EXPECT_EQ(provider<TextProvider>(kind.nameKey)->get(), c.name);
-            EXPECT_EQ(list->reload()->get(), tick);
 
             // Back: the page's keys go and nothing more is sent.
             page->back();

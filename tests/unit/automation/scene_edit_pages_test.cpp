@@ -262,10 +262,18 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
         EXPECT_EQ(scene->busy(), ok);
         EXPECT_FALSE(scene->waiting());
         EXPECT_EQ(tick.get() > 0, ok);
-        EXPECT_EQ(Navigator::instance().currentRoute(), ok ? "MainPage" : "SceneEditPage");
+        // A deletion without an answer closes the page: the scene may be gone.
+        const bool closes = ok || (c.remove && c.hook == Hook::NoReply);
+        EXPECT_EQ(Navigator::instance().currentRoute(), closes ? "MainPage" : "SceneEditPage");
+        if (closes) {
+            EXPECT_EQ(ksys().getProvider(keys::name), nullptr);
+            EXPECT_EQ(ksys().getProvider(keys::icon), nullptr);
+        }
         if (*c.error) {
             ASSERT_FALSE(ui.dialogs.empty());
             EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.error));
+        }
+        if (*c.error && !closes) {
             // The values stay for another try.
             EXPECT_EQ(ksys().getProviderAs<TextProvider>(keys::name)->get(),
                       QString::fromStdString(

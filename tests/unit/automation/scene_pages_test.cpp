@@ -96,7 +96,7 @@ TEST(SceneScreen, EveryRunShowsItsOwnMessage)
     const Case cases[] = {
         {"run", Hook::None, "scene_success"},
         {"refused", Hook::Refuse, "scene_fail"},
-        {"no reply", Hook::NoReply, "scene_fail"},
+        {"no reply", Hook::NoReply, "connection_timeout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -43,6 +43,7 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -653,7 +654,7 @@ const std::vector<Action>& pageActions()
                  return QStringLiteral("hangs");
              if (ui.messages.empty())
                  return QStringLiteral("silent");
-             for (const char* key : {"scene_success", "scene_fail"})
+             for (const char* key : {"scene_success", "scene_fail", "connection_timeout"})
                  if (ui.messages.back().startsWith(ksys().getWord(QLatin1String(key)) + ": "))
                      return QStringLiteral("key:") + key;
              return ui.messages.back();
@@ -707,38 +708,39 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"sign-in: login", Fault::CloseAtLogin, "reason:connection_timeout"},
         {"sign-in: login", Fault::CloseAtPreparing, "reason:connection_timeout"},
         {"sign-in: login", Fault::CloseAtReady, "MainPage"},
-        // password: a failure keeps the page with its "failed" line, success closes it.
+        // password: a refusal keeps the page with its "failed" line, no answer with the
+        // timeout's; success closes it.
         {"password: save", Fault::None, closed},
         {"password: save", Fault::Ng, "key:failed"},
-        {"password: save", Fault::Withhold, "key:failed"},
-        {"password: save", Fault::LateReply, "key:failed"},
+        {"password: save", Fault::Withhold, "key:connection_timeout"},
+        {"password: save", Fault::LateReply, "key:connection_timeout"},
         {"password: save", Fault::WrongShape, "key:failed"},
         {"password: save", Fault::Twice, closed},
-        {"password: save", Fault::DropLink, "key:failed"},
-        // version: no proof of being up to date is a failed check.
+        {"password: save", Fault::DropLink, "key:connection_timeout"},
+        // version: no proof of being up to date is a failed check; no answer says so.
         {"version: check", Fault::None, "key:no_new_update"},
-        {"version: check", Fault::Withhold, "key:update_fail"},
-        {"version: check", Fault::LateReply, "key:update_fail"},
+        {"version: check", Fault::Withhold, "key:connection_timeout"},
+        {"version: check", Fault::LateReply, "key:connection_timeout"},
         // A reply that repeats the command without "NG" offers the update (confirmed here).
         {"version: check", Fault::WrongShape, "key:update_comp"},
         {"version: check", Fault::Twice, "key:no_new_update"},
-        {"version: check", Fault::DropLink, "key:update_fail"},
-        // users: only a fetch without an answer shows the timeout view; a lost link fails the
-        // request at once, like a refusal.
+        {"version: check", Fault::DropLink, "key:connection_timeout"},
+        // users: a fetch without an answer (no reply in time, or the link lost under it) shows
+        // the timeout view; a refusal is an empty list.
         {"users: list", Fault::None, "loaded:2"},
         {"users: list", Fault::Ng, "loaded:0"},
         {"users: list", Fault::Withhold, "failed:0"},
         {"users: list", Fault::LateReply, "failed:0"},
         {"users: list", Fault::WrongShape, "loaded:0"},
         {"users: list", Fault::Twice, "loaded:2"},
-        {"users: list", Fault::DropLink, "loaded:0"},
+        {"users: list", Fault::DropLink, "failed:0"},
         {"users: add", Fault::None, closed},
         {"users: add", Fault::Ng, "word:error"},
-        {"users: add", Fault::Withhold, "word:error"},
-        {"users: add", Fault::LateReply, "word:error"},
+        {"users: add", Fault::Withhold, timeoutWord},
+        {"users: add", Fault::LateReply, timeoutWord},
         {"users: add", Fault::WrongShape, "word:error"},
         {"users: add", Fault::Twice, closed},
-        {"users: add", Fault::DropLink, "word:error"},
+        {"users: add", Fault::DropLink, timeoutWord},
         // changeover list: a refusal is an empty list, no answer the timeout view.
         {"changeover: list", Fault::None, "loaded:2"},
         {"changeover: list", Fault::Ng, "loaded:0"},
@@ -746,7 +748,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: list", Fault::LateReply, "failed:0"},
         {"changeover: list", Fault::WrongShape, "loaded:0"},
         {"changeover: list", Fault::Twice, "loaded:2"},
-        {"changeover: list", Fault::DropLink, "loaded:0"},
+        {"changeover: list", Fault::DropLink, "failed:0"},
         // changeover switch: any failure puts the switch back.
         {"changeover: switch", Fault::None, "on"},
         {"changeover: switch", Fault::Ng, "back"},
@@ -762,14 +764,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: save", Fault::LateReply, timeoutWord},
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
-        {"changeover: save", Fault::DropLink, "word:set_fail"},
+        {"changeover: save", Fault::DropLink, timeoutWord},
         {"changeover: delete", Fault::None, closed},
         {"changeover: delete", Fault::Ng, "word:del_fail"},
         {"changeover: delete", Fault::Withhold, timeoutWord},
         {"changeover: delete", Fault::LateReply, timeoutWord},
         {"changeover: delete", Fault::WrongShape, "word:del_fail"},
         {"changeover: delete", Fault::Twice, closed},
-        {"changeover: delete", Fault::DropLink, "word:del_fail"},
+        {"changeover: delete", Fault::DropLink, timeoutWord},
         // schedule list and switch: as the changeover ones.
         {"schedule: list", Fault::None, "loaded:3"},
         {"schedule: list", Fault::Ng, "loaded:0"},
@@ -777,7 +779,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: list", Fault::LateReply, "failed:0"},
         {"schedule: list", Fault::WrongShape, "loaded:0"},
         {"schedule: list", Fault::Twice, "loaded:3"},
-        {"schedule: list", Fault::DropLink, "loaded:0"},
+        {"schedule: list", Fault::DropLink, "failed:0"},
         {"schedule: switch", Fault::None, "on"},
         {"schedule: switch", Fault::Ng, "back"},
         {"schedule: switch", Fault::Withhold, "back"},
@@ -793,14 +795,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: save", Fault::LateReply, timeoutWord},
         {"schedule: save", Fault::WrongShape, "word:set_fail"},
         {"schedule: save", Fault::Twice, closed},
-        {"schedule: save", Fault::DropLink, "word:set_fail"},
+        {"schedule: save", Fault::DropLink, timeoutWord},
         {"schedule: delete", Fault::None, closed},
         {"schedule: delete", Fault::Ng, "word:del_fail"},
         {"schedule: delete", Fault::Withhold, timeoutWord},
         {"schedule: delete", Fault::LateReply, timeoutWord},
         {"schedule: delete", Fault::WrongShape, "word:del_fail"},
         {"schedule: delete", Fault::Twice, closed},
-        {"schedule: delete", Fault::DropLink, "word:del_fail"},
+        {"schedule: delete", Fault::DropLink, timeoutWord},
         // energy: a refused day still has its hours (zeros); no answer empties the chart with
         // the timeout word.
         {"energy: day", Fault::None, "series:4"},
@@ -809,7 +811,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"energy: day", Fault::LateReply, "empty:connection_timeout"},
         {"energy: day", Fault::WrongShape, "series:4"},
         {"energy: day", Fault::Twice, "series:4"},
-        {"energy: day", Fault::DropLink, "series:4"},
+        {"energy: day", Fault::DropLink, "empty:connection_timeout"},
         // A refused month is no data.
         {"energy: month", Fault::None, "series:4"},
         {"energy: month", Fault::Ng, "empty:no_data_found"},
@@ -817,22 +819,23 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"energy: month", Fault::LateReply, "empty:connection_timeout"},
         {"energy: month", Fault::WrongShape, "empty:no_data_found"},
         {"energy: month", Fault::Twice, "series:4"},
-        {"energy: month", Fault::DropLink, "empty:no_data_found"},
-        // scenes: any refusal of a save is shown as a missing name; no answer as a timeout.
+        {"energy: month", Fault::DropLink, "empty:connection_timeout"},
+        // scenes: any refusal of a save is shown as a missing name; no answer, in time or under
+        // a lost link, as a timeout.
         {"scene: save", Fault::None, closed},
         {"scene: save", Fault::Ng, "word:no_name"},
         {"scene: save", Fault::Withhold, timeoutWord},
         {"scene: save", Fault::LateReply, timeoutWord},
         {"scene: save", Fault::WrongShape, "word:no_name"},
         {"scene: save", Fault::Twice, closed},
-        {"scene: save", Fault::DropLink, "word:no_name"},
+        {"scene: save", Fault::DropLink, timeoutWord},
         {"scene: delete", Fault::None, closed},
         {"scene: delete", Fault::Ng, "word:false"},
         {"scene: delete", Fault::Withhold, timeoutWord},
         {"scene: delete", Fault::LateReply, timeoutWord},
         {"scene: delete", Fault::WrongShape, "word:false"},
         {"scene: delete", Fault::Twice, closed},
-        {"scene: delete", Fault::DropLink, "word:false"},
+        {"scene: delete", Fault::DropLink, timeoutWord},
         // reports: a refusal or a reply of no use is the empty view, no answer the timeout view.
         {"trend: load", Fault::None, "data:2"},
         {"trend: load", Fault::Ng, "empty:0"},
@@ -840,21 +843,21 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"trend: load", Fault::LateReply, "error:0"},
         {"trend: load", Fault::WrongShape, "empty:0"},
         {"trend: load", Fault::Twice, "data:2"},
-        {"trend: load", Fault::DropLink, "empty:0"},
+        {"trend: load", Fault::DropLink, "error:0"},
         {"op time: day", Fault::None, "data:18"},
         {"op time: day", Fault::Ng, "empty:0"},
         {"op time: day", Fault::Withhold, "error:0"},
         {"op time: day", Fault::LateReply, "error:0"},
         {"op time: day", Fault::WrongShape, "empty:0"},
         {"op time: day", Fault::Twice, "data:18"},
-        {"op time: day", Fault::DropLink, "empty:0"},
+        {"op time: day", Fault::DropLink, "error:0"},
         {"errors: day", Fault::None, "data:2"},
         {"errors: day", Fault::Ng, "empty:0"},
         {"errors: day", Fault::Withhold, "error:0"},
         {"errors: day", Fault::LateReply, "error:0"},
         {"errors: day", Fault::WrongShape, "empty:0"},
         {"errors: day", Fault::Twice, "data:2"},
-        {"errors: day", Fault::DropLink, "empty:0"},
+        {"errors: day", Fault::DropLink, "error:0"},
         // interlock list: a refusal is an empty list, no answer the timeout view.
         {"interlock: list", Fault::None, "loaded:4"},
         {"interlock: list", Fault::Ng, "loaded:0"},
@@ -862,7 +865,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"interlock: list", Fault::LateReply, "failed:0"},
         {"interlock: list", Fault::WrongShape, "loaded:0"},
         {"interlock: list", Fault::Twice, "loaded:4"},
-        {"interlock: list", Fault::DropLink, "loaded:0"},
+        {"interlock: list", Fault::DropLink, "failed:0"},
         // interlock switch: any failure puts the switch back.
         {"interlock: switch", Fault::None, "on"},
         {"interlock: switch", Fault::Ng, "back"},
@@ -878,31 +881,32 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"interlock: save", Fault::LateReply, timeoutWord},
         {"interlock: save", Fault::WrongShape, "word:set_fail"},
         {"interlock: save", Fault::Twice, closed},
-        {"interlock: save", Fault::DropLink, "word:set_fail"},
+        {"interlock: save", Fault::DropLink, timeoutWord},
         {"interlock: delete", Fault::None, closed},
         {"interlock: delete", Fault::Ng, "word:del_fail"},
         {"interlock: delete", Fault::Withhold, timeoutWord},
         {"interlock: delete", Fault::LateReply, timeoutWord},
         {"interlock: delete", Fault::WrongShape, "word:del_fail"},
         {"interlock: delete", Fault::Twice, closed},
-        {"interlock: delete", Fault::DropLink, "word:del_fail"},
-        // device settings: without the blaster list the IR editor cannot open.
+        {"interlock: delete", Fault::DropLink, timeoutWord},
+        // device settings: without the blaster list the IR editor cannot open; a list that got
+        // no answer says so.
         {"device settings: add IR", Fault::None, "EditIrDevicePage"},
         {"device settings: add IR", Fault::Ng, "word:no_irblaster_reg"},
-        {"device settings: add IR", Fault::Withhold, "word:no_irblaster_reg"},
-        {"device settings: add IR", Fault::LateReply, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::Withhold, timeoutWord},
+        {"device settings: add IR", Fault::LateReply, timeoutWord},
         {"device settings: add IR", Fault::WrongShape, "word:no_irblaster_reg"},
         {"device settings: add IR", Fault::Twice, "EditIrDevicePage"},
-        {"device settings: add IR", Fault::DropLink, "word:no_irblaster_reg"},
-        // IR device save: the editor stays with its input.
+        {"device settings: add IR", Fault::DropLink, timeoutWord},
+        // IR device save: the editor stays with its input and says why.
         {"IR device: save", Fault::None, closed},
         {"IR device: save", Fault::Ng, "word:set_fail"},
-        {"IR device: save", Fault::Withhold, "word:set_fail"},
-        {"IR device: save", Fault::LateReply, "word:set_fail"},
+        {"IR device: save", Fault::Withhold, timeoutWord},
+        {"IR device: save", Fault::LateReply, timeoutWord},
         // A reply that echoes the command without "NG" is taken as saved.
         {"IR device: save", Fault::WrongShape, closed},
         {"IR device: save", Fault::Twice, closed},
-        {"IR device: save", Fault::DropLink, "word:set_fail"},
+        {"IR device: save", Fault::DropLink, timeoutWord},
         // history: no answer is the timeout line over an empty list.
         {"history: day", Fault::None, "loaded:30:"},
         {"history: day", Fault::Ng, "empty:0:"},
@@ -910,7 +914,7 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"history: day", Fault::LateReply, "empty:0:connection_timeout"},
         {"history: day", Fault::WrongShape, "empty:0:"},
         {"history: day", Fault::Twice, "loaded:30:"},
-        {"history: day", Fault::DropLink, "empty:0:"},
+        {"history: day", Fault::DropLink, "empty:0:connection_timeout"},
         // operation: sent without an answer awaited, the page keeps what was set.
         {"operation: set-point", Fault::None, "shows:1"},
         {"operation: set-point", Fault::Ng, "shows:1"},
@@ -919,30 +923,30 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"operation: set-point", Fault::WrongShape, "shows:1"},
         {"operation: set-point", Fault::Twice, "shows:1"},
         {"operation: set-point", Fault::DropLink, "shows:1"},
-        // dashboard: a group not deleted says so.
+        // dashboard: a group not deleted says so; no answer is no refusal.
         {"dashboard: delete group", Fault::None, "deleted"},
         {"dashboard: delete group", Fault::Ng, "word:false"},
-        {"dashboard: delete group", Fault::Withhold, "word:false"},
-        {"dashboard: delete group", Fault::LateReply, "word:false"},
+        {"dashboard: delete group", Fault::Withhold, timeoutWord},
+        {"dashboard: delete group", Fault::LateReply, timeoutWord},
         {"dashboard: delete group", Fault::WrongShape, "word:false"},
         {"dashboard: delete group", Fault::Twice, "deleted"},
-        {"dashboard: delete group", Fault::DropLink, "word:false"},
-        // air quality: the room editor stays and says the save failed.
+        {"dashboard: delete group", Fault::DropLink, timeoutWord},
+        // air quality: the room editor stays and says the save failed, or got no answer.
         {"air quality: add room", Fault::None, closed},
         {"air quality: add room", Fault::Ng, "word:set_fail"},
-        {"air quality: add room", Fault::Withhold, "word:set_fail"},
-        {"air quality: add room", Fault::LateReply, "word:set_fail"},
+        {"air quality: add room", Fault::Withhold, timeoutWord},
+        {"air quality: add room", Fault::LateReply, timeoutWord},
         {"air quality: add room", Fault::WrongShape, closed},
         {"air quality: add room", Fault::Twice, closed},
-        {"air quality: add room", Fault::DropLink, "word:set_fail"},
-        // scenes: a run that was not confirmed says it failed.
+        {"air quality: add room", Fault::DropLink, timeoutWord},
+        // scenes: a run refused says it failed; one without an answer says so.
         {"scenes: run", Fault::None, "key:scene_success"},
         {"scenes: run", Fault::Ng, "key:scene_fail"},
-        {"scenes: run", Fault::Withhold, "key:scene_fail"},
-        {"scenes: run", Fault::LateReply, "key:scene_fail"},
+        {"scenes: run", Fault::Withhold, "key:connection_timeout"},
+        {"scenes: run", Fault::LateReply, "key:connection_timeout"},
         {"scenes: run", Fault::WrongShape, "key:scene_fail"},
         {"scenes: run", Fault::Twice, "key:scene_success"},
-        {"scenes: run", Fault::DropLink, "key:scene_fail"},
+        {"scenes: run", Fault::DropLink, "key:connection_timeout"},
     };
 
     for (const Row& row : rows) {
@@ -995,6 +999,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // A failed login stays logged out until the page logs in again.
         if (action->command != "login") {
             ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 10s));
+            // What the controller reads again after a request without an answer has come.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const auto& streams = live.controller->channel().returnStreams();
+                    return std::all_of(streams.begin(), streams.end(),
+                                       [](const auto& entry) { return entry.second.empty(); });
+                },
+                10s));
         }
         ui.dialogs.clear();
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {

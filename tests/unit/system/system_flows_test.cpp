@@ -65,8 +65,8 @@ TEST(VersionInfoPage, CheckAndUpdateFollowTheControllersAnswers)
         {"newer software, updated", true, Hook::None, true, true, "update_comp", 1, 1},
         {"newer software, cancelled", true, Hook::None, false, false, "no_new_update", 1, 0},
         {"update refused", true, Hook::RefuseUpdate, true, true, "update_fail", 1, 1},
-        // No reply is no proof of being up to date.
-        {"check gets no reply", false, Hook::NoCheckReply, true, true, "update_fail", 0, 0},
+        // No reply is no proof of being up to date, and no refusal either.
+        {"check gets no reply", false, Hook::NoCheckReply, true, true, "connection_timeout", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -98,8 +98,14 @@ TEST(VersionInfoPage, CheckAndUpdateFollowTheControllersAnswers)
             EXPECT_EQ(updates[0], Json::array({"update"}));
         }
 
-        // A second check hides the earlier result as soon as it starts.
+        // A second check hides the earlier result as soon as it starts (once logged in again
+        // after a check without a reply).
         if (c.visible) {
+            if (c.hook == Hook::NoCheckReply) {
+                ASSERT_TRUE(
+                    waitUntil([&] { return live.controller->loginStatus() != "login"; }, 5s));
+            }
+            ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 5s));
             QObject scope;
             QList<bool> seen;
             QObject::connect(&page, &VersionInfoPageModel::resultChanged, &scope,

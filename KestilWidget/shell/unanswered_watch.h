@@ -1,0 +1,28 @@
+#pragma once
+// A list of the controller's records that reads them again after a request of its command words
+// got no answer: the controller may or may not have carried that request out, so the list shows
+// what it holds only once read again, at the next login.
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace kestil {
+
+class UnansweredWatch : public QObject
+{
+    Q_OBJECT
+public:
+    // Follows the current controller (none: nothing to follow). `readAgain` runs when the login
+    // is back after such a request.
+    UnansweredWatch(QStringList commands, std::function<void()> readAgain, QObject* parent);
+
+    bool due() const { return _due; }
+
+private:
+    QStringList _commands;
+    std::function<void()> _readAgain;
+    bool _due = false;
+};
+
+} // namespace kestil

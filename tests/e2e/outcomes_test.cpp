@@ -1,0 +1,409 @@
+// What a page tells of a request's end, in the app's root view on a real display (Xvfb) against
+// the fake controller, driven by taps, long presses and typed text. A request whose answer the
+// closed link took (the controller carried it out, or never saw it) is told as the controller
+// not reached ("connection_timeout"), never as the page's refusal, and once the app has logged
+// in again by itself the lists show what the controller holds. The same request answered "NG"
+// keeps the page's refusal word. A save that cannot go out says so and keeps the page.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/ir_service.h"
+#include "tests/support/run_task.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::pressKey;
+using kestil::test::runTask;
+using kestil::test::tap;
+using kestil::test::textOf;
+using kestil::test::waitUntil;
+
+namespace {
+
+// A wait that proves nothing more comes.
+void settle(std::chrono::milliseconds time = 300ms)
+{
+    waitUntil([] { return false; }, time);
+}
+
+// A drawn text inside `from`.
+QQuickItem* textItem(QQuickItem* from, const QString& text)
+{
+    return test::findItemIf(from, [&text](QQuickItem* it) {
+        return it->isVisible() && it->property("text").toString() == text;
+    });
+}
+
+// How the request's answer goes missing, or what it says.
+enum class Fault
+{
+    // The controller carries the request out; the link closes before its answer comes.
+    answerLost,
+    // The link closes as the request arrives: the controller never carries it out.
+    requestLost,
+    // The controller answers "NG".
+    refused,
+};
+
+class Outcomes;
+
+struct Case
+{
+    const char* name;
+    Fault fault;
+    // The request the last tap of `open` sends.
+    const char* command;
+    const char* sub;
+    // Opens the page and taps up to the request's tap, which `send` makes.
+    bool (Outcomes::*open)();
+    bool (Outcomes::*send)();
+    // The word of the dialog that tells how the request ended.
+    const char* word;
+    // The page on top once the dialog is closed.
+    const char* staysOn;
+    // What shows after the new login (or at once for a refusal).
+    void (Outcomes::*after)();
+};
+
+// The admin, with a scene "Away" of its own among its favourites.
+class Outcomes : public test::SignedInApp
+{
+public:
+    // The requests whose end the pages tell, each with the steps of its case.
+    static const std::vector<Case>& cases();
+
+protected:
+    void beforeWindow() override
+    {
+        fixture.backend.scenes()["scen005"] =
+            Json::parse(R"({"name": "Away", "icon": "Leave.png", "owner": "Admin", "action": {}})");
+        ASSERT_TRUE(runTask(controller->updateScene()).value_or(false));
+        for (const char* id : {"scen001", "scen005"})
+            ASSERT_TRUE(runTask(ksys().setFavoriteScene(Json(id), true)).value_or(false));
+    }
+
+    // The main page on `tab` (and on the dashboard the favourites' tab `favourites`): the tile
+    // `tile` when it is drawn there once the tile `present` is.
+    QQuickItem* tileOn(const char* tab, const char* favourites, const char* present,
+                       const char* tile)
+    {
+        if (Navigator::instance().currentRoute() != QLatin1String("MainPage"))
+            Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return nullptr;
+        main = screen.currentPage();
+        QQuickItem* nav = nullptr;
+        if (!waitUntil(
+                [&] { return shown(nav = findItem(main, QStringLiteral("navItem_") + tab)); }) ||
+            !tap(window, nav))
+            return nullptr;
+        // A tile drawn on the tab's body (found each time: the tab may make it anew), where one
+        // whose list was read again may still have a copy going away.
+        const auto drawn = [&](const char* name) -> QQuickItem* {
+            QQuickItem* body = findItem(main, QStringLiteral("tabBody_") + tab);
+            return body ? test::findItemIf(body,
+                                           [&](QQuickItem* it) {
+                                               return it->objectName() == QLatin1String(name) &&
+                                                      shown(it);
+                                           })
+                        : nullptr;
+        };
+        const auto ready = [&] { return drawn(present) != nullptr; };
+        if (favourites) {
+            QQuickItem* label = nullptr;
+            if (!waitUntil([&] {
+                    return shown(label = textItem(findItem(main, "favoriteTabs"),
+                                                  ksys().word(favourites, 0)));
+                }))
+                return nullptr;
+            // A person taps again when a tap during the page's slide did not take.
+            for (int i = 0; i < 3 && !ready(); ++i)
+                if (!tap(window, label) || waitUntil(ready, 2s))
+                    break;
+        }
+        if (!waitUntil(ready))
+            return nullptr;
+        settle();
+        return drawn(tile);
+    }
+    // "Away" on the Scenes tab and among the dashboard's favourite scenes: both, or neither.
+    void expectAway(bool there)
+    {
+        EXPECT_EQ(tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005") != nullptr,
+                  there)
+            << "scenes tab";
+        screen.shot(QStringLiteral("outcomes-%1-scenes.png").arg(shotName));
+        EXPECT_EQ(tileOn("home", "scene", "sceneTile_scen001", "sceneTile_scen005") != nullptr,
+                  there)
+            << "favourites";
+        screen.shot(QStringLiteral("outcomes-%1-favourites.png").arg(shotName));
+        EXPECT_EQ(fixture.backend.scenes().contains("scen005"), there) << "the controller";
+    }
+    // The Scenes tab with "Away" long-pressed: its "More" sheet is up.
+    bool awaySheet()
+    {
+        QQuickItem* away = tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005");
+        if (!away || !test::longPress(window, away))
+            return false;
+        return waitUntil(
+            [&] { return shown(findItem(root, "deleteScene")) && test::popupsOpened(root); });
+    }
+    // The scene editor of "Away", opened by a tap on its tile, with "Away2" typed as its name.
+    bool awayRenamed()
+    {
+        QQuickItem* away = tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005");
+        if (!away || !tap(window, findItem(away, "sceneName")) || !onPage("SceneEditPage"))
+            return false;
+        editor = screen.currentPage();
+        if (!tap(window, findItem(editor, "nameInput")))
+            return false;
+        pressKey(window, Qt::Key_A, Qt::ControlModifier);
+        test::typeText(window, QStringLiteral("Away2"));
+        return textOf(findItem(editor, "nameInput")) == QLatin1String("Away2");
+    }
+    // A stored record's editor opened from its System menu list, its Delete tapped: the
+    // question is up.
+    bool deletionAsked(const char* entry, const char* list, const char* row, const char* type,
+                       const char* scroller)
+    {
+        QQuickItem* page = openFromMenu(entry, list);
+        QQuickItem* item = nullptr;
+        if (!page || !waitUntil([&] { return shown(item = findItem(page, row)); }) ||
+            !tap(window, item) || !onPage(type))
+            return false;
+        editor = screen.currentPage();
+        QQuickItem* del = nullptr;
+        if (!waitUntil([&] { return (del = findItem(editor, "deleteButton")) != nullptr; }) ||
+            (scroller && !test::scrollTo(window, findItem(editor, scroller), del)) ||
+            !tap(window, del))
+            return false;
+        return waitUntil([&] { return shown(findItem(root, "dialogButton_delete")); });
+    }
+    // Tapped and drawn: `name` inside the page on top, after the page settled.
+    bool onListWith(const char* type, const char* name, bool there)
+    {
+        if (!onPage(type))
+            return false;
+        QQuickItem* page = screen.currentPage();
+        settle(500ms);
+        return shown(findItem(page, name)) == there;
+    }
+
+    // The cases' steps.
+    bool sceneTabDeletion()
+    {
+        return awaySheet() && tap(window, findItem(root, "deleteScene")) &&
+               waitUntil([&] { return shown(findItem(root, "dialogButton_delete")); });
+    }
+    bool interlockDeletion()
+    {
+        return deletionAsked("entry_interlock", "InterlockPage", "program_ilk003",
+                             "EditInterlockPage", "body");
+    }
+    bool accountDeletion()
+    {
+        return deletionAsked("entry_user_admin", "UserAdminPage", "account_user1", "EditUserPage",
+                             nullptr);
+    }
+    bool confirmDelete() { return test::tapDialogButton(window, root, "dialogButton_delete"); }
+    bool tapSave() { return tap(window, findItem(editor, "saveButton")); }
+    void awayGone() { expectAway(false); }
+    void awayKept() { expectAway(true); }
+    // The scene editor keeps what was typed; back on the tab, the name the controller holds.
+    void typedAndSaved() { expectTypedAndAway(QStringLiteral("Away2")); }
+    void typedNotSaved() { expectTypedAndAway(QStringLiteral("Away")); }
+    void expectTypedAndAway(const QString& name)
+    {
+        EXPECT_EQ(textOf(findItem(editor, "nameInput")).toStdString(), "Away2");
+        pressKey(window, Qt::Key_Escape);
+        QQuickItem* away = tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005");
+        ASSERT_TRUE(away);
+        EXPECT_EQ(textOf(findItem(away, "sceneName")), name) << name.toStdString();
+    }
+    void interlockGone()
+    {
+        EXPECT_TRUE(onListWith("InterlockPage", "program_ilk003", false));
+        EXPECT_TRUE(onListWith("InterlockPage", "program_ilk001", true));
+    }
+    void interlockKept()
+    {
+        // The refused deletion leaves its editor open: the list is under it.
+        if (screen.onPage("EditInterlockPage"))
+            pressKey(window, Qt::Key_Escape);
+        EXPECT_TRUE(onListWith("InterlockPage", "program_ilk003", true));
+    }
+    void accountGone()
+    {
+        EXPECT_TRUE(onListWith("UserAdminPage", "account_user1", false));
+        EXPECT_TRUE(onListWith("UserAdminPage", "account_admin", true));
+    }
+    void accountKept()
+    {
+        pressKey(window, Qt::Key_Escape);
+        EXPECT_TRUE(onListWith("UserAdminPage", "account_user1", true));
+    }
+
+    QQuickItem* main = nullptr;
+    QQuickItem* editor = nullptr;
+    QString shotName;
+};
+
+const std::vector<Case>& Outcomes::cases()
+{
+    using O = Outcomes;
+    static const std::vector<Case> all{
+        {"scene-tab-deleted", Fault::answerLost, "scene", "delete_scene", &O::sceneTabDeletion,
+         &O::confirmDelete, "connection_timeout", "MainPage", &O::awayGone},
+        {"scene-tab-kept", Fault::requestLost, "scene", "delete_scene", &O::sceneTabDeletion,
+         &O::confirmDelete, "connection_timeout", "MainPage", &O::awayKept},
+        {"scene-tab-refused", Fault::refused, "scene", "delete_scene", &O::sceneTabDeletion,
+         &O::confirmDelete, "false", "MainPage", &O::awayKept},
+        {"scene-save-saved", Fault::answerLost, "scene", "modify_scene", &O::awayRenamed,
+         &O::tapSave, "connection_timeout", "SceneEditPage", &O::typedAndSaved},
+        {"scene-save-kept", Fault::requestLost, "scene", "modify_scene", &O::awayRenamed,
+         &O::tapSave, "connection_timeout", "SceneEditPage", &O::typedNotSaved},
+        {"scene-save-refused", Fault::refused, "scene", "modify_scene", &O::awayRenamed,
+         &O::tapSave, "no_name", "SceneEditPage", &O::typedNotSaved},
+        {"interlock-deleted", Fault::answerLost, "interlock", "delete_program",
+         &O::interlockDeletion, &O::confirmDelete, "connection_timeout", "InterlockPage",
+         &O::interlockGone},
+        {"interlock-kept", Fault::requestLost, "interlock", "delete_program", &O::interlockDeletion,
+         &O::confirmDelete, "connection_timeout", "InterlockPage", &O::interlockKept},
+        {"interlock-refused", Fault::refused, "interlock", "delete_program", &O::interlockDeletion,
+         &O::confirmDelete, "del_fail", "EditInterlockPage", &O::interlockKept},
+        {"account-deleted", Fault::answerLost, "delete_account", "", &O::accountDeletion,
+         &O::confirmDelete, "connection_timeout", "UserAdminPage", &O::accountGone},
+        {"account-refused", Fault::refused, "delete_account", "", &O::accountDeletion,
+         &O::confirmDelete, "fail", "EditUserPage", &O::accountKept},
+    };
+    return all;
+}
+
+class LostAnswers : public Outcomes, public ::testing::WithParamInterface<Case>
+{
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+} // namespace
+
+TEST_P(LostAnswers, ThePageTellsHowTheRequestEndedAndTheListsShowTheController)
+{
+    const Case& c = GetParam();
+    shotName = QString::fromLatin1(c.name);
+    ASSERT_TRUE(test::activate(window));
+    ASSERT_TRUE((this->*c.open)());
+    screen.shot(QStringLiteral("outcomes-%1-1-before.png").arg(shotName));
+
+    switch (c.fault) {
+    case Fault::answerLost:
+        fixture.fake.holdReplies(c.command, c.sub);
+        break;
+    case Fault::requestLost:
+        fixture.fake.dropLinkOn(c.command);
+        break;
+    case Fault::refused:
+        fixture.fake.setNg(c.command, c.sub);
+        break;
+    }
+    const int accepted = fixture.fake.acceptedConnections();
+    const size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE((this->*c.send)());
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf(c.command, from).empty(); }));
+    if (c.fault == Fault::answerLost)
+        fixture.fake.closeAllConnections();
+    if (c.fault != Fault::refused) {
+        // The rule goes before the app logs in again, which asks for the scenes too.
+        ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+        fixture.fake.clearReplyRules();
+    }
+
+    // The message (the delete question before it may still be fading out).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !findItem(root, "dialogButton_delete") &&
+                   shown(findItem(root, "dialogButton_ok"));
+        },
+        5s));
+    EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
+              ksys().getWord(QString::fromLatin1(c.word)).toStdString());
+    screen.shot(QStringLiteral("outcomes-%1-2-told.png").arg(shotName));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
+    EXPECT_TRUE(screen.onPage(c.staysOn)) << Navigator::instance().currentRoute().toStdString();
+
+    if (c.fault == Fault::refused) {
+        fixture.fake.clearReplyRules();
+    } else {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login");
+            },
+            20s));
+        // The lists read again after the login.
+        settle(1s);
+    }
+    screen.shot(QStringLiteral("outcomes-%1-3-after.png").arg(shotName));
+    // The scenes tab's sheet stays after a refusal: closed, it is no outcome.
+    if (QQuickItem* close = findItem(root, "sheetClose"); shown(close)) {
+        ASSERT_TRUE(tap(window, close));
+    }
+    ASSERT_TRUE(nothingOver());
+    (this->*c.after)();
+    controller->logout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, LostAnswers, ::testing::ValuesIn(Outcomes::cases()), caseName);
+
+// The IR device editor's Save with the blaster's cookie that does not decode: it says so, sends
+// nothing and keeps the page with what was typed.
+TEST_F(Outcomes, AnIrSaveWithAnUnreadableBlasterSaysSoAndStays)
+{
+    test::IrService ir;
+    ASSERT_TRUE(ir.started);
+    fixture.backend.files()["irblaster.json"]["02:00:00:00:10:03"]["cookie"] = "%%not base64%%";
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+    ASSERT_TRUE(list);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(list, "device_p029")) != nullptr; }));
+    ASSERT_TRUE(test::scrollTo(window, findItem(list, "deviceList"), row));
+    ASSERT_TRUE(tap(window, row));
+    ASSERT_TRUE(onPage("EditIrDevicePage"));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "brandButton")); }, 5s));
+    ASSERT_TRUE(tap(window, findItem(page, "nameInput")));
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(window, QStringLiteral("Den AC"));
+
+    const size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogButton_ok")); }));
+    EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
+              ksys().getWord(QStringLiteral("irblaster_unreadable")).toStdString());
+    screen.shot(QStringLiteral("outcomes-ir-unreadable-blaster.png"));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(nothingOver());
+    EXPECT_EQ(screen.currentPage(), page);
+    EXPECT_EQ(textOf(findItem(page, "nameInput")).toStdString(), "Den AC");
+    settle();
+    EXPECT_TRUE(fixture.innerFramesOf("modify_ir_point", from).empty());
+    controller->logout();
+}
