@@ -258,12 +258,12 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
         if (c.frame) {
             EXPECT_EQ(frames[0].dump(), Json::parse(c.frame).dump());
         }
-        // A closed editor stays held till it has gone; a kept one takes the next tap.
-        EXPECT_EQ(scene->busy(), ok);
-        EXPECT_FALSE(scene->waiting());
-        EXPECT_EQ(tick.get() > 0, ok);
         // A deletion without an answer closes the page: the scene may be gone.
         const bool closes = ok || (c.remove && c.hook == Hook::NoReply);
+        // A closed editor stays held till it has gone; a kept one takes the next tap.
+        EXPECT_EQ(scene->busy(), closes);
+        EXPECT_FALSE(scene->waiting());
+        EXPECT_EQ(tick.get() > 0, ok);
         EXPECT_EQ(Navigator::instance().currentRoute(), closes ? "MainPage" : "SceneEditPage");
         if (closes) {
             EXPECT_EQ(ksys().getProvider(keys::name), nullptr);
