@@ -19,7 +19,9 @@ Item {
     property real radius: target ? radiusOf(target) : 4
     // False for a ring only, around a control that takes the focus itself (a text field).
     property bool keyboard: true
-    readonly property bool shown: focusHolder !== null && focusHolder.activeFocus
+    // A hidden frame shows no ring, though its holder has the keys (the days of a calendar share
+    // one holder; only the day the keys are on shows its frame).
+    readonly property bool shown: visible && focusHolder !== null && focusHolder.activeFocus
     // The ring in the window's coordinates; empty while it is not shown or nothing of the
     // target is in sight.
     property rect ringRect: Qt.rect(0, 0, 0, 0)

@@ -208,7 +208,10 @@ protected:
     {
         window.resize(1280, c.height);
         QQuickItem* page = c.open();
-        return page ? longView(page, c.view) : nullptr;
+        QQuickItem* view = page ? longView(page, c.view) : nullptr;
+        // Its waiting overlay gone (the energy report's closes as its bars come): the keys are
+        // the page's.
+        return view && waitUntil([&] { return nothingOver(); }) ? view : nullptr;
     }
     std::function<QQuickItem*()> push(const QString& route)
     {
@@ -233,6 +236,7 @@ TEST_F(ScrollKeys, LongPagesScrollByKeysToTheirLastRowAndBack)
         {"history", push(Routes::historyPage), "historyList"},
         {"terms and conditions", push(Routes::termsConditionPage), "body"},
         {"trend graph", push(Routes::trendGraphPage), "chartScroll", 560},
+        {"energy report", push(Routes::energyManagementPage), "chartArea", 400},
         {"System menu", tab("sys"), "menu"},
         {"Reports menu", tab("report"), "menu", 360},
         {"groups", tab("group"), "groupList"},
@@ -397,6 +401,18 @@ TEST_F(ScrollKeys, TheCalendarIsOneStopWalkedByTheArrows)
     const QDate target = start.addDays(-33);
     EXPECT_TRUE(waitUntil([&] { return ringOn(target.day()); }));
     EXPECT_TRUE(shown(findItem(findItem(root, "dayRing"), "focusRing")));
+    // The days share the grid's keys, yet only the day the keys are on is ringed.
+    int ringsDrawn = 0;
+    const std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == QStringLiteral("focusRingFace"))
+            ++ringsDrawn;
+        for (QQuickItem* child : item->childItems())
+            count(child);
+    };
+    count(window.contentItem());
+    EXPECT_EQ(ringsDrawn, 1);
     screen.shot(QStringLiteral("scroll-keys-calendar.png"));
     // Moving only points; Enter picks, OK writes.
     EXPECT_EQ(provider->value().toDateTime().date(), start);
