@@ -21,17 +21,10 @@
 
 using namespace kestil;
 using kestil::test::runTask;
+using kestil::test::textItem;
 using kestil::test::waitUntil;
 
 namespace {
-
-// A drawn text inside `from`.
-QQuickItem* textItem(QQuickItem* from, const QString& text)
-{
-    return test::findItemIf(from, [&text](QQuickItem* it) {
-        return it->isVisible() && it->property("text").toString() == text;
-    });
-}
 
 // The dashboard's favourites starred before it first shows.
 class HomeScreens : public test::SignedInApp

@@ -25,25 +25,13 @@ using namespace std::chrono_literals;
 using kestil::test::findItem;
 using kestil::test::pressKey;
 using kestil::test::runTask;
+using kestil::test::settle;
 using kestil::test::tap;
+using kestil::test::textItem;
 using kestil::test::textOf;
 using kestil::test::waitUntil;
 
 namespace {
-
-// A wait that proves nothing more comes.
-void settle(std::chrono::milliseconds time = 300ms)
-{
-    waitUntil([] { return false; }, time);
-}
-
-// A drawn text inside `from`.
-QQuickItem* textItem(QQuickItem* from, const QString& text)
-{
-    return test::findItemIf(from, [&text](QQuickItem* it) {
-        return it->isVisible() && it->property("text").toString() == text;
-    });
-}
 
 // How the request's answer goes missing, or what it says.
 enum class Fault

@@ -24,18 +24,12 @@ using namespace std::chrono_literals;
 using kestil::test::findItem;
 using kestil::test::pressKey;
 using kestil::test::runTask;
+using kestil::test::settle;
 using kestil::test::tap;
+using kestil::test::textItem;
 using kestil::test::waitUntil;
 
 namespace {
-
-// A drawn text inside `from`.
-QQuickItem* textItem(QQuickItem* from, const QString& text)
-{
-    return test::findItemIf(from, [&text](QQuickItem* it) {
-        return it->isVisible() && it->property("text").toString() == text;
-    });
-}
 
 // One place a tile's deletion is asked from.
 struct Case
@@ -69,12 +63,6 @@ const Case cases[] = {
     {"scenes tab", "scene", nullptr, "sceneTile_scen003", "sceneTile_scen001", "deleteScene",
      "scene", "delete_scene", "SceneEditPage", false, true},
 };
-
-// A wait that proves nothing more comes.
-void settle(std::chrono::milliseconds time = 300ms)
-{
-    waitUntil([] { return false; }, time);
-}
 
 // The admin with two favourite groups and two favourite scenes.
 class RebuiltTabs : public test::SignedInApp

@@ -39,6 +39,18 @@ QQuickItem* findItem(QObject* from, const QString& name)
     return findItemIf(from, [&](QQuickItem* it) { return it->objectName() == name; });
 }
 
+QQuickItem* textItem(QQuickItem* from, const QString& text)
+{
+    return findItemIf(from, [&text](QQuickItem* it) {
+        return it->isVisible() && it->property("text").toString() == text;
+    });
+}
+
+void settle(std::chrono::milliseconds time)
+{
+    waitUntil([] { return false; }, time);
+}
+
 bool shownIn(QQuickWindow& window, QQuickItem* item)
 {
     if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 
 namespace kestil::test {
@@ -17,6 +18,10 @@ QQuickItem* findItem(QObject* from, const QString& name);
 QString textOf(QQuickItem* item);
 // The first such item for which `match` holds.
 QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& match);
+// A drawn item under `from` whose "text" is `text`, or null.
+QQuickItem* textItem(QQuickItem* from, const QString& text);
+// A wait that proves nothing more comes.
+void settle(std::chrono::milliseconds time = std::chrono::milliseconds(300));
 // Visible, of some size and wholly inside the window.
 bool shownIn(QQuickWindow& window, QQuickItem* item);
 // A mouse click in the middle of `item`; false (and nothing sent) when it is not shown.
