@@ -97,9 +97,10 @@ TEST_F(ReportsScreens, EnergyReportFromTheReportTab)
     EXPECT_EQ(meterFrames(from)[0][1]["points"], Json::parse(R"(["p009", "p032"])"));
     auto settled = [&] {
         return waitUntil([&] {
+            // Till a closing sheet's or overlay's shade has faded out, it takes the next tap.
             return !page->property("loading").toBool() &&
                    !shown(test::findItem(root, "waitingOverlay")) &&
-                   !test::findItem(root, "meterList");
+                   !test::findItem(root, "meterList") && test::overlayDrawn(window).isEmpty();
         });
     };
     ASSERT_TRUE(settled());
