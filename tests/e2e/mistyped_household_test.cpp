@@ -765,11 +765,20 @@ protected:
             [&] { return !popupsShown(root).isEmpty() || overlayDrawn(window).isEmpty(); }, 2s))
             << "drawn without a popup: " << overlayDrawn(window).join(", ").toStdString();
         // Gone with the new login, before anything is answered: its popups went with it. One
-        // still shown is left over the screen made anew, which the answer below would hide.
+        // still shown is left over the screen made anew, which the answer below would hide;
+        // but an editor whose deletion got no answer closes itself and says so over the page
+        // under it, and that dialog is its outcome.
         const bool gone = !asker;
+        const auto leftOver = [&] {
+            QStringList shown = popupsShown(root);
+            if (m == DeleteHeld && test::textOf(test::findItem(root, "dialogText")) ==
+                                       ksys().getWord(QStringLiteral("connection_timeout")))
+                shown.removeOne(QStringLiteral("confDialog"));
+            return shown;
+        };
         if (gone) {
-            EXPECT_TRUE(waitUntil([&] { return popupsShown(root).isEmpty(); }, 2s))
-                << "left over a screen made anew: " << popupsShown(root).join(", ").toStdString();
+            EXPECT_TRUE(waitUntil([&] { return leftOver().isEmpty(); }, 2s))
+                << "left over a screen made anew: " << leftOver().join(", ").toStdString();
         }
         answerPopups();
         EXPECT_TRUE(waitUntil([&] {
