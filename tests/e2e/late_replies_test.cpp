@@ -314,18 +314,8 @@ TEST_F(LateReplies, AnIrSaveAnsweredUnderTheBrandPageClosesTheEditor)
     test::IrService ir;
     ASSERT_TRUE(ir.started);
     ASSERT_TRUE(test::activate(window));
-    QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
-    ASSERT_TRUE(list);
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = findItem(list, "device_p029")) != nullptr; }));
-    ASSERT_TRUE(test::scrollTo(window, findItem(list, "deviceList"), row));
-    ASSERT_TRUE(tap(window, row));
-    ASSERT_TRUE(onPage("EditIrDevicePage"));
-    QPointer<QQuickItem> editor = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(findItem(editor, "brandButton")); }, 5s));
-    ASSERT_TRUE(tap(window, findItem(editor, "nameInput")));
-    test::pressKey(window, Qt::Key_A, Qt::ControlModifier);
-    test::typeText(window, QStringLiteral("Den AC"));
+    QPointer<QQuickItem> editor = openStoredIrEditor(QStringLiteral("Den AC"));
+    ASSERT_TRUE(editor);
 
     fixture.fake.holdReplies("modify_ir_point");
     const size_t from = fixture.fake.receivedFrames().size();
@@ -339,7 +329,7 @@ TEST_F(LateReplies, AnIrSaveAnsweredUnderTheBrandPageClosesTheEditor)
     fixture.fake.releaseHeldReplies();
     ASSERT_TRUE(onPage("DeviceSettingPage"));
     ASSERT_TRUE(nothingOver());
-    list = screen.currentPage();
+    QQuickItem* list = screen.currentPage();
     EXPECT_TRUE(waitUntil([&] {
         return test::textOf(findItem(findItem(list, "device_p029"), "label")) == "Den AC";
     }));

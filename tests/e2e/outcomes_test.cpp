@@ -368,18 +368,8 @@ TEST_F(Outcomes, AnIrSaveWithAnUnreadableBlasterSaysSoAndStays)
     ASSERT_TRUE(ir.started);
     fixture.backend.files()["irblaster.json"]["02:00:00:00:10:03"]["cookie"] = "%%not base64%%";
     ASSERT_TRUE(test::activate(window));
-    QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
-    ASSERT_TRUE(list);
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = findItem(list, "device_p029")) != nullptr; }));
-    ASSERT_TRUE(test::scrollTo(window, findItem(list, "deviceList"), row));
-    ASSERT_TRUE(tap(window, row));
-    ASSERT_TRUE(onPage("EditIrDevicePage"));
-    QQuickItem* page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "brandButton")); }, 5s));
-    ASSERT_TRUE(tap(window, findItem(page, "nameInput")));
-    pressKey(window, Qt::Key_A, Qt::ControlModifier);
-    test::typeText(window, QStringLiteral("Den AC"));
+    QQuickItem* page = openStoredIrEditor(QStringLiteral("Den AC"));
+    ASSERT_TRUE(page);
 
     const size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(page, "saveButton")));

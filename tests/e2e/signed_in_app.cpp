@@ -64,4 +64,22 @@ QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)
     return screen.currentPage();
 }
 
+QQuickItem* SignedInApp::openStoredIrEditor(const QString& name)
+{
+    QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+    QQuickItem* row = nullptr;
+    if (!list || !waitUntil([&] { return (row = findItem(list, "device_p029")) != nullptr; }) ||
+        !scrollTo(window, findItem(list, "deviceList"), row) || !tap(window, row) ||
+        !onPage("EditIrDevicePage"))
+        return nullptr;
+    QQuickItem* editor = screen.currentPage();
+    if (!waitUntil([&] { return shown(findItem(editor, "brandButton")); },
+                   std::chrono::seconds(5)) ||
+        !tap(window, findItem(editor, "nameInput")))
+        return nullptr;
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, name);
+    return editor;
+}
+
 } // namespace kestil::test

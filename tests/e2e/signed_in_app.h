@@ -32,6 +32,9 @@ protected:
     bool nothingOver();
     // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
     QQuickItem* openFromMenu(const char* entry, const char* type);
+    // The IR device editor on the stored air conditioner "p029", opened from device settings by
+    // taps, with its name field typed over by `name`; null when a step fails.
+    QQuickItem* openStoredIrEditor(const QString& name);
 
     // The account signed in.
     QString user = QStringLiteral("admin");
