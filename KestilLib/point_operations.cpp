@@ -105,10 +105,13 @@ QCoro::Task<bool> PointOperations::deleteGroup(QString id)
 
 QCoro::Task<bool> PointOperations::updateScene()
 {
-    _api.clearScenes();
+    // The held list stays until an answer comes: a reload without one throws and keeps it.
     QPointer<ApiImpl> alive(&_api);
     const Json scenes = co_await _api._requestFuncData(request("scene", "get_scenes"));
-    if (!alive || scenes.empty())
+    if (!alive)
+        co_return false;
+    _api.clearScenes();
+    if (scenes.empty())
         co_return false;
     _api.buildSceneList(scenes);
     co_return true;

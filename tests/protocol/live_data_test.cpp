@@ -1,6 +1,7 @@
 // Points, groups and scenes of a logged-in controller against the fake controller: the stores
 // after login, pushes, operating points and groups, reloading, and the scene operations.
 #include "KestilLib/api_impl.h"
+#include "KestilLib/kestil_json.h"
 #include "KestilLib/list_models.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
@@ -309,6 +310,24 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     EXPECT_EQ(frames[0], modify);
     EXPECT_EQ(frames[1], Json::array({"scene", Json::array({"exec", id})}));
     EXPECT_EQ(frames[2], Json::array({"scene", Json::array({"delete_scene", id})}));
+
+    // A reload without an answer is no refusal: the held scenes stay.
+    const QStringList held = c().sceneIdList();
+    f.fake.withholdReplies("scene", "get_scenes");
+    kestilConfig().replyTimeout = 300ms;
+    const auto unanswered = [](QCoro::Task<bool> reload) -> QCoro::Task<bool> {
+        try {
+            co_await std::move(reload);
+        } catch (const ReplyTimeoutError&) {
+            co_return true;
+        }
+        co_return false;
+    };
+    EXPECT_EQ(runTask(unanswered(c().updateScene()), 3s), std::optional<bool>(true));
+    EXPECT_EQ(c().sceneIdList(), held);
+    EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
+    f.fake.clearReplyRules();
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
 
     // A refused reload empties the store and says so.
     f.fake.setNg("scene", "get_scenes");

@@ -980,7 +980,9 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         EXPECT_EQ(leftProviderKeys(), keysBefore);
 
         // The controller behaves again: the same action succeeds, after a reconnection when
-        // the link was dropped.
+        // the link was dropped. The lists it reads again take the usual limits: under the short
+        // ones a busy machine could time that read out and log out again under the retry.
+        shortLimits.reset();
         heal(live.fixture);
         const std::string applied = live.fixture.backend.accounts()["admin"]["passwd"];
         const auto& saved = live.fixture.host.savedLogins;
@@ -998,12 +1000,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         }
         // A failed login stays logged out until the page logs in again.
         if (action->command != "login") {
-            ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 10s));
-            // What the controller reads again after a request without an answer has come.
+            // Logged in, and what the controller reads again after a request without an answer
+            // has come: both at once, as a read that fails logs out.
             ASSERT_TRUE(waitUntil(
                 [&] {
                     const auto& streams = live.controller->channel().returnStreams();
-                    return std::all_of(streams.begin(), streams.end(),
+                    return live.controller->loginStatus() == "login" &&
+                           std::all_of(streams.begin(), streams.end(),
                                        [](const auto& entry) { return entry.second.empty(); });
                 },
                 10s));
@@ -1012,7 +1015,6 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         const Row& success = *std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
             return r.action == std::string(row.action) && r.fault == Fault::None;
         });
-        shortLimits.reset();
         EXPECT_EQ(action->run(ui, {[] {}, &live.fixture.host}).toStdString(),
                   resolved(success.shows))
             << "after the fault";
