@@ -14,8 +14,8 @@ Popup {
     // Where the keyboard focus was when it opened, and the page entry on top then.
     property Item focusBefore: null
     readonly property string openedOver: Navigator.entryToken()
-    // The page stack, whose page on top takes the keys when the focus cannot go back.
-    property StackView pages: null
+    // The host view that opened it, which puts the keys back.
+    property Item host: null
 
     parent: Overlay.overlay
     modal: true
@@ -35,10 +35,8 @@ Popup {
         }
         // A button that opened another page (or a page that went meanwhile) leaves the keys to the
         // page now on top, never to an item of the page under it.
-        if (focusBefore && !dismissed && Navigator.entryToken() === openedOver)
-            focusBefore.forceActiveFocus()
-        else if (pages && pages.currentItem)
-            pages.currentItem.forceActiveFocus()
+        if (host)
+            host.giveKeysBack(dismissed ? null : focusBefore, openedOver)
         destroy()
     }
     Connections {

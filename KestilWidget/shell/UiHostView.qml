@@ -32,12 +32,9 @@ Item {
             focusBefore = host.Window.activeFocusItem
             openedOver = Navigator.entryToken()
         }
-        onClosed: {
-            if (focusBefore && Navigator.entryToken() === openedOver)
-                focusBefore.forceActiveFocus()
-            else if (host.pages && host.pages.currentItem)
-                host.pages.currentItem.forceActiveFocus()
-        }
+        onClosed: host.giveKeysBack(focusBefore, openedOver)
+        // Gone the moment the wait ends: a fading dimmer, unseen, would still take the next tap.
+        exit: null
         background: null
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
         // Follows `opened`: `visible` can stay true from one opening to the next, and a
@@ -288,10 +285,30 @@ Item {
             messageTimer.restart()
     }
 
+    // Puts the keys back on `item` when the page entry on top is still `overToken` and `item` is
+    // not on a page under it (a popup opened while a page was being pushed saw the keys on the
+    // page it covers); else the page on top takes them.
+    function giveKeysBack(item: Item, overToken: string) {
+        const page = host.pages ? host.pages.currentItem : null
+        let onOtherPage = false
+        for (let at = item; at && page; at = at.parent) {
+            if (at === page)
+                break
+            if (at === host.pages) {
+                onOtherPage = true
+                break
+            }
+        }
+        if (item && !onOtherPage && Navigator.entryToken() === overToken)
+            item.forceActiveFocus()
+        else if (page)
+            page.forceActiveFocus()
+    }
+
     // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
     function openPopup(component: Component, properties: var) {
         properties.focusBefore = host.Window.activeFocusItem
-        properties.pages = host.pages
+        properties.host = host
         const popup = component.createObject(host, properties) as Popup
         popup.open()
     }

@@ -69,6 +69,8 @@ TEST_F(ReportsScreens, EnergyReportFromTheReportTab)
     QQuickItem* chart = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(chart = test::findItem(page, "chart")); }));
     ASSERT_TRUE(waitUntil([&] { return !page->property("loading").toBool(); }));
+    // Its first load waited as the page came: the keys are on the report, not the page under it.
+    EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, page); }, 2s));
     ASSERT_EQ(meterFrames(from).size(), 1u);
     EXPECT_EQ(meterFrames(from)[0][0], "hourly_meter");
     EXPECT_EQ(test::findItem(page, "title")->property("text"), w("energy_man"));

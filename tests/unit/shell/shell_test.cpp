@@ -253,13 +253,15 @@ Window {
 } // namespace
 
 // The waiting overlay keeps the keys off the page while it waits, then gives them back to the
-// field that had them; to the page now on top when that field's page left under it.
+// field that had them; to the page now on top when that field's page left under it, or when a
+// page was pushed over it as the wait began (a page whose first load waits).
 TEST(WaitingOverlay, GivesTheKeysToThePageOnTopWhenThePageUnderItLeft)
 {
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    for (const bool popped : {false, true}) {
-        SCOPED_TRACE(popped ? "page popped" : "page stays");
+    enum class Meanwhile { Nothing, Popped, Pushed };
+    for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::Popped, Meanwhile::Pushed}) {
+        SCOPED_TRACE(int(meanwhile));
         Navigator& nav = Navigator::instance();
         std::unique_ptr<QObject> made(createQml(QString::fromLatin1(kStackWithHost)));
         auto* window = qobject_cast<QQuickWindow*>(made.get());
@@ -278,9 +280,8 @@ TEST(WaitingOverlay, GivesTheKeysToThePageOnTopWhenThePageUnderItLeft)
         nav.replaceAll(Routes::mainPage);
         QQuickItem* under = openPage();
         nav.push(Routes::sceneEditPage);
-        QQuickItem* top = openPage();
-        ASSERT_TRUE(under && top);
-        auto* field = top->property("field").value<QQuickItem*>();
+        QQuickItem* top = meanwhile == Meanwhile::Pushed ? nullptr : openPage();
+        QQuickItem* field = (top ? top : under)->property("field").value<QQuickItem*>();
         field->forceActiveFocus();
         ASSERT_EQ(window->activeFocusItem(), field);
 
@@ -291,13 +292,19 @@ TEST(WaitingOverlay, GivesTheKeysToThePageOnTopWhenThePageUnderItLeft)
         waiting.showWaitingScreen();
         ASSERT_TRUE(waitUntil([&] { return overlay->property("opened").toBool(); }));
         EXPECT_NE(window->activeFocusItem(), field);
-        if (popped) {
+        if (meanwhile == Meanwhile::Popped) {
             nav.pop();
             QMetaObject::invokeMethod(window, "closePage");
         }
+        if (meanwhile == Meanwhile::Pushed)
+            top = openPage();
+        ASSERT_NE(top, nullptr);
         waiting.closeWaitingScreen();
-        ASSERT_TRUE(waitUntil([&] { return !overlay->property("visible").toBool(); }));
-        QQuickItem* expected = popped ? under : field;
+        // Gone at once: nothing unseen stays over the page to take a tap.
+        EXPECT_FALSE(overlay->property("visible").toBool());
+        QQuickItem* expected = meanwhile == Meanwhile::Nothing ? field
+                               : meanwhile == Meanwhile::Popped ? under
+                                                                : top;
         EXPECT_TRUE(waitUntil([&] { return window->activeFocusItem() == expected; }, 2s))
             << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className()
                                           : "nothing");
