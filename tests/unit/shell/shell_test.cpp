@@ -259,7 +259,12 @@ TEST(WaitingOverlay, GivesTheKeysToThePageOnTopWhenThePageUnderItLeft)
 {
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    enum class Meanwhile { Nothing, Popped, Pushed };
+    enum class Meanwhile
+    {
+        Nothing,
+        Popped,
+        Pushed
+    };
     for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::Popped, Meanwhile::Pushed}) {
         SCOPED_TRACE(int(meanwhile));
         Navigator& nav = Navigator::instance();
@@ -302,7 +307,7 @@ TEST(WaitingOverlay, GivesTheKeysToThePageOnTopWhenThePageUnderItLeft)
         waiting.closeWaitingScreen();
         // Gone at once: nothing unseen stays over the page to take a tap.
         EXPECT_FALSE(overlay->property("visible").toBool());
-        QQuickItem* expected = meanwhile == Meanwhile::Nothing ? field
+        QQuickItem* expected = meanwhile == Meanwhile::Nothing  ? field
                                : meanwhile == Meanwhile::Popped ? under
                                                                 : top;
         EXPECT_TRUE(waitUntil([&] { return window->activeFocusItem() == expected; }, 2s))
