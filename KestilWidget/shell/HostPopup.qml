@@ -14,8 +14,8 @@ Popup {
     // Where the keyboard focus was when it opened, and the page entry on top then.
     property Item focusBefore: null
     readonly property string openedOver: Navigator.entryToken()
-    // The host view that opened it, which puts the keys back.
-    property Item host: null
+    // Asks the host view to put the keys back on `item` (or the page on top) as it closes.
+    signal keysToGiveBack(Item item, string overToken)
 
     parent: Overlay.overlay
     modal: true
@@ -35,8 +35,7 @@ Popup {
         }
         // A button that opened another page (or a page that went meanwhile) leaves the keys to the
         // page now on top, never to an item of the page under it.
-        if (host)
-            host.giveKeysBack(dismissed ? null : focusBefore, openedOver)
+        keysToGiveBack(dismissed ? null : focusBefore, openedOver)
         destroy()
     }
     Connections {

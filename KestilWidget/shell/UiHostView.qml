@@ -308,8 +308,8 @@ Item {
     // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
     function openPopup(component: Component, properties: var) {
         properties.focusBefore = host.Window.activeFocusItem
-        properties.host = host
-        const popup = component.createObject(host, properties) as Popup
+        const popup = component.createObject(host, properties) as HostPopup
+        popup.keysToGiveBack.connect(host.giveKeysBack)
         popup.open()
     }
     Connections {
