@@ -165,7 +165,9 @@ EnergyManagementPageModel {
             width: parent.width
             ChartLegendList {
                 objectName: "legend"
-                width: parent.width
+                // Its cards line up with the chart card (that card's margin 10, less a legend card's 2).
+                x: chartLoader.x + 8
+                width: chartLoader.width - 16
                 series: page.chartPointList.list
             }
             ComponentSlot {

@@ -175,10 +175,13 @@ TrendGraphPageModel {
                 topPadding: 10
                 ChartLegendList {
                     objectName: "legend"
-                    width: parent.width
+                    // Its cards line up with the chart card (that card's margin 10, less a legend card's 2).
+                    x: chartLoader.x + 8
+                    width: chartLoader.width - 16
                     series: page.series
                 }
                 ComponentSlot {
+                    id: chartLoader
                     objectName: "chartLoader"
                     x: (chartColumn.width - width) / 2
                     // A new chart per answer: touch and labels start afresh.
