@@ -73,7 +73,10 @@ public:
     GroupStatus* getGroupStatusProvider(const QString& groupId) const;
 
     void clearScenes();
+    // The login's scene list: merged into the held one by id, or replacing it once a scene
+    // request went unanswered (markScenesUnsure), as the held list may name a deleted scene.
     void handleSceneData(const Json& payload);
+    void markScenesUnsure() { _scenesUnsure = true; }
     void buildSceneList(const Json& scenes);
     QStringList sceneIdList() const;
     // The held SceneRecord (shared); a new empty map for an id not held.
@@ -99,6 +102,7 @@ private:
     OrderedIndex<GroupStatus*> _groups;
     GroupStatusProvider* _groupProviders = new GroupStatusProvider(this);
     OrderedIndex<std::shared_ptr<Json>> _scenes;
+    bool _scenesUnsure = false;
 };
 
 } // namespace kestil

@@ -2,6 +2,7 @@
 #include "KestilLib/api_impl.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace kestil {
 
@@ -49,8 +50,12 @@ void ApiImpl::clearScenes()
 
 void ApiImpl::handleSceneData(const Json& payload)
 {
-    if (payload.is_array() && payload.size() > 1 && payload[0] == "get_scenes")
-        buildSceneList(payload[1]);
+    if (!payload.is_array() || payload.size() < 2 || payload[0] != "get_scenes" ||
+        !payload[1].is_object())
+        return;
+    if (std::exchange(_scenesUnsure, false))
+        _scenes.clear();
+    buildSceneList(payload[1]);
 }
 
 QStringList ApiImpl::sceneIdList() const

@@ -15,19 +15,6 @@
 
 namespace kestil {
 
-namespace {
-
-// Nobody waits for this read: a new failure to answer marks the scenes unsure again.
-QCoro::Task<void> rereadScenes(PointOperations* points)
-{
-    try {
-        co_await points->updateScene();
-    } catch (const ReplyTimeoutError&) {
-    }
-}
-
-} // namespace
-
 KestilController::KestilController(ControllerHost* host, const Json& record, QObject* parent)
     : ControllerApi(parent), _host(host), _macaddr(json::text(record, "macaddr")),
       _ipaddr(json::text(record, "ipaddr")), _model(json::text(record, "model")),
@@ -54,9 +41,9 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
 void KestilController::takeUnanswered(const QString& command)
 {
     // The login merges its scene list into the one held (by id), so a scene the controller
-    // deleted under a lost answer would stay: the whole list is read again.
+    // deleted under a lost answer would stay: the next login's list replaces it instead.
     if (command == QLatin1String("scene"))
-        _scenesUnsure = true;
+        _api->markScenesUnsure();
     Q_EMIT requestUnanswered(command);
 }
 
@@ -259,10 +246,6 @@ void KestilController::setState(std::unique_ptr<ConnectionState> state)
         old.release()->deleteLater();
     }
     setLoginStatus(_state->name());
-    if (_scenesUnsure && _channel->isOpen()) {
-        _scenesUnsure = false;
-        rereadScenes(&_points);
-    }
 }
 
 QString KestilController::loginStatus() const

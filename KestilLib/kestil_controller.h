@@ -331,8 +331,8 @@ Q_SIGNALS:
     void groupsChanged();
     void scenesChanged();
     // A request of that command word ended without an answer: a list of its records shows what
-    // the controller holds only once read again after the next login. The scenes are read again
-    // here (updateScene) as soon as the login is back.
+    // the controller holds only once read again after the next login. The scenes are: the next
+    // login's scene list replaces the held one.
     void requestUnanswered(const QString& command);
 
 private:
@@ -373,8 +373,6 @@ private:
     std::vector<std::shared_ptr<JsonSignal>> _loginWaiters;
     // Runs while a login waits (kestilConfig().loginTimeout).
     QTimer* _loginDeadline;
-    // A scene request went unanswered: the scenes are read again at the next login.
-    bool _scenesUnsure = false;
 };
 
 } // namespace kestil

@@ -484,8 +484,7 @@ TEST_F(ControllerLink, AWaitingRequestEndsWithItsAnswerOrWithoutOne)
             ASSERT_EQ(f.login(), true);
         }
         ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
-        // After a lost scene request the scenes are read again: that read ends first.
-        ASSERT_TRUE(waitUntil([&] { return idle(); }, 3s));
+        ASSERT_TRUE(idle());
         c.rule();
         QSignalSpy told(f.controller.get(), &KestilController::requestUnanswered);
         PrintCapture prints;

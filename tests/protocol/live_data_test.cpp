@@ -347,3 +347,31 @@ TEST_F(LiveData, UserWithoutIdLearnsItFromItsFirstScene)
         true);
     EXPECT_EQ(c().accountId(), q("u0002"));
 }
+
+// A scene request without an answer may have been carried out: the next login's scene list
+// replaces the held one, which would otherwise keep the deleted scene (a login merges by id).
+TEST_F(LiveData, TheLoginAfterAnUnansweredSceneRequestReplacesTheScenes)
+{
+    ASSERT_EQ(f.login(), true);
+    ASSERT_TRUE(c().sceneIdList().contains(q("scen002")));
+    f.fake.holdReplies("scene", "delete_scene");
+    const auto unanswered = [](QCoro::Task<bool> request) -> QCoro::Task<bool> {
+        try {
+            co_await std::move(request);
+        } catch (const ReplyTimeoutError&) {
+            co_return true;
+        }
+        co_return false;
+    };
+    const size_t from = f.fake.receivedFrames().size();
+    auto deletion = unanswered(c().deleteScene(q("scen002")));
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("scene"), from, 2s));
+    f.fake.closeAllConnections();
+    f.fake.clearReplyRules();
+    EXPECT_EQ(runTask(std::move(deletion), 3s), std::optional<bool>(true));
+    ASSERT_FALSE(f.backend.scenes().contains("scen002"));
+
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
+    EXPECT_FALSE(c().sceneIdList().contains(q("scen002")));
+    EXPECT_TRUE(c().sceneIdList().contains(q("scen001")));
+}
