@@ -17,8 +17,6 @@ public:
     // is back after such a request.
     UnansweredWatch(QStringList commands, std::function<void()> readAgain, QObject* parent);
 
-    bool due() const { return _due; }
-
 private:
     QStringList _commands;
     std::function<void()> _readAgain;

@@ -9,6 +9,7 @@
 #include "KestilWidget/home/group_edit_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/system/edit_user_page_model.h"
+#include "tests/unit/shell/shell_env.h"
 #include "tests/unit/system/live_system.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ template <typename Page> std::unique_ptr<Page> pushed(const char* from, const ch
         nav.push(QString::fromLatin1(from));
     nav.push(QString::fromLatin1(route));
     auto page = std::make_unique<Page>();
-    nav.attach(nav.entryToken(), page.get());
+    kestil::test::attachToTop(page.get());
     return page;
 }
 
