@@ -20,6 +20,17 @@ using kestil::test::waitUntil;
 
 namespace {
 
+// True when the request ended without the controller's answer (ReplyTimeoutError).
+QCoro::Task<bool> unanswered(QCoro::Task<bool> request)
+{
+    try {
+        co_await std::move(request);
+    } catch (const ReplyTimeoutError&) {
+        co_return true;
+    }
+    co_return false;
+}
+
 QStringList keysOf(const Json& map)
 {
     QStringList keys;
@@ -315,14 +326,6 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     const QStringList held = c().sceneIdList();
     f.fake.withholdReplies("scene", "get_scenes");
     kestilConfig().replyTimeout = 300ms;
-    const auto unanswered = [](QCoro::Task<bool> reload) -> QCoro::Task<bool> {
-        try {
-            co_await std::move(reload);
-        } catch (const ReplyTimeoutError&) {
-            co_return true;
-        }
-        co_return false;
-    };
     EXPECT_EQ(runTask(unanswered(c().updateScene()), 3s), std::optional<bool>(true));
     EXPECT_EQ(c().sceneIdList(), held);
     EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
@@ -355,14 +358,6 @@ TEST_F(LiveData, TheLoginAfterAnUnansweredSceneRequestReplacesTheScenes)
     ASSERT_EQ(f.login(), true);
     ASSERT_TRUE(c().sceneIdList().contains(q("scen002")));
     f.fake.holdReplies("scene", "delete_scene");
-    const auto unanswered = [](QCoro::Task<bool> request) -> QCoro::Task<bool> {
-        try {
-            co_await std::move(request);
-        } catch (const ReplyTimeoutError&) {
-            co_return true;
-        }
-        co_return false;
-    };
     const size_t from = f.fake.receivedFrames().size();
     auto deletion = unanswered(c().deleteScene(q("scen002")));
     ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("scene"), from, 2s));
