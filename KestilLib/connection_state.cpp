@@ -57,17 +57,49 @@ StateLoggingin::StateLoggingin(const ConnectionParts& parts, int retryLimit)
     : ConnectionState(parts, QStringLiteral("waiting")), _retryLimit(retryLimit)
 {
     _retryTimer.setSingleShot(true);
-    connect(&_retryTimer, &QTimer::timeout, this, [this] { Q_EMIT reconnectDue(); });
+    connect(&_retryTimer, &QTimer::timeout, this, &StateLoggingin::startAttempt);
+    _attemptTimer.setSingleShot(true);
+    connect(&_attemptTimer, &QTimer::timeout, this, &StateLoggingin::attemptUnanswered);
 }
 
 void StateLoggingin::delayLogin(std::chrono::milliseconds delay)
 {
+    _attemptTimer.stop();
     _retryTimer.start(delay);
+}
+
+void StateLoggingin::startAttempt()
+{
+    _attemptTimer.start(kestilConfig().loginTimeout);
+    Q_EMIT reconnectDue();
 }
 
 void StateLoggingin::retire()
 {
     _retryTimer.stop();
+    _attemptTimer.stop();
+}
+
+void StateLoggingin::attemptUnanswered()
+{
+    // A controller still starting may take the link and never answer: its links would stay
+    // open unattended, and nothing else would try again.
+    KLOG_LINK() << "ERR: no answer to the login in time";
+    _parts.channel->disposeLinks();
+    attemptFailed();
+}
+
+void StateLoggingin::attemptFailed()
+{
+    const KestilConfig& config = kestilConfig();
+    if (_retryLimit < 1) {
+        delayLogin(config.readyLossRetryDelay);
+    } else if (++_retryCount < _retryLimit) {
+        delayLogin(config.failedAttemptRetryDelay);
+    } else {
+        _attemptTimer.stop();
+        Q_EMIT logoutRequested(QStringLiteral("connection_timeout"));
+    }
 }
 
 std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
@@ -84,15 +116,8 @@ std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
             delayLogin(config.closedAttemptRetryDelay);
     } else if (command == "connection_failed") {
         KLOG_LINK() << "CONNECTION FAILED " + frameText(frame);
-        if (_parts.channel->dropFailedLink(json::text(payload))) {
-            if (_retryLimit < 1) {
-                delayLogin(config.readyLossRetryDelay);
-            } else if (++_retryCount < _retryLimit) {
-                delayLogin(config.failedAttemptRetryDelay);
-            } else {
-                Q_EMIT logoutRequested(QStringLiteral("connection_timeout"));
-            }
-        }
+        if (_parts.channel->dropFailedLink(json::text(payload)))
+            attemptFailed();
     } else if (command == "logout") {
         Q_EMIT logoutRequested(json::text(payload));
     } else if (command == "not_target") {

@@ -82,14 +82,22 @@ public:
 
     // Starts a new attempt after the delay, unless this state has ended by then.
     void delayLogin(std::chrono::milliseconds delay);
+    // Starts a new attempt now. An attempt whose key exchange or login gets no answer within the
+    // login deadline is closed and counts as failed.
+    void startAttempt();
     void retire() override;
     int retryCount() const { return _retryCount; }
     int retryLimit() const { return _retryLimit; }
 
 private:
+    // The attempt ended with no link left: retried, or the login ends, by the retry budget.
+    void attemptFailed();
+    void attemptUnanswered();
+
     int _retryCount = 0;
     int _retryLimit;
     QTimer _retryTimer;
+    QTimer _attemptTimer;
 };
 
 class StatePreparing : public ConnectionState

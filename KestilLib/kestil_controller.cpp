@@ -66,8 +66,10 @@ QCoro::Task<bool> KestilController::login(QString user, QString passwd)
     _passwd = std::move(passwd);
     _uuid = _host->uuid();
     if (dynamic_cast<StateLogout*>(_state.get())) {
-        connectController();
-        setState(std::make_unique<StateLoggingin>(connectionParts(), 3));
+        auto state = std::make_unique<StateLoggingin>(connectionParts(), 3);
+        StateLoggingin* loggingIn = state.get();
+        setState(std::move(state));
+        loggingIn->startAttempt();
     }
     // Only changes count: a status that already reads "login" waits for the next change.
     auto waiter = std::make_shared<JsonSignal>();
@@ -91,6 +93,12 @@ void KestilController::logout(const QString& message)
         setState(std::make_unique<StateLogout>(connectionParts()));
     }
     setLoginStatus(_state->name());
+}
+
+void KestilController::endLogin(const QString& reason)
+{
+    logout(reason);
+    Q_EMIT loginEnded();
 }
 
 void KestilController::closeConnection(const QString& message)
@@ -219,15 +227,20 @@ void KestilController::_dispatch(const Json& frame)
         updateControllerInfo(update);
         return;
     }
-    if (auto next = _state->dispatch(frame))
+    if (auto next = _state->dispatch(frame)) {
+        // Only a refused login leads from a frame straight to the logged-out state.
+        const bool refused = dynamic_cast<StateLogout*>(next.get()) != nullptr;
         setState(std::move(next));
+        if (refused)
+            Q_EMIT loginEnded();
+    }
 }
 
 void KestilController::follow(ConnectionState* state)
 {
     connect(state, &ConnectionState::reconnectDue, this, &KestilController::connectController);
     connect(state, &ConnectionState::closeRequested, this, &KestilController::closeConnection);
-    connect(state, &ConnectionState::logoutRequested, this, &KestilController::logout);
+    connect(state, &ConnectionState::logoutRequested, this, &KestilController::endLogin);
     connect(state, &ConnectionState::loginAccepted, this, &KestilController::loggedin);
     connect(state, &ConnectionState::controllerInfoReceived, this,
             &KestilController::updateControllerInfo);

@@ -334,8 +334,12 @@ Q_SIGNALS:
     // the controller holds only once read again after the next login. The scenes are: the next
     // login's scene list replaces the held one.
     void requestUnanswered(const QString& command);
+    // The controller or the retry budget ended the login, not the person's own logout: the
+    // logout reason says why.
+    void loginEnded();
 
 private:
+    void endLogin(const QString& reason);
     void _dispatch(const Json& frame);
     void loggedin(const Json& frame);
     void setState(std::unique_ptr<ConnectionState> state);
