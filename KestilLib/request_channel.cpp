@@ -7,6 +7,7 @@
 #include "KestilLib/kestil_websocket.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace kestil {
 
@@ -18,6 +19,16 @@ template <typename Link> void drop(std::shared_ptr<Link>& link)
     if (link)
         link->dispose();
     link.reset();
+}
+
+// The sub-command word of a function command or of its reply, [command, [sub, ...]]; null
+// otherwise.
+Json subCommandOf(const Json& inner)
+{
+    if (inner.is_array() && inner.size() > 1 && inner[1].is_array() && !inner[1].empty() &&
+        inner[1][0].is_string())
+        return inner[1][0];
+    return Json();
 }
 
 } // namespace
@@ -35,7 +46,8 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
     const std::string command = inner[0].get<std::string>();
     const QString requestText = redactedFrameText(inner);
     auto stream = std::make_shared<JsonSignal>();
-    _returnStreams[command].push_back(stream);
+    // Taken before sending: the local link puts its cipher text in place of the payload.
+    _returnStreams[command].push_back({stream, subCommandOf(inner)});
     const std::shared_ptr<KestilWs> link = _active;
     if (!link->send(std::move(inner))) {
         withdrawReturnStream(command, stream);
@@ -132,8 +144,18 @@ bool LinkChannel::deliverReply(const std::string& command, const Json& body)
     auto it = _returnStreams.find(command);
     if (it == _returnStreams.end() || it->second.empty())
         return false;
-    ReplyStream stream = std::move(it->second.front());
-    it->second.pop_front();
+    std::deque<Waiting>& waiting = it->second;
+    // A controller may answer two requests of one command word out of order: the sub-command
+    // tells them apart.
+    auto taker = waiting.begin();
+    if (const Json sub = subCommandOf(body); !sub.is_null()) {
+        const auto own = std::find_if(waiting.begin(), waiting.end(),
+                                      [&](const Waiting& w) { return w.subCommand == sub; });
+        if (own != waiting.end())
+            taker = own;
+    }
+    ReplyStream stream = std::move(taker->stream);
+    waiting.erase(taker);
     stream->fireLater(body);
     return true;
 }
@@ -142,14 +164,14 @@ void LinkChannel::withdrawReturnStream(const std::string& command, const ReplySt
 {
     auto it = _returnStreams.find(command);
     if (it != _returnStreams.end())
-        std::erase(it->second, stream);
+        std::erase_if(it->second, [&](const Waiting& w) { return w.stream == stream; });
 }
 
 void LinkChannel::abandonPendingReplies()
 {
     for (auto& [command, streams] : _returnStreams)
-        for (const ReplyStream& stream : streams)
-            stream->fireLater(Json());
+        for (const Waiting& waiting : streams)
+            waiting.stream->fireLater(Json());
     _returnStreams.clear();
 }
 

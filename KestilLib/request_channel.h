@@ -50,12 +50,19 @@ public:
 };
 
 // The channel over the controller's two links: it holds them, sends on the one the login chose,
-// and matches replies to waiting requests by command word, oldest first.
+// and matches replies to waiting requests by command word, oldest first; a reply that names a
+// sub-command goes to the oldest request waiting for that one, when there is such a request.
 class LinkChannel : public QObject, public RequestChannel
 {
     Q_OBJECT
 public:
     using ReplyStream = std::shared_ptr<JsonSignal>;
+    // A request waiting for its reply, with its sub-command word (null when it names none).
+    struct Waiting
+    {
+        ReplyStream stream;
+        Json subCommand;
+    };
 
     using QObject::QObject;
     ~LinkChannel() override;
@@ -81,13 +88,14 @@ public:
     // Closes the link in use as if it were lost (its end is announced as a frame).
     void closeActiveLink();
 
-    // A reply frame's body for the oldest request waiting on its command word; false when no
-    // request waits on it.
+    // A reply frame's body for the oldest request waiting on its command word and, when the reply
+    // names one, its sub-command word; with no request waiting on that sub-command, the oldest of
+    // the command word takes it (and finds the mismatch). False when no request waits on it.
     bool deliverReply(const std::string& command, const Json& body);
     // Requests still waiting when the login state changes end at once without an answer
     // (LinkLostError): their replies can no longer come.
     void abandonPendingReplies();
-    const std::map<std::string, std::deque<ReplyStream>>& returnStreams() const
+    const std::map<std::string, std::deque<Waiting>>& returnStreams() const
     {
         return _returnStreams;
     }
@@ -104,7 +112,7 @@ private:
     std::shared_ptr<WsLocal> _local;
     std::shared_ptr<WsCloud> _cloud;
     std::shared_ptr<KestilWs> _active;
-    std::map<std::string, std::deque<ReplyStream>> _returnStreams;
+    std::map<std::string, std::deque<Waiting>> _returnStreams;
 };
 
 } // namespace kestil

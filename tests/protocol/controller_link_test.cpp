@@ -555,20 +555,78 @@ TEST_F(ControllerLink, RefusedAndMismatchedRepliesGiveTheFailureResult)
                   Json::parse(R"(["scene", ["exec", "scen001"]])"))),
               false);
     PrintCapture prints;
-    f.fake.reverseNextReplies("data", 2);
-    auto a = f.controller->api()->_requestFuncData(
-        Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"));
-    auto b = f.controller->api()->_requestFuncData(
-        Json::parse(R"(["data", ["daily_error_info", {"points": ["p001"]}]])"));
-    EXPECT_EQ(runTask(std::move(a)), Json::object());
-    EXPECT_EQ(runTask(std::move(b)), Json::object());
-    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch ")));
     // The controller's word prints escaped: it cannot start a line of its own.
     f.fake.setReply("data", Json::parse(R"(["data", ["total\nop ERR: forged", {"data": {}}]])"));
     EXPECT_EQ(runTask(f.controller->api()->_requestFuncData(
                   Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"))),
               Json::object());
     EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch total\\nop ERR: forged")));
+}
+
+// Two requests of one command word wait at once and the controller answers them out of order:
+// the sub-command word of a reply picks its request; without one waiting for it, the oldest
+// takes the reply and finds the mismatch.
+TEST_F(ControllerLink, RepliesOutOfOrderReachTheRequestOfTheirSubCommand)
+{
+    ASSERT_EQ(f.login(), true);
+    ApiImpl& api = *f.controller->api();
+    const Json opTimeP1 = Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])");
+    const Json opTimeP2 = Json::parse(R"(["data", ["total_op_time", {"points": ["p002"]}]])");
+    const Json errors = Json::parse(R"(["data", ["daily_error_info", {"points": ["p001"]}]])");
+    // Each request's own answer, asked alone.
+    std::map<std::string, Json> own;
+    for (const Json* request : {&opTimeP1, &opTimeP2, &errors})
+        own[request->dump()] = runTask(api._requestFuncData(*request)).value_or(Json());
+    ASSERT_NE(own[opTimeP1.dump()], own[opTimeP2.dump()]);
+    ASSERT_NE(own[opTimeP1.dump()], own[errors.dump()]);
+    for (const auto& [request, answer] : own)
+        ASSERT_FALSE(answer.empty()) << request;
+
+    struct Case
+    {
+        const char* name;
+        Json first, second;
+        std::function<void()> rule;
+        // What each request gets: the own answer of which request, or {} (mismatch).
+        Json firstGets, secondGets;
+        // The second still waits when the first has ended (its answer held back).
+        bool secondWaits;
+        bool mismatch;
+    };
+    const Json none = Json::object();
+    const std::vector<Case> cases{
+        {"other sub-commands, answered in reverse", opTimeP1, errors,
+         [&] { f.fake.reverseNextReplies("data", 2); }, own[opTimeP1.dump()], own[errors.dump()],
+         false, false},
+        {"one sub-command, answered in reverse", opTimeP1, opTimeP2,
+         [&] { f.fake.reverseNextReplies("data", 2); }, own[opTimeP2.dump()], own[opTimeP1.dump()],
+         false, false},
+        // The first request's answer is held; the second's names a sub-command nobody asked.
+        {"a sub-command no request waits for", opTimeP1, errors,
+         [&] {
+             f.fake.setReply("data",
+                             Json::parse(R"(["data", ["monthly_error_info", {"data": {}}]])"));
+             f.fake.holdReplies("data", "total_op_time");
+         },
+         none, none, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.fake.clearReplyRules();
+        c.rule();
+        PrintCapture prints;
+        auto first = api._requestFuncData(c.first);
+        auto second = api._requestFuncData(c.second);
+        EXPECT_EQ(runTask(std::move(first), 3s), c.firstGets);
+        if (c.secondWaits) {
+            EXPECT_FALSE(second.isReady());
+        }
+        f.fake.releaseHeldReplies();
+        EXPECT_EQ(runTask(std::move(second), 3s), c.secondGets);
+        EXPECT_EQ(prints.contains(QStringLiteral("Return command mismatch monthly_error_info")),
+                  c.mismatch);
+    }
+    f.fake.clearReplyRules();
 }
 
 TEST_F(ControllerLink, LogoutSendsLogoutFirst)
