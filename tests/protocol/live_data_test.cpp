@@ -3,6 +3,7 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/list_models.h"
+#include "tests/support/config_guard.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -322,15 +323,19 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     EXPECT_EQ(frames[1], Json::array({"scene", Json::array({"exec", id})}));
     EXPECT_EQ(frames[2], Json::array({"scene", Json::array({"delete_scene", id})}));
 
-    // A reload without an answer is no refusal: the held scenes stay.
-    const QStringList held = c().sceneIdList();
-    f.fake.withholdReplies("scene", "get_scenes");
-    kestilConfig().replyTimeout = 300ms;
-    EXPECT_EQ(runTask(unanswered(c().updateScene()), 3s), std::optional<bool>(true));
-    EXPECT_EQ(c().sceneIdList(), held);
-    EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
-    f.fake.clearReplyRules();
-    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
+    {
+        // A reload without an answer is no refusal: the held scenes stay. The short reply
+        // timeout is this row's alone.
+        const test::ConfigGuard shortTimeout;
+        const QStringList held = c().sceneIdList();
+        f.fake.withholdReplies("scene", "get_scenes");
+        kestilConfig().replyTimeout = 300ms;
+        EXPECT_EQ(runTask(unanswered(c().updateScene()), 3s), std::optional<bool>(true));
+        EXPECT_EQ(c().sceneIdList(), held);
+        EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
+        f.fake.clearReplyRules();
+        ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
+    }
 
     // A refused reload empties the store and says so.
     f.fake.setNg("scene", "get_scenes");
@@ -367,6 +372,26 @@ TEST_F(LiveData, TheLoginAfterAnUnansweredSceneRequestReplacesTheScenes)
     ASSERT_FALSE(f.backend.scenes().contains("scen002"));
 
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
+    EXPECT_FALSE(c().sceneIdList().contains(q("scen002")));
+    EXPECT_TRUE(c().sceneIdList().contains(q("scen001")));
+}
+
+// A deletion answered late while a run of another scene is answered at once: each request gets
+// its own answer, and the deleted scene goes with the next reload.
+TEST_F(LiveData, ADeletionAnsweredLateAndARunAnsweredFirstEachGetTheirOwnAnswer)
+{
+    ASSERT_EQ(f.login(), true);
+    ASSERT_TRUE(c().sceneIdList().contains(q("scen002")));
+    f.fake.holdReplies("scene", "delete_scene");
+    const size_t from = f.fake.receivedFrames().size();
+    auto deletion = c().deleteScene(q("scen002"));
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("scene", "delete_scene"), from, 2s));
+    // The run is answered while the deletion's answer is held.
+    EXPECT_EQ(runTask(c().executeScene(q("scen001")), 3s), true);
+    EXPECT_FALSE(deletion.isReady());
+    f.fake.releaseHeldReplies();
+    EXPECT_EQ(runTask(std::move(deletion), 3s), true);
+    EXPECT_EQ(runTask(c().updateScene()), true);
     EXPECT_FALSE(c().sceneIdList().contains(q("scen002")));
     EXPECT_TRUE(c().sceneIdList().contains(q("scen001")));
 }
