@@ -68,6 +68,11 @@ void MainPageModel::componentComplete()
         setRefusesBack(false);
         return;
     }
+    // When the controller ends the login itself, the lists here are no longer live: the login
+    // page says why and offers the login again.
+    connect(
+        controller, &KestilController::loginEnded, this,
+        [] { Navigator::instance().replaceAll(Routes::loginPage); }, Qt::QueuedConnection);
     const QList<MainTab> tabs =
         mainTabs([controller](const QString& key) { return controller->isAvailable(key); },
                  [controller] { return controller->accountClass(); });

@@ -30,6 +30,9 @@ void prepareLook()
 void serveAppFrom(ControllerFixture& fixture)
 {
     fixture.host.onLogoutReason = [](const QString& reason) { ksys().logoutReason()->set(reason); };
+    fixture.host.onUpdateLoginInfo = [](const QString& user, const QString& passwd) {
+        ksys().updateLoginInfo(user, passwd);
+    };
     ksys().setControllerFactory([&fixture](const Json& rec, LogoutReason*, DateTimeInfo*) {
         return std::make_unique<KestilController>(&fixture.host, rec);
     });

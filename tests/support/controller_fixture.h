@@ -38,6 +38,8 @@ public:
     void updateLoginInfo(const QString& user, const QString& passwd) override
     {
         savedLogins.emplace_back(user, passwd);
+        if (onUpdateLoginInfo)
+            onUpdateLoginInfo(user, passwd);
     }
 
     std::optional<QString> uuidValue;
@@ -50,6 +52,8 @@ public:
     std::function<void(const QString&)> onLogoutReason;
     std::vector<Json> dateTimes;
     std::vector<std::pair<QString, QString>> savedLogins;
+    // Also told each saved login, as the app's own host saves it.
+    std::function<void(const QString&, const QString&)> onUpdateLoginInfo;
 };
 
 // Collects what the app prints while it lives.

@@ -1,0 +1,150 @@
+// The app's own login after a lost link, seen on screen: a re-login the controller refuses ends
+// on the login page with the reason in its message line, whatever page was open, and the person
+// logs in again from there; a password changed on the password page is the one the next
+// re-login sends, and the saved login holds it.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/run_task.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::runTask;
+using kestil::test::waitUntil;
+
+namespace {
+
+// The login page starts from the admin's stored login with the terms accepted, as after a login
+// on it.
+class ReloginScreens : public test::SignedInApp
+{
+protected:
+    void beforeWindow() override
+    {
+        ASSERT_TRUE(runTask(ksys().updateLoginInfo(user, passwd)).value_or(false));
+        ksys().setTermsAndConditions(true);
+    }
+
+    KestilController* current() const
+    {
+        return qobject_cast<KestilController*>(ksys().currentController());
+    }
+
+    // Every file under the app's settings folder that holds `secret` as it stands.
+    QStringList filesHolding(const QString& secret) const
+    {
+        QStringList found;
+        QDirIterator it(settings.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(secret.toUtf8()))
+                found << file.fileName();
+        }
+        return found;
+    }
+};
+
+// Whether `item` is drawn whole inside the window, at its full text height.
+bool drawnWhole(QQuickWindow& window, QQuickItem* item)
+{
+    if (!item || !test::shownIn(window, item))
+        return false;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const bool textFits =
+        !item->inherits("QQuickText") || item->height() + 0.5 >= item->implicitHeight();
+    return QRectF(0, 0, window.width(), window.height()).contains(box) && textFits;
+}
+
+} // namespace
+
+TEST_F(ReloginScreens, ARefusedReloginEndsOnTheLoginPageWithItsReason)
+{
+    // A page open over the main page, as a person would have one.
+    ASSERT_TRUE(openFromMenu("entry_passwd", "PasswordPage"));
+    KestilController* before = controller;
+
+    // The password was changed elsewhere; the link drops and the re-login is refused.
+    const QString changed = QStringLiteral("Changed-elsewhere-7");
+    fixture.backend.accounts()["admin"]["passwd"] = changed.toStdString();
+    fixture.fake.closeAllConnections();
+
+    ASSERT_TRUE(onPage("LoginPage"));
+    EXPECT_EQ(before->loginStatus(), QStringLiteral("logout"));
+    // Only the login page is left: the old lists are gone with the main page.
+    EXPECT_EQ(Navigator::instance().routes(), QStringList{QStringLiteral("LoginPage")});
+    EXPECT_TRUE(nothingOver());
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* message = test::findItem(page, "message");
+    EXPECT_EQ(test::textOf(message), ksys().getWord(QStringLiteral("ng_passwd")));
+
+    // Drawn whole, with the login button under it, in the usual window and a small one.
+    struct Size
+    {
+        QSize size;
+        const char* shot;
+    };
+    const QSize wide = window.size();
+    for (const Size& s : {Size{wide, "relogin-refused.png"},
+                          Size{QSize(640, 480), "relogin-refused-640x480.png"}}) {
+        SCOPED_TRACE(s.shot);
+        window.resize(s.size);
+        root->setSize(s.size);
+        ASSERT_TRUE(waitUntil([&] { return window.size() == s.size; }));
+        test::settle();
+        screen.shot(QString::fromLatin1(s.shot));
+        for (const char* name :
+             {"controllerSelector", "user", "passwd", "message", "terms", "openTerms", "login"})
+            EXPECT_TRUE(drawnWhole(window, test::findItem(page, name))) << name;
+    }
+    window.resize(wide);
+    root->setSize(wide);
+
+    // The person can log in again at once, with the password that now holds.
+    QQuickItem* passwdField = test::findItem(page, "passwd");
+    ASSERT_TRUE(test::tapField(window, passwdField));
+    test::pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(window, changed);
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "login")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 15s));
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->loginStatus(), QStringLiteral("login"));
+}
+
+TEST_F(ReloginScreens, APasswordChangedOnThePasswordPageIsTheOneTheReloginSends)
+{
+    QQuickItem* page = openFromMenu("entry_passwd", "PasswordPage");
+    ASSERT_TRUE(page);
+    const QString fresh = QStringLiteral("Kestil-fresh-42");
+    ASSERT_TRUE(test::typeInto(window, test::findItem(page, "firstInput"), fresh));
+    ASSERT_TRUE(test::typeInto(window, test::findItem(page, "secondInput"), fresh));
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "saveButton")));
+    ASSERT_TRUE(onPage("MainPage"));
+    ASSERT_EQ(json::text(fixture.backend.accounts()["admin"], "passwd"), fresh);
+
+    // The saved login holds the new password, kept in the secure store only.
+    const auto saved = ksys().localSettings().selectedControllerInfo();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(json::text(*saved, "passwd") == fresh);
+    EXPECT_TRUE(filesHolding(fresh).isEmpty()) << filesHolding(fresh).join(", ").toStdString();
+
+    // The link drops: the app logs in again by itself, with the new password, and stays on
+    // the main page.
+    const size_t from = fixture.fake.receivedFrames().size();
+    fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+    ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() == QLatin1String("login"); }, 15s))
+        << ksys().logoutReason()->get().toStdString();
+    EXPECT_TRUE(screen.onPage("MainPage"));
+    const std::vector<Json> logins = fixture.innerFramesOf("login", from);
+    ASSERT_FALSE(logins.empty());
+    // Compared, never printed.
+    const Json& sent = logins.back();
+    EXPECT_TRUE(sent.size() > 1 && json::text(sent[1], "passwd") == fresh);
+}
