@@ -10,6 +10,8 @@
 
 using namespace std::chrono_literals;
 using namespace kestil;
+using kestil::fake::CloseStep;
+using kestil::fake::FakeEndpoint;
 using kestil::test::ControllerFixture;
 using kestil::test::PrintCapture;
 using kestil::test::waitUntil;
@@ -108,6 +110,20 @@ TEST_F(Relogin, AnEndedReloginIsToldWithItsReason)
              f.fake.closeAllConnections();
          },
          QStringLiteral("not_target"), 1},
+        // Lost again while the lists load: the attempts after that are counted, and each one
+        // the controller leaves unanswered counts.
+        {"unanswered attempts after a loss while the lists loaded",
+         [](ControllerFixture& f) {
+             kestilConfig().loginTimeout = 200ms;
+             f.fake.setCloseAt(CloseStep::WhilePreparing);
+             auto closes = std::make_shared<int>(0);
+             QObject::connect(&f.fake, &FakeEndpoint::connectionClosed, &f.fake, [&f, closes] {
+                 if (++*closes == 2)
+                     f.fake.setWithholdLoginReply(true);
+             });
+             f.fake.closeAllConnections();
+         },
+         QStringLiteral("connection_timeout"), 1},
         {"the person's logout", [](ControllerFixture& f) { f.controller->logout(); }, QString(), 0},
     };
     for (const Case& c : cases) {
