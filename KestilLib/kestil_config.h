@@ -38,6 +38,8 @@ struct KestilConfig
     Millis readyLossRetryDelay{10000}; // every further try after a loss while ready
     // A login that has not come through by then ends with "connection_timeout": a controller
     // that closes every link it accepts, or never answers the login, is retried without count.
+    // Each attempt, the app's own after a loss too, whose key exchange or login gets no answer by
+    // then is closed and counts as failed.
     Millis loginTimeout{60000};
 
     // The operation pages gather slider and dial moves this long before they send the last one.
