@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     PointListModel* points = controller.pointListModel();
     GroupListModel* groups = controller.groupListModel();
 
-    long pushes = 0, reconnects = 0, logins = 1, requests = 0, failedLogins = 0;
+    long pushes = 0, reconnects = 0, logins = 1, requests = 0, unanswered = 0, failedLogins = 0;
     QTimer pushTimer;
     QObject::connect(&pushTimer, &QTimer::timeout, [&] {
         for (int i = 0; i < kPushesPerTick; ++i)
@@ -161,8 +161,14 @@ int main(int argc, char** argv)
             if (!running)
                 break;
             if (controller.loginStatus() == QLatin1String("login")) {
-                co_await controller.getAccountList();
-                ++requests;
+                // The drops land under requests too: one without an answer is counted, and the
+                // cycle goes on.
+                try {
+                    co_await controller.getAccountList();
+                    ++requests;
+                } catch (const ReplyTimeoutError&) {
+                    ++unanswered;
+                }
             }
             if (sinceLogout.elapsed() >= std::chrono::milliseconds(kLogoutEvery).count()) {
                 controller.logout();
@@ -193,11 +199,12 @@ int main(int argc, char** argv)
         const bench::Heap now = bench::heap();
         std::printf("%6.1f min  rss %7ld KiB  heap %7ld KiB (kept free %6ld)  fds %4d  sockets %3d "
                     " qobjects %6lld  timers %4lld  "
-                    "pushes %9ld  reconnects %5ld  logins %4ld (failed %ld)  requests %6ld  "
-                    "status %s\n",
+                    "pushes %9ld  reconnects %5ld  logins %4ld (failed %ld)  requests %6ld "
+                    "(unanswered %ld)  status %s\n",
                     double(clock.elapsed()) / 60000.0, bench::residentKiB(), now.inUseKiB,
                     now.keptKiB, handles.fds, handles.sockets, objects, timers, pushes, reconnects,
-                    logins, failedLogins, requests, qPrintable(controller.loginStatus()));
+                    logins, failedLogins, requests, unanswered,
+                    qPrintable(controller.loginStatus()));
         std::fflush(stdout);
     };
     report();

@@ -6,6 +6,8 @@
 #include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
+#include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -578,18 +580,21 @@ TEST_F(Operations, DailyEnergyWithoutLoginIsZerosAndWithoutTheFunctionEmpty)
     EXPECT_TRUE(f.fake.receivedFrames().empty());
 }
 
-TEST_F(Operations, DataRepliesInReverseOrderBothFailWithTheMismatchPrint)
+TEST_F(Operations, DataRepliesInReverseOrderEachReachTheirOwnRequest)
 {
     ASSERT_TRUE(login());
+    const Json opTime = run(c().getTotalOpTime(parse(R"(["p001"])")));
+    const Json errors = run(c().getErrReportDailyData(2024, 5, 1));
+    ASSERT_NE(opTime, Json::object());
+    ASSERT_NE(opTime, errors);
     PrintCapture prints;
     f.fake.reverseNextReplies("data", 2);
     // Both requests are out before either reply arrives.
     auto first = c().getTotalOpTime(parse(R"(["p001"])"));
     auto second = c().getErrReportDailyData(2024, 5, 1);
-    EXPECT_EQ(run(std::move(first)), Json::object());
-    EXPECT_EQ(run(std::move(second)), Json::object());
-    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch daily_error_info")));
-    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch total_op_time")));
+    EXPECT_EQ(run(std::move(first)), opTime);
+    EXPECT_EQ(run(std::move(second)), errors);
+    EXPECT_FALSE(prints.contains(QStringLiteral("Return command mismatch")));
 }
 
 TEST_F(Operations, AccountsSendTheirFramesAndAnswerResultTexts)
@@ -904,4 +909,70 @@ TEST_F(Operations, AReplyTimeoutReachesTheCaller)
     kestilConfig().replyTimeout = 50ms;
     f.fake.withholdReplies("get_account_list");
     EXPECT_EQ(runTask(outcome(c().getAccountList()), 5s), std::optional<std::string>("timeout"));
+}
+
+// A room request without an answer leaves the controller's rooms unknown: the controller object
+// reads them again once, at the next login, and until then no change writes the file.
+TEST_F(Operations, RoomsAreReadAgainOnceAtTheLoginAfterARoomRequestWithoutAnswer)
+{
+    ASSERT_TRUE(login());
+    ASSERT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
+    QSignalSpy readAgain(&c(), &KestilController::roomsChanged);
+    const auto roomName = [&](const char* id) {
+        const std::shared_ptr<Json> room = c().roomIaqData(QString::fromLatin1(id));
+        return room ? json::text(*room, "name").toStdString() : std::string();
+    };
+    const auto reads = [&](size_t from) {
+        const std::vector<Json> frames = sent(from);
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const Json& frame) { return frame[0] == "read_json"; });
+    };
+    const auto droppedAndBack = [&] {
+        f.fake.closeAllConnections();
+        return waitUntil([&] { return c().loginStatus() != QLatin1String("login"); }) &&
+               waitUntil([&] { return c().loginStatus() == QLatin1String("login"); });
+    };
+
+    // The controller takes the renamed room; its answer goes with the link.
+    f.fake.holdReplies("save_json");
+    size_t from = mark();
+    auto rename = test::outcome(c().modifyRoomIaq("iaq1", "Lounge", Json::object()));
+    ASSERT_TRUE(f.fake.waitForFrame(fake::FakeEndpoint::command("save_json"), from, 2s));
+    f.fake.clearReplyRules();
+    // The read at the next login is held, so the time before it comes can be tried.
+    f.fake.holdReplies("read_json");
+    from = mark();
+    ASSERT_TRUE(droppedAndBack());
+    EXPECT_EQ(runTask(std::move(rename), 3s), std::optional<std::string>("lost"));
+    EXPECT_EQ(roomName("iaq1"), "Living");
+    ASSERT_TRUE(f.fake.waitForFrame(fake::FakeEndpoint::command("read_json"), from, 2s));
+    expectCall(
+        "add before the rooms are read again",
+        [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); },
+        Json{{"error", "load_fail"}}, Json());
+
+    f.fake.releaseHeldReplies();
+    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 1; }));
+    EXPECT_EQ(roomName("iaq1"), "Lounge");
+    EXPECT_EQ(reads(from), 1);
+
+    // Once: a drop with every room request answered reads nothing again.
+    from = mark();
+    ASSERT_TRUE(droppedAndBack());
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(reads(from), 0);
+    EXPECT_EQ(readAgain.size(), 1);
+    EXPECT_EQ(run(c().addRoomIaq("Hall", Json::object())), "iaq3");
+
+    // The read itself without an answer: the rooms stay unknown until the next login reads them.
+    f.fake.holdReplies("read_json");
+    from = mark();
+    auto read = test::outcome(c().loadRoomIaqData());
+    ASSERT_TRUE(f.fake.waitForFrame(fake::FakeEndpoint::command("read_json"), from, 2s));
+    f.fake.clearReplyRules();
+    ASSERT_TRUE(droppedAndBack());
+    EXPECT_EQ(runTask(std::move(read), 3s), std::optional<std::string>("lost"));
+    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 2; }));
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
+                                              QStringLiteral("iaq3")}));
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Runs a coroutine on the Qt event loop until it completes or a deadline passes.
+// A task that throws ends the wait at once, and runTask throws its exception on.
 
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -18,17 +20,22 @@ template <typename T> struct TaskState
 {
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
     bool done = false;
+    std::exception_ptr error;
     QPointer<QEventLoop> loop;
 };
 
 template <typename T>
 QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state)
 {
-    if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        state->value = true;
-    } else {
-        state->value = co_await std::move(task);
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            state->value = true;
+        } else {
+            state->value = co_await std::move(task);
+        }
+    } catch (...) {
+        state->error = std::current_exception();
     }
     state->done = true;
     if (state->loop)
@@ -39,6 +46,7 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state
 
 // The task's result, or nullopt when it did not finish within the deadline.
 // For Task<void> the result is an optional<bool> that holds true once the task finished.
+// Throws what the task threw (a test that did not expect it fails with its text).
 template <typename T>
 auto runTask(QCoro::Task<T> task, std::chrono::milliseconds deadline = std::chrono::seconds(10))
 {
@@ -51,6 +59,8 @@ auto runTask(QCoro::Task<T> task, std::chrono::milliseconds deadline = std::chro
         QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    if (state->error)
+        std::rethrow_exception(state->error);
     if constexpr (std::is_void_v<T>)
         return state->done ? std::optional<bool>(true) : std::optional<bool>();
     else
