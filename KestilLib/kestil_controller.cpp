@@ -36,6 +36,10 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
     connect(_channel.get(), &LinkChannel::unanswered, this, &KestilController::takeUnanswered);
+    connect(this, &KestilController::loginStatusChanged, this, [this](const QString& status) {
+        if (status == QLatin1String("login"))
+            readRoomsAgain();
+    });
 }
 
 void KestilController::takeUnanswered(const QString& command)
@@ -45,6 +49,18 @@ void KestilController::takeUnanswered(const QString& command)
     if (command == QLatin1String("scene"))
         _api->markScenesUnsure();
     Q_EMIT requestUnanswered(command);
+}
+
+QCoro::Task<void> KestilController::readRoomsAgain()
+{
+    // Whichever page is open, the rooms are read once, here.
+    QPointer<KestilController> self(this);
+    try {
+        if (co_await _rooms.readAgainIfDue() && self)
+            Q_EMIT roomsChanged();
+    } catch (const ReplyTimeoutError&) {
+        // Read again at the login after this one.
+    }
 }
 
 KestilController::~KestilController()

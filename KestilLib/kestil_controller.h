@@ -330,6 +330,8 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
+    // The rooms were read again at a login after a room request got no answer.
+    void roomsChanged();
     // A request of that command word ended without an answer: a list of its records shows what
     // the controller holds only once read again after the next login. The scenes are: the next
     // login's scene list replaces the held one.
@@ -345,6 +347,7 @@ private:
     void setState(std::unique_ptr<ConnectionState> state);
     void setLoginStatus(const QString& status);
     void takeUnanswered(const QString& command);
+    QCoro::Task<void> readRoomsAgain();
 
     ControllerHost* _host;
     QString _macaddr;

@@ -1,11 +1,13 @@
 // Air-quality rooms: loaded from the controller file after login, changed in memory, and the
 // whole file written again after every change. A change whose save fails is undone, and no
 // change is made before a load succeeded, so the controller's rooms are never replaced by a
-// partial list.
+// partial list. A request that got no answer leaves the rooms unknown until they are read again
+// at the next login.
 #include "KestilLib/room_operations.h"
 
 #include "KestilLib/api_impl.h"
 #include "KestilLib/file_operations.h"
+#include "KestilLib/request_channel.h"
 
 #include <QPointer>
 #include <functional>
@@ -44,7 +46,14 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
 {
     QPointer<ApiImpl> alive(&_api);
     Json frame = Json::array({"read_json", Json{{"name", iaqFileName().toStdString()}}});
-    const std::optional<Json> payload = co_await _api.requestPayload(std::move(frame));
+    std::optional<Json> payload;
+    try {
+        payload = co_await _api.requestPayload(std::move(frame));
+    } catch (const ReplyTimeoutError&) {
+        if (alive)
+            _readAgain = true;
+        throw;
+    }
     if (!alive)
         co_return QStringList();
     if (!payload) {
@@ -52,6 +61,9 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
         // controller may hold rooms, so changes wait for a successful load ("load_fail").
         _iaqRooms.reset();
         _iaqLoaded = false;
+        // Not sent as the link had just gone: the next login reads them.
+        if (!_api.channel().isOpen())
+            _readAgain = true;
         co_return QStringList();
     }
     // An answer without "data" is a file never saved: no rooms yet, and rooms may be created.
@@ -65,7 +77,27 @@ QCoro::Task<bool> RoomOperations::saveRoomIaqData()
     if (!_iaqLoaded)
         co_return false;
     Json file = _iaqRooms.toFile([this](const QString& pointId) { return pointUsage(pointId); });
-    co_return co_await _files.saveJsonFile(iaqFileName(), std::move(file));
+    QPointer<ApiImpl> alive(&_api);
+    try {
+        co_return co_await _files.saveJsonFile(iaqFileName(), std::move(file));
+    } catch (const ReplyTimeoutError&) {
+        // The controller may hold the file as sent or as before: the held rooms are not what it
+        // holds until read again, and no save writes them over it meanwhile.
+        if (alive) {
+            _iaqLoaded = false;
+            _readAgain = true;
+        }
+        throw;
+    }
+}
+
+QCoro::Task<bool> RoomOperations::readAgainIfDue()
+{
+    if (!std::exchange(_readAgain, false))
+        co_return false;
+    QPointer<ApiImpl> alive(&_api);
+    co_await loadRoomIaqData();
+    co_return alive&& _iaqLoaded;
 }
 
 QCoro::Task<RoomChange> RoomOperations::addRoomIaq(QString name, Json data)

@@ -30,6 +30,10 @@ public:
     QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data);
     QCoro::Task<RoomChange> deleteRoomIaq(QString id);
     QCoro::Task<bool> saveRoomIaqData();
+    // After a room request that got no answer (a read, a save, a deletion), the rooms are read
+    // again once, at the next login: true when that read was due and ended with the rooms read.
+    // Until then no change writes the file, which the controller may hold otherwise.
+    QCoro::Task<bool> readAgainIfDue();
     static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
 
 private:
@@ -40,6 +44,7 @@ private:
     FileOperations& _files;
     RoomIaqStore _iaqRooms;
     bool _iaqLoaded = false;
+    bool _readAgain = false;
 };
 
 } // namespace kestil

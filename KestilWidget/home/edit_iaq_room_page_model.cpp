@@ -249,9 +249,13 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
         }
         co_return;
     }
-    // Only a clash of names is the user's to mend; any other refusal is a failure.
+    // Only a clash of names is the user's to mend; any other refusal is a failure. Rooms not
+    // read are not written over (the controller may hold others): the page says so.
     const bool sameName = change->error == QLatin1String("same_name");
-    co_await ConfDialog::error(this, sameName ? QStringLiteral("same_name") : refusalWord);
+    const bool notRead = change->error == QLatin1String("load_fail");
+    co_await ConfDialog::error(this, sameName  ? QStringLiteral("same_name")
+                                     : notRead ? QStringLiteral("iaq_not_read")
+                                               : refusalWord);
 }
 
 void EditIaqRoomPageModel::back()

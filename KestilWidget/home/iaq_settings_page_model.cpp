@@ -3,7 +3,6 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
-#include "KestilWidget/shell/unanswered_watch.h"
 
 #include <QPointer>
 
@@ -13,13 +12,16 @@ IaqSettingsPageModel::IaqSettingsPageModel(QQuickItem* parent)
     : KestilScreen(parent), _refresh(new IntProvider(0, this))
 {
     setTitle(QStringLiteral("iaq_room_set"));
-    if (KestilController* controller = currentController())
+    KestilController* controller = currentController();
+    if (controller) {
         _roomIds = controller->roomIaqList();
+        // The controller reads the rooms again after a room request got no answer.
+        connect(controller, &KestilController::roomsChanged, this, [this, controller] {
+            _roomIds = controller->roomIaqList();
+            Q_EMIT roomsChanged();
+        });
+    }
     connect(_refresh, &StateProvider::valueChanged, this, [this] { run(reload()); });
-    // The rooms are one controller file, read and written whole.
-    new UnansweredWatch(
-        {QStringLiteral("read_json"), QStringLiteral("save_json")},
-        [this] { bumpReloadTick(*_refresh); }, this);
 }
 
 QStringList IaqSettingsPageModel::roomNames() const

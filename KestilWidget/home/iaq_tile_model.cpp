@@ -25,6 +25,12 @@ IaqTileModel::IaqTileModel(QQuickItem* parent)
     : QQuickItem(parent), _refreshTick(new IntProvider(0, this))
 {
     connect(_refreshTick, &StateProvider::valueChanged, this, &IaqTileModel::rebuild);
+    // Rooms read again hold other records, maybe other points, under the same ids.
+    if (KestilController* controller = KestilScreen::currentController())
+        connect(controller, &KestilController::roomsChanged, this, [this] {
+            watchRoom();
+            rebuild();
+        });
 }
 
 void IaqTileModel::setRoomID(const QString& id)
@@ -32,12 +38,19 @@ void IaqTileModel::setRoomID(const QString& id)
     if (id == _roomID)
         return;
     _roomID = id;
+    watchRoom();
+    Q_EMIT roomChanged();
+    rebuild();
+}
+
+void IaqTileModel::watchRoom()
+{
     for (const auto& watch : std::as_const(_watches))
         disconnect(watch);
     _watches.clear();
-    // The points the room has now are the ones watched for the tile's life.
+    // The points the room has now are the ones watched until it is read again.
     KestilController* controller = KestilScreen::currentController();
-    const auto room = roomRecord(id);
+    const auto room = roomRecord(_roomID);
     const Json data = room ? json::object(*room, "data") : Json::object();
     if (controller && data.is_object())
         for (const auto& [pointId, pair] : data.items())
@@ -45,8 +58,6 @@ void IaqTileModel::setRoomID(const QString& id)
                     controller->getPointStatusProvider(QString::fromStdString(pointId)))
                 _watches << connect(status, &PointStatus::published, &_published,
                                     &FrameBatch::mark);
-    Q_EMIT roomChanged();
-    rebuild();
 }
 
 void IaqTileModel::rebuild()
@@ -108,7 +119,11 @@ QStringList IaqTileModel::tileRooms()
     return ids;
 }
 
-IaqTileRooms::IaqTileRooms(QObject* parent) : QObject(parent), _ids(IaqTileModel::tileRooms()) {}
+IaqTileRooms::IaqTileRooms(QObject* parent) : QObject(parent), _ids(IaqTileModel::tileRooms())
+{
+    if (KestilController* controller = KestilScreen::currentController())
+        connect(controller, &KestilController::roomsChanged, this, &IaqTileRooms::reload);
+}
 
 void IaqTileRooms::reload()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The dashboard card of one air-quality room: its name, a value box per watched point coloured
 // by the room's thresholds, and a dot in the room's worst colour. It rebuilds when a point it
-// watched from the start publishes, and when its own refresh tick changes.
+// watched publishes, when its own refresh tick changes and when the rooms were read again.
 
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/frame_batch.h"
@@ -53,6 +53,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> waitOnRoomPage();
+    // Watches the publications of the room's points as the room holds them now.
+    void watchRoom();
 
     QString _roomID;
     IntProvider* _refreshTick;

@@ -6,7 +6,12 @@
 
 namespace kestil {
 
-RoomIaqPageModel::RoomIaqPageModel(QQuickItem* parent) : KestilScreen(parent) {}
+RoomIaqPageModel::RoomIaqPageModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    // The rooms read again after a request without an answer: the rows show what they hold.
+    if (KestilController* controller = currentController())
+        connect(controller, &KestilController::roomsChanged, this, &RoomIaqPageModel::roomChanged);
+}
 
 void RoomIaqPageModel::setRefreshTick(StateProvider* tick)
 {

@@ -6,6 +6,7 @@
 // keeps the page's refusal word. A save that cannot go out says so and keeps the page.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/room_operations.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -13,12 +14,14 @@
 #include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/ir_service.h"
+#include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -385,3 +388,181 @@ TEST_F(Outcomes, AnIrSaveWithAnUnreadableBlasterSaysSoAndStays)
     EXPECT_TRUE(fixture.innerFramesOf("modify_ir_point", from).empty());
     controller->logout();
 }
+
+namespace {
+
+// The air-quality rooms on the Home tab when a room request's answer goes missing: once the app
+// has logged in again by itself, the tiles show what the controller holds.
+class LostRoomAnswers : public test::SignedInApp
+{
+protected:
+    // The dashboard on top; the tile of `room` once drawn, else null.
+    QQuickItem* roomTile(const char* room)
+    {
+        if (Navigator::instance().currentRoute() != QLatin1String("MainPage"))
+            Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return nullptr;
+        QQuickItem* tile = nullptr;
+        waitUntil([&] {
+            return shown(tile = findItem(screen.currentPage(), QStringLiteral("iaqTile_") + room));
+        });
+        return shown(tile) ? tile : nullptr;
+    }
+    // The tile of `room` draws `name` in its header.
+    bool tileDraws(const char* room, const char* name)
+    {
+        QQuickItem* tile = roomTile(room);
+        return tile && shown(textItem(findItem(tile, "tileHeader"), QString::fromUtf8(name)));
+    }
+    // Logged in again by itself after the link closed under the request.
+    bool backAfterTheDrop(int accepted)
+    {
+        return waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login");
+            },
+            20s);
+    }
+    Json& roomFile()
+    {
+        return fixture.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    }
+};
+
+// The read of the rooms at sign-in gets no answer: the link closes under it.
+class SignInRoomsLost : public LostRoomAnswers
+{
+protected:
+    void beforeWindow() override
+    {
+        fixture.fake.holdReplies("read_json");
+        const size_t from = fixture.fake.receivedFrames().size();
+        // As the login page reads them once signed in.
+        signInRead.emplace(test::outcome(controller->loadRoomIaqData()));
+        ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("read_json", from).empty(); }));
+    }
+    std::optional<QCoro::Task<std::string>> signInRead;
+};
+
+} // namespace
+
+TEST_F(SignInRoomsLost, TheRoomsComeBackOnTheHomeTabAfterTheNewLogin)
+{
+    ASSERT_TRUE(test::activate(window));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "navItem_home")); }));
+    settle();
+    // Not read: no air-quality section.
+    EXPECT_FALSE(shown(findItem(main, "iaqSection")));
+    screen.shot(QStringLiteral("outcomes-rooms-signin-1-unread.png"));
+
+    const int accepted = fixture.fake.acceptedConnections();
+    fixture.fake.closeAllConnections();
+    fixture.fake.clearReplyRules();
+    EXPECT_EQ(runTask(std::move(*signInRead), 5s), std::optional<std::string>("lost"));
+    ASSERT_TRUE(backAfterTheDrop(accepted));
+    EXPECT_TRUE(tileDraws("iaq1", "Living"));
+    EXPECT_TRUE(shown(findItem(main, "iaqSection")));
+    screen.shot(QStringLiteral("outcomes-rooms-signin-2-read-again.png"));
+    controller->logout();
+}
+
+namespace {
+
+struct RoomSaveCase
+{
+    const char* name;
+    // The controller carries the save out and its answer is lost (else the link closes as the
+    // save arrives, and the controller never carries it out).
+    bool carriedOut;
+    // The name the tile shows after the new login.
+    const char* shows;
+};
+
+class LostRoomSave : public LostRoomAnswers, public ::testing::WithParamInterface<RoomSaveCase>
+{
+protected:
+    void beforeWindow() override
+    {
+        ASSERT_EQ(runTask(controller->loadRoomIaqData()).value_or(QStringList()).size(), 2);
+    }
+};
+
+void PrintTo(const RoomSaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string roomCaseName(const ::testing::TestParamInfo<RoomSaveCase>& info)
+{
+    return info.param.name;
+}
+
+} // namespace
+
+// Living renamed Lounge from the Home tab: its tile, its room page, Edit, the name, Save.
+TEST_P(LostRoomSave, TheTileShowsWhatTheControllerHoldsAfterTheNewLogin)
+{
+    const RoomSaveCase& c = GetParam();
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* tile = roomTile("iaq1");
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(tap(window, findItem(tile, "tileHeader")));
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    QQuickItem* room = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(room, "editButton")); }));
+    ASSERT_TRUE(tap(window, findItem(room, "editButton")));
+    ASSERT_TRUE(onPage("EditIaqRoomPage"));
+    QQuickItem* editor = screen.currentPage();
+    QQuickItem* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(name = findItem(editor, "nameInput")); }));
+    ASSERT_TRUE(tap(window, name->property("input").value<QQuickItem*>()));
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    pressKey(window, Qt::Key_Backspace);
+    test::typeText(window, QStringLiteral("Lounge"));
+    ASSERT_EQ(textOf(name).toStdString(), "Lounge");
+
+    if (c.carriedOut)
+        fixture.fake.holdReplies("save_json");
+    else
+        fixture.fake.dropLinkOn("save_json");
+    const int accepted = fixture.fake.acceptedConnections();
+    const size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("save_json", from).empty(); }));
+    if (c.carriedOut)
+        fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+    fixture.fake.clearReplyRules();
+    EXPECT_EQ(roomFile().contains("Lounge"), c.carriedOut);
+
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogButton_ok")); }, 5s));
+    EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
+              ksys().getWord(QStringLiteral("connection_timeout")).toStdString());
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(nothingOver());
+    // Back from the editor and the room page, as a person would.
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+
+    ASSERT_TRUE(backAfterTheDrop(accepted));
+    EXPECT_TRUE(waitUntil([&] { return tileDraws("iaq1", c.shows); }))
+        << roomTile("iaq1")->property("roomName").toString().toStdString();
+    screen.shot(QStringLiteral("outcomes-room-save-%1.png").arg(QLatin1String(c.name)));
+    // The room page from the tile shows the same room.
+    ASSERT_TRUE(tap(window, findItem(roomTile("iaq1"), "tileHeader")));
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    EXPECT_EQ(screen.currentPage()->property("roomName").toString().toStdString(), c.shows);
+    controller->logout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LostRoomSave,
+                         ::testing::Values(RoomSaveCase{"saved", true, "Lounge"},
+                                           RoomSaveCase{"kept", false, "Living"}),
+                         roomCaseName);
