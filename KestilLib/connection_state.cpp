@@ -70,6 +70,7 @@ void StateLoggingin::delayLogin(std::chrono::milliseconds delay)
 
 void StateLoggingin::startAttempt()
 {
+    _abandoned = false;
     _attemptTimer.start(kestilConfig().loginTimeout);
     Q_EMIT reconnectDue();
 }
@@ -86,6 +87,8 @@ void StateLoggingin::attemptUnanswered()
     // open unattended, and nothing else would try again.
     KLOG_LINK() << "ERR: no answer to the login in time";
     _parts.channel->disposeLinks();
+    // A reply already queued behind the deadline must not log in over the closed links.
+    _abandoned = true;
     attemptFailed();
 }
 
@@ -104,6 +107,8 @@ void StateLoggingin::attemptFailed()
 
 std::unique_ptr<ConnectionState> StateLoggingin::dispatch(const Json& frame)
 {
+    if (_abandoned)
+        return nullptr;
     const std::string command = commandOf(frame);
     const Json payload = payloadOf(frame);
     const KestilConfig& config = kestilConfig();

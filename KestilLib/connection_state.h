@@ -98,6 +98,8 @@ private:
     int _retryLimit;
     QTimer _retryTimer;
     QTimer _attemptTimer;
+    // The attempt was closed unanswered: what it still had on its way is no longer heard.
+    bool _abandoned = false;
 };
 
 class StatePreparing : public ConnectionState
