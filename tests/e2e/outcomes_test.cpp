@@ -471,6 +471,41 @@ TEST_F(SignInRoomsLost, TheRoomsComeBackOnTheHomeTabAfterTheNewLogin)
     controller->logout();
 }
 
+// A new room saved while the rooms are not read: the editor says so and writes nothing over the
+// controller's rooms (in English and in a long language).
+TEST_F(SignInRoomsLost, ANewRoomBeforeTheRoomsAreReadSaysSoAndWritesNothing)
+{
+    ASSERT_TRUE(test::activate(window));
+    QQuickItem* list = openFromMenu("entry_iaq_room_set", "IaqSettingsPage");
+    ASSERT_TRUE(list);
+    for (const char* lang : {"EN", "ES"}) {
+        ASSERT_TRUE(runTask(ksys().setLang(QString::fromLatin1(lang))).value_or(false));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(list, "addButton")); }));
+        ASSERT_TRUE(tap(window, findItem(list, "addButton")));
+        ASSERT_TRUE(onPage("EditIaqRoomPage"));
+        QQuickItem* editor = screen.currentPage();
+        QQuickItem* name = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return shown(name = findItem(editor, "nameInput")); }));
+        ASSERT_TRUE(tap(window, name->property("input").value<QQuickItem*>()));
+        test::typeText(window, QStringLiteral("Hall"));
+        const size_t from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogButton_ok")); }, 5s));
+        EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
+                  ksys().getWord(QStringLiteral("iaq_not_read")).toStdString());
+        screen.shot(QStringLiteral("outcomes-rooms-unread-save-%1.png").arg(QLatin1String(lang)));
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+        ASSERT_TRUE(nothingOver());
+        EXPECT_TRUE(screen.onPage("EditIaqRoomPage"));
+        settle();
+        EXPECT_TRUE(fixture.innerFramesOf("save_json", from).empty());
+        pressKey(window, Qt::Key_Escape);
+        ASSERT_TRUE(onPage("IaqSettingsPage"));
+    }
+    ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+    controller->logout();
+}
+
 namespace {
 
 struct RoomSaveCase
