@@ -148,3 +148,34 @@ TEST_F(ReloginScreens, APasswordChangedOnThePasswordPageIsTheOneTheReloginSends)
     const Json& sent = logins.back();
     EXPECT_TRUE(sent.size() > 1 && json::text(sent[1], "passwd") == fresh);
 }
+
+// The change's answer is lost with the link: the controller holds the new password, the re-login
+// sends the old one and is refused, and the person lands on the login page told why, with no
+// waiting overlay left, and logs in with the new one.
+TEST_F(ReloginScreens, APasswordChangeWhoseAnswerIsLostEndsOnTheLoginPage)
+{
+    QQuickItem* page = openFromMenu("entry_passwd", "PasswordPage");
+    ASSERT_TRUE(page);
+    const QString fresh = QStringLiteral("Kestil-lost-77");
+    fixture.fake.holdReplies("change_passwd");
+    ASSERT_TRUE(test::typeInto(window, test::findItem(page, "firstInput"), fresh));
+    ASSERT_TRUE(test::typeInto(window, test::findItem(page, "secondInput"), fresh));
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "saveButton")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return json::text(fixture.backend.accounts()["admin"], "passwd") == fresh; }));
+    fixture.fake.closeAllConnections();
+
+    ASSERT_TRUE(onPage("LoginPage"));
+    EXPECT_TRUE(nothingOver());
+    QQuickItem* login = screen.currentPage();
+    EXPECT_EQ(test::textOf(test::findItem(login, "message")),
+              ksys().getWord(QStringLiteral("ng_passwd")));
+    screen.shot(QStringLiteral("relogin-change-answer-lost.png"));
+
+    ASSERT_TRUE(test::tapField(window, test::findItem(login, "passwd")));
+    test::pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(window, fresh);
+    test::pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 15s));
+    EXPECT_EQ(current()->loginStatus(), QStringLiteral("login"));
+}
