@@ -97,7 +97,7 @@ QCoro::Task<bool> RoomOperations::readAgainIfDue()
         co_return false;
     QPointer<ApiImpl> alive(&_api);
     co_await loadRoomIaqData();
-    co_return alive&& _iaqLoaded;
+    co_return !alive.isNull() && _iaqLoaded;
 }
 
 QCoro::Task<RoomChange> RoomOperations::addRoomIaq(QString name, Json data)
