@@ -1,5 +1,6 @@
 #include "KestilWidget/automation/scene_edit_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/action_line.h"
@@ -207,7 +208,8 @@ QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString 
         closeOwnPageTelling(QStringLiteral("connection_timeout"));
         co_return;
     }
-    co_await ConfDialog::error(this, outcome ? refusal : QStringLiteral("connection_timeout"));
+    co_await ConfDialog::error(this, outcome ? failureWordKey(currentController(), refusal)
+                                             : QStringLiteral("connection_timeout"));
 }
 
 void SceneEditPageModel::_reload()

@@ -1,5 +1,6 @@
 #include "KestilWidget/automation/scene_screen_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/list_models.h"
@@ -133,9 +134,10 @@ QCoro::Task<void> SceneScreenModel::executeTask(QString sceneId)
         const std::shared_ptr<Json> record = controller ? controller->sceneData(sceneId) : nullptr;
         const QString name = json::text(record, "name");
         // No answer is no failure to run: the controller may have run it.
-        const QString word = ksys().getWord(!ran   ? QStringLiteral("connection_timeout")
-                                            : *ran ? QStringLiteral("scene_success")
-                                                   : QStringLiteral("scene_fail"));
+        const QString word =
+            ksys().getWord(!ran   ? QStringLiteral("connection_timeout")
+                           : *ran ? QStringLiteral("scene_success")
+                                  : failureWordKey(controller, QStringLiteral("scene_fail")));
         UiHost::instance().showMessage(word + QStringLiteral(": ") + name);
     };
     co_await run(std::move(request), std::move(answered));
@@ -173,8 +175,9 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
             Q_EMIT sheetDone();
             co_return;
         }
-        co_await ConfDialog::error(this, deleted ? QStringLiteral("false")
-                                                 : QStringLiteral("connection_timeout"));
+        co_await ConfDialog::error(
+            this, deleted ? failureWordKey(currentController(), QStringLiteral("false"))
+                          : QStringLiteral("connection_timeout"));
     };
     co_await run(std::move(request), std::move(answered));
 }

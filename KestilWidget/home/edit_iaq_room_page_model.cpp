@@ -1,5 +1,6 @@
 #include "KestilWidget/home/edit_iaq_room_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/home/iaq_kinds.h"
@@ -251,7 +252,8 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
     }
     // Only a clash of names is the user's to mend; any other refusal is a failure.
     const bool sameName = change->error == QLatin1String("same_name");
-    co_await ConfDialog::error(this, sameName ? QStringLiteral("same_name") : refusalWord);
+    co_await ConfDialog::error(this, sameName ? QStringLiteral("same_name")
+                                              : failureWordKey(currentController(), refusalWord));
 }
 
 void EditIaqRoomPageModel::back()

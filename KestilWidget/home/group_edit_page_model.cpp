@@ -1,5 +1,6 @@
 #include "KestilWidget/home/group_edit_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/state_provider.h"
@@ -202,7 +203,7 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
     auto handler = [&result](std::optional<bool> ok) {
         result = !ok   ? QStringLiteral("connection_timeout")
                  : *ok ? QStringLiteral("OK")
-                       : QStringLiteral("error");
+                       : failureWordKey(currentController(), QStringLiteral("error"));
     };
     co_await run(std::move(request), handler, {.waiting = true});
     co_return result;
@@ -264,7 +265,8 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
         co_return;
     }
     if (!*deleted) {
-        co_await ConfDialog::error(this, QStringLiteral("false"));
+        co_await ConfDialog::error(this,
+                                   failureWordKey(currentController(), QStringLiteral("false")));
         co_return;
     }
     if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))

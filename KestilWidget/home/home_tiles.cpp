@@ -1,5 +1,6 @@
 #include "KestilWidget/home/home_tiles.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/group_status.h"
 #include "KestilLib/kestil_controller.h"
@@ -500,8 +501,9 @@ QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId)
     auto handler = [&deleted](std::optional<bool> answer) { deleted = answer; };
     co_await run(std::move(request), handler, {.waiting = true});
     if (!deleted.value_or(false)) {
-        co_await ConfDialog::error(this, deleted ? QStringLiteral("false")
-                                                 : QStringLiteral("connection_timeout"));
+        co_await ConfDialog::error(
+            this, deleted ? failureWordKey(currentController(), QStringLiteral("false"))
+                          : QStringLiteral("connection_timeout"));
         co_return false;
     }
     if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
