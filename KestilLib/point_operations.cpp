@@ -64,6 +64,9 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 
 QCoro::Task<bool> PointOperations::updateGroup()
 {
+    // Not logged in, nothing can be asked: the held groups stay on show.
+    if (!_api.channel().isOpen())
+        co_return false;
     _api.clearGroups();
     QPointer<ApiImpl> alive(&_api);
     const Json groups = co_await _api._requestFuncData(request("group", "get_groups"));
@@ -105,7 +108,10 @@ QCoro::Task<bool> PointOperations::deleteGroup(QString id)
 
 QCoro::Task<bool> PointOperations::updateScene()
 {
-    // The held list stays until an answer comes: a reload without one throws and keeps it.
+    // The held list stays until an answer comes: a reload without one throws and keeps it, and
+    // one that cannot be sent (not logged in) asks nothing.
+    if (!_api.channel().isOpen())
+        co_return false;
     QPointer<ApiImpl> alive(&_api);
     const Json scenes = co_await _api._requestFuncData(request("scene", "get_scenes"));
     if (!alive)

@@ -332,6 +332,17 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     f.fake.clearReplyRules();
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
 
+    // Nor is a reload that could not be sent, the link down: nothing goes out, the scenes stay.
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() != "login"; }, 5s));
+    from = f.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(c().updateScene()), false);
+    EXPECT_EQ(c().sceneIdList(), held);
+    EXPECT_TRUE(f.innerFramesReceived(from).empty());
+    ASSERT_TRUE(f.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
+
     // A refused reload empties the store and says so.
     f.fake.setNg("scene", "get_scenes");
     EXPECT_EQ(runTask(c().updateScene()), false);
