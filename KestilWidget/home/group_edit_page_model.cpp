@@ -199,7 +199,8 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
         : isNew() ? controller->addGroup(name, icon, mp, targetOf(_tempTarg), targetOf(_valueTarg))
                   : controller->modifyGroup(_groupId, name, icon, mp, targetOf(_tempTarg),
                                             targetOf(_valueTarg));
-    QString result = QStringLiteral("error");
+    // Kept when the handler never runs (a fault of the app's own): a failure, not a lost answer.
+    QString result = QStringLiteral("fail");
     auto handler = [&result](std::optional<bool> ok) {
         result = !ok   ? QStringLiteral("connection_timeout")
                  : *ok ? QStringLiteral("OK")
@@ -251,12 +252,22 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
     setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(_groupId) : ready(false);
+    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
+    // answer, and the group is still there.
+    bool answered = false;
     std::optional<bool> deleted;
-    auto handler = [&deleted](std::optional<bool> ok) { deleted = ok; };
+    auto handler = [&answered, &deleted](std::optional<bool> ok) {
+        answered = true;
+        deleted = ok;
+    };
     co_await run(std::move(request), handler, {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);
+    if (!answered) {
+        co_await ConfDialog::error(this, QStringLiteral("fail"));
+        co_return;
+    }
     if (!deleted) {
         // The group may be gone: the page leaves as after a deletion, and the group list reads
         // the groups again at the next login.
