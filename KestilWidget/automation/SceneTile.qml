@@ -147,7 +147,7 @@ PartsFrame {
                     objectName: "editScene"
                     width: parent.width
                     // Its deletion went out: the scene is changed no more.
-                    enabled: !tile.sceneScreen.deletionsSent.includes(tile.sceneId)
+                    enabled: !Array.from(tile.sceneScreen.deletionsSent).includes(tile.sceneId)
                     opacity: enabled ? 1 : 0.4
                     name: "edit_scene"
                     icon: "assets/icons/edit_1.svg"
@@ -162,7 +162,7 @@ PartsFrame {
                 ListButton {
                     objectName: "deleteScene"
                     width: parent.width
-                    enabled: !tile.sceneScreen.deletionsSent.includes(tile.sceneId)
+                    enabled: !Array.from(tile.sceneScreen.deletionsSent).includes(tile.sceneId)
                     opacity: enabled ? 1 : 0.4
                     name: "delete"
                     icon: "assets/icons/delete.svg"

@@ -91,7 +91,7 @@ GroupScreenModel {
                     objectName: "editGroup"
                     width: card.cardWidth
                     // Its deletion went out: the group is changed no more.
-                    enabled: !screen.deletionsSent.includes(screen.sheetGroup)
+                    enabled: !Array.from(screen.deletionsSent).includes(screen.sheetGroup)
                     opacity: enabled ? 1 : 0.4
                     name: "edit_group"
                     icon: "assets/icons/edit_1.svg"
@@ -107,7 +107,7 @@ GroupScreenModel {
                 ListButton {
                     objectName: "deleteGroup"
                     width: card.cardWidth
-                    enabled: !screen.deletionsSent.includes(screen.sheetGroup)
+                    enabled: !Array.from(screen.deletionsSent).includes(screen.sheetGroup)
                     opacity: enabled ? 1 : 0.4
                     name: "delete"
                     icon: "assets/icons/delete.svg"
