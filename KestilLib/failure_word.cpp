@@ -36,12 +36,12 @@ void readAgainAtLogin(KestilController* controller, QObject* owner, std::functio
 {
     if (!controller)
         return;
-    QObject::connect(controller, &KestilController::loginStatusChanged, owner,
-                     [failed = std::move(failed),
-                      readAgain = std::move(readAgain)](const QString& status) {
-                         if (status == QLatin1String("login") && failed())
-                             readAgain();
-                     });
+    QObject::connect(
+        controller, &KestilController::loginStatusChanged, owner,
+        [failed = std::move(failed), readAgain = std::move(readAgain)](const QString& status) {
+            if (status == QLatin1String("login") && failed())
+                readAgain();
+        });
 }
 
 } // namespace kestil
