@@ -237,7 +237,7 @@ QCoro::Task<void> EnergyManagementPageModel::getChartData(QString tab)
         if (serial == _loadSerial)
             takeAnswer(tab, day, answer);
     };
-    co_await run(std::move(request), std::move(handler), {.waiting = true});
+    co_await run(std::move(request), std::move(handler), {.waiting = true, .leavable = true});
     if (!self)
         co_return;
     if (--_running == 0)
