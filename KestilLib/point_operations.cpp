@@ -64,13 +64,16 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 
 QCoro::Task<bool> PointOperations::updateGroup()
 {
-    // Not logged in, nothing can be asked: the held groups stay on show.
+    // The held groups stay on show until an answer comes: not logged in, nothing is asked; a
+    // reload without an answer throws and keeps them.
     if (!_api.channel().isOpen())
         co_return false;
-    _api.clearGroups();
     QPointer<ApiImpl> alive(&_api);
     const Json groups = co_await _api._requestFuncData(request("group", "get_groups"));
-    if (!alive || groups.empty())
+    if (!alive)
+        co_return false;
+    _api.clearGroups();
+    if (groups.empty())
         co_return false;
     _api._createGroupList(groups);
     co_return true;
