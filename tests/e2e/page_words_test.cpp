@@ -86,8 +86,8 @@ protected:
         QQuickItem* row = nullptr;
         return waitUntil([&] { return shown(findItem(main, "navItem_report")); }) &&
                tap(window, findItem(main, "navItem_report")) &&
-               waitUntil([&] { return shown(row = findItem(main, entry)); }) &&
-               tap(window, row) && onPage(type) && (page = screen.currentPage());
+               waitUntil([&] { return shown(row = findItem(main, entry)); }) && tap(window, row) &&
+               onPage(type) && (page = screen.currentPage());
     }
     bool openMenu(const char* entry, const char* type)
     {
@@ -151,10 +151,7 @@ public:
                test::scrollTo(window, findItem(page, "deviceList"), row) && tap(window, row);
     }
     QString irRowTapped() { return tapIrRow() ? dialog() : QStringLiteral("(no row)"); }
-    bool irEditorOpens()
-    {
-        return tapIrRow() && onPage("EditIrDevicePage");
-    }
+    bool irEditorOpens() { return tapIrRow() && onPage("EditIrDevicePage"); }
     // The scene editor of "Away", opened by a tap on its tile on the Scenes tab.
     bool sceneTab()
     {
@@ -168,14 +165,34 @@ public:
     }
     bool sceneEditor()
     {
-        return sceneTab() && tap(window, findItem(tile, "sceneName")) &&
-               onPage("SceneEditPage") && (page = screen.currentPage());
+        return sceneTab() && tap(window, findItem(tile, "sceneName")) && onPage("SceneEditPage") &&
+               (page = screen.currentPage());
     }
-    bool deleteScene()
+    // The page's Delete (scrolled to where the page scrolls), confirmed.
+    bool deleteOnPage()
     {
         QQuickItem* del = nullptr;
-        return waitUntil([&] { return shown(del = findItem(page, "deleteButton")); }) &&
-               tap(window, del) && test::tapDialogButton(window, root, "dialogButton_delete");
+        QQuickItem* body = findItem(page, "body");
+        return waitUntil([&] { return (del = findItem(page, "deleteButton")) != nullptr; }) &&
+               (!body || test::scrollTo(window, body, del)) && tap(window, del) &&
+               test::tapDialogButton(window, root, "dialogButton_delete");
+    }
+    // The editor of a stored record, from its list on the System menu.
+    bool editorFrom(const char* entry, const char* list, const char* row, const char* type)
+    {
+        QQuickItem* item = nullptr;
+        return openMenu(entry, list) &&
+               waitUntil([&] { return shown(item = findItem(page, row)); }) && tap(window, item) &&
+               onPage(type) && (page = screen.currentPage());
+    }
+    bool roomEditor()
+    {
+        return editorFrom("entry_iaq_room_set", "IaqSettingsPage", "room_1", "EditIaqRoomPage");
+    }
+    bool interlockEditor()
+    {
+        return editorFrom("entry_interlock", "InterlockPage", "program_ilk003",
+                          "EditInterlockPage");
     }
     bool runScene() { return tap(window, findItem(tile, "runButton")); }
     QString message()
@@ -243,8 +260,12 @@ const std::vector<Case>& PageWords::cases()
          &P::irRowTapped, "connection_timeout", &P::irEditorOpens},
         {"iaq-row-unanswered", "data", "get_trend", &P::roomPage, &P::co2Row, &P::rowFailure,
          "connection_timeout", &P::co2Charted},
-        {"scene-deletion-logged-out", nullptr, nullptr, &P::sceneEditor, &P::deleteScene,
+        {"scene-deletion-logged-out", nullptr, nullptr, &P::sceneEditor, &P::deleteOnPage,
          &P::dialog, "disconnected", &P::awayHeld},
+        {"room-deletion-logged-out", nullptr, nullptr, &P::roomEditor, &P::deleteOnPage, &P::dialog,
+         "disconnected", nullptr},
+        {"interlock-deletion-logged-out", nullptr, nullptr, &P::interlockEditor, &P::deleteOnPage,
+         &P::dialog, "disconnected", nullptr},
         {"scene-run-logged-out", nullptr, nullptr, &P::sceneTab, &P::runScene, &P::message,
          "disconnected", &P::awayHeld},
     };
@@ -325,9 +346,8 @@ TEST_F(PageWords, TheRoomPageDrawsItsValuesWhole)
         window.resize(size);
         ASSERT_TRUE(waitUntil([&] { return window.size() == size; }));
         settle();
-        screen.shot(QStringLiteral("words-room-values-%1x%2.png")
-                        .arg(size.width())
-                        .arg(size.height()));
+        screen.shot(
+            QStringLiteral("words-room-values-%1x%2.png").arg(size.width()).arg(size.height()));
         QQuickItem* co2 = findItem(findItem(page, "row_p006"), "valueText");
         ASSERT_TRUE(co2);
         EXPECT_EQ(textOf(co2).toStdString(), "1655");
@@ -351,7 +371,8 @@ TEST_F(PageWords, TheRoomPageDrawsItsValuesWhole)
             EXPECT_GE(value->width(), value->property("implicitWidth").toReal()) << id;
             const QRectF inRow =
                 row->mapRectFromItem(value, QRectF(0, 0, value->width(), value->height()))
-                    .united(row->mapRectFromItem(unit, QRectF(0, 0, unit->width(), unit->height())));
+                    .united(
+                        row->mapRectFromItem(unit, QRectF(0, 0, unit->width(), unit->height())));
             EXPECT_TRUE(QRectF(0, 0, row->width(), row->height()).contains(inRow))
                 << id << " value at " << inRow.x() << ".." << inRow.right() << " in a row of "
                 << row->width();
