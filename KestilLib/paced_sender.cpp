@@ -14,6 +14,7 @@ struct PacedSender::Slot
     QTimer timer;
     Target target = Target::Point;
     QString id;
+    QString slot;
     Builder build;
     QPointer<KestilController> controller;
 };
@@ -25,13 +26,16 @@ KestilController* current()
     return qobject_cast<KestilController*>(ksys().currentController());
 }
 
-// Nobody awaits these sends: the only failure that reaches here, the reply timeout, is printed.
-QCoro::Task<void> unheard(QCoro::Task<bool> send, QString what)
+// Nobody awaits these sends: the only failure that reaches here, the reply timeout, is printed
+// (and, for a paced slot, told as unsent).
+QCoro::Task<void> unheard(QCoro::Task<bool> send, QString what, std::function<void()> lost)
 {
     try {
         co_await std::move(send);
     } catch (const ReplyTimeoutError&) {
         qCWarning(lcUi).noquote() << "no reply to" << what;
+        if (lost)
+            lost();
     }
 }
 
@@ -70,6 +74,7 @@ void PacedSender::delayBuild(Target target, const QString& id, const QString& sl
     }
     entry->target = target;
     entry->id = id;
+    entry->slot = slot;
     entry->build = std::move(build);
     entry->controller = current();
     entry->timer.start(kestilConfig().operationPause);
@@ -95,13 +100,15 @@ void PacedSender::fire(const QString& key)
         return;
     Slot& entry = *it->second;
     KestilController* controller = current();
-    // Logged out or another controller since the value was chosen: it was meant for that one.
-    if (!controller || controller != entry.controller.data()) {
+    // Another controller (or none) since the value was chosen: it was meant for that one. The
+    // link down: nothing could go out.
+    if (!controller || controller != entry.controller.data() || !controller->channel().isOpen()) {
         qCInfo(lcUi).noquote() << "dropped a waiting send of" << key;
+        Q_EMIT unsent(entry.target, entry.id, entry.slot);
         return;
     }
     if (std::optional<Json> command = entry.build ? entry.build() : std::nullopt)
-        send(controller, entry.target, entry.id, std::move(*command));
+        send(controller, entry.target, entry.id, std::move(*command), entry.slot);
 }
 
 void PacedSender::sendNow(Target target, const QString& id, Json command)
@@ -110,7 +117,8 @@ void PacedSender::sendNow(Target target, const QString& id, Json command)
         send(controller, target, id, std::move(command));
 }
 
-void PacedSender::send(KestilController* controller, Target target, const QString& id, Json command)
+void PacedSender::send(KestilController* controller, Target target, const QString& id, Json command,
+                       const QString& slot)
 {
     const QString what =
         QStringLiteral("%1 %2 %3")
@@ -119,7 +127,10 @@ void PacedSender::send(KestilController* controller, Target target, const QStrin
     QCoro::Task<bool> task = target == Target::Point
                                  ? controller->operate(id, std::move(command))
                                  : controller->groupOperate(id, std::move(command));
-    unheard(std::move(task), what);
+    std::function<void()> lost;
+    if (!slot.isEmpty())
+        lost = [target, id, slot] { Q_EMIT instance().unsent(target, id, slot); };
+    unheard(std::move(task), what, std::move(lost));
 }
 
 } // namespace kestil

@@ -31,6 +31,7 @@ public:
         Point, // KestilController::operate
         Group  // KestilController::groupOperate
     };
+    Q_ENUM(Target)
 
     // The sender of the app.
     static PacedSender& instance();
@@ -51,13 +52,21 @@ public:
     // a reply timeout is printed.
     static void sendNow(Target target, const QString& id, Json command);
 
+Q_SIGNALS:
+    // A waiting value of that slot did not reach the controller: dropped (logged out, or another
+    // controller current by then) or sent without an answer. Its control should show again what
+    // the controller holds.
+    void unsent(kestil::PacedSender::Target target, const QString& id, const QString& slot);
+
 private:
     struct Slot;
     explicit PacedSender(QObject* parent = nullptr);
     ~PacedSender() override;
     static QString slotKey(Target target, const QString& id, const QString& slot);
     void fire(const QString& key);
-    static void send(KestilController* controller, Target target, const QString& id, Json command);
+    // `slot`: the paced slot it came from (none for a send at once).
+    static void send(KestilController* controller, Target target, const QString& id, Json command,
+                     const QString& slot = {});
 
     std::map<QString, std::unique_ptr<Slot>> _slots;
 };

@@ -64,10 +64,16 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 
 QCoro::Task<bool> PointOperations::updateGroup()
 {
-    _api.clearGroups();
+    // The held groups stay on show until an answer comes: not logged in, nothing is asked; a
+    // reload without an answer throws and keeps them.
+    if (!_api.channel().isOpen())
+        co_return false;
     QPointer<ApiImpl> alive(&_api);
     const Json groups = co_await _api._requestFuncData(request("group", "get_groups"));
-    if (!alive || groups.empty())
+    if (!alive)
+        co_return false;
+    _api.clearGroups();
+    if (groups.empty())
         co_return false;
     _api._createGroupList(groups);
     co_return true;
@@ -105,7 +111,10 @@ QCoro::Task<bool> PointOperations::deleteGroup(QString id)
 
 QCoro::Task<bool> PointOperations::updateScene()
 {
-    // The held list stays until an answer comes: a reload without one throws and keeps it.
+    // The held list stays until an answer comes: a reload without one throws and keeps it, and
+    // one that cannot be sent (not logged in) asks nothing.
+    if (!_api.channel().isOpen())
+        co_return false;
     QPointer<ApiImpl> alive(&_api);
     const Json scenes = co_await _api._requestFuncData(request("scene", "get_scenes"));
     if (!alive)

@@ -5,7 +5,8 @@ import Kestil.Controls
 import Kestil.Automation
 
 // Creates, edits or deletes a changeover group: name, mode, heat override ("vote") or target
-// ("fix"), and its air conditioners with their weights.
+// ("fix"), and its air conditioners with their weights. While a save or deletion waits, its
+// choices are held with its buttons.
 EditChangeoverPageModel {
     id: page
     readonly property real cardWidth: 0.9 * (page.width > 0 ? page.width : 400)
@@ -95,6 +96,8 @@ EditChangeoverPageModel {
                     title: "mode"
                     InputSelector {
                         objectName: "modeSelector"
+                        enabled: !page.busy
+                        opacity: enabled ? 1 : 0.4
                         providerKey: "mode_provider"
                         items: ["vote", "fix"]
                         boxWidth: 90
@@ -112,6 +115,8 @@ EditChangeoverPageModel {
                     title: "heat_override"
                     StdSwitch {
                         objectName: "horSwitch"
+                        enabled: !page.busy
+                        opacity: enabled ? 1 : 0.4
                         providerKey: "hor_provider"
                     }
                 }
@@ -129,6 +134,8 @@ EditChangeoverPageModel {
                 }
                 SelectionButton {
                     objectName: "targetSelection"
+                    enabled: !page.busy
+                    opacity: enabled ? 1 : 0.4
                     faceWidth: page.cardWidth
                     providerKey: "target_provider"
                     items: page.memberRows
@@ -141,6 +148,7 @@ EditChangeoverPageModel {
                 title: "sel_device"
                 StdIconButton {
                     objectName: "addMembers"
+                    enabled: !page.busy
                     asset: "assets/icons/add.svg"
                     iconColor: KestilColors.fontBlack
                     size: 30
@@ -183,6 +191,8 @@ EditChangeoverPageModel {
                                     value: "weight"
                                     InputSelector {
                                         objectName: "weight_" + member.modelData.id
+                                        enabled: !page.busy
+                                        opacity: enabled ? 1 : 0.4
                                         providerKey: member.modelData.id
                                         items: ["0", "1", "2", "3"]
                                         boxWidth: 50

@@ -146,6 +146,9 @@ PartsFrame {
                 ListButton {
                     objectName: "editScene"
                     width: parent.width
+                    // Its deletion went out: the scene is changed no more.
+                    enabled: !Array.from(tile.sceneScreen.deletionsSent).includes(tile.sceneId)
+                    opacity: enabled ? 1 : 0.4
                     name: "edit_scene"
                     icon: "assets/icons/edit_1.svg"
                     iconColor: KestilColors.fontBlack
@@ -159,6 +162,8 @@ PartsFrame {
                 ListButton {
                     objectName: "deleteScene"
                     width: parent.width
+                    enabled: !Array.from(tile.sceneScreen.deletionsSent).includes(tile.sceneId)
+                    opacity: enabled ? 1 : 0.4
                     name: "delete"
                     icon: "assets/icons/delete.svg"
                     iconColor: KestilColors.alert

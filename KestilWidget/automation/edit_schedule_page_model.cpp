@@ -1,5 +1,6 @@
 #include "KestilWidget/automation/edit_schedule_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/shared_json.h"
@@ -314,7 +315,12 @@ QCoro::Task<void> EditSchedulePageModel::finishSave(bool answered)
         leave();
         co_return;
     }
-    co_await ConfDialog::error(this, answered ? _saveWord : QStringLiteral("connection_timeout"));
+    // Only the controller's failures can be for want of a login; the names and targets are ours.
+    const bool controllerFailed = _saveWord == QLatin1String("set_fail");
+    co_await ConfDialog::error(this, !answered ? QStringLiteral("connection_timeout")
+                                     : controllerFailed
+                                         ? failureWordKey(currentController(), _saveWord)
+                                         : _saveWord);
 }
 
 void EditSchedulePageModel::remove()
@@ -351,7 +357,8 @@ QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> delete
         co_return;
     }
     if (!*deleted) {
-        co_await ConfDialog::error(this, QStringLiteral("del_fail"));
+        co_await ConfDialog::error(this,
+                                   failureWordKey(currentController(), QStringLiteral("del_fail")));
         co_return;
     }
     QPointer<EditSchedulePageModel> self(this);

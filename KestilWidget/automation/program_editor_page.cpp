@@ -1,5 +1,6 @@
 #include "KestilWidget/automation/program_editor_page.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilWidget/automation/shared_json.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
@@ -99,7 +100,8 @@ QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, Step st
     }
     const QString refusal =
         step == Step::save ? QStringLiteral("set_fail") : QStringLiteral("del_fail");
-    co_await ConfDialog::error(this, changed ? refusal : QStringLiteral("connection_timeout"));
+    co_await ConfDialog::error(this, changed ? failureWordKey(currentController(), refusal)
+                                             : QStringLiteral("connection_timeout"));
 }
 
 void ProgramEditorPage::back()

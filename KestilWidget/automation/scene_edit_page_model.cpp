@@ -1,5 +1,6 @@
 #include "KestilWidget/automation/scene_edit_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/action_line.h"
@@ -188,12 +189,22 @@ QCoro::Task<void> SceneEditPageModel::removeTask()
 QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString refusal, Step step)
 {
     QPointer<SceneEditPageModel> self(this);
+    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
+    // answer, so the page stays and says it failed.
+    bool heard = false;
     std::optional<bool> outcome;
-    auto answered = [&outcome](std::optional<bool> ok) { outcome = ok; };
+    auto answered = [&heard, &outcome](std::optional<bool> ok) {
+        heard = true;
+        outcome = ok;
+    };
     co_await run(std::move(request), answered, {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);
+    if (!heard) {
+        co_await ConfDialog::error(this, QStringLiteral("fail"));
+        co_return;
+    }
     if (outcome == true) {
         _reload();
         _closePage();
@@ -207,7 +218,8 @@ QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString 
         closeOwnPageTelling(QStringLiteral("connection_timeout"));
         co_return;
     }
-    co_await ConfDialog::error(this, outcome ? refusal : QStringLiteral("connection_timeout"));
+    co_await ConfDialog::error(this, outcome ? failureWordKey(currentController(), refusal)
+                                             : QStringLiteral("connection_timeout"));
 }
 
 void SceneEditPageModel::_reload()

@@ -3,6 +3,7 @@
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/list_models.h"
+#include "KestilWidget/automation/tile_request.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
@@ -105,7 +106,20 @@ void SceneScreenModel::setFavoriteScene(const QString& sceneId, bool on)
 
 void SceneScreenModel::openEditor(const QString& sceneId)
 {
-    Navigator::instance().push(Routes::sceneEdit(_reload, sceneId));
+    // A scene whose deletion went out is changed no more.
+    if (!_deletionsSent.contains(sceneId))
+        Navigator::instance().push(Routes::sceneEdit(_reload, sceneId));
+}
+
+void SceneScreenModel::markDeletionSent(const QString& sceneId, bool sent)
+{
+    if (sent == _deletionsSent.contains(sceneId))
+        return;
+    if (sent)
+        _deletionsSent.append(sceneId);
+    else
+        _deletionsSent.removeAll(sceneId);
+    Q_EMIT deletionsSentChanged();
 }
 
 bool SceneScreenModel::mayChangeScene(const QString& owner)
@@ -121,24 +135,22 @@ bool SceneScreenModel::mayChangeScene(const QString& owner)
 
 void SceneScreenModel::execute(const QString& sceneId)
 {
-    run(executeTask(sceneId));
+    // Not the screen's own run: its message comes also when the tab was made anew meanwhile.
+    executeTask(sceneId);
 }
 
 QCoro::Task<void> SceneScreenModel::executeTask(QString sceneId)
 {
-    KestilController* controller = currentController();
+    QPointer<KestilController> controller = currentController();
+    // The name as the press found it: a reload may empty the list before the answer.
+    const QString name = json::text(controller ? controller->sceneData(sceneId) : nullptr, "name");
     QCoro::Task<bool> request = controller ? controller->executeScene(sceneId) : ready(false);
-    auto answered = [sceneId](std::optional<bool> ran) {
-        KestilController* controller = currentController();
-        const std::shared_ptr<Json> record = controller ? controller->sceneData(sceneId) : nullptr;
-        const QString name = json::text(record, "name");
-        // No answer is no failure to run: the controller may have run it.
-        const QString word = ksys().getWord(!ran   ? QStringLiteral("connection_timeout")
-                                            : *ran ? QStringLiteral("scene_success")
-                                                   : QStringLiteral("scene_fail"));
-        UiHost::instance().showMessage(word + QStringLiteral(": ") + name);
-    };
-    co_await run(std::move(request), std::move(answered));
+    const TileOutcome outcome = co_await awaitApart(this, std::move(request), false);
+    // No answer is no failure to run: the controller may have run it.
+    const QString word = outcome == TileOutcome::Done
+                             ? QStringLiteral("scene_success")
+                             : tileFailureWord(outcome, QStringLiteral("scene_fail"));
+    UiHost::instance().showMessage(ksys().getWord(word) + QStringLiteral(": ") + name);
 }
 
 void SceneScreenModel::deleteCallback(const QString& sceneId)
@@ -152,7 +164,7 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
         co_return;
     setBusy(true);
     const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
-    KestilController* controller = currentController();
+    QPointer<KestilController> controller = currentController();
     if (confirmed != true || !controller) {
         setBusy(false);
         co_return;
@@ -164,19 +176,36 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
         co_await reloadScenesAfterChange(c);
         co_return true;
     };
-    QCoro::Task<bool> request = deleteAndReload(controller, sceneId);
-    auto answered = [this](std::optional<bool> deleted) -> QCoro::Task<void> {
-        setBusy(false);
-        if (deleted == true) {
-            if (_reload)
-                bumpReloadTick(*_reload);
-            Q_EMIT sheetDone();
-            co_return;
-        }
-        co_await ConfDialog::error(this, deleted ? QStringLiteral("false")
-                                                 : QStringLiteral("connection_timeout"));
-    };
-    co_await run(std::move(request), std::move(answered));
+    markDeletionSent(sceneId, true);
+    // From here on this screen may go (the dashboard's, made anew at a new login) while the
+    // answer waits: only `self` is read, and the outcome is still told.
+    QPointer<SceneScreenModel> self(this);
+    QPointer<IntProvider> tick(_reload);
+    const TileOutcome outcome =
+        co_await awaitApart(this, deleteAndReload(controller, sceneId), true);
+    if (self)
+        self->setBusy(false);
+    if (outcome == TileOutcome::Done) {
+        if (tick)
+            bumpReloadTick(*tick);
+        if (self)
+            Q_EMIT self->sheetDone();
+        co_return;
+    }
+    const QString word = tileFailureWord(outcome, QStringLiteral("false"));
+    if (outcome == TileOutcome::Unanswered) {
+        // The scene may be gone: its sheet closes, and the page on top says so.
+        if (self)
+            Q_EMIT self->sheetDone();
+        tellPageOnTop(word);
+        co_return;
+    }
+    if (!self) {
+        tellPageOnTop(word);
+        co_return;
+    }
+    self->markDeletionSent(sceneId, false);
+    co_await ConfDialog::error(self.data(), word);
 }
 
 } // namespace kestil

@@ -60,6 +60,8 @@ class SceneScreenModel : public kestil::KestilScreen
     Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY favoriteChanged)
     // Per tile the roles "sceneId", "name", "iconAsset" and "owner" (text; "null" for none).
     Q_PROPERTY(kestil::SceneTileModel* tiles READ tiles CONSTANT)
+    // The scenes whose deletion went out from this screen (their sheet offers no change).
+    Q_PROPERTY(QStringList deletionsSent READ deletionsSent NOTIFY deletionsSentChanged)
 
 public:
     explicit SceneScreenModel(QQuickItem* parent = nullptr);
@@ -83,20 +85,27 @@ public:
     Q_INVOKABLE void execute(const QString& sceneId);
     Q_INVOKABLE void deleteCallback(const QString& sceneId);
 
+    // Their outcome is told even when this screen went meanwhile (the message bar, or the
+    // dialog over the page on top); a deletion without an answer closes its sheet first.
     QCoro::Task<void> executeTask(QString sceneId);
     QCoro::Task<void> deleteTask(QString sceneId);
+    QStringList deletionsSent() const { return _deletionsSent; }
 
 Q_SIGNALS:
     void reloadChanged();
     void favoriteChanged();
     // A tile's star changed.
     void starChanged(const QString& sceneId);
-    // The scene of the open sheet is gone: the sheet closes.
+    // The scene of the open sheet is gone, or may be: the sheet closes.
     void sheetDone();
+    void deletionsSentChanged();
 
 private:
+    void markDeletionSent(const QString& sceneId, bool sent);
+
     IntProvider* _reload = nullptr;
     SceneTileModel* _tiles;
+    QStringList _deletionsSent;
 };
 
 } // namespace kestil

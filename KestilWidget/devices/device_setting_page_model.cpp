@@ -1,18 +1,24 @@
 #include "KestilWidget/devices/device_setting_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/ir_cloud.h"
+#include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/request_failure.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
+#include <QCoroSignal>
+
 namespace kestil {
 
 namespace {
 
 const QString kBlasterFile = QStringLiteral("irblaster.json");
+// The read got no answer: the controller may well hold a blaster.
+const char* const kNoAnswer = "irblaster.json: no answer";
 
 QString text(const Json& json)
 {
@@ -34,16 +40,33 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     connect(_blasterRequest, &StateProvider::valueChanged, this,
             &DeviceSettingPageModel::takeRequestState);
     reloadRows();
-    // Once per page: a refresh of the rows does not read the file again.
+    // Once per page: a refresh of the rows does not read the file again, but a read that got
+    // no answer (or could not be sent) is made again at the next login.
     _blasterRequest->run();
+    readAgainAtLogin(
+        currentController(), this,
+        [this] { return !_blasterRequest->loading() && !_blasterRequest->error().isEmpty(); },
+        [this] { _blasterRequest->run(); });
+}
+
+QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)
+{
+    // Bounded, so a wait never outlives a read that went with its page.
+    while (read && read->loading())
+        co_await qCoro(read.data(), &FutureProvider::loadingChanged,
+                       kestilConfig().replyTimeout * 2);
 }
 
 QCoro::Task<QVariant> DeviceSettingPageModel::readBlasters()
 {
     KestilController* controller = currentController();
-    if (!controller)
-        throw RequestFailure("no controller");
-    const Json map = co_await controller->readJsonFile(kBlasterFile);
+    requireLogin(controller);
+    Json map;
+    try {
+        map = co_await controller->readJsonFile(kBlasterFile);
+    } catch (const ReplyTimeoutError&) {
+        throw RequestFailure(kNoAnswer);
+    }
     if (!map.is_object())
         throw RequestFailure("irblaster.json holds no object");
     // As JSON text: a QVariantMap would lose the file's order, which says which of two blasters
@@ -109,6 +132,14 @@ QCoro::Task<void> DeviceSettingPageModel::openTask(int row)
         Navigator::instance().push(Routes::editDevice(id));
         co_return;
     }
+    // The rows judge by the blaster read: while it runs they wait for it.
+    if (_blasterRequest->loading())
+        co_await run(blastersSettled(_blasterRequest), {.waiting = true});
+    const QString error = _blasterRequest->error();
+    if (error == QLatin1String(kNoAnswer) || error == NotSentFailure().what()) {
+        co_await ConfDialog::error(this, readFailureWordKey(error));
+        co_return;
+    }
     if (!hasUsableBlaster(_blasters)) {
         co_await ConfDialog::error(this, QStringLiteral("no_irblaster_reg"));
         co_return;
@@ -137,7 +168,8 @@ QCoro::Task<void> DeviceSettingPageModel::addTask()
             co_return;
         }
         if (!hasUsableBlaster(*map)) {
-            co_await ConfDialog::error(this, QStringLiteral("no_irblaster_reg"));
+            co_await ConfDialog::error(
+                this, failureWordKey(currentController(), QStringLiteral("no_irblaster_reg")));
             co_return;
         }
         Navigator::instance().push(Routes::editIrDevice(text(*map)));

@@ -32,7 +32,7 @@ public:
     const Json& blasters() const { return _blasters; }
     FutureProvider* blasterRequest() const { return _blasterRequest; }
 
-    // A tap on a row, judged by the blaster map at this moment.
+    // A tap on a row; an IR row is judged by the blaster read once it has ended.
     Q_INVOKABLE void open(int row);
     // A tap on the add button: reads the blasters again and opens the IR device editor.
     Q_INVOKABLE void add();
@@ -50,6 +50,7 @@ Q_SIGNALS:
 private:
     void reloadRows();
     void takeRequestState();
+    static QCoro::Task<void> blastersSettled(QPointer<FutureProvider> read);
 
     DeviceListModel* _rows;
     IntProvider* _refresh;

@@ -1,5 +1,6 @@
 #include "KestilWidget/devices/edit_ir_device_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_clock.h"
@@ -453,8 +454,9 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
         if (_left)
             co_return;
         if (!ok || !*ok) {
-            co_await ConfDialog::error(this, ok ? QStringLiteral("set_fail")
-                                                : QStringLiteral("connection_timeout"));
+            co_await ConfDialog::error(
+                this, ok ? failureWordKey(currentController(), QStringLiteral("set_fail"))
+                         : QStringLiteral("connection_timeout"));
             co_return;
         }
         _left = true;

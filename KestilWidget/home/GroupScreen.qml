@@ -90,6 +90,9 @@ GroupScreenModel {
                 ListButton {
                     objectName: "editGroup"
                     width: card.cardWidth
+                    // Its deletion went out: the group is changed no more.
+                    enabled: !Array.from(screen.deletionsSent).includes(screen.sheetGroup)
+                    opacity: enabled ? 1 : 0.4
                     name: "edit_group"
                     icon: "assets/icons/edit_1.svg"
                     iconColor: KestilColors.fontBlack
@@ -104,6 +107,8 @@ GroupScreenModel {
                 ListButton {
                     objectName: "deleteGroup"
                     width: card.cardWidth
+                    enabled: !Array.from(screen.deletionsSent).includes(screen.sheetGroup)
+                    opacity: enabled ? 1 : 0.4
                     name: "delete"
                     icon: "assets/icons/delete.svg"
                     iconColor: KestilColors.alert

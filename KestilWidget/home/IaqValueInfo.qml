@@ -85,9 +85,20 @@ IaqValueInfoModel {
                 visible: row.loading
                 running: visible
             }
+            Text {
+                objectName: "failure"
+                anchors.centerIn: parent
+                visible: !row.loading && row.failureWord !== ""
+                width: Math.min(implicitWidth, parent.width - 20)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                text: Ksys.word(row.failureWord, Ksys.wordRevision)
+                font: KestilStyle.message
+                color: KestilColors.fontBlack
+            }
             ChartLine {
                 objectName: "chart"
-                visible: !row.loading
+                visible: !row.loading && row.failureWord === ""
                 anchors.fill: parent
                 series: row.series
                 hours: row.hours

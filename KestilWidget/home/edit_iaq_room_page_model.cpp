@@ -1,5 +1,6 @@
 #include "KestilWidget/home/edit_iaq_room_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/home/iaq_kinds.h"
@@ -255,7 +256,7 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
     const bool notRead = change->error == QLatin1String("load_fail");
     co_await ConfDialog::error(this, sameName  ? QStringLiteral("same_name")
                                      : notRead ? QStringLiteral("iaq_not_read")
-                                               : refusalWord);
+                                               : failureWordKey(currentController(), refusalWord));
 }
 
 void EditIaqRoomPageModel::back()

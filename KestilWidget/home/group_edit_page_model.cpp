@@ -1,5 +1,6 @@
 #include "KestilWidget/home/group_edit_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/state_provider.h"
@@ -198,11 +199,12 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
         : isNew() ? controller->addGroup(name, icon, mp, targetOf(_tempTarg), targetOf(_valueTarg))
                   : controller->modifyGroup(_groupId, name, icon, mp, targetOf(_tempTarg),
                                             targetOf(_valueTarg));
-    QString result = QStringLiteral("error");
+    // Kept when the handler never runs (a fault of the app's own): a failure, not a lost answer.
+    QString result = QStringLiteral("fail");
     auto handler = [&result](std::optional<bool> ok) {
         result = !ok   ? QStringLiteral("connection_timeout")
                  : *ok ? QStringLiteral("OK")
-                       : QStringLiteral("error");
+                       : failureWordKey(currentController(), QStringLiteral("error"));
     };
     co_await run(std::move(request), handler, {.waiting = true});
     co_return result;
@@ -250,12 +252,22 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
     setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(_groupId) : ready(false);
+    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
+    // answer, and the group is still there.
+    bool answered = false;
     std::optional<bool> deleted;
-    auto handler = [&deleted](std::optional<bool> ok) { deleted = ok; };
+    auto handler = [&answered, &deleted](std::optional<bool> ok) {
+        answered = true;
+        deleted = ok;
+    };
     co_await run(std::move(request), handler, {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);
+    if (!answered) {
+        co_await ConfDialog::error(this, QStringLiteral("fail"));
+        co_return;
+    }
     if (!deleted) {
         // The group may be gone: the page leaves as after a deletion, and the group list reads
         // the groups again at the next login.
@@ -264,7 +276,8 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
         co_return;
     }
     if (!*deleted) {
-        co_await ConfDialog::error(this, QStringLiteral("false"));
+        co_await ConfDialog::error(this,
+                                   failureWordKey(currentController(), QStringLiteral("false")));
         co_return;
     }
     if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))

@@ -24,8 +24,8 @@ void GroupPageModel::readIds()
 {
     KestilController* controller = currentController();
     const QStringList ids = controller ? controller->groupIdList() : QStringList();
-    // A reload empties the groups until the answer comes: once the list shows, an empty
-    // moment (or an empty answer) is the list's own empty view, not the page's.
+    // Once the list shows, an empty answer to a reload is the list's own empty view, not the
+    // page's.
     if (ids == _groupIds || (ids.isEmpty() && !_groupIds.isEmpty()))
         return;
     _groupIds = ids;

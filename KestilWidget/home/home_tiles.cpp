@@ -6,6 +6,7 @@
 #include "KestilLib/kestil_log.h"
 #include "KestilLib/list_models.h"
 #include "KestilLib/point_status.h"
+#include "KestilWidget/automation/tile_request.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
@@ -429,6 +430,10 @@ GroupScreenModel::GroupScreenModel(QQuickItem* parent)
         QPointer<KestilController> controller = currentController();
         if (!controller)
             co_return QVariant(QStringList());
+        // Not logged in: nothing can be read, the groups held are what the controller holds as
+        // far as is known. The screen made at the new login reads them again.
+        if (!controller->channel().isOpen())
+            co_return QVariant(controller->groupIdList());
         const bool loaded = co_await controller->updateGroup();
         if (!loaded || !controller)
             co_return QVariant(QStringList());
@@ -485,28 +490,54 @@ void GroupScreenModel::toggleFavorite(int row)
 
 void GroupScreenModel::edit(const QString& groupId)
 {
-    if (admin())
+    // A group whose deletion went out is changed no more.
+    if (admin() && !_deletionsSent.contains(groupId))
         Navigator::instance().push(Routes::groupEdit(groupId, false));
 }
 
-QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId)
+void GroupScreenModel::markDeletionSent(const QString& groupId, bool sent)
+{
+    if (sent == _deletionsSent.contains(groupId))
+        return;
+    if (sent)
+        _deletionsSent.append(groupId);
+    else
+        _deletionsSent.removeAll(groupId);
+    Q_EMIT deletionsSentChanged();
+}
+
+QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId, QPointer<QObject> sheet)
 {
     const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
     if (confirmed != true)
         co_return false;
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(groupId) : ready(false);
-    std::optional<bool> deleted;
-    auto handler = [&deleted](std::optional<bool> answer) { deleted = answer; };
-    co_await run(std::move(request), handler, {.waiting = true});
-    if (!deleted.value_or(false)) {
-        co_await ConfDialog::error(this, deleted ? QStringLiteral("false")
-                                                 : QStringLiteral("connection_timeout"));
+    markDeletionSent(groupId, true);
+    // From here on this screen may go (made anew at a new login) while the answer waits: only
+    // `self` is read, and the outcome is still told.
+    QPointer<GroupScreenModel> self(this);
+    const TileOutcome outcome = co_await awaitApart(this, std::move(request), true);
+    if (outcome == TileOutcome::Done) {
+        if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
+            bumpReloadTick(*tick);
+        co_return true;
+    }
+    const QString word = tileFailureWord(outcome, QStringLiteral("false"));
+    if (outcome == TileOutcome::Unanswered) {
+        // The group may be gone: its sheet closes, and the page on top says so.
+        if (sheet)
+            QMetaObject::invokeMethod(sheet, "finish", Q_ARG(QVariant, QVariant(true)));
+        tellPageOnTop(word);
+        co_return true;
+    }
+    if (!self) {
+        tellPageOnTop(word);
         co_return false;
     }
-    if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
-        bumpReloadTick(*tick);
-    co_return true;
+    self->markDeletionSent(groupId, false);
+    co_await ConfDialog::error(self.data(), word);
+    co_return false;
 }
 
 void GroupScreenModel::deleteFromSheet(const QString& groupId, QObject* sheet)
@@ -516,7 +547,7 @@ void GroupScreenModel::deleteFromSheet(const QString& groupId, QObject* sheet)
         if (deleted.value_or(false) && target)
             QMetaObject::invokeMethod(target, "finish", Q_ARG(QVariant, QVariant(true)));
     };
-    run(deleteGroup(groupId), close);
+    run(deleteGroup(groupId, target), close);
 }
 
 } // namespace kestil

@@ -170,6 +170,7 @@ class GroupScreenModel : public kestil::KestilScreen
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY loadingChanged)
     Q_PROPERTY(bool admin READ admin CONSTANT)
+    Q_PROPERTY(QStringList deletionsSent READ deletionsSent NOTIFY deletionsSentChanged)
 public:
     explicit GroupScreenModel(QQuickItem* parent = nullptr);
 
@@ -189,21 +190,27 @@ public:
     Q_INVOKABLE void toggleFavorite(int row);
     // The long-press sheet's actions.
     Q_INVOKABLE void edit(const QString& groupId);
-    // Asks, deletes, and answers whether the sheet may close.
-    QCoro::Task<bool> deleteGroup(QString groupId);
+    // Asks, deletes, and answers whether the sheet may close. Its outcome is told even when this
+    // screen went meanwhile; without an answer the sheet closes itself first.
+    QCoro::Task<bool> deleteGroup(QString groupId, QPointer<QObject> sheet = nullptr);
     Q_INVOKABLE void deleteFromSheet(const QString& groupId, QObject* sheet);
+    // The groups whose deletion went out from this screen (their sheet offers no change).
+    QStringList deletionsSent() const { return _deletionsSent; }
 
 Q_SIGNALS:
     void tilesChanged();
     void loadingChanged();
+    void deletionsSentChanged();
 
 protected:
     void componentComplete() override;
 
 private:
     void takeLoad();
+    void markDeletionSent(const QString& groupId, bool sent);
 
     QStringList _groupIds;
+    QStringList _deletionsSent;
     bool _favorite = false;
     IntProvider* _tick;
     FutureProvider* _loading;

@@ -1,5 +1,6 @@
 #include "KestilWidget/home/iaq_value_info_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
@@ -124,6 +125,7 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     const QDate day = built.date();
     const QDateTime end = built.addSecs(3600);
     _loading = true;
+    _failureWord.clear();
     _series->setSeries({});
     Q_EMIT chartChanged();
     KestilController* controller = KestilScreen::currentController();
@@ -131,7 +133,9 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     const bool ac = text(p, "type") == QLatin1String("Ac");
     const std::string attr = ac ? "temp" : "non";
     Json answer = Json::object();
-    if (controller) {
+    // Logged out nothing is asked: no chart, and the row says why.
+    QString failure = failureWordKey(controller, QString());
+    if (failure.isEmpty()) {
         // Named: a task made inside the awaited expression does not outlive it with g++ 12.
         QCoro::Task<Json> request = controller->getTrendData(
             day.year(), day.month(), day.day(), 0, 0, end.date().year(), end.date().month(),
@@ -142,7 +146,8 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
         } catch (...) {
             // No answer in time is no chart rather than a spinner for ever; anything else is a
             // fault, reported as every page task's is, and shows no chart either.
-            KestilScreen::isReplyTimeout(std::current_exception());
+            if (KestilScreen::isReplyTimeout(std::current_exception()))
+                failure = QStringLiteral("connection_timeout");
             answer = Json::object();
         }
     }
@@ -187,6 +192,7 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
         _chartStart = _chartEnd = clock::now();
     }
     _series->setSeries(std::move(series));
+    _failureWord = failure;
     _loading = false;
     Q_EMIT chartChanged();
 }

@@ -36,6 +36,9 @@ class IaqValueInfoModel : public QQuickItem
     Q_PROPERTY(QString valueText READ valueText NOTIFY statusChanged)
     Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY chartChanged)
+    // Why the chart is not drawn: "connection_timeout" (no answer), "disconnected" (not sent);
+    // "" once answered.
+    Q_PROPERTY(QString failureWord READ failureWord NOTIFY chartChanged)
     Q_PROPERTY(QDateTime chartStart READ chartStart NOTIFY chartChanged)
     Q_PROPERTY(int hours READ hours NOTIFY chartChanged)
 
@@ -56,6 +59,7 @@ public:
     QString valueText() const { return _value; }
     ChartSeriesList* series() const { return _series; }
     bool loading() const { return _loading; }
+    QString failureWord() const { return _failureWord; }
     QDateTime chartStart() const { return _chartStart; }
     int hours() const;
 
@@ -80,6 +84,7 @@ private:
     QString _value;
     ChartSeriesList* _series;
     bool _loading = false;
+    QString _failureWord;
     QDateTime _chartStart;
     QDateTime _chartEnd;
     QPointer<PointStatus> _status;

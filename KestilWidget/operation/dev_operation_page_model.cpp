@@ -309,8 +309,51 @@ void DevOperationPageModel::setup()
     _name = json::text(*_record, "name");
     _registerProviders();
     _listen();
+    _followUnsent();
     _rebuild();
     Q_EMIT setupChanged();
+}
+
+void DevOperationPageModel::_followUnsent()
+{
+    connect(&PacedSender::instance(), &PacedSender::unsent, this,
+            [this](PacedSender::Target target, const QString& id, const QString& slot) {
+                if (target != PacedSender::Target::Point || id != _pointId)
+                    return;
+                // The heating set point goes as "sp" in the fan's automatic mode.
+                _unsent.insert(slot == QLatin1String("sp") ? QString(devop::hsp) : slot);
+                _showHeld();
+            });
+    if (KestilController* controller = currentController())
+        connect(controller->loginStatusProvider(), &StateProvider::valueChanged, this,
+                &DevOperationPageModel::_showHeld);
+}
+
+void DevOperationPageModel::_showHeld()
+{
+    KestilController* controller = currentController();
+    if (_unsent.isEmpty() || !controller || controller->loginStatus() != QLatin1String("login"))
+        return;
+    // The new login read the point again: its record and status are the controller's.
+    const std::shared_ptr<Json> record = controller->pointData(_pointId);
+    const Json none = Json::object();
+    const Json& state = _status ? _status->state() : none;
+    const QSet<QString> keys = std::exchange(_unsent, {});
+    _quiet = true;
+    for (const QString& key : keys) {
+        if (key != devop::csp && key != devop::hsp && key != devop::av && key != devop::hum_sp)
+            continue;
+        auto* p = provider<RealProvider>(key);
+        const char* name = key == devop::csp   ? "csp"
+                           : key == devop::hsp ? "hsp"
+                           : key == devop::av  ? "av"
+                                               : "hum_sp";
+        const Json& pushed = field(state, name);
+        const Json& held = pushed.is_number() ? pushed : field(record ? *record : none, name);
+        if (p && held.is_number())
+            p->set(held.get<double>());
+    }
+    _quiet = false;
 }
 
 void DevOperationPageModel::_registerProviders()
@@ -386,7 +429,7 @@ void DevOperationPageModel::_delaySend(const QString& key, const QString& pointI
 void DevOperationPageModel::_changed(const QString& key)
 {
     StateProvider* p = ksys().getProvider(key);
-    if (!p)
+    if (!p || _quiet)
         return;
     const std::string k = key.toStdString();
     const QVariant v = p->value();

@@ -10,6 +10,7 @@
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
@@ -120,6 +121,11 @@ private:
     void _delaySend(const QString& key, const QString& pointId, Json value);
     void _sendNow(Json command);
     void _rebuild();
+    // A value of the page's that did not reach the controller (the link dropped before or under
+    // its send) is not left on its control: once logged in, the control shows what the
+    // controller holds.
+    void _followUnsent();
+    void _showHeld();
     template <typename P> P* provider(const QString& key) const;
 
     QString _pointId;
@@ -131,6 +137,10 @@ private:
     Panel _panel;
     // The point's pushes rebuild the panel once a frame, from the newest record.
     FrameBatch _pushed{[this] { _rebuild(); }};
+    // The keys whose value did not reach the controller, shown again from it at the next login.
+    QSet<QString> _unsent;
+    // Set while the page puts the controller's value back: that is no change to send.
+    bool _quiet = false;
 };
 
 } // namespace kestil

@@ -207,8 +207,21 @@ EnergyManagementPageModel {
                 id: empty
                 objectName: "emptyState"
                 anchors.centerIn: parent
+                visible: page.emptyWord === "no_data_found"
                 icon: "assets/icons/no_data.svg"
-                title: page.emptyWord
+                title: "no_data_found"
+            }
+            // A load without an answer, or not sent, is no "no data": only why.
+            Text {
+                objectName: "failure"
+                anchors.centerIn: parent
+                visible: page.emptyWord !== "" && !empty.visible
+                width: Math.min(implicitWidth, chartColumn.width - 20)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                text: Ksys.word(page.emptyWord, Ksys.wordRevision)
+                font: KestilStyle.sized(24, 400, Ksys.wordRevision)
+                color: KestilColors.fontBlack
             }
         }
     }

@@ -72,10 +72,21 @@ HistoryPageModel {
         EmptyScreen {
             objectName: "emptyState"
             anchors.centerIn: parent
-            visible: page.listState === "empty"
+            visible: page.listState === "empty" && page.emptyMessage === ""
             icon: "assets/icons/no_data.svg"
             title: "no_data_found"
-            message: page.emptyMessage
+        }
+        // A day not read is no empty day: only why it was not.
+        Text {
+            objectName: "failure"
+            anchors.centerIn: parent
+            visible: page.listState === "empty" && page.emptyMessage !== ""
+            width: Math.min(implicitWidth, parent.width - 20)
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            text: Ksys.word(page.emptyMessage, Ksys.wordRevision)
+            font: KestilStyle.sized(24, 400, Ksys.wordRevision)
+            color: KestilColors.fontBlack
         }
         ListView {
             id: list

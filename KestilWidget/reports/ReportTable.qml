@@ -30,7 +30,10 @@ Item {
         objectName: "timeout"
         anchors.centerIn: parent
         visible: area.report.tableState === "error"
-        text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        width: Math.min(implicitWidth, area.width - 20)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        text: Ksys.word(area.report.failureWord, Ksys.wordRevision)
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }

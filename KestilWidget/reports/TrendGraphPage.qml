@@ -155,11 +155,23 @@ TrendGraphPageModel {
         }
         EmptyScreen {
             objectName: "emptyState"
-            visible: page.chartState === "error" || page.chartState === "empty"
+            visible: page.chartState === "empty"
             anchors.horizontalCenter: parent.horizontalCenter
-            y: page.chartState === "empty" ? 100 : (parent.height - height) / 2
+            y: 100
             icon: "assets/icons/no_data.svg"
             title: "no_data_found"
+        }
+        // No answer is no "no data": the controller may hold data for the period.
+        Text {
+            objectName: "failure"
+            visible: page.chartState === "error"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 20)
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            text: Ksys.word(page.failureWord, Ksys.wordRevision)
+            font: KestilStyle.sized(24, 400, Ksys.wordRevision)
+            color: KestilColors.fontBlack
         }
         Flickable {
             objectName: "chartScroll"

@@ -1,5 +1,6 @@
 #include "KestilWidget/reports/energy_management_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
@@ -132,6 +133,13 @@ void EnergyManagementPageModel::setup()
     Q_EMIT unitChanged();
     // The first load: the day tab, today.
     reload();
+    readAgainAtLogin(
+        controller, this,
+        [this] {
+            return _running == 0 && !_emptyWord.isEmpty() &&
+                   _emptyWord != QLatin1String("no_data_found");
+        },
+        [this] { reload(); });
 }
 
 QVariantList EnergyManagementPageModel::meterItems() const
@@ -237,7 +245,7 @@ QCoro::Task<void> EnergyManagementPageModel::getChartData(QString tab)
         if (serial == _loadSerial)
             takeAnswer(tab, day, answer);
     };
-    co_await run(std::move(request), std::move(handler), {.waiting = true});
+    co_await run(std::move(request), std::move(handler), {.waiting = true, .leavable = true});
     if (!self)
         co_return;
     if (--_running == 0)
@@ -258,7 +266,9 @@ void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
     const Json& data = answer ? *answer : empty;
     if (_chartData)
         _chartData->set(energy_report::exportRows(tab, day, data, records));
-    _emptyWord = answer ? QStringLiteral("no_data_found") : QStringLiteral("connection_timeout");
+    // "No data" only from the controller: not for a load without an answer or not sent.
+    _emptyWord = answer ? failureWordKey(controller, QStringLiteral("no_data_found"))
+                        : QStringLiteral("connection_timeout");
     _pointList->set(energy_report::chartSeries(tab, data, records, _monthNames,
                                                ksys().getWord(QStringLiteral("total"))));
     Q_EMIT chartChanged();

@@ -24,7 +24,9 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::ChartSeriesList* series READ series NOTIFY chartChanged)
     // Set to the time in ms when a load ends: the view then shows the picker of the tab loaded.
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
-    // The word of the empty chart area: "no_data_found", or "connection_timeout".
+    // The word of the empty chart area: "no_data_found" (answered without data),
+    // "connection_timeout" (no answer) or "disconnected" (not sent); "" before the first load
+    // ended.
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
     // The save button: only with export rows.
     Q_PROPERTY(bool canExport READ canExport NOTIFY chartChanged)
@@ -89,7 +91,7 @@ private:
     QString _type = QStringLiteral("E");
     QString _currentTab = QStringLiteral("day");
     QString _unit;
-    QString _emptyWord = QStringLiteral("no_data_found");
+    QString _emptyWord;
     QStringList _meters;
     QStringList _monthNames;
     bool _loading = true;

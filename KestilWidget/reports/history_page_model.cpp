@@ -1,10 +1,10 @@
 #include "KestilWidget/reports/history_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
-#include "KestilLib/request_failure.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
@@ -15,13 +15,10 @@ namespace kestil {
 
 namespace {
 
-// Without a current controller the day's request fails, quietly: it is no timeout.
-const char* const kNoController = "no current controller";
-
 QCoro::Task<QVariant> readDay(QPointer<KestilController> controller, QDate day)
 {
-    if (!controller)
-        throw RequestFailure(kNoController);
+    // Logged out nothing is asked: an empty answer would read as an empty day.
+    requireLogin(controller);
     Json answer = co_await controller->readHistory(day.year(), day.month(), day.day());
     co_return QVariant::fromValue(std::make_shared<const Json>(std::move(answer)));
 }
@@ -65,6 +62,10 @@ HistoryPageModel::HistoryPageModel(QQuickItem* parent)
     // The rows hold words: a new language writes them again.
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &HistoryPageModel::rebuild);
     _historyRequest->run();
+    readAgainAtLogin(
+        currentController(), this,
+        [this] { return !_historyRequest->loading() && !_historyRequest->error().isEmpty(); },
+        [this] { _historyRequest->run(); });
 }
 
 QString HistoryPageModel::listState() const
@@ -77,9 +78,7 @@ QString HistoryPageModel::listState() const
 QString HistoryPageModel::emptyMessage() const
 {
     const QString error = _historyRequest->error();
-    return error.isEmpty() || error == QLatin1String(kNoController)
-               ? QString()
-               : QStringLiteral("connection_timeout");
+    return error.isEmpty() ? QString() : readFailureWordKey(error);
 }
 
 HistoryFilter HistoryPageModel::filter() const

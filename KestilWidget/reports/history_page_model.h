@@ -20,7 +20,8 @@ class HistoryPageModel : public kestil::KestilScreen
     Q_PROPERTY(bool reverseOrder READ reverseOrder NOTIFY reverseOrderChanged)
     // "loading", "empty" (nothing passes, or the request failed) or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listStateChanged)
-    // The empty state's message: "connection_timeout" after a reply that never came, else "".
+    // Why the day is empty when it was not read: "connection_timeout" after a reply that never
+    // came, "disconnected" when it could not be sent; "" for a day read.
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY listStateChanged)
     Q_PROPERTY(kestil::HistoryListModel* rows READ rows CONSTANT)
 

@@ -1,5 +1,6 @@
 #include "KestilWidget/reports/report_table_screen.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/reports/csv_report.h"
@@ -37,7 +38,11 @@ void ReportTableScreen::addPeriodProviders(const std::function<void()>& between)
 
 void ReportTableScreen::start()
 {
-    _reportProvider->setProducer([this] { return wrapped(ask(currentController(), period())); });
+    _reportProvider->setProducer([this] {
+        // Logged out nothing is asked: an empty answer would read as no data.
+        requireLogin(currentController());
+        return wrapped(ask(currentController(), period()));
+    });
     for (StateProvider* source :
          std::initializer_list<StateProvider*>{_date, _yearMonth, _year, _tab})
         if (source)
@@ -47,6 +52,10 @@ void ReportTableScreen::start()
     connect(_reportProvider, &FutureProvider::loadingChanged, this, &ReportTableScreen::refresh);
     connect(_reportProvider, &FutureProvider::errorChanged, this, &ReportTableScreen::refresh);
     _reportProvider->run();
+    readAgainAtLogin(
+        currentController(), this,
+        [this] { return !_reportProvider->loading() && !_reportProvider->error().isEmpty(); },
+        [this] { _reportProvider->run(); });
 }
 
 table_report::Period ReportTableScreen::period() const
@@ -54,6 +63,11 @@ table_report::Period ReportTableScreen::period() const
     const QVariantList pair = _yearMonth ? _yearMonth->get() : QVariantList();
     return {selectedTab(), _date ? _date->get().date() : QDate(), pair.value(0).toInt(),
             pair.value(1).toInt(), _year ? _year->get() : QString()};
+}
+
+QString ReportTableScreen::failureWord() const
+{
+    return readFailureWordKey(_reportProvider->error());
 }
 
 QString ReportTableScreen::tableState() const

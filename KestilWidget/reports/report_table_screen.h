@@ -18,8 +18,10 @@ class ReportTableScreen : public kestil::KestilScreen
     QML_ELEMENT
     QML_UNCREATABLE("the base of the table reports")
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
-    // "loading", "error" (no reply in time), "empty" or "data".
+    // "loading", "error" (no answer, or not sent), "empty" (answered without rows) or "data".
     Q_PROPERTY(QString tableState READ tableState NOTIFY tableStateChanged)
+    // The word of the "error" state: "connection_timeout" or "disconnected".
+    Q_PROPERTY(QString failureWord READ failureWord NOTIFY tableStateChanged)
     Q_PROPERTY(kestil::ReportTableModel* rows READ rows CONSTANT)
     // The save button: only with an answer shown.
     Q_PROPERTY(bool canExport READ canExport NOTIFY tableStateChanged)
@@ -27,6 +29,7 @@ class ReportTableScreen : public kestil::KestilScreen
 public:
     int selectedTab() const { return _tab ? int(_tab->get()) : 0; }
     QString tableState() const;
+    QString failureWord() const;
     ReportTableModel* rows() const { return _rows; }
     bool canExport() const { return _shown.has_value(); }
     FutureProvider* reportProvider() const { return _reportProvider; }

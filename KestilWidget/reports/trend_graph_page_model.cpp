@@ -1,9 +1,9 @@
 #include "KestilWidget/reports/trend_graph_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
-#include "KestilLib/request_failure.h"
 #include "KestilWidget/charts/chart_state.h"
 #include "KestilWidget/reports/trend_report.h"
 #include "KestilWidget/shell/kestil_icons.h"
@@ -13,8 +13,6 @@
 namespace kestil {
 
 namespace {
-
-const char* const kNoController = "no current controller";
 
 QStringList texts(const QVariantList& list)
 {
@@ -48,8 +46,8 @@ QStringList idsOf(const Json& data)
 QCoro::Task<QVariant> askTrend(QPointer<KestilController> controller, QString category,
                                QStringList selection, QDateTime start, QDateTime end)
 {
-    if (!controller)
-        throw RequestFailure(kNoController);
+    // Logged out nothing is asked: an empty answer would read as no data.
+    requireLogin(controller);
     const Json pointList = co_await controller->getPointListTrend();
     Json rows = trend_report::buildTrendRows(category, selection, pointList);
     Json data = Json::object();
@@ -129,6 +127,10 @@ TrendGraphPageModel::TrendGraphPageModel(QQuickItem* parent)
     connect(_trendRequest, &FutureProvider::errorChanged, this,
             &TrendGraphPageModel::chartStateChanged);
     _trendRequest->run();
+    readAgainAtLogin(
+        currentController(), this,
+        [this] { return !_trendRequest->loading() && !_trendRequest->error().isEmpty(); },
+        [this] { _trendRequest->run(); });
 }
 
 QCoro::Task<QVariant> TrendGraphPageModel::request()
@@ -179,6 +181,11 @@ QString TrendGraphPageModel::chartState() const
     if (!_trendRequest->error().isEmpty())
         return QStringLiteral("error");
     return _series->count() > 0 ? QStringLiteral("data") : QStringLiteral("empty");
+}
+
+QString TrendGraphPageModel::failureWord() const
+{
+    return readFailureWordKey(_trendRequest->error());
 }
 
 QString TrendGraphPageModel::leftLabel() const

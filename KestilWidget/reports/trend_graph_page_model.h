@@ -25,8 +25,10 @@ class TrendGraphPageModel : public kestil::KestilScreen
     Q_PROPERTY(QDateTime startTime READ startTime NOTIFY requestStarted)
     Q_PROPERTY(QDateTime endTime READ endTime NOTIFY requestStarted)
     Q_PROPERTY(QString leftLabel READ leftLabel NOTIFY requestStarted)
-    // "loading", "error", "empty" or "data".
+    // "loading", "error" (no answer, or not sent), "empty" (answered without data) or "data".
     Q_PROPERTY(QString chartState READ chartState NOTIFY chartStateChanged)
+    // The word of the "error" state: "connection_timeout" or "disconnected".
+    Q_PROPERTY(QString failureWord READ failureWord NOTIFY chartStateChanged)
     Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
     // Bumped by every answer shown: the view makes a new chart for it.
     Q_PROPERTY(int chartRevision READ chartRevision NOTIFY chartStateChanged)
@@ -44,6 +46,7 @@ public:
     QDateTime endTime() const { return _endTime; }
     QString leftLabel() const;
     QString chartState() const;
+    QString failureWord() const;
     ChartSeriesList* series() const { return _series; }
     int chartRevision() const { return _chartRevision; }
     QVariantList deviceItems() const;

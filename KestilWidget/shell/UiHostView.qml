@@ -12,20 +12,26 @@ Item {
     // The page stack whose page on top takes the keys when a popup's opener has gone.
     property StackView pages: null
 
-    // ---- Waiting overlay: modal, not dismissible, a spinner in the middle.
+    // ---- Waiting overlay: modal, not dismissible, a spinner in the middle. Nothing under it takes
+    // a key or a tap, a sheet or dialog opened before it included; only a read that may be left
+    // lets the back keys and the page's back arrow through.
     Popup {
         id: waitingOverlay
         objectName: "waitingOverlay"
         parent: Overlay.overlay
-        anchors.centerIn: parent
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
         modal: true
         dim: true
         closePolicy: Popup.NoAutoClose
         visible: UiHost.waitingVisible
-        // The keys too stay off the page behind it while it waits, and go back where they were;
-        // to the page now on top when the page under it changed meanwhile, as for the other
-        // popups.
         focus: true
+        // Above every popup open when it shows (they were made before it); a popup opened while it
+        // shows goes above it (see openPopup).
+        z: 1
         property Item focusBefore: null
         property string openedOver
         onAboutToShow: {
@@ -34,16 +40,109 @@ Item {
         }
         onClosed: host.giveKeysBack(focusBefore, openedOver)
         // Gone the moment the wait ends: a fading dimmer, unseen, would still take the next tap.
+        enter: null
         exit: null
         background: null
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.1) }
+
+        Item {
+            id: keySink
+            objectName: "waitingKeys"
+            anchors.fill: parent
+            focus: true
+            // Taken before any shortcut (a sheet's Escape, the app's back keys) can see it.
+            Keys.onShortcutOverride: event => event.accepted = true
+            Keys.onPressed: event => {
+                event.accepted = true
+                if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                        || event.matches(StandardKey.Back)) // qmllint disable unqualified
+                    host.leaveWaitingPage()
+            }
+            Keys.onReleased: event => event.accepted = true
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onClicked: mouse => {
+                    const back = host.waitingPageBack()
+                    if (!back)
+                        return
+                    const at = back.mapToItem(keySink, 0, 0)
+                    if (mouse.x >= at.x && mouse.x < at.x + back.width && mouse.y >= at.y
+                            && mouse.y < at.y + back.height)
+                        host.leaveWaitingPage()
+                }
+                onWheel: wheel => wheel.accepted = true
+            }
+        }
         // Follows `opened`: `visible` can stay true from one opening to the next, and a
         // spinner whose running never changes is not drawn again.
         BusyIndicator {
             objectName: "waitingSpinner"
+            anchors.centerIn: parent
             running: waitingOverlay.opened
             Material.accent: KestilColors.active
         }
+    }
+    // The page on top when the overlay holds only its reads, else null.
+    function waitingPage() {
+        const page = host.pages ? host.pages.currentItem : null
+        return page && UiHost.mayLeave(page) ? page : null
+    }
+    // That page's back arrow, when it shows one that takes taps.
+    function waitingPageBack() {
+        const page = waitingPage()
+        return page ? findShown(page, item => item.objectName === "backButton"
+                                                || item.objectName === "back") : null
+    }
+    function findShown(item, matches) {
+        if (!item.visible || !item.enabled)
+            return null
+        if (matches(item))
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findShown(item.children[i], matches)
+            if (found)
+                return found
+        }
+        return null
+    }
+    // Leaves the page on top as its back arrow does, when the overlay waits only on its reads.
+    function leaveWaitingPage() {
+        const page = waitingPage()
+        if (page)
+            Navigator.back(page)
+    }
+    // Whether `item` may keep the keys while the overlay shows: inside it, or inside a popup
+    // opened over it.
+    function keysAllowedWhileWaiting(item) {
+        const layer = waitingOverlay.parent
+        for (let at = item; at; at = at.parent) {
+            if (at === keySink)
+                return true
+            if (at.parent === layer)
+                return at.z > waitingOverlay.z
+        }
+        return false
+    }
+    // Whatever takes the keys while the overlay shows (a dialog closing under it gives them back
+    // to its sheet, a page shown meanwhile takes them) hands them on to the overlay; they go back
+    // there once it closes.
+    function holdKeysWhileWaiting(item) {
+        if (!waitingOverlay.visible || !item || keysAllowedWhileWaiting(item))
+            return
+        // The window's own items (while the focus moves into the overlay) are no place to go
+        // back to.
+        if (host.onPageOrPopup(item))
+            waitingOverlay.focusBefore = item
+        keySink.forceActiveFocus()
+    }
+    function onPageOrPopup(item) {
+        const layer = waitingOverlay.parent
+        for (let at = item; at; at = at.parent) {
+            if (at === host.pages || at.parent === layer)
+                return true
+        }
+        return false
     }
 
     // ---- Confirmation dialogs.
@@ -200,6 +299,7 @@ Item {
     Connections {
         target: host.Window.window
         function onActiveFocusItemChanged() {
+            host.holdKeysWhileWaiting(host.Window.activeFocusItem)
             host.showFocused(host.Window.activeFocusItem)
         }
     }
@@ -308,6 +408,9 @@ Item {
     // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
     function openPopup(component: Component, properties: var) {
         properties.focusBefore = host.Window.activeFocusItem
+        // Opened while the overlay shows (a word about the wait): above it.
+        if (waitingOverlay.visible)
+            properties.z = waitingOverlay.z + 1
         const popup = component.createObject(host, properties) as HostPopup
         popup.keysToGiveBack.connect(host.giveKeysBack)
         popup.open()

@@ -76,6 +76,7 @@ KestilScreen::KestilScreen(QQuickItem* parent) : QQuickItem(parent)
 {
     connect(&ksys(), &GlobalAccess::currentControllerChanged, this,
             &KestilScreen::watchConnectionStatus);
+    connect(&Navigator::instance(), &Navigator::routesChanged, this, &KestilScreen::checkLeft);
 }
 
 KestilScreen::~KestilScreen()
@@ -147,13 +148,29 @@ void KestilScreen::closeOwnPage()
     closeOwnPage(QString());
 }
 
-void KestilScreen::closeOwnPage(const QString& downTo)
+void KestilScreen::setLeaving()
 {
     const bool was = busy();
     _leaving = true;
     if (!was)
         Q_EMIT busyChanged();
-    if (Navigator::instance().close(this) && !downTo.isEmpty())
+}
+
+void KestilScreen::checkLeft()
+{
+    if (!Navigator::instance().hasLeft(this))
+        return;
+    setLeaving();
+    closeWaitingScreen();
+}
+
+void KestilScreen::closeOwnPage(const QString& downTo)
+{
+    // A page the navigator keeps (its last route, or one it was never told of) stays usable.
+    if (!Navigator::instance().close(this))
+        return;
+    setLeaving();
+    if (!downTo.isEmpty())
         Navigator::instance().popUntil(downTo);
 }
 
@@ -249,10 +266,13 @@ QVariantMap KestilScreen::createDeviceMap(const QStringList& types, const QStrin
     return toVariant(createDeviceMap(toSet(types), toSet(except))).toMap();
 }
 
-KestilScreen::WaitingGuard::WaitingGuard(KestilScreen* screen) : _screen(screen)
+KestilScreen::WaitingGuard::WaitingGuard(KestilScreen* screen, bool leavable) : _screen(screen)
 {
-    if (_screen)
-        _screen->showWaitingScreen();
+    if (!_screen)
+        return;
+    _screen->showWaitingScreen();
+    if (leavable)
+        UiHost::instance().setWaitingLeavable(_screen);
 }
 
 KestilScreen::WaitingGuard::~WaitingGuard()

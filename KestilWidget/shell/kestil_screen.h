@@ -40,6 +40,9 @@ struct PageRunOptions
 {
     // Show the waiting overlay while the task runs.
     bool waiting = false;
+    // The task only reads: the page may be left under its overlay (the back keys, the back
+    // arrow), and then its answer is dropped.
+    bool leavable = false;
 };
 
 // Subclasses name it with its namespace (`public kestil::KestilScreen`): the QML type registrar
@@ -84,8 +87,8 @@ public:
     // The error dialog with that word over the page on top, which is its opener, awaited by
     // nobody: what a page that has just left says.
     static void tellPageOnTop(const QString& wordKey);
-    // True once the page closed itself: it is leaving, and sends nothing more (its save after its
-    // record was deleted).
+    // True once the page closed itself or left the navigator's stack otherwise (a pop, a
+    // replace): it is leaving, and sends nothing more (its save after its record was deleted).
     bool leaving() const { return _leaving; }
     // A request of the page waits, or the page is leaving: whatever would send, ask or open
     // something does nothing.
@@ -129,7 +132,7 @@ public:
         Outcome outcome{};
         bool bug = false;
         {
-            WaitingGuard guard(options.waiting ? this : nullptr);
+            WaitingGuard guard(options.waiting ? this : nullptr, options.leavable);
             try {
                 if constexpr (std::is_void_v<T>) {
                     co_await std::move(task);
@@ -145,7 +148,7 @@ public:
                 bug = !isReplyTimeout(std::current_exception());
             }
         }
-        if (!self)
+        if (!self || (options.leavable && self->leaving()))
             throw OpenerGone();
         if (bug)
             co_return;
@@ -198,7 +201,7 @@ private:
     class WaitingGuard
     {
     public:
-        explicit WaitingGuard(KestilScreen* screen);
+        WaitingGuard(KestilScreen* screen, bool leavable);
         ~WaitingGuard();
         WaitingGuard(const WaitingGuard&) = delete;
         WaitingGuard& operator=(const WaitingGuard&) = delete;
@@ -209,6 +212,10 @@ private:
     static bool isOpenerGone(std::exception_ptr error);
 
     void setWaiting(bool waiting);
+    void setLeaving();
+    // A page whose entry left the stack is leaving, and its overlay goes at once: the page that
+    // is now on top does not wait for it.
+    void checkLeft();
     void setDisconnected(bool disconnected);
     DeviceListSource deviceSource() const;
 

@@ -230,6 +230,14 @@ bool Navigator::close(const QObject* item)
     return false;
 }
 
+bool Navigator::hasLeft(const QObject* page) const
+{
+    for (auto it = _pages.cbegin(); it != _pages.cend(); ++it)
+        if (page && it.value() == page)
+            return !holds(it.key());
+    return false;
+}
+
 void Navigator::popUntil(const QString& route)
 {
     int keep = 1;

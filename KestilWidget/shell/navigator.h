@@ -71,6 +71,9 @@ public:
     // when that page has already left the stack, or is its last route; nothing either, with a
     // warning, for a page no entry was attached to.
     bool close(const QObject* item);
+    // True once the entry `page` was made for is off the stack (its item may still be going);
+    // false for a page no entry was attached to.
+    bool hasLeft(const QObject* page) const;
     // The stack view names the page it made for each change: the token of the entry on top when
     // the change was asked, then the page once made.
     Q_INVOKABLE QString entryToken() const;

@@ -94,19 +94,42 @@ bool UiHost::openWaiting(const QObject* owner)
     if (!owner || _waitingOwners.contains(owner))
         return false;
     const bool wasVisible = waitingVisible();
+    const bool wasLeavable = waitingLeavable();
     _waitingOwners.insert(owner);
-    if (!wasVisible)
+    if (!wasVisible || wasLeavable)
         Q_EMIT waitingVisibleChanged();
     return true;
 }
 
 bool UiHost::closeWaiting(const QObject* owner)
 {
+    const bool wasLeavable = waitingLeavable();
+    _leavableOwners.remove(owner);
     if (!_waitingOwners.remove(owner))
         return false;
-    if (!waitingVisible())
+    if (!waitingVisible() || waitingLeavable() != wasLeavable)
         Q_EMIT waitingVisibleChanged();
     return true;
+}
+
+void UiHost::setWaitingLeavable(const QObject* owner)
+{
+    if (!_waitingOwners.contains(owner) || _leavableOwners.contains(owner))
+        return;
+    const bool was = waitingLeavable();
+    _leavableOwners.insert(owner);
+    if (waitingLeavable() != was)
+        Q_EMIT waitingVisibleChanged();
+}
+
+bool UiHost::waitingLeavable() const
+{
+    return waitingVisible() && _leavableOwners.size() == _waitingOwners.size();
+}
+
+bool UiHost::mayLeave(QObject* page) const
+{
+    return page && waitingLeavable() && _leavableOwners.contains(page);
 }
 
 // The await of one id's answer. Answers are kept by id, and each id wakes only its own waiter,

@@ -82,6 +82,8 @@ class UiHost : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool waitingVisible READ waitingVisible NOTIFY waitingVisibleChanged)
+    // Every wait under the overlay is a read that may be left (see mayLeave).
+    Q_PROPERTY(bool waitingLeavable READ waitingLeavable NOTIFY waitingVisibleChanged)
 
 public:
     // No default: QML must take the host in use from create().
@@ -100,6 +102,12 @@ public:
     virtual bool closeWaiting(const QObject* owner);
     bool isWaiting(const QObject* owner) const { return _waitingOwners.contains(owner); }
     bool waitingVisible() const { return !_waitingOwners.isEmpty(); }
+    // The owner's wait only reads: the back keys and the back arrow leave its page under the
+    // overlay, and its answer is dropped. Ends when the owner closes its overlay.
+    void setWaitingLeavable(const QObject* owner);
+    bool waitingLeavable() const;
+    // The overlay holds nothing but reads, and `page` is waiting on one of them.
+    Q_INVOKABLE bool mayLeave(QObject* page) const;
 
     // Each popup is asked for by its `opener`: when the opener is destroyed before the answer was
     // taken, the popup closes and the await throws OpenerGone. With a null opener it belongs to
@@ -161,6 +169,7 @@ private:
     // Ids whose opener went before their waiter was resumed.
     QSet<int> _abandoned;
     QSet<const QObject*> _waitingOwners;
+    QSet<const QObject*> _leavableOwners;
     QSet<int> _pending;
     QHash<int, QVariant> _results;
     // The one coroutine waiting for each id's answer, until it is resumed; the host owns it

@@ -13,6 +13,23 @@ UserAdminPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
+    // The title bar shows whatever the list's state, so the page can always be left.
+    PageTitleBar {
+        id: titleBar
+        title: "user_admin"
+        onBackClicked: Navigator.pop()
+        trailing: Component {
+            StdIconButton {
+                objectName: "addButton"
+                visible: page.listState === "loaded"
+                asset: "assets/icons/add.svg"
+                iconColor: KestilColors.fontBlack
+                iconSize: 24
+                size: 56
+                onClicked: page.add()
+            }
+        }
+    }
     BusyIndicator {
         objectName: "loading"
         anchors.centerIn: parent
@@ -22,35 +39,23 @@ UserAdminPageModel {
     Text {
         objectName: "timeout"
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 20)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         visible: page.listState === "failed"
         text: Ksys.word("connection_timeout", Ksys.wordRevision)
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }
     Item {
-        anchors.fill: parent
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         visible: page.listState === "loaded"
-        PageTitleBar {
-            id: titleBar
-            title: "user_admin"
-            onBackClicked: Navigator.pop()
-            trailing: Component {
-                StdIconButton {
-                    objectName: "addButton"
-                    asset: "assets/icons/add.svg"
-                    iconColor: KestilColors.fontBlack
-                    iconSize: 24
-                    size: 56
-                    onClicked: page.add()
-                }
-            }
-        }
         Flickable {
             objectName: "accountList"
-            anchors.top: titleBar.bottom
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
+            anchors.fill: parent
             contentHeight: list.implicitHeight
             clip: true
             Column {

@@ -66,6 +66,10 @@ VersionInfoPageModel {
                 objectName: "result"
                 visible: page.resultVisible
                 anchors.horizontalCenter: parent.horizontalCenter
+                // A longer outcome wraps rather than running off a narrow window.
+                width: Math.min(implicitWidth, parent.width - 20)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word(page.resultKey, Ksys.wordRevision)
                 font: KestilStyle.title
                 color: KestilColors.fontBlack

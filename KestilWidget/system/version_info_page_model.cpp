@@ -1,5 +1,6 @@
 #include "KestilWidget/system/version_info_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/conf_dialog.h"
@@ -58,7 +59,8 @@ QCoro::Task<void> VersionInfoPageModel::checkTask()
                      const QString answer = reply.value_or(QStringLiteral("fail"));
                      // A check that failed is no proof that the controller is up to date.
                      if (answer == QLatin1String("fail")) {
-                         _resultKey->set(reply ? QStringLiteral("update_fail")
+                         _resultKey->set(reply ? failureWordKey(currentController(),
+                                                                QStringLiteral("update_fail"))
                                                : QStringLiteral("connection_timeout"));
                          _resultVisible->set(true);
                          co_return;
@@ -82,8 +84,12 @@ QCoro::Task<void> VersionInfoPageModel::updateController()
     co_await run(std::move(request),
                  [this](std::optional<bool> accepted) {
                      _resultVisible->set(true);
-                     _resultKey->set(accepted.value_or(false) ? QStringLiteral("update_comp")
-                                                              : QStringLiteral("update_fail"));
+                     // An update restarts the controller and may well drop the link before
+                     // its answer: without one the outcome is not known.
+                     _resultKey->set(!accepted   ? QStringLiteral("update_unknown")
+                                     : *accepted ? QStringLiteral("update_comp")
+                                                 : failureWordKey(currentController(),
+                                                                  QStringLiteral("update_fail")));
                  },
                  {.waiting = controller != nullptr});
 }

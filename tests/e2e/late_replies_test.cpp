@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -90,6 +91,14 @@ const Editor changeoverEditor{.menuEntry = "entry_change_over",
                               .ready = "member_p024",
                               .command = "changeover",
                               .sub = "delete"};
+// A group in the mode "vote": its heat override switch and the members' weights show.
+const Editor voteChangeoverEditor{.menuEntry = "entry_change_over",
+                                  .listPage = "ChangeoverPage",
+                                  .row = "program_cog001",
+                                  .editorPage = "EditChangeoverPage",
+                                  .ready = "member_p001",
+                                  .command = "changeover",
+                                  .sub = "delete"};
 const Editor accountEditor{.menuEntry = "entry_user_admin",
                            .listPage = "UserAdminPage",
                            .row = "account_user1",
@@ -130,11 +139,8 @@ const Case deletionCases[] = {
      .sheetItem = "multiRow0"},
     // Nothing opens over the room editor meanwhile.
     {.name = "IaqRoom", .editor = roomEditor, .saves = {"save_json"}},
-    {.name = "Changeover",
-     .editor = changeoverEditor,
-     .saves = {"modify", "add"},
-     .sheetOpener = "addMembers",
-     .sheetItem = "memberList"},
+    // Its members' "+" is held with its buttons: nothing opens over it meanwhile.
+    {.name = "Changeover", .editor = changeoverEditor, .saves = {"modify", "add"}},
 };
 
 // A deletion (or a new account's add) held, then refused.
@@ -149,6 +155,8 @@ struct HeldCase
     // Rows and buttons that open a page over the editor, and the page the first opens.
     std::vector<const char*> openers = {};
     const char* openedPage = nullptr;
+    // Controls beside the buttons that are held too (drawn faded, a tap changes nothing).
+    std::vector<const char*> held = {};
 };
 
 const HeldCase heldCases[] = {
@@ -166,8 +174,9 @@ const HeldCase heldCases[] = {
      .openers = {"action_06:30", "addAction"},
      .openedPage = "ScheduleActionPage"},
     {.name = "ChangeoverDeletion",
-     .editor = changeoverEditor,
-     .saves = {{"changeover", "modify"}, {"changeover", "add"}}},
+     .editor = voteChangeoverEditor,
+     .saves = {{"changeover", "modify"}, {"changeover", "add"}},
+     .held = {"horSwitch", "addMembers", "modeSelector", "weight_p001"}},
     // A save writes the room file too.
     {.name = "RoomDeletion",
      .editor = roomEditor,
@@ -360,6 +369,27 @@ protected:
         const qreal ratio = all.devicePixelRatio();
         return all.copy(QRectF(at.topLeft() * ratio, at.size() * ratio).toAlignedRect());
     }
+    // The same picture, but for rounding: the OpenGL renderer blends a few edge pixels of a text
+    // one level apart once its item's opacity went down and back (it batches the item otherwise
+    // meanwhile). A faded button differs by far more.
+    static bool sameDrawing(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size() || a.isNull())
+            return false;
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+        const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < x.height(); ++row) {
+            const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+            const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+            for (int col = 0; col < x.width(); ++col)
+                if (std::abs(qRed(p[col]) - qRed(q[col])) > 2 ||
+                    std::abs(qGreen(p[col]) - qGreen(q[col])) > 2 ||
+                    std::abs(qBlue(p[col]) - qBlue(q[col])) > 2 ||
+                    std::abs(qAlpha(p[col]) - qAlpha(q[col])) > 2)
+                    return false;
+        }
+        return true;
+    }
     // The frames after the `from`th of these commands, each with its sub (any when empty).
     std::vector<Json> framesOf(const std::vector<std::pair<std::string, std::string>>& requests,
                                size_t from)
@@ -372,9 +402,9 @@ protected:
     }
 };
 
-// While the request is held and then refused: Back, Save and Delete drawn disabled; their taps,
-// Enter in a field, Escape and the rows do nothing. After the refusal they are drawn as before,
-// a row opens its page and Enter saves.
+// While the request is held and then refused: Back, Save, Delete and the case's held controls
+// drawn disabled; their taps, Enter in a field, Escape and the rows do nothing. After the refusal
+// they are drawn as before, a row opens its page and Enter saves.
 TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
 {
     const HeldCase& c = GetParam();
@@ -396,9 +426,10 @@ TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
 
     // The buttons as drawn before, each scrolled into view once.
     std::map<std::string, QImage> before;
-    const std::vector<const char*> buttons =
+    std::vector<const char*> buttons =
         c.editor.row ? std::vector<const char*>{"backButton", "saveButton", "deleteButton"}
                      : std::vector<const char*>{"backButton", "saveButton"};
+    buttons.insert(buttons.end(), c.held.begin(), c.held.end());
     for (const char* button : buttons) {
         QQuickItem* it = findItem(editor, button);
         ASSERT_TRUE(bringIn(editor, it)) << button;
@@ -427,7 +458,7 @@ TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
         ASSERT_TRUE(bringIn(editor, it)) << button;
         settle();
         // Compared, not printed: a failure would print the images' bytes.
-        EXPECT_TRUE(drawn(it) != before[button]) << button << " is drawn as usable";
+        EXPECT_FALSE(sameDrawing(drawn(it), before[button])) << button << " is drawn as usable";
         EXPECT_TRUE(tap(window, it)) << button;
     }
     pressKey(window, Qt::Key_Escape);
@@ -450,7 +481,7 @@ TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
         QQuickItem* it = findItem(editor, button);
         ASSERT_TRUE(bringIn(editor, it)) << button;
         settle();
-        EXPECT_TRUE(drawn(it) == before[button]) << button << " is not drawn as before";
+        EXPECT_TRUE(sameDrawing(drawn(it), before[button])) << button << " is not drawn as before";
     }
     screen.shot(QStringLiteral("busy-%1-refused.png").arg(QLatin1String(c.name)));
     if (!c.openers.empty()) {

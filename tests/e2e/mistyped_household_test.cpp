@@ -600,9 +600,10 @@ std::string recordNamed(const Json& inner, bool deletion)
 // The plain household walked as above while the controller closes the link at seeded moments: on
 // a page, under an editor's sheet or its delete question, under a tile's "More" sheet or the
 // question it asks (on the home and groups tabs, whose screens the new login makes anew), and
-// while a save or a deletion waits for its answer. Once the app has logged in again, what is on
-// show is answered as a person would; the app must live, draw nothing over the page without its
-// popup, and send no change for a screen that went meanwhile.
+// while a save or a deletion (an editor's, or one asked from a tile's sheet) waits for its
+// answer; a deletion whose answer the link took must say so. Once the app has logged in again, what
+// is on show is answered as a person would; the app must live, draw nothing over the page without
+// its popup, and send no change for a screen that went meanwhile.
 class LinkDrops : public MistypedHousehold
 {
 protected:
@@ -615,17 +616,23 @@ protected:
         DeleteHeld,
         UnderTileSheet,
         UnderTileQuestion,
+        UnderTileDelete,
         MomentCount
     };
-    static constexpr const char* kMomentNames[MomentCount] = {
-        "on a page",          "under a sheet",        "under a question",       "with a save held",
-        "with a delete held", "under a tile's sheet", "under a tile's question"};
+    static constexpr const char* kMomentNames[MomentCount] = {"on a page",
+                                                              "under a sheet",
+                                                              "under a question",
+                                                              "with a save held",
+                                                              "with a delete held",
+                                                              "under a tile's sheet",
+                                                              "under a tile's question",
+                                                              "with a tile's delete held"};
     // A moment of each walk kind comes at a seeded one of its first `kEvery` chances (or the next
     // chance after it): each lies within the chances a walk has of its kind, whatever the seed.
-    static constexpr int kEvery[MomentCount] = {40, 10, 10, 15, 10, 1, 1};
+    static constexpr int kEvery[MomentCount] = {40, 10, 10, 15, 10, 1, 1, 1};
     // Below what the walk reaches with any seed, so a walk that no longer reaches its moments
     // fails.
-    static constexpr int kFloors[MomentCount] = {1, 1, 1, 1, 1, 1, 2};
+    static constexpr int kFloors[MomentCount] = {1, 1, 1, 1, 1, 1, 2, 1};
 
     quint32 seed() const
     {
@@ -769,13 +776,22 @@ protected:
         // but an editor whose deletion got no answer closes itself and says so over the page
         // under it, and that dialog is its outcome.
         const bool gone = !asker;
+        const auto toldUnanswered = [&] {
+            return test::textOf(test::findItem(root, "dialogText")) ==
+                   ksys().getWord(QStringLiteral("connection_timeout"));
+        };
         const auto leftOver = [&] {
             QStringList shown = popupsShown(root);
-            if (m == DeleteHeld && test::textOf(test::findItem(root, "dialogText")) ==
-                                       ksys().getWord(QStringLiteral("connection_timeout")))
+            if ((m == DeleteHeld || m == UnderTileDelete) && toldUnanswered())
                 shown.removeOne(QStringLiteral("confDialog"));
             return shown;
         };
+        // A deletion asked from a tile's sheet, its answer gone with the link: said so over the
+        // page on top, whether or not the screen that asked lives on.
+        if (m == UnderTileDelete) {
+            EXPECT_TRUE(waitUntil(toldUnanswered, 3s))
+                << "a deletion asked from a tile's sheet ended without a word";
+        }
         if (gone) {
             EXPECT_TRUE(waitUntil([&] { return leftOver().isEmpty(); }, 2s))
                 << "left over a screen made anew: " << leftOver().join(", ").toStdString();
@@ -905,11 +921,16 @@ protected:
         // The question where the new login makes the screen anew, the sheet where it stays; the
         // other one half the time.
         const Moment sure = tab == u"scene" ? UnderTileSheet : UnderTileQuestion;
-        for (const Moment m : {UnderTileSheet, UnderTileQuestion}) {
-            if (m != sure && random() % 2)
+        for (const Moment m : {UnderTileSheet, UnderTileQuestion, UnderTileDelete}) {
+            // A held deletion deletes: only on the tabs that list them all (every group, half
+            // the time a scene), never a home favourite, which later moments need.
+            if (m == UnderTileDelete ? tab == u"home" || (tab == u"scene" && random() % 2)
+                                     : m != sure && random() % 2)
+                continue;
+            QQuickItem* tile = someTile(body, m == UnderTileDelete);
+            if (!tile && m == UnderTileDelete)
                 continue;
             ++chances[m];
-            QQuickItem* tile = someTile(body);
             if (!tile) {
                 ADD_FAILURE() << "no tile with a sheet on " << tab.toStdString();
                 return;
@@ -934,13 +955,23 @@ protected:
                 closePopups();
                 continue;
             }
-            if (m == UnderTileQuestion && (!test::tap(window, shownDialogButton(del)) ||
-                                           !waitUntil([&] { return asked(); }))) {
+            if (m != UnderTileSheet && (!test::tap(window, shownDialogButton(del)) ||
+                                        !waitUntil([&] { return asked(); }))) {
                 ADD_FAILURE() << "no question of " << where.toStdString();
                 closePopups();
                 continue;
             }
             const size_t from = fixture.fake.receivedFrames().size();
+            if (m == UnderTileDelete) {
+                holdWrites();
+                test::tap(window, shownDialogButton(QStringLiteral("dialogButton_delete")));
+                if (!waitUntil([&] { return writesSince(from); })) {
+                    ADD_FAILURE() << "no deletion sent from " << where.toStdString();
+                    fixture.fake.releaseHeldReplies();
+                    closePopups();
+                    continue;
+                }
+            }
             dropLink(m, asker, where);
             // A question whose screen lived on is answered and deletes.
             if (m == UnderTileQuestion && asker) {
@@ -956,14 +987,15 @@ protected:
                                 .contains(it->mapRectToScene(it->boundingRect()));
     }
     // A shown tile with a "More" sheet, picked by the seed; among the home tab's favourites, the
-    // groups or the scenes shown first.
-    QQuickItem* someTile(QQuickItem* body)
+    // groups or the scenes shown first. `deletable`: none of the home tab's favourites.
+    QQuickItem* someTile(QQuickItem* body, bool deletable = false)
     {
         auto tiles = [&] {
             QList<QQuickItem*> found;
             for (const QString& name : openersIn(body, kOpeners, std::size(kOpeners)))
-                if (name.startsWith(QLatin1String("groupTile_")) ||
-                    name.startsWith(QLatin1String("sceneTile_")))
+                if ((name.startsWith(QLatin1String("groupTile_")) ||
+                     name.startsWith(QLatin1String("sceneTile_"))) &&
+                    !(deletable && (name == u"groupTile_g001" || name == u"sceneTile_scen001")))
                     if (QQuickItem* tile = test::findItem(body, name); tile && inside(tile, body))
                         found << tile;
             return found;

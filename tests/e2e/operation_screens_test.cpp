@@ -255,6 +255,40 @@ TEST_F(OperationScreens, DevicePageFollowsPushesAndALostLink)
     EXPECT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
 }
 
+// A set point pressed just before the link drops never reaches the controller (its pause ends
+// while logged out): once the app has logged in again the dial shows what the controller holds,
+// not the value pressed, and nothing is sent for it.
+TEST_F(OperationScreens, ASetPointTheLinkDroppedShowsTheControllersAfterTheNewLogin)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DevOperationPage"); }));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* plus = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(plus = test::findItem(page, "dialPlus")); }));
+    auto drawn = [&] {
+        return test::textOf(test::findItem(page, "dialFigures")) +
+               test::textOf(test::findItem(page, "dialDecimal"));
+    };
+    EXPECT_EQ(drawn(), QStringLiteral("26.0"));
+    const size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(test::tap(window, plus));
+    ASSERT_TRUE(waitUntil([&] { return drawn() == QStringLiteral("26.5"); }));
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.closeAllConnections();
+    QQuickItem* line = test::findItem(page, "disconnected");
+    ASSERT_TRUE(waitUntil([&] { return shown(line); }));
+    // The pause ends while logged out.
+    test::settle(kestilConfig().operationPause * 2);
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
+    EXPECT_TRUE(waitUntil([&] { return drawn() == QStringLiteral("26.0"); }))
+        << drawn().toStdString();
+    screen.shot(QStringLiteral("operation-ac-setpoint-after-drop.png"));
+    EXPECT_TRUE(fixture.innerFramesOf("op", from).empty());
+}
+
 // The air conditioner's button row in every language: each caption fits its square whole and no
 // two buttons carry the same word.
 TEST_F(OperationScreens, ButtonCaptionsFitAndDifferInEveryLanguage)

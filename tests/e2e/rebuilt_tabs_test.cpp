@@ -1,9 +1,10 @@
 // A delete question asked from a tile's "More" sheet while the controller closes the link, in the
 // app's root view on a real display (Xvfb) against the fake controller, driven by taps, long
 // presses and keys. The Groups tab and the dashboard's favourites make their screens anew when
-// the app has logged in again by itself: the question (or the answer's result) goes with the
-// screen that asked, nothing is left over the new one, nothing is deleted, and the new tab takes
-// the next key and tap. The Scenes tab stays: its question stays and its Delete deletes.
+// the app has logged in again by itself: an unanswered question goes with the screen that asked,
+// nothing is left over the new one, nothing is deleted, and the new tab takes the next key and
+// tap. The Scenes tab stays: its question stays and its Delete deletes. A deletion or a run
+// already sent is told however the tab moved on.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
@@ -27,6 +28,7 @@ using kestil::test::runTask;
 using kestil::test::settle;
 using kestil::test::tap;
 using kestil::test::textItem;
+using kestil::test::textOf;
 using kestil::test::waitUntil;
 
 namespace {
@@ -235,9 +237,10 @@ TEST_F(RebuiltTabs, AQuestionGoesWithTheTabThatIsMadeAnew)
 }
 
 // The question answered Delete, its reply held back, then the link closed: the reply never
-// comes, the message that says so does not outlive the tab that asked, and the record the
-// controller deleted is gone after the new login.
-TEST_F(RebuiltTabs, AnAnsweredDeleteLeavesNoResultOverTheTabMadeAnew)
+// comes. While it waits the sheet offers no change of the record; once the link is gone the page
+// on top says the controller could not be reached, also when the tab that asked was made anew,
+// and the record the controller deleted is gone after the new login.
+TEST_F(RebuiltTabs, AnAnsweredDeleteTheLinkTookSaysSoOverTheTabMadeAnew)
 {
     ASSERT_TRUE(test::activate(window));
     for (const Case& c : cases) {
@@ -249,6 +252,14 @@ TEST_F(RebuiltTabs, AnAnsweredDeleteLeavesNoResultOverTheTabMadeAnew)
         ASSERT_TRUE(askDelete(c, tile));
         ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
         ASSERT_TRUE(waitUntil([&] { return deleteSent(c, from); }));
+        // The sheet under the overlay: its edit entry is held with its delete.
+        const QString edit = c.deleteEntry == std::string("deleteGroup")
+                                 ? QStringLiteral("editGroup")
+                                 : QStringLiteral("editScene");
+        QQuickItem* entry = findItem(root, edit);
+        ASSERT_TRUE(shown(entry));
+        EXPECT_FALSE(entry->isEnabled());
+        EXPECT_FALSE(findItem(root, c.deleteEntry)->isEnabled());
         screen.shot(shotName("held", c, "1-answered"));
 
         ASSERT_TRUE(linkClosedAndBack(c, tile));
@@ -257,21 +268,90 @@ TEST_F(RebuiltTabs, AnAnsweredDeleteLeavesNoResultOverTheTabMadeAnew)
         settle(1s);
         screen.shot(shotName("held", c, "2-logged-in-again"));
         ASSERT_TRUE(screen.onPage("MainPage"));
-        if (!c.rebuilt) {
-            // The tab that asked lives: it says the deletion got no answer, not that it was
-            // refused.
-            EXPECT_EQ(test::textOf(findItem(root, "dialogText")),
-                      ksys().getWord(QStringLiteral("connection_timeout")));
-            ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
-            // A tap while the message fades out would land on its dim.
-            ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
-            settle();
-        }
+        // Not refused: it may well have been carried out.
+        QQuickItem* said = findItem(root, "dialogText");
+        ASSERT_TRUE(shown(said));
+        EXPECT_EQ(test::textOf(said), ksys().getWord(QStringLiteral("connection_timeout")));
+        // The sheet went: only the message is over the page.
+        EXPECT_EQ(test::popupsShown(root), QStringList{QStringLiteral("confDialog")});
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+        // A tap while the message fades out would land on its dim.
+        ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
+        settle();
         // The controller carried the deletion out: the list read again after the login no
-        // longer holds the record, and the sheet went with its tile.
+        // longer holds the record.
         EXPECT_TRUE(waitUntil([&] { return !tileOn(c, c.tile); }));
         ASSERT_TRUE(nothingOver());
-        EXPECT_FALSE(findItem(root, "dialogText"));
+        tabAndTap(c);
+    }
+    controller->logout();
+}
+
+// A favourite scene's Run, and one on the Scenes tab, whose answer the closed link took: the
+// message bar says the controller could not be reached, also when the tab that asked was made
+// anew meanwhile.
+TEST_F(RebuiltTabs, ARunTheLinkTookSaysSo)
+{
+    ASSERT_TRUE(test::activate(window));
+    const Case runs[] = {cases[2], cases[3]};
+    for (const Case& c : runs) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* tile = openTab(c);
+        ASSERT_TRUE(tile);
+        const QString name = textOf(findItem(tile, "sceneName"));
+        ASSERT_FALSE(name.isEmpty());
+        const size_t from = fixture.fake.receivedFrames().size();
+        fixture.fake.holdReplies("scene", "exec");
+        ASSERT_TRUE(tap(window, findItem(tile, "runButton")));
+        ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
+        ASSERT_TRUE(linkClosedAndBack(c, tile));
+        fixture.fake.clearReplyRules();
+        const QString told =
+            ksys().getWord(QStringLiteral("connection_timeout")) + QStringLiteral(": ") + name;
+        QQuickItem* message = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return shown(message = findItem(root, "messageText")) && textOf(message) == told;
+        })) << (message ? textOf(message).toStdString() : std::string("no message"));
+        screen.shot(shotName("run", c, "told"));
+        // Gone by itself, the tab takes keys and taps again.
+        ASSERT_TRUE(waitUntil([&] { return !shown(findItem(root, "messageText")); }, 10s));
+        tabAndTap(c);
+    }
+    controller->logout();
+}
+
+// While the link is down the Groups tab and the favourite groups keep showing the groups the
+// app holds, under the banner; after the new login they show them read again.
+TEST_F(RebuiltTabs, GroupsStayOnShowWhileTheLinkIsDown)
+{
+    ASSERT_TRUE(test::activate(window));
+    const Case groups[] = {cases[0], cases[1]};
+    for (const Case& c : groups) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(openTab(c));
+        QQuickItem* body = findItem(main, QStringLiteral("tabBody_") + c.tab);
+        ASSERT_TRUE(body);
+        ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+        fixture.fake.closeAllConnections();
+        QQuickItem* banner = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            banner = test::findItemIf(body, [&](QQuickItem* it) {
+                return it->objectName() == QLatin1String("disconnectedBanner") && shown(it);
+            });
+            return banner != nullptr;
+        }));
+        // The screen made anew at the change has had its time to load.
+        settle(500ms);
+        screen.shot(shotName("down", c, "banner"));
+        EXPECT_EQ(textOf(banner), ksys().getWord(QStringLiteral("disconnected")));
+        EXPECT_TRUE(tileOn(c, c.tile));
+        EXPECT_TRUE(tileOn(c, c.tapped));
+        for (const char* empty : {"no_group", "no_fav_group", "connection_timeout"})
+            EXPECT_FALSE(shown(textItem(body, ksys().getWord(QLatin1String(empty))))) << empty;
+        ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+        ASSERT_TRUE(
+            waitUntil([&] { return controller->loginStatus() == QLatin1String("login"); }, 20s));
+        EXPECT_TRUE(waitUntil([&] { return !shown(banner) && tileOn(c, c.tapped); }));
         tabAndTap(c);
     }
     controller->logout();

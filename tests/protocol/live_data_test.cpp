@@ -205,6 +205,26 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     EXPECT_EQ(oldPublications, 0);
     EXPECT_EQ(c().groupData(q("g001"))["comm_stat"], false);
 
+    // A reload without an answer, or one that cannot be sent (the link down), keeps them.
+    const QStringList held = c().groupIdList();
+    f.fake.withholdReplies("group", "get_groups");
+    {
+        const test::ConfigGuard config;
+        kestilConfig().replyTimeout = 300ms;
+        EXPECT_EQ(runTask(unanswered(c().updateGroup()), 3s), std::optional<bool>(true));
+    }
+    EXPECT_EQ(c().groupIdList(), held);
+    f.fake.clearReplyRules();
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() != "login"; }, 5s));
+    const size_t down = f.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(c().updateGroup()), false);
+    EXPECT_EQ(c().groupIdList(), held);
+    EXPECT_TRUE(f.innerFramesReceived(down).empty());
+    ASSERT_TRUE(f.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
+
     // An empty reply leaves no groups.
     f.backend.groups() = Json::object();
     EXPECT_EQ(runTask(c().updateGroup()), false);
@@ -336,6 +356,17 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
         f.fake.clearReplyRules();
         ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
     }
+
+    // Nor is a reload that could not be sent, the link down: nothing goes out, the scenes stay.
+    ASSERT_TRUE(f.fake.setRefuseConnections(true));
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() != "login"; }, 5s));
+    from = f.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(c().updateScene()), false);
+    EXPECT_EQ(c().sceneIdList(), held);
+    EXPECT_TRUE(f.innerFramesReceived(from).empty());
+    ASSERT_TRUE(f.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
 
     // A refused reload empties the store and says so.
     f.fake.setNg("scene", "get_scenes");

@@ -4,6 +4,8 @@
 #include "KestilWidget/automation/scene_page_model.h"
 #include "KestilWidget/automation/scene_screen_model.h"
 #include "KestilWidget/shell/kestil_icons.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
 #include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
@@ -130,13 +132,19 @@ TEST(SceneScreen, DeleteReloadsOnlyWhenTheControllerAgrees)
         const char* label;
         QVariant confirm;
         bool refuse;
+        bool noReply;
         bool gone;
-        const char* error; // "" for none
+        bool closes;        // the sheet closes
+        bool changesNoMore; // the scene's editor no longer opens from this screen
+        const char* error;  // "" for none
     };
     const Case cases[] = {
-        {"deleted", true, false, true, ""},
-        {"refused", true, true, false, "false"},
-        {"cancelled", false, false, false, ""},
+        {"deleted", true, false, false, true, true, true, ""},
+        {"refused", true, true, false, false, false, false, "false"},
+        {"cancelled", false, false, false, false, false, false, ""},
+        // It may have been deleted: the sheet closes and says so, the list stays till the next
+        // login reads it again.
+        {"no reply", true, false, true, false, true, true, "connection_timeout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -148,16 +156,27 @@ TEST(SceneScreen, DeleteReloadsOnlyWhenTheControllerAgrees)
         const auto screen = loadedScreen(&tick);
         if (c.refuse)
             live.fixture.fake.setNg("scene", "delete_scene");
+        const ConfigGuard config;
+        if (c.noReply) {
+            live.fixture.fake.withholdReplies("scene", "delete_scene");
+            kestilConfig().replyTimeout = 200ms;
+        }
         QSignalSpy closed(screen.get(), &SceneScreenModel::sheetDone);
         ASSERT_TRUE(runTask(screen->deleteTask("scen002")));
         EXPECT_EQ(tileIds(*screen).contains("scen002"), !c.gone);
         EXPECT_EQ(tick.get() > 0, c.gone);
-        EXPECT_EQ(closed.count(), c.gone ? 1 : 0);
+        EXPECT_EQ(closed.count(), c.closes ? 1 : 0);
         EXPECT_FALSE(screen->busy());
+        EXPECT_EQ(screen->deletionsSent().contains("scen002"), c.changesNoMore);
         const size_t dialogs = *c.error ? 2 : 1;
         ASSERT_EQ(ui.dialogs.size(), dialogs);
         if (*c.error) {
             EXPECT_EQ(ui.dialogs.back().text, ksys().getWord(c.error));
+        }
+        if (c.changesNoMore && !c.gone) {
+            Navigator::instance().replaceAll(Routes::mainPage);
+            screen->openEditor(QStringLiteral("scen002"));
+            EXPECT_EQ(Navigator::instance().routes(), QStringList{Routes::mainPage});
         }
     }
 }

@@ -2,6 +2,7 @@
 // texts, the exact "op" frames a save sends, the order of the checks, and where a tap on the
 // list leads for each answer to "irblaster.json".
 #include "KestilLib/kestil_clock.h"
+#include "KestilLib/kestil_config.h"
 #include "KestilWidget/devices/device_list_model.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
 #include "KestilWidget/devices/edit_device_page_model.h"
@@ -293,6 +294,8 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
 
     enum class Answer
     {
+        // Answered only after the row's tap: the row waits for it, then judges.
+        Held,
         Withheld,
         Ng,
         List,
@@ -306,6 +309,8 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         Answer answer;
         bool addShown;
         bool irOpens;
+        // The dialog's word when the editor does not open.
+        const char* word = "no_irblaster_reg";
     };
     const std::vector<Case> cases{
         {"NG", Answer::Ng, false, false},
@@ -313,9 +318,12 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         {"an empty object", Answer::Empty, false, false},
         {"no usable blaster", Answer::Unusable, false, false},
         {"the blasters", Answer::Usable, true, true},
-        // Last: the controller keeps waiting for the withheld reply.
-        {"before the answer", Answer::Withheld, false, false},
+        {"tapped before the answer", Answer::Held, true, true},
+        // Last: the controller keeps waiting for the withheld reply. No answer is no word on
+        // the blasters the controller holds.
+        {"no answer", Answer::Withheld, false, false, "connection_timeout"},
     };
+    const ConfigGuard config;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         fake.clearReplyRules();
@@ -323,8 +331,12 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
                : c.answer == Answer::Empty    ? Json::object()
                : c.answer == Answer::Unusable ? Json::parse(R"({"x": {"mac": "x"}})")
                                               : blasters;
-        if (c.answer == Answer::Withheld)
+        if (c.answer == Answer::Withheld) {
+            kestilConfig().replyTimeout = 300ms;
             fake.withholdReplies("read_json");
+        }
+        if (c.answer == Answer::Held)
+            fake.holdReplies("read_json");
         if (c.answer == Answer::Ng)
             fake.setNg("read_json");
         ui.dialogs.clear();
@@ -336,10 +348,20 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         QAbstractItemModelTester tester(list.rows(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
         ASSERT_TRUE(waitUntil([&] { return live.framesOf("read_json", from).size() == 1; }));
-        if (c.answer == Answer::Withheld)
-            QTest::qWait(30);
-        else
+        if (c.answer == Answer::Held) {
+            // Tapped while the read waits: nothing is judged until its answer.
+            QCoro::Task<void> tapped = list.openTask(rowOf(list, "p014"));
+            QTest::qWait(50);
+            EXPECT_TRUE(ui.dialogs.empty());
+            EXPECT_EQ(Navigator::instance().currentRoute(), Routes::deviceSettingPage);
+            fake.releaseHeldReplies();
+            ASSERT_TRUE(runTask(std::move(tapped)));
+            EXPECT_EQ(Navigator::instance().currentRoute(), Routes::editIrDevicePage);
+            Navigator::instance().pop();
+        }
+        if (c.answer != Answer::Withheld) {
             ASSERT_TRUE(waitUntil([&] { return !list.blasterRequest()->loading(); }));
+        }
         EXPECT_EQ(list.hasBlasters(), c.addShown);
 
         // The rows: every point in the controller's order.
@@ -358,7 +380,7 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
             Navigator::instance().pop();
         } else {
             ASSERT_EQ(ui.dialogs.size(), 1u);
-            EXPECT_EQ(ui.dialogs[0].text, dialogWord("no_irblaster_reg"));
+            EXPECT_EQ(ui.dialogs[0].text, dialogWord(c.word));
             EXPECT_EQ(Navigator::instance().currentRoute(), Routes::deviceSettingPage);
         }
         // Any other point: the attribute editor.

@@ -620,10 +620,15 @@ const std::vector<Action>& pageActions()
              static int deletions = 0;
              const QString id = ++deletions % 2 ? QStringLiteral("g001") : QStringLiteral("g002");
              arm();
+             const size_t before = ui.dialogs.size();
              const auto deleted = runTask(screen.deleteGroup(id), 5s);
              if (!deleted)
                  return QStringLiteral("hangs");
-             return *deleted ? QStringLiteral("deleted") : "dialog:" + ui.dialogs.back().text;
+             // After the question, a dialog tells any outcome but a deletion (which closes the
+             // sheet, as one without an answer does too).
+             if (ui.dialogs.size() > before + 1)
+                 return "dialog:" + ui.dialogs.back().text;
+             return *deleted ? QStringLiteral("deleted") : QStringLiteral("silent");
          }},
         {"air quality: add room",
          "save_json",

@@ -15,6 +15,7 @@
 #include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/shell/routes.h"
 #include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
@@ -528,6 +529,73 @@ TEST(GroupScreen, DeleteReloadsRefusalSaysFalse)
             EXPECT_EQ(screen.tiles()->rowOfId("g002"), -1);
         }
     }
+}
+
+// A deletion whose answer never comes: the controller may have carried it out. The page on top
+// says so whether or not the screen that asked lives on; a living screen changes the group no
+// more.
+TEST(GroupScreen, ADeletionWithoutAnAnswerSaysSoAlsoWhenTheScreenWent)
+{
+    ScriptedUiHost ui;
+    ui.answer = true;
+    for (const bool screenGoes : {false, true}) {
+        SCOPED_TRACE(screenGoes ? "the screen went" : "the screen lives");
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        const ConfigGuard config;
+        kestilConfig().replyTimeout = 200ms;
+        auto screen = std::make_unique<GroupScreenModel>();
+        screen->load();
+        ASSERT_TRUE(waitUntil([&] { return !screen->loading() && screen->tiles(); }));
+        live.fixture.fake.withholdReplies("group", "delete");
+        ui.dialogs.clear();
+        auto deleting = screen->deleteGroup(QStringLiteral("g002"));
+        ASSERT_EQ(ui.dialogs.size(), 1u); // the question
+        if (screenGoes)
+            screen.reset();
+        const auto closes = runTask(std::move(deleting), 5s);
+        ASSERT_TRUE(closes.has_value());
+        EXPECT_TRUE(*closes);
+        ASSERT_EQ(ui.dialogs.size(), 2u);
+        EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("connection_timeout").text);
+        EXPECT_FALSE(ui.waitingVisible());
+        if (screen) {
+            EXPECT_TRUE(screen->deletionsSent().contains(QStringLiteral("g002")));
+            Navigator::instance().replaceAll(Routes::mainPage);
+            screen->edit(QStringLiteral("g002"));
+            EXPECT_EQ(Navigator::instance().routes(), QStringList{Routes::mainPage});
+        }
+    }
+}
+
+// While not logged in nothing can be read: a screen made then shows the groups held, not an
+// empty list, and nothing is asked.
+TEST(GroupScreen, MadeWhileLoggedOutShowsTheGroupsHeld)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g003", true)).value_or(false));
+    const int all = int(live.fixture.backend.groups().size());
+    ASSERT_TRUE(live.fixture.fake.setRefuseConnections(true));
+    live.fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() != "login"; }, 5s));
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    for (const bool favorite : {false, true}) {
+        SCOPED_TRACE(favorite ? "favourites" : "all");
+        GroupScreenModel screen;
+        screen.setFavorite(favorite);
+        screen.load();
+        ASSERT_TRUE(waitUntil([&] { return !screen.loading() && screen.tiles(); }));
+        EXPECT_FALSE(screen.failed());
+        EXPECT_EQ(screen.tiles()->count(), favorite ? 1 : all);
+        if (favorite) {
+            EXPECT_EQ(screen.tiles()->idAt(0), QStringLiteral("g003"));
+        }
+    }
+    EXPECT_EQ(live.controller->groupIdList().size(), all);
+    EXPECT_TRUE(live.framesOf("group", from).empty());
+    ASSERT_TRUE(live.fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(runTask(ksys().setFavoriteGroup("g003", false)).value_or(false));
 }
 
 TEST(GroupEditPage, TargetChoicesByKind)

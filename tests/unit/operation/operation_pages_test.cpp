@@ -167,6 +167,54 @@ TEST(PacedSender, GathersMovesPerKeyAndOutlivesThePage)
     }
 }
 
+// A set point the link dropped under: not sent before the drop (the pause still running), or
+// sent with its answer lost. Once logged in again the dial's provider holds what the controller
+// holds, and putting it back sends nothing.
+TEST(DevOperationPage, AValueTheLinkDroppedUnderShowsTheControllersAfterTheNewLogin)
+{
+    struct Case
+    {
+        const char* name;
+        bool sentFirst; // the send went out, its answer held, when the link closed
+    };
+    for (const Case& c :
+         {Case{"pressed just before the drop", false}, Case{"sent, its answer lost", true}}) {
+        SCOPED_TRACE(c.name);
+        const ConfigGuard config;
+        kestilConfig().operationPause = c.sentFirst ? 30ms : 400ms;
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        auto page = openDevice(QStringLiteral("p001")); // csp 26
+        auto* csp = provider<RealProvider>(keys::devop::csp);
+        ASSERT_EQ(csp->get(), 26.0);
+        const size_t from = live.fixture.innerFramesReceived().size();
+        if (c.sentFirst)
+            live.fixture.fake.holdReplies("op");
+        csp->set(26.5);
+        if (c.sentFirst) {
+            ASSERT_EQ(ops(live, from, 1).size(), 1u);
+        }
+        ASSERT_TRUE(live.fixture.fake.setRefuseConnections(true));
+        live.fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() != "login"; }, 5s));
+        // The pause ends while logged out: dropped, not sent to the next login either.
+        waitUntil([] { return false; }, 600ms);
+        const size_t relogin = live.fixture.innerFramesReceived().size();
+        ASSERT_TRUE(live.fixture.fake.setRefuseConnections(false));
+        ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 20s));
+        const Json held = live.fixture.backend.points()["p001"]["csp"];
+        ASSERT_TRUE(held.is_number());
+        EXPECT_EQ(held.get<double>(), c.sentFirst ? 26.5 : 26.0);
+        EXPECT_TRUE(waitUntil([&] { return csp->get() == held.get<double>(); })) << csp->get();
+        waitUntil([] { return false; }, 100ms);
+        EXPECT_TRUE(live.framesOf("op", relogin).empty());
+        if (!c.sentFirst) {
+            EXPECT_TRUE(live.framesOf("op", from).empty());
+        }
+        live.fixture.fake.clearReplyRules();
+    }
+}
+
 TEST(DevOperationPage, StatusPushesChangeOnlyWhatTheyTouch)
 {
     LiveSystem live;

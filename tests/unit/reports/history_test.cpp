@@ -347,7 +347,7 @@ TEST(HistoryPage, AsksTheFakeForTheChosenDay)
     EXPECT_EQ(page.emptyMessage(), "connection_timeout");
 }
 
-TEST(HistoryPage, WithoutTheFunctionOrAControllerShowsAQuietEmptyDay)
+TEST(HistoryPage, WithoutTheFunctionAQuietEmptyDayWithoutAControllerNotConnected)
 {
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
@@ -364,12 +364,13 @@ TEST(HistoryPage, WithoutTheFunctionOrAControllerShowsAQuietEmptyDay)
         EXPECT_EQ(page.emptyMessage(), "");
         EXPECT_TRUE(live.framesOf("data", from).empty());
     }
-    // No current controller: a failed request, not a timeout.
+    // No current controller: nothing is asked, and the page says it is not connected rather
+    // than showing an empty day or a timeout.
     delete ksys().currentController();
     ASSERT_EQ(KestilScreen::currentController(), nullptr);
     HistoryPageModel page;
     ASSERT_TRUE(waitUntil([&] { return page.listState() == "empty"; }));
     EXPECT_FALSE(page.historyRequest()->error().isEmpty());
-    EXPECT_EQ(page.emptyMessage(), "");
+    EXPECT_EQ(page.emptyMessage(), "disconnected");
     EXPECT_EQ(checkPointName(QStringLiteral("p001")), "p001");
 }

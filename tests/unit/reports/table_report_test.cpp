@@ -237,6 +237,64 @@ TEST_F(TablePages, EmptyAndWithheldReplies)
     EXPECT_FALSE(page.waiting());
 }
 
+// A read without an answer, or one that could not go out because the app was logged out, is no
+// empty report: the page says why, and reads the period again at the next login.
+TEST_F(TablePages, UnansweredOrNotSentSaysWhyAndReadsAgainAtTheNextLogin)
+{
+    struct Case
+    {
+        const char* label;
+        // The report's first read, which the case keeps from its answer.
+        const char* sub;
+        bool loggedOut;
+        const char* word;
+        std::function<std::unique_ptr<ReportTableScreen>()> make;
+    };
+    const auto opTime = [] { return std::make_unique<OperationReportPageModel>(); };
+    const auto errors = [] { return std::make_unique<ErrorReportPageModel>(); };
+    const std::vector<Case> cases{
+        {"operation time, no answer", "hourly_op_time", false, "connection_timeout", opTime},
+        {"errors, no answer", "daily_error_info", false, "connection_timeout", errors},
+        {"operation time, logged out", "hourly_op_time", true, "disconnected", opTime},
+        {"errors, logged out", "daily_error_info", true, "disconnected", errors},
+    };
+    const ConfigGuard config;
+    kestilConfig().replyTimeout = 200ms;
+    const auto login = [&] {
+        return runTask(
+                   live.controller->login(QStringLiteral("admin"), QStringLiteral("kestil-admin")),
+                   10s)
+            .value_or(false);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(live.controller->loginStatus() == QLatin1String("login") || login());
+        if (c.loggedOut)
+            live.controller->logout();
+        else
+            live.fixture.fake.withholdReplies("data", c.sub);
+        size_t from = live.fixture.fake.receivedFrames().size();
+        const std::unique_ptr<ReportTableScreen> page = c.make();
+        ASSERT_TRUE(settled(*page));
+        EXPECT_EQ(page->tableState(), "error");
+        EXPECT_EQ(page->failureWord(), c.word);
+        EXPECT_FALSE(page->canExport());
+        if (c.loggedOut) {
+            EXPECT_TRUE(live.framesOf("data", from).empty());
+        }
+
+        live.fixture.fake.clearReplyRules();
+        if (!c.loggedOut)
+            live.controller->logout();
+        from = live.fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(login());
+        EXPECT_TRUE(waitUntil([&] { return page->tableState() == "data"; }, 5s))
+            << page->tableState().toStdString();
+        EXPECT_EQ(lastAsk(from)[0], c.sub);
+        page->removeProviders();
+    }
+}
+
 TEST_F(TablePages, ErrorsOfDayAndMonth)
 {
     ScriptedUiHost ui;

@@ -426,6 +426,91 @@ TEST(PageRunner, AHostGoneUnderItsDialogEndsThePageTaskUnheard)
     EXPECT_FALSE(page.waiting()); // the overlay's guard went with the task
 }
 
+// A page leaves only once the navigator closed it or it went off the stack otherwise: a page the
+// navigator keeps (the bottom one, one it was never told of) stays usable. A page that went takes
+// its overlay with it at once, and the answer of a read it waited on is dropped.
+TEST(PageBase, LeavesOnlyWhenItIsOffTheStack)
+{
+    UiHost host(nullptr);
+    UiHost::install(&host);
+    Navigator& nav = Navigator::instance();
+    struct Case
+    {
+        const char* what;
+        // Who closes: "main" (the bottom page), "editor" (with the report over it), "stray"
+        // (never attached), or "pop" (the report is popped by the back keys).
+        const char* closer;
+        bool mainLeaves, editorLeaves, reportLeaves;
+    };
+    const Case cases[] = {
+        {"the bottom page is kept", "main", false, false, false},
+        {"a page never attached", "stray", false, false, false},
+        {"a page with one over it", "editor", false, true, true},
+        {"a page popped", "pop", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KestilScreen main, editor, report, stray;
+        nav.replaceAll(Routes::mainPage);
+        nav.attach(nav.entryToken(), &main);
+        nav.push(Routes::sceneEditPage);
+        nav.attach(nav.entryToken(), &editor);
+        nav.push(Routes::historyPage);
+        nav.attach(nav.entryToken(), &report);
+        QSignalSpy mainBusy(&main, &KestilScreen::busyChanged);
+        // The report's read waits under the overlay.
+        std::optional<int> handed;
+        auto reading =
+            report.run(answerLater(5), [&](std::optional<int> answer) { handed = answer; },
+                       {.waiting = true, .leavable = true});
+        EXPECT_TRUE(host.mayLeave(&report));
+
+        const QString closer = QLatin1String(c.closer);
+        if (closer == "pop")
+            nav.pop();
+        else
+            (closer == "main" ? main : closer == "editor" ? editor : stray).closeOwnPage();
+        EXPECT_EQ(main.busy(), c.mainLeaves);
+        EXPECT_EQ(mainBusy.size(), 0);
+        EXPECT_EQ(editor.leaving(), c.editorLeaves);
+        EXPECT_EQ(report.leaving(), c.reportLeaves);
+        EXPECT_EQ(host.waitingVisible(), !c.reportLeaves);
+        EXPECT_EQ(runTask(endsInOpenerGone(std::move(reading))),
+                  std::optional<bool>(c.reportLeaves));
+        EXPECT_EQ(handed, c.reportLeaves ? std::nullopt : std::optional<int>(5));
+        EXPECT_FALSE(host.waitingVisible());
+    }
+    nav.replaceAll(Routes::mainPage);
+    UiHost::install(nullptr);
+}
+
+// The back keys may leave a page under the overlay only while every wait is a read, and only the
+// page that waits on one.
+TEST(WaitingOverlay, MayBeLeftOnlyWhileItHoldsNothingButReads)
+{
+    UiHost host(nullptr);
+    KestilScreen reader, editor;
+    EXPECT_FALSE(host.mayLeave(&reader));
+    host.openWaiting(&reader);
+    EXPECT_FALSE(host.mayLeave(&reader));
+    QSignalSpy changes(&host, &UiHost::waitingVisibleChanged);
+    host.setWaitingLeavable(&reader);
+    EXPECT_TRUE(host.mayLeave(&reader));
+    EXPECT_TRUE(host.waitingLeavable());
+    EXPECT_FALSE(host.mayLeave(&editor));
+    host.openWaiting(&editor);
+    EXPECT_FALSE(host.mayLeave(&reader));
+    EXPECT_FALSE(host.waitingLeavable());
+    host.closeWaiting(&editor);
+    EXPECT_TRUE(host.mayLeave(&reader));
+    EXPECT_EQ(changes.size(), 3);
+    host.closeWaiting(&reader);
+    // A later wait of the same page is no read unless it says so.
+    host.openWaiting(&reader);
+    EXPECT_FALSE(host.mayLeave(&reader));
+    host.closeWaiting(&reader);
+}
+
 // ---- Navigator
 
 TEST(Navigator, CarriesOutPushReplaceAndPopUntil)

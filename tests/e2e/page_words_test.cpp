@@ -1,0 +1,408 @@
+// The words a page draws when the controller's answer never came, or a request could not go out
+// because the app was not logged in, in the app's root view on a real display (Xvfb) against the
+// fake controller, driven by taps: no "No data found", failure or refusal where the truth is "no
+// answer" or "not sent", and once the app has logged in again the reads show what the controller
+// holds.
+#include "KestilLib/global_access.h"
+#include "KestilLib/kestil_config.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/navigator.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/controller_fixture.h"
+#include "tests/support/ir_service.h"
+#include "tests/support/run_task.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::runTask;
+using kestil::test::settle;
+using kestil::test::tap;
+using kestil::test::textOf;
+using kestil::test::waitUntil;
+
+namespace {
+
+QString w(const char* key)
+{
+    return ksys().getWord(QString::fromLatin1(key));
+}
+
+class PageWords;
+
+struct Case
+{
+    const char* name;
+    // The request whose answer the link takes with it: the link drops once it went out. Null:
+    // the link is down first, and `send` asks while the app is not logged in.
+    const char* command;
+    const char* sub;
+    // Brings the app to where `send` starts.
+    bool (PageWords::*open)();
+    // The taps that send the request (or would, logged in).
+    bool (PageWords::*send)();
+    // Waits for the outcome and gives the text drawn for it.
+    QString (PageWords::*told)();
+    // The word the page draws (the scene's run adds the scene's name).
+    const char* word;
+    // After the new login: the page shows what the controller holds. Null: nothing to read.
+    bool (PageWords::*after)();
+};
+
+// The admin, with its own scene "Away"; the app logs in again soon after a lost link.
+class PageWords : public test::SignedInApp
+{
+public:
+    static const std::vector<Case>& cases();
+
+protected:
+    void beforeWindow() override
+    {
+        fixture.backend.scenes()["scen005"] =
+            Json::parse(R"({"name": "Away", "icon": "Leave.png", "owner": "Admin", "action": {}})");
+        ASSERT_TRUE(runTask(controller->updateScene()).value_or(false));
+        fixture.backend.setUpdateAvailable(true);
+        ASSERT_FALSE(runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
+        kestilConfig().readyLossRetryDelay = 500ms;
+        kestilConfig().closedAttemptRetryDelay = 500ms;
+        kestilConfig().failedAttemptRetryDelay = 500ms;
+    }
+
+    // The Report tab's entry `entry`, opened by taps from the main page, is page `type`.
+    bool openReport(const char* entry, const char* type)
+    {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return false;
+        QQuickItem* main = screen.currentPage();
+        QQuickItem* row = nullptr;
+        return waitUntil([&] { return shown(findItem(main, "navItem_report")); }) &&
+               tap(window, findItem(main, "navItem_report")) &&
+               waitUntil([&] { return shown(row = findItem(main, entry)); }) && tap(window, row) &&
+               onPage(type) && (page = screen.currentPage());
+    }
+    bool openMenu(const char* entry, const char* type)
+    {
+        return (page = openFromMenu(entry, type)) != nullptr;
+    }
+    // Drawn: the text of `name` on the page on top, once it shows.
+    QString drawn(const char* name)
+    {
+        QQuickItem* item = nullptr;
+        if (!waitUntil([&] { return shown(item = findItem(screen.currentPage(), name)); }, 5s))
+            return QStringLiteral("(no %1 drawn)").arg(QLatin1String(name));
+        return textOf(item);
+    }
+    // The text of the dialog that opened.
+    QString dialog()
+    {
+        // A delete question before it may still be fading out.
+        if (!waitUntil(
+                [&] {
+                    return !findItem(root, "dialogButton_delete") &&
+                           shown(findItem(root, "dialogButton_ok"));
+                },
+                5s))
+            return QStringLiteral("(no dialog)");
+        const QString text = textOf(findItem(root, "dialogText"));
+        screen.shot(QStringLiteral("words-%1-dialog.png").arg(shotName));
+        if (!test::tapDialogButton(window, root, "dialogButton_ok") ||
+            !waitUntil([&] { return !findItem(root, "dialogText"); }))
+            return QStringLiteral("(the dialog stays)");
+        return text;
+    }
+
+public:
+    // The steps of the cases.
+    bool nothing() { return true; }
+    bool versionInfo() { return openMenu("entry_ver_info", "VersionInfoPage"); }
+    bool update()
+    {
+        return tap(window, findItem(page, "checkUpdate")) &&
+               test::tapDialogButton(window, root, "dialogButton_update");
+    }
+    QString updateResult() { return drawn("result"); }
+    bool trend() { return openReport("entry_trend_graph", "TrendGraphPage"); }
+    bool history() { return openMenu("entry_history", "HistoryPage"); }
+    bool energy() { return openReport("entry_energy_man", "EnergyManagementPage"); }
+    QString readFailure() { return drawn("failure"); }
+    bool chartDrawn()
+    {
+        return waitUntil([&] { return shown(findItem(page, "chart")); }, 5s);
+    }
+    bool historyDrawn()
+    {
+        return waitUntil([&] { return shown(findItem(page, "historyRow_0")); }, 5s);
+    }
+    bool deviceSettings() { return openMenu("entry_dev_settings", "DeviceSettingPage"); }
+    // The stored IR air conditioner's row.
+    bool tapIrRow()
+    {
+        QQuickItem* row = nullptr;
+        return waitUntil([&] { return (row = findItem(page, "device_p029")) != nullptr; }) &&
+               test::scrollTo(window, findItem(page, "deviceList"), row) && tap(window, row);
+    }
+    QString irRowTapped() { return tapIrRow() ? dialog() : QStringLiteral("(no row)"); }
+    bool irEditorOpens() { return tapIrRow() && onPage("EditIrDevicePage"); }
+    // The scene editor of "Away", opened by a tap on its tile on the Scenes tab.
+    bool sceneTab()
+    {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        if (!onPage("MainPage"))
+            return false;
+        QQuickItem* main = screen.currentPage();
+        return waitUntil([&] { return shown(findItem(main, "navItem_scene")); }) &&
+               tap(window, findItem(main, "navItem_scene")) &&
+               waitUntil([&] { return shown(tile = findItem(main, "sceneTile_scen005")); });
+    }
+    bool sceneEditor()
+    {
+        return sceneTab() && tap(window, findItem(tile, "sceneName")) && onPage("SceneEditPage") &&
+               (page = screen.currentPage());
+    }
+    // The page's Delete (scrolled to where the page scrolls), confirmed.
+    bool deleteOnPage()
+    {
+        QQuickItem* del = nullptr;
+        QQuickItem* body = findItem(page, "body");
+        return waitUntil([&] { return (del = findItem(page, "deleteButton")) != nullptr; }) &&
+               (!body || test::scrollTo(window, body, del)) && tap(window, del) &&
+               test::tapDialogButton(window, root, "dialogButton_delete");
+    }
+    // The editor of a stored record, from its list on the System menu.
+    bool editorFrom(const char* entry, const char* list, const char* row, const char* type)
+    {
+        QQuickItem* item = nullptr;
+        return openMenu(entry, list) &&
+               waitUntil([&] { return shown(item = findItem(page, row)); }) && tap(window, item) &&
+               onPage(type) && (page = screen.currentPage());
+    }
+    bool roomEditor()
+    {
+        return editorFrom("entry_iaq_room_set", "IaqSettingsPage", "room_1", "EditIaqRoomPage");
+    }
+    bool interlockEditor()
+    {
+        return editorFrom("entry_interlock", "InterlockPage", "program_ilk003",
+                          "EditInterlockPage");
+    }
+    bool runScene() { return tap(window, findItem(tile, "runButton")); }
+    QString message()
+    {
+        QQuickItem* bar = nullptr;
+        if (!waitUntil([&] { return shown(bar = findItem(root, "messageText")); }, 5s))
+            return QStringLiteral("(no message)");
+        return textOf(bar);
+    }
+    bool awayHeld() { return fixture.backend.scenes().contains("scen005"); }
+    // The air-quality room "Living", from its dashboard tile.
+    bool roomPage()
+    {
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        QQuickItem* roomTile = nullptr;
+        return onPage("MainPage") && waitUntil([&] {
+                   return shown(roomTile = findItem(screen.currentPage(), "iaqTile_iaq1"));
+               }) &&
+               tap(window, findItem(roomTile, "tileHeader")) && onPage("RoomIaqPage") &&
+               (page = screen.currentPage()) &&
+               waitUntil([&] { return shown(findItem(page, "row_p006")); });
+    }
+    // Opens the CO2 row, which reads its day.
+    bool co2Row() { return tap(window, findItem(findItem(page, "row_p006"), "rowHeader")); }
+    QString rowFailure()
+    {
+        QQuickItem* row = findItem(page, "row_p006");
+        QQuickItem* failure = nullptr;
+        if (!waitUntil([&] { return shown(failure = findItem(row, "failure")); }, 5s))
+            return QStringLiteral("(no word in the row)");
+        // No empty chart box under the word.
+        if (shown(findItem(row, "chart")))
+            return QStringLiteral("(a chart beside the word)");
+        return textOf(failure);
+    }
+    // Asked again by closing and opening the row.
+    bool co2Charted()
+    {
+        QQuickItem* row = findItem(page, "row_p006");
+        return co2Row() && co2Row() &&
+               waitUntil([&] { return shown(findItem(row, "chart")); }, 5s) &&
+               !shown(findItem(row, "failure"));
+    }
+
+protected:
+    QQuickItem* page = nullptr;
+    QQuickItem* tile = nullptr;
+    QString shotName;
+    const test::IrService ir;
+};
+
+const std::vector<Case>& PageWords::cases()
+{
+    using P = PageWords;
+    static const std::vector<Case> all{
+        {"update-answer-lost", "update", "", &P::versionInfo, &P::update, &P::updateResult,
+         "update_unknown", nullptr},
+        {"trend-unanswered", "data", "get_trend", &P::nothing, &P::trend, &P::readFailure,
+         "connection_timeout", &P::chartDrawn},
+        {"history-unanswered", "data", "get_history", &P::nothing, &P::history, &P::readFailure,
+         "connection_timeout", &P::historyDrawn},
+        {"energy-unanswered", "data", "hourly_meter", &P::nothing, &P::energy, &P::readFailure,
+         "connection_timeout", &P::chartDrawn},
+        {"ir-row-after-unanswered-blaster-read", "read_json", "", &P::nothing, &P::deviceSettings,
+         &P::irRowTapped, "connection_timeout", &P::irEditorOpens},
+        {"iaq-row-unanswered", "data", "get_trend", &P::roomPage, &P::co2Row, &P::rowFailure,
+         "connection_timeout", &P::co2Charted},
+        {"scene-deletion-logged-out", nullptr, nullptr, &P::sceneEditor, &P::deleteOnPage,
+         &P::dialog, "disconnected", &P::awayHeld},
+        {"room-deletion-logged-out", nullptr, nullptr, &P::roomEditor, &P::deleteOnPage, &P::dialog,
+         "disconnected", nullptr},
+        {"interlock-deletion-logged-out", nullptr, nullptr, &P::interlockEditor, &P::deleteOnPage,
+         &P::dialog, "disconnected", nullptr},
+        {"scene-run-logged-out", nullptr, nullptr, &P::sceneTab, &P::runScene, &P::message,
+         "disconnected", &P::awayHeld},
+    };
+    return all;
+}
+
+class Words : public PageWords, public ::testing::WithParamInterface<Case>
+{
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+} // namespace
+
+TEST_P(Words, ThePageSaysWhatHappenedAndShowsTheControllerAfterTheNewLogin)
+{
+    const Case& c = GetParam();
+    shotName = QString::fromLatin1(c.name);
+    ASSERT_TRUE(test::activate(window));
+    ASSERT_TRUE(ir.started);
+    ASSERT_TRUE((this->*c.open)());
+    const auto loggedIn = [&] { return controller->loginStatus() == QLatin1String("login"); };
+    const auto dropLink = [&] {
+        ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return !loggedIn(); }));
+    };
+
+    const size_t from = fixture.fake.receivedFrames().size();
+    if (c.command) {
+        fixture.fake.holdReplies(c.command, c.sub);
+        ASSERT_TRUE((this->*c.send)());
+        ASSERT_TRUE(
+            waitUntil([&] { return !fixture.innerFramesOf(c.command, c.sub, from).empty(); }));
+        dropLink();
+        fixture.fake.clearReplyRules();
+    } else {
+        dropLink();
+        ASSERT_TRUE((this->*c.send)());
+    }
+
+    QString expected = w(c.word);
+    if (c.told == &PageWords::message)
+        expected += QStringLiteral(": Away");
+    EXPECT_EQ((this->*c.told)().toStdString(), expected.toStdString());
+    // No answer, or none asked for, is never an empty answer.
+    EXPECT_FALSE(shown(test::textItem(screen.currentPage(), w("no_data_found"))));
+    screen.shot(QStringLiteral("words-%1-1-told.png").arg(shotName));
+
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil(loggedIn, 20s));
+    if (c.after) {
+        EXPECT_TRUE((this->*c.after)()) << "after the new login";
+    }
+    screen.shot(QStringLiteral("words-%1-2-after.png").arg(shotName));
+    controller->logout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Words, ::testing::ValuesIn(PageWords::cases()), caseName);
+
+// The room page's values at the window sizes the app meets: each drawn whole inside its row,
+// the CO2 value with its four digits too.
+TEST_F(PageWords, TheRoomPageDrawsItsValuesWhole)
+{
+    fixture.fake.pushToSessions(Json::parse(R"(["cos", {"p006": {"av": 1655}}])"));
+    ASSERT_TRUE(roomPage());
+    // Its chart open too: the chart is drawn inside the row at every size.
+    ASSERT_TRUE(co2Row());
+    QQuickItem* chart = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(chart = findItem(page, "chart")); }, 5s));
+    for (const QSize size : {QSize(1920, 1080), QSize(1280, 720), QSize(640, 480)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        window.resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window.size() == size; }));
+        settle();
+        screen.shot(
+            QStringLiteral("words-room-values-%1x%2.png").arg(size.width()).arg(size.height()));
+        QQuickItem* co2 = findItem(findItem(page, "row_p006"), "valueText");
+        ASSERT_TRUE(co2);
+        EXPECT_EQ(textOf(co2).toStdString(), "1655");
+        QQuickItem* co2Card = findItem(page, "row_p006");
+        const QRectF chartRect =
+            co2Card->mapRectFromItem(chart, QRectF(0, 0, chart->width(), chart->height()));
+        EXPECT_TRUE(QRectF(0, 0, co2Card->width(), co2Card->height()).contains(chartRect))
+            << "chart at " << chartRect.x() << ".." << chartRect.right() << " in a row of "
+            << co2Card->width();
+        const QVariantList rows = page->property("rows").toList();
+        ASSERT_GE(rows.size(), 4);
+        for (const QVariant& entry : rows) {
+            const std::string id =
+                "row_" + entry.toMap().value(QStringLiteral("pointId")).toString().toStdString();
+            QQuickItem* row = findItem(page, QString::fromStdString(id));
+            ASSERT_TRUE(row) << id;
+            QQuickItem* value = findItem(row, "valueText");
+            QQuickItem* unit = findItem(row, "unitText");
+            ASSERT_TRUE(value && unit) << id;
+            // Whole: as wide as its text, and the value and its unit inside the row.
+            EXPECT_GE(value->width(), value->property("implicitWidth").toReal()) << id;
+            const QRectF inRow =
+                row->mapRectFromItem(value, QRectF(0, 0, value->width(), value->height()))
+                    .united(
+                        row->mapRectFromItem(unit, QRectF(0, 0, unit->width(), unit->height())));
+            EXPECT_TRUE(QRectF(0, 0, row->width(), row->height()).contains(inRow))
+                << id << " value at " << inRow.x() << ".." << inRow.right() << " in a row of "
+                << row->width();
+        }
+    }
+    controller->logout();
+}
+
+// The update's unknown outcome in every language, in the narrowest window: it wraps inside the
+// window rather than running off it.
+TEST_F(PageWords, TheUnknownUpdateFitsInEveryLanguage)
+{
+    ASSERT_TRUE(versionInfo());
+    fixture.fake.holdReplies("update");
+    const size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(update());
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("update", from).empty(); }));
+    fixture.fake.closeAllConnections();
+    fixture.fake.clearReplyRules();
+    window.resize(640, 480);
+    ASSERT_TRUE(waitUntil([&] { return window.width() == 640; }));
+    for (const auto& [code, name] : GlobalAccess::supportedLanguages()) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(runTask(ksys().setLang(code)).value_or(false));
+        QQuickItem* result = findItem(page, "result");
+        ASSERT_TRUE(waitUntil([&] { return textOf(result) == w("update_unknown"); }));
+        settle();
+        EXPECT_TRUE(shown(result));
+        screen.shot(QStringLiteral("words-update-unknown-%1.png").arg(code));
+    }
+    ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+    controller->logout();
+}
