@@ -343,11 +343,11 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     EXPECT_EQ(frames[1], Json::array({"scene", Json::array({"exec", id})}));
     EXPECT_EQ(frames[2], Json::array({"scene", Json::array({"delete_scene", id})}));
 
+    const QStringList held = c().sceneIdList();
     {
         // A reload without an answer is no refusal: the held scenes stay. The short reply
         // timeout is this row's alone.
         const test::ConfigGuard shortTimeout;
-        const QStringList held = c().sceneIdList();
         f.fake.withholdReplies("scene", "get_scenes");
         kestilConfig().replyTimeout = 300ms;
         EXPECT_EQ(runTask(unanswered(c().updateScene()), 3s), std::optional<bool>(true));
