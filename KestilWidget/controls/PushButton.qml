@@ -56,6 +56,7 @@ Item {
     }
     FocusFrame {
         target: button
+        fill: button.background.color
         radius: button.height / 2
         keyboard: push.interactive
         onActivated: if (push.interactive) push.clicked()
