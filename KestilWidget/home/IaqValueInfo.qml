@@ -86,6 +86,7 @@ IaqValueInfoModel {
                 running: visible
             }
             ChartLine {
+                id: chart
                 objectName: "chart"
                 visible: !row.loading
                 anchors.fill: parent
@@ -98,6 +99,11 @@ IaqValueInfoModel {
                 upperLimit: row.upperLine
                 lowerLimit: row.lowerLine
                 thresholdColor: row.thresholdColor
+                // Left and Right move its read-out: the ring shows while it has the keys.
+                FocusFrame {
+                    keyboard: false
+                    focusHolder: chart
+                }
             }
         }
     }
