@@ -180,6 +180,8 @@ TEST_F(ControlKeys, SlidersStepByUpAndDownAndThePageStays)
         std::function<QQuickItem*()> control;
         std::function<double()> value;
         double step;
+        // Small enough for the page (or sheet) under the slider to be longer than the window.
+        QSize size = {640, 480};
     };
     const auto provided = [](const char* key, bool rangeStart = false) {
         return [key, rangeStart] {
@@ -217,13 +219,14 @@ TEST_F(ControlKeys, SlidersStepByUpAndDownAndThePageStays)
              return card && enter(card) && waitUntil([&] { return knobs->isVisible(); }) ? knobs
                                                                                          : nullptr;
          },
-         provided("csp_limit", true), 0.5},
+         provided("csp_limit", true),
+         0.5,
+         {1280, 720}},
     };
     int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Small: the page (or sheet) under the slider is longer than the window.
-        resize(QSize(640, 480));
+        resize(c.size);
         QQuickItem* slider = c.control();
         ASSERT_TRUE(slider);
         ASSERT_TRUE(test::tabTo(window, slider, 80));
@@ -267,6 +270,7 @@ TEST_F(ControlKeys, ALongSheetScrollsByThePageKeys)
         const char* what;
         std::function<QQuickItem*()> open; // the sheet's list, the sheet open
         const char* lastRow;
+        QSize size;
     };
     const auto userSheet = [&]() -> QQuickItem* {
         QQuickItem* editor = userEditor();
@@ -283,12 +287,14 @@ TEST_F(ControlKeys, ALongSheetScrollsByThePageKeys)
                    : nullptr;
     };
     const Case cases[] = {
-        {"the account's points", userSheet, "multiRow43"},
-        {"the languages", languageSheet, nullptr},
+        {"the account's points", userSheet, "multiRow43", {1920, 1080}},
+        {"the account's points, small window", userSheet, "multiRow43", {640, 480}},
+        {"the languages", languageSheet, nullptr, {1280, 720}},
     };
     int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        resize(c.size);
         QQuickItem* list = c.open();
         ASSERT_TRUE(list);
         ASSERT_GT(list->property("contentHeight").toReal(), list->height());
