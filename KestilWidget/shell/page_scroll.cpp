@@ -122,8 +122,11 @@ bool inSight(const QQuickItem* item)
     const QRectF own = sceneRect(item);
     const QRectF shown = own & room;
     constexpr qreal slack = 1;
-    return !shown.isEmpty() && shown.height() + slack >= std::min(own.height(), room.height()) &&
-           shown.width() + slack >= std::min(own.width(), room.width());
+    if (shown.isEmpty() || shown.width() + slack < std::min(own.width(), room.width()))
+        return false;
+    // An item taller than the view stays in sight while it fills half of it.
+    return shown.height() + slack >= std::min(own.height(), room.height()) ||
+           (own.height() > room.height() && shown.height() >= room.height() / 2);
 }
 
 bool keyPressed(QQuickItem* scope, const QKeyEvent& key)

@@ -24,8 +24,8 @@ QQuickItem* keyView(QQuickItem* page, QQuickItem* focus);
 bool scrollByKey(QQuickItem* view, const QKeyEvent& key);
 
 // `item` is on show and as much of it is in sight as can be: inside the window and every item
-// around it that clips (a view's edge, under which a title bar lies), or filling them where it is
-// larger.
+// around it that clips (a view's edge, under which a title bar lies), or, where it is taller than
+// what they show, filling half of it at least.
 bool inSight(const QQuickItem* item);
 
 // What `scope` (a page, a sheet) does with a key that no control in it took: moves its key view
