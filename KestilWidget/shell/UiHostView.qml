@@ -29,7 +29,7 @@ Item {
         property Item focusBefore: null
         property string openedOver
         onAboutToShow: {
-            focusBefore = host.Window.activeFocusItem
+            focusBefore = host.keysNow()
             openedOver = Navigator.entryToken()
         }
         onClosed: host.giveKeysBack(focusBefore, openedOver)
@@ -218,8 +218,36 @@ Item {
     Connections {
         target: host.Window.window
         function onActiveFocusItemChanged() {
-            host.showFocused(host.Window.activeFocusItem)
+            const item = host.Window.activeFocusItem
+            host.showFocused(item)
+            if (item && item.activeFocusOnTab && host.onPages(item))
+                host.lastStop = item
         }
+    }
+    function inside(item: Item, popup: HostPopup): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === popup.contentItem || at === popup.background)
+                return true
+        }
+        return false
+    }
+    function onPages(item: Item): bool {
+        for (let at = item; at && host.pages; at = at.parent) {
+            if (at === host.pages)
+                return true
+        }
+        return false
+    }
+    // The last Tab stop of a page that had the keys.
+    property Item lastStop: null
+    // Where the keys are, for a popup opening now to give them back to: the Tab stop that had
+    // them until it was disabled (its page busy with the request that the popup words the end of)
+    // when they rest nowhere since.
+    function keysNow(): Item {
+        const item = host.Window.activeFocusItem
+        if (lastStop && !lastStop.enabled && lastStop.visible && (!item || !item.activeFocusOnTab))
+            return lastStop
+        return item
     }
 
     // ---- Content dialogs: the content in the middle of the window, scrolling when taller than
@@ -319,6 +347,18 @@ Item {
         }
         keysAwaited.item = null
         handedOn.item = null
+        // A popup opened meanwhile (the end of what this one asked) keeps the keys, and gives
+        // them back there when it closes.
+        for (let i = openPopups.length - 1; i >= 0; --i) {
+            const newer = openPopups[i] as HostPopup
+            if (!newer || !newer.visible || host.inside(item, newer))
+                continue
+            const holder = newer.focusBefore
+            if (item && !onOtherPage && Navigator.entryToken() === overToken
+                    && (!holder || !holder.activeFocusOnTab))
+                newer.focusBefore = item
+            return
+        }
         if (item && !onOtherPage && Navigator.entryToken() === overToken) {
             if (item.enabled) {
                 item.forceActiveFocus()
@@ -377,12 +417,8 @@ Item {
             popup = openPopups[i] as HostPopup
             if (!popup || !popup.visible)
                 continue
-            for (let at = item; at; at = at.parent) {
-                if (at === popup.contentItem || at === popup.background) {
-                    item = popup.focusBefore
-                    break
-                }
-            }
+            if (host.inside(item, popup))
+                item = popup.focusBefore
         }
         // Nowhere on the page while a popup closes (its button asked for the page): that
         // popup's opener.
@@ -402,7 +438,7 @@ Item {
 
     // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
     function openPopup(component: Component, properties: var) {
-        properties.focusBefore = host.Window.activeFocusItem
+        properties.focusBefore = host.keysNow()
         const popup = component.createObject(host, properties) as HostPopup
         popup.keysToGiveBack.connect(host.giveKeysBack)
         // Those closed meanwhile are gone, or going.

@@ -75,8 +75,8 @@ protected:
     {
         QQuickItem* button = nullptr;
         return waitUntil([&] {
-                   return shown(button = findItem(window.contentItem(), "dialogButton_cancel"));
-               })
+            return shown(button = findItem(window.contentItem(), "dialogButton_cancel"));
+        })
                    ? button
                    : nullptr;
     }
@@ -143,6 +143,37 @@ TEST_F(KeysReturn, ACancelledQuestionGivesTheKeysBackToTheControlThatAsked)
     }
     // Nothing was deleted.
     EXPECT_TRUE(fixture.backend.scenes().contains("scen001"));
+    EXPECT_TRUE(fixture.backend.interlock()["program"].contains("ilk001"));
+}
+
+// The refusal is told while the page is still busy with the request: Delete, disabled as the
+// dialog closes, takes the keys back as soon as it is enabled again.
+TEST_F(KeysReturn, AfterARefusedDeletionTheKeysGoBackToDelete)
+{
+    ASSERT_TRUE(test::activate(window));
+    fixture.fake.setNg("interlock", "delete_program");
+    QQuickItem* list = openedBy(mainOn("navItem_sys"), "entry_interlock", "InterlockPage");
+    QQuickItem* editor = openedBy(list, "program_ilk001", "EditInterlockPage");
+    ASSERT_TRUE(editor);
+    QQuickItem* remove = drawn(editor, "deleteButton");
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(test::tabTo(window, remove, 40));
+    pressKey(window, Qt::Key_Return);
+    QPointer<QQuickItem> cancel = cancelButton();
+    ASSERT_TRUE(cancel);
+    // From "cancel", which holds the keys, to "delete".
+    QQuickItem* confirm = findItem(window.contentItem(), "dialogButton_delete");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(test::tabTo(window, confirm, 3));
+    pressKey(window, Qt::Key_Return);
+    QPointer<QQuickItem> ok;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(ok = findItem(window.contentItem(), "dialogButton_ok")); }));
+    EXPECT_TRUE(keysWithRing(ok));
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !ok; }));
+    EXPECT_TRUE(keysWithRing(remove));
+    EXPECT_EQ(screen.currentPage(), editor);
     EXPECT_TRUE(fixture.backend.interlock()["program"].contains("ilk001"));
 }
 
