@@ -130,7 +130,8 @@ TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
         EXPECT_FALSE(focus.restore(page.root.get()));
         page.root->forceActiveFocus();
         QTest::qWait(60);
-        QQuickItem* other = page.makeList({"x"}, "elsewhere")->childItems().at(0)->childItems().at(0);
+        QQuickItem* other =
+            page.makeList({"x"}, "elsewhere")->childItems().at(0)->childItems().at(0);
         if (movedOn)
             other->forceActiveFocus();
         page.makeList(listRecords);
