@@ -451,7 +451,7 @@ TEST_F(ControlKeys, APageScrolledByKeysTakesTheKeysAlong)
     };
     const Case cases[] = {
         {"System menu", menu, {640, 480}},
-        {"device settings", devices, {1280, 720}},
+        {"device settings", devices, {1920, 1080}},
         {"the account's points sheet", userSheet, {1280, 720}},
     };
     int shot = 0;
