@@ -225,7 +225,7 @@ void EditSchedulePageModel::save()
 
 QCoro::Task<void> EditSchedulePageModel::saveTask()
 {
-    if (busy())
+    if (busy() || asking())
         co_return;
     if (!_setUp)
         setup();
@@ -330,19 +330,23 @@ void EditSchedulePageModel::remove()
 
 QCoro::Task<void> EditSchedulePageModel::removeTask()
 {
-    if (!editing() || busy())
+    if (!editing() || busy() || asking())
         co_return;
     QPointer<EditSchedulePageModel> self(this);
-    setBusy(true);
+    setAsking(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (self && sure.value_or(false)) {
-        // The program first: a refused deletion must not leave it naming a deleted pattern.
-        KestilController* controller = currentController();
-        QCoro::Task<bool> request =
-            controller ? controller->deleteScheduleProgram(_programId) : ready(false);
-        co_await run(std::move(request),
-                     [this](std::optional<bool> deleted) { return finishRemove(deleted); });
-    }
+    if (!self)
+        co_return;
+    setAsking(false);
+    if (!sure.value_or(false) || busy())
+        co_return;
+    setBusy(true);
+    // The program first: a refused deletion must not leave it naming a deleted pattern.
+    KestilController* controller = currentController();
+    QCoro::Task<bool> request =
+        controller ? controller->deleteScheduleProgram(_programId) : ready(false);
+    co_await run(std::move(request),
+                 [this](std::optional<bool> deleted) { return finishRemove(deleted); });
     if (self)
         setBusy(false);
 }

@@ -21,11 +21,13 @@ QCoro::Task<void> InterlockEditorPage::doneTask()
         close();
         co_return;
     }
+    if (asking())
+        co_return;
     QPointer<InterlockEditorPage> self(this);
-    setBusy(true);
+    setAsking(true);
     co_await ConfDialog::error(this, refusal);
     if (self)
-        setBusy(false);
+        setAsking(false);
 }
 
 void InterlockEditorPage::remove()
@@ -35,15 +37,15 @@ void InterlockEditorPage::remove()
 
 QCoro::Task<void> InterlockEditorPage::removeTask()
 {
-    if (!editingEntry() || busy())
+    if (!editingEntry() || busy() || asking())
         co_return;
     QPointer<InterlockEditorPage> self(this);
-    setBusy(true);
+    setAsking(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
-    setBusy(false);
-    if (!sure.value_or(false))
+    setAsking(false);
+    if (!sure.value_or(false) || busy())
         co_return;
     eraseEntry();
     close();

@@ -34,22 +34,25 @@ void ProgramEditorPage::save()
 
 QCoro::Task<void> ProgramEditorPage::saveTask()
 {
-    if (busy())
+    if (busy() || asking())
         co_return;
     if (!_setUp)
         setup();
     QPointer<ProgramEditorPage> self(this);
-    setBusy(true);
     const QString typed = name();
     if (typed.isEmpty()) {
+        // Only told: the page is not busy, so the keys go back to the save icon.
+        setAsking(true);
         co_await ConfDialog::error(this, QStringLiteral("no_name"));
-    } else {
-        // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression
-        // twice.
-        QCoro::Task<bool> request = saveRequest(typed);
-        auto saved = [this](std::optional<bool> answer) { return finish(answer, Step::save); };
-        co_await run(std::move(request), std::move(saved), {.waiting = true});
+        if (self)
+            setAsking(false);
+        co_return;
     }
+    setBusy(true);
+    // Named tasks and handlers: g++ 12 destroys what is made inside an awaited expression twice.
+    QCoro::Task<bool> request = saveRequest(typed);
+    auto saved = [this](std::optional<bool> answer) { return finish(answer, Step::save); };
+    co_await run(std::move(request), std::move(saved), {.waiting = true});
     if (self)
         setBusy(false);
 }
@@ -67,19 +70,21 @@ void ProgramEditorPage::remove()
 
 QCoro::Task<void> ProgramEditorPage::removeTask()
 {
-    if (!editing() || busy())
+    if (!editing() || busy() || asking())
         co_return;
     QPointer<ProgramEditorPage> self(this);
-    setBusy(true);
+    setAsking(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (self && sure.value_or(false)) {
-        // Named: g++ 12 destroys what is made inside an awaited expression twice.
-        QCoro::Task<bool> request = deleteRequest();
-        auto deleted = [this](std::optional<bool> answer) {
-            return finish(answer, Step::deletion);
-        };
-        co_await run(std::move(request), std::move(deleted));
-    }
+    if (!self)
+        co_return;
+    setAsking(false);
+    if (!sure.value_or(false) || busy())
+        co_return;
+    setBusy(true);
+    // Named: g++ 12 destroys what is made inside an awaited expression twice.
+    QCoro::Task<bool> request = deleteRequest();
+    auto deleted = [this](std::optional<bool> answer) { return finish(answer, Step::deletion); };
+    co_await run(std::move(request), std::move(deleted));
     if (self)
         setBusy(false);
 }

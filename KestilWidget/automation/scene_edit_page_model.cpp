@@ -165,18 +165,18 @@ void SceneEditPageModel::remove()
 
 QCoro::Task<void> SceneEditPageModel::removeTask()
 {
-    if (busy() || isNew() || !_editable)
+    if (busy() || asking() || isNew() || !_editable)
         co_return;
-    setBusy(true);
+    setAsking(true);
     QPointer<SceneEditPageModel> self(this);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
+    setAsking(false);
     QPointer<KestilController> controller = currentController();
-    if (sure != true || !controller) {
-        setBusy(false);
+    if (sure != true || !controller || busy())
         co_return;
-    }
+    setBusy(true);
     auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {
         const bool deleted = co_await c->deleteScene(id);
         if (deleted)

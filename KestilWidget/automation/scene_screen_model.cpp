@@ -160,15 +160,15 @@ void SceneScreenModel::deleteCallback(const QString& sceneId)
 
 QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
 {
-    if (busy())
+    if (busy() || asking())
+        co_return;
+    setAsking(true);
+    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
+    setAsking(false);
+    QPointer<KestilController> controller = currentController();
+    if (confirmed != true || !controller || busy())
         co_return;
     setBusy(true);
-    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
-    QPointer<KestilController> controller = currentController();
-    if (confirmed != true || !controller) {
-        setBusy(false);
-        co_return;
-    }
     auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {
         if (!co_await c->deleteScene(id))
             co_return false;

@@ -95,15 +95,15 @@ void ScheduleActionPageModel::remove()
 
 QCoro::Task<void> ScheduleActionPageModel::removeTask()
 {
-    if (!editing() || busy())
+    if (!editing() || busy() || asking())
         co_return;
     QPointer<ScheduleActionPageModel> self(this);
-    setBusy(true);
+    setAsking(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
-    setBusy(false);
-    if (!sure.value_or(false))
+    setAsking(false);
+    if (!sure.value_or(false) || busy())
         co_return;
     if (JsonProvider* pattern = patternProvider())
         pattern->set(workingMap());

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <algorithm>
 
 namespace kestil {
 
@@ -81,6 +82,35 @@ QVariantMap ChartBar::readOut() const
             {QStringLiteral("colors"), colors},
             {QStringLiteral("box"), l.box ? QVariant(*l.box) : QVariant()},
             {QStringLiteral("veils"), int(l.veils.size())}};
+}
+
+std::vector<ChartStop> ChartBar::readOutStops() const
+{
+    const ChartBarLayout l = currentLayout();
+    std::vector<ChartStop> stops;
+    if (l.maxMin[0] <= 0 || _xLabels.isEmpty())
+        return stops;
+    std::vector<double> lefts;
+    for (const ChartPointProperty& hit : l.barHits)
+        if (hit.rect && hit.value.value_or(0) != 0)
+            lefts.push_back(hit.rect->left());
+    for (const ChartPointProperty& point : l.secondPoints)
+        if (point.offset && point.value.value_or(0) != 0)
+            lefts.push_back(point.offset->x() - l.rectWidth / 2);
+    std::sort(lefts.begin(), lefts.end());
+    for (double left : lefts)
+        if (stops.empty() || left > stops.back().from + 0.5)
+            stops.push_back({left + l.rectWidth / 2, left, left + l.rectWidth});
+    return stops;
+}
+
+std::optional<double> ChartBar::readOutAt() const
+{
+    const std::optional<QPointF> at = touch();
+    if (!at || *at == QPointF(0, 0))
+        return std::nullopt;
+    const ChartBarLayout l = currentLayout();
+    return std::clamp(at->x(), l.startX, l.endX);
 }
 
 void ChartBar::paint(QPainter* painter)

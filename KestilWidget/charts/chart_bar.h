@@ -42,6 +42,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     // Collects the x labels here, on the GUI thread, not in paint.
     void seriesUpdated() override;
+    // The columns whose read-out has a row: a bar or a point of the line that is not 0.
+    std::vector<ChartStop> readOutStops() const override;
+    std::optional<double> readOutAt() const override;
 
 private:
     double windowWidth() const;

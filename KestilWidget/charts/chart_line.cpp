@@ -3,6 +3,7 @@
 #include "KestilWidget/charts/chart_state.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace kestil {
@@ -177,6 +178,39 @@ void ChartLine::paint(QPainter* painter)
     if (width() <= 0 || height() <= 0)
         return;
     this->painter(drawnSeries()).paint(painter, size());
+}
+
+std::vector<ChartStop> ChartLine::readOutStops() const
+{
+    const ChartLineLayout l = currentLayout();
+    std::vector<ChartStop> stops;
+    if (l.slotCount <= 0 || l._fixedWidth <= 0)
+        return stops;
+    const double w = l._fixedWidth / l.slotCount;
+    std::vector<int> held;
+    for (const ChartPointProperty& p : l.drawnPoints)
+        if (p.offset)
+            held.push_back(int(std::lround((p.offset->x() - l.startX) / w)));
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    for (int i : held) {
+        const double u = l.startX + i * w;
+        // The touch ranges of the read-out; the middle of one stays off its neighbours' (an
+        // air-quality slot's ends are shared with them).
+        const ChartStop stop = _isIaq ? ChartStop{u + w / 2, u, u + w}
+                                      : ChartStop{u + (w - 2.1) / 2, u - 1, u + w - 1.1};
+        stops.push_back(stop);
+    }
+    return stops;
+}
+
+std::optional<double> ChartLine::readOutAt() const
+{
+    const std::optional<QPointF> at = touch();
+    if (!at || *at == QPointF(0, 0) || _chartId != _tappedChartId)
+        return std::nullopt;
+    const ChartLineLayout l = currentLayout();
+    return !_isIaq && at->x() < l.startX ? l.startX : at->x();
 }
 
 void ChartLine::pressing()

@@ -60,6 +60,9 @@ Q_SIGNALS:
 
 protected:
     void pressing() override;
+    // The slots that hold a drawn point.
+    std::vector<ChartStop> readOutStops() const override;
+    std::optional<double> readOutAt() const override;
 
 private:
     void watchTouch();

@@ -2,13 +2,51 @@
 
 #include "KestilLib/state_provider.h"
 
+#include <QKeyEvent>
+#include <algorithm>
+
 namespace kestil {
 
 ChartView::ChartView(QQuickItem* parent, std::function<void(QPointF)> touch)
-    : QQuickPaintedItem(parent), _press(this, std::move(touch), [this] { pressing(); })
+    : QQuickPaintedItem(parent), _writeTouch(touch),
+      _press(this, std::move(touch), [this] { pressing(); })
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);
+    setActiveFocusOnTab(true);
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    const bool right = event->key() == Qt::Key_Right;
+    if ((!right && event->key() != Qt::Key_Left) || (event->modifiers() & ~Qt::KeypadModifier)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const std::vector<ChartStop> stops = readOutStops();
+    if (stops.empty())
+        return;
+    // The first key shows the first point (Right) or the last (Left); then on from the one shown.
+    const ChartStop* next = nullptr;
+    if (const std::optional<double> x = readOutAt()) {
+        if (right) {
+            const auto it = std::find_if(stops.begin(), stops.end(),
+                                         [&](const ChartStop& s) { return s.from > *x; });
+            next = it != stops.end() ? &*it : nullptr;
+        } else {
+            const auto it = std::find_if(stops.rbegin(), stops.rend(),
+                                         [&](const ChartStop& s) { return s.to < *x; });
+            next = it != stops.rend() ? &*it : nullptr;
+        }
+    } else {
+        next = right ? &stops.front() : &stops.back();
+    }
+    if (!next)
+        return;
+    // As a tap there: the chart becomes the tapped one, then the touch moves.
+    pressing();
+    _writeTouch(QPointF(next->at, height() / 2));
 }
 
 void ChartView::setSeries(ChartSeriesList* series)

@@ -1,7 +1,8 @@
 #pragma once
 // What the chart views share: the page's series list, a preferred size, repainting when the
-// series, the size or the touch they follow change, and presses written to that touch (press,
-// press and hold, moves while held).
+// series, the size or the touch they follow change, presses written to that touch (press,
+// press and hold, moves while held), and the keys: a chart is a Tab stop whose Left and Right
+// move the read-out from point to point as taps there would.
 
 #include "KestilWidget/charts/chart_press.h"
 #include "KestilWidget/charts/chart_series_list.h"
@@ -13,6 +14,15 @@
 namespace kestil {
 
 class PointProvider;
+
+// A place the read-out can stand on: a touch at `at` shows it, as does any touch from `from` to
+// `to`.
+struct ChartStop
+{
+    double at = 0;
+    double from = 0;
+    double to = 0;
+};
 
 class ChartView : public QQuickPaintedItem
 {
@@ -47,6 +57,12 @@ protected:
     virtual void pressing() {}
     // Runs when the view gets a series list or its list changes.
     virtual void seriesUpdated() {}
+    // Where a touch shows a read-out now, left to right.
+    virtual std::vector<ChartStop> readOutStops() const = 0;
+    // The x the read-out on show was read at; none while this chart shows none.
+    virtual std::optional<double> readOutAt() const = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -60,6 +76,7 @@ private:
     QSizeF _size;
     QPointer<PointProvider> _touch;
     QMetaObject::Connection _touchWatch;
+    std::function<void(QPointF)> _writeTouch;
     ChartPress _press;
 };
 

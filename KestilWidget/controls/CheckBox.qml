@@ -41,6 +41,7 @@ Item {
         onClicked: if (box.provider) box.provider.value = !box.checked
     }
     FocusFrame {
+        fill: box.checked ? KestilColors.active : "transparent"
         onActivated: if (box.provider) box.provider.value = !box.checked
     }
 }

@@ -142,6 +142,7 @@ Flickable {
                         onClicked: control.toggle(rowItem.index)
                     }
                     FocusFrame {
+                        fill: rowItem.ticked ? KestilColors.active : "transparent"
                         onActivated: control.toggle(rowItem.index)
                         // The row that Tab reaches scrolls into view.
                         onActiveFocusChanged: if (activeFocus) control.showRow(rowItem)

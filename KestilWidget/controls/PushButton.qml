@@ -11,6 +11,9 @@ Item {
     property real buttonWidth: 0 // 0: 0.8 of the window's width
     property real margin: 0
     readonly property alias button: button
+    // The button's face, which its focus ring stands out from.
+    readonly property color fill: button.enabled ? (button.down ? Qt.darker("#26C4EF", 1.1) : "#26C4EF")
+                                                 : Qt.rgba(0, 0, 0, 0.12)
     signal clicked
 
     implicitWidth: button.width + 2 * margin
@@ -36,8 +39,7 @@ Item {
         background: Rectangle {
             implicitHeight: 48
             radius: height / 2
-            color: button.enabled ? (button.down ? Qt.darker("#26C4EF", 1.1) : "#26C4EF")
-                                  : Qt.rgba(0, 0, 0, 0.12)
+            color: push.fill
 
             KestilShadow {
                 z: -1
@@ -56,6 +58,7 @@ Item {
     }
     FocusFrame {
         target: button
+        fill: push.fill
         radius: button.height / 2
         keyboard: push.interactive
         onActivated: if (push.interactive) push.clicked()

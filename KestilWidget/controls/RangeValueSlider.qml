@@ -108,6 +108,24 @@ Item {
             snapMode: RangeSlider.SnapAlways
             first.onMoved: control.moveRange(first.value, second.value)
             second.onMoved: control.moveRange(first.value, second.value)
+            // Up and Down step the knob that has the keys as Right and Left do, so the page under
+            // it never moves by them.
+            Keys.onUpPressed: (event) => step(event, true)
+            Keys.onDownPressed: (event) => step(event, false)
+            function step(event, up) {
+                const node = first.handle.activeFocus ? first : (second.handle.activeFocus ? second : null)
+                if (!node) {
+                    event.accepted = false
+                    return
+                }
+                const before = node.value
+                if (up)
+                    node.increase()
+                else
+                    node.decrease()
+                if (node.value !== before)
+                    control.moveRange(first.value, second.value)
+            }
 
             // Each knob is a Tab stop of its own and the arrow keys move the one that has them:
             // the ring goes round that knob.

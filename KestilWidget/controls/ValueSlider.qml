@@ -164,6 +164,18 @@ Item {
             stepSize: control.displayInterval
             snapMode: Slider.SnapAlways
             onMoved: control.move(value)
+            // Up and Down step it as Right and Left do, so the page under it never moves by them.
+            Keys.onUpPressed: step(true)
+            Keys.onDownPressed: step(false)
+            function step(up) {
+                const before = value
+                if (up)
+                    increase()
+                else
+                    decrease()
+                if (value !== before)
+                    control.move(value)
+            }
 
             // The arrow keys move it: the ring shows while it has them.
             FocusFrame {

@@ -71,6 +71,10 @@ Item {
                     series: samples.day
                     hours: 24
                     size: Qt.size(parent.width, 240)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.midnight
                     leftLabel: "°C"
                 }
@@ -85,6 +89,10 @@ Item {
                     series: samples.week
                     hours: 168
                     size: Qt.size(parent.width, 240)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.midnight
                     leftLabel: "%"
                 }
@@ -99,6 +107,10 @@ Item {
                     series: samples.flagged
                     hours: 12
                     size: Qt.size(parent.width, 240)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.eight
                     leftLabel: "°C"
                 }
@@ -110,6 +122,10 @@ Item {
                     series: samples.co2
                     hours: 2
                     size: Qt.size(parent.width, 250)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.afternoon
                     chartId: "co2"
                     isIaq: true
@@ -126,6 +142,10 @@ Item {
                     series: samples.pm25
                     hours: 10
                     size: Qt.size(parent.width, 250)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.eight
                     chartId: "pm25"
                     isIaq: true
@@ -147,6 +167,10 @@ Item {
                     series: samples.morning
                     hours: 6
                     size: Qt.size(parent.width, 240)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.nine
                     chartId: "touched"
                     leftLabel: "°C"
@@ -158,6 +182,10 @@ Item {
                     series: samples.empty
                     hours: 24
                     size: Qt.size(parent.width, 240)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                     start: samples.midnight
                     leftLabel: "°C"
                 }
@@ -186,6 +214,10 @@ Item {
                     unit: "kWh"
                     rightLabel: "Total [kWh]"
                     size: Qt.size(parent.width, 300)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                 }
             }
             Cell {
@@ -200,6 +232,10 @@ Item {
                     unit: "kWh"
                     rightLabel: "Total [kWh]"
                     size: Qt.size(parent.width, 300)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                 }
             }
             Cell {
@@ -214,6 +250,10 @@ Item {
                     unit: "kWh"
                     rightLabel: "Total [kWh]"
                     size: Qt.size(parent.width, 280)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                 }
             }
             Cell {
@@ -228,6 +268,10 @@ Item {
                     unit: "m³"
                     rightLabel: "Total [m³]"
                     size: Qt.size(parent.width, 280)
+                    FocusFrame {
+                        keyboard: false
+                        focusHolder: parent
+                    }
                 }
             }
         }

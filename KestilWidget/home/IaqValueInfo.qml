@@ -97,6 +97,7 @@ IaqValueInfoModel {
                 color: KestilColors.fontBlack
             }
             ChartLine {
+                id: chart
                 objectName: "chart"
                 visible: !row.loading && row.failureWord === ""
                 anchors.fill: parent
@@ -109,6 +110,11 @@ IaqValueInfoModel {
                 upperLimit: row.upperLine
                 lowerLimit: row.lowerLine
                 thresholdColor: row.thresholdColor
+                // Left and Right move its read-out: the ring shows while it has the keys.
+                FocusFrame {
+                    keyboard: false
+                    focusHolder: chart
+                }
             }
         }
     }

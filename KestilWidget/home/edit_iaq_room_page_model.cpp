@@ -180,16 +180,22 @@ void EditIaqRoomPageModel::save()
 
 QCoro::Task<void> EditIaqRoomPageModel::saveTask()
 {
-    if (busy())
+    if (busy() || asking())
         co_return;
     if (!_setUp)
         setup();
     QPointer<EditIaqRoomPageModel> self(this);
-    setBusy(true);
     const QString name = _name->get();
     if (name.isEmpty()) {
+        // Only told: the page is not busy, so the keys go back to the save icon.
+        setAsking(true);
         co_await ConfDialog::error(this, QStringLiteral("no_name"));
-    } else {
+        if (self)
+            setAsking(false);
+        co_return;
+    }
+    setBusy(true);
+    {
         KestilController* controller = currentController();
         const Json data = dataToSend();
         // Named: a task made inside the awaited expression does not outlive it with g++ 12.
@@ -214,12 +220,18 @@ void EditIaqRoomPageModel::remove()
 
 QCoro::Task<void> EditIaqRoomPageModel::removeTask()
 {
-    if (newRoom() || busy())
+    if (newRoom() || busy() || asking())
         co_return;
     QPointer<EditIaqRoomPageModel> self(this);
-    setBusy(true);
+    setAsking(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (self && sure.value_or(false)) {
+    if (!self)
+        co_return;
+    setAsking(false);
+    if (!sure.value_or(false) || busy())
+        co_return;
+    setBusy(true);
+    {
         KestilController* controller = currentController();
         QCoro::Task<RoomChange> request = controller
                                               ? controller->deleteRoomIaq(_roomID)

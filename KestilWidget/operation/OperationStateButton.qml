@@ -90,6 +90,7 @@ KestilWidget {
     }
     FocusFrame {
         target: face
+        fill: button.on ? KestilColors.active : "transparent"
         onActivated: button.tap()
     }
 }

@@ -190,11 +190,17 @@ EnergyManagementPageModel {
             topMargin: 10
             bottomMargin: 10
             ChartBar {
+                id: chart
                 objectName: "chart"
                 series: chartLoader.shown
                 unit: page.unit
                 rightLabel: "Total [" + page.unit + "]"
                 size: Qt.size(frame.cardWidth, page.height / 4 * 1.8)
+                // Left and Right move its read-out: the ring shows while it has the keys.
+                FocusFrame {
+                    keyboard: false
+                    focusHolder: chart
+                }
             }
         }
     }

@@ -211,12 +211,18 @@ TrendGraphPageModel {
             frameWidth: page.width - 20
             margin: 10
             ChartLine {
+                id: chart
                 objectName: "chart"
                 series: page.series
                 hours: page.periodHours
                 start: page.startTime
                 leftLabel: page.leftLabel
                 size: Qt.size(frame.cardWidth, page.height / 5 * 2.5)
+                // Left and Right move its read-out: the ring shows while it has the keys.
+                FocusFrame {
+                    keyboard: false
+                    focusHolder: chart
+                }
             }
         }
     }

@@ -28,6 +28,10 @@ Item {
     readonly property Item face: face
     // How far the ring stands out of the target where there is room.
     readonly property real outset: 3
+    // What the target is filled with now, where that is its own colour: on a fill the accent
+    // does not stand out from, the ring is drawn dark.
+    property color fill: "transparent"
+    readonly property color ringColor: FocusRing.colorOn(fill)
     signal activated
 
     // The face's own corner radius when it has one (a Rectangle), else 4.
@@ -129,8 +133,8 @@ Item {
         width: frame.ringRect.width
         height: frame.ringRect.height
         radius: frame.radius + frame.outset
-        color: Qt.rgba(KestilColors.active.r, KestilColors.active.g, KestilColors.active.b, 0.08)
+        color: Qt.rgba(frame.ringColor.r, frame.ringColor.g, frame.ringColor.b, 0.08)
         border.width: 2
-        border.color: KestilColors.active
+        border.color: frame.ringColor
     }
 }

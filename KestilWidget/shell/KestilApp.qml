@@ -74,7 +74,8 @@ Pane {
         function onPushRequested(route, args) {
             const entry = Navigator.entryToken()
             root.enqueue(() => {
-                openerFocus.remember(stack.currentItem, root.Window.activeFocusItem)
+                // A sheet's row that opens a page stands for the row that opened the sheet.
+                openerFocus.remember(stack.currentItem, uiHost.keysOwner(root.Window.activeFocusItem))
                 Navigator.attach(entry, root.focusNewPage(stack.push(Navigator.component(route), args)))
             })
         }
@@ -124,6 +125,7 @@ Pane {
 
     // The waiting overlay, dialogs and bottom sheets that pages open through the UI host.
     UiHostView {
+        id: uiHost
         anchors.fill: parent
         pages: stack
     }

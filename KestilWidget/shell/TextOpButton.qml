@@ -58,7 +58,12 @@ Item {
         anchors.fill: pill
         onClicked: button.clicked()
     }
+    function takeKeys() {
+        keys.forceActiveFocus()
+    }
+
     FocusFrame {
+        id: keys
         target: pill
         onActivated: button.clicked()
     }

@@ -35,7 +35,7 @@ Item {
         property Item focusBefore: null
         property string openedOver
         onAboutToShow: {
-            focusBefore = host.Window.activeFocusItem
+            focusBefore = host.keysNow()
             openedOver = Navigator.entryToken()
         }
         onClosed: host.giveKeysBack(focusBefore, openedOver)
@@ -153,6 +153,13 @@ Item {
             property var spec
             objectName: "confDialog"
             anchors.centerIn: parent
+            // The keys go to the first button (the one that changes nothing where there are
+            // two), its ring on show at once.
+            property TextOpButton firstButton: null
+            onOpened: {
+                if (firstButton)
+                    firstButton.takeKeys()
+            }
             width: Math.min(host.width * 0.85, 400)
             padding: 20
             background: Rectangle {
@@ -190,6 +197,10 @@ Item {
                                 label: slot.modelData.label
                                 labelColor: slot.modelData.color
                                 onClicked: dialog.finish(slot.modelData.result)
+                                Component.onCompleted: {
+                                    if (!dialog.firstButton)
+                                        dialog.firstButton = button
+                                }
                             }
                         }
                     }
@@ -232,18 +243,25 @@ Item {
                 NumberAnimation { property: "y"; from: host.height; duration: 200 }
             }
 
-            ComponentSlot {
-                id: loader
+            // Holds the keys while no control in the sheet has them: what no control takes
+            // scrolls the sheet's list as a page's keys do.
+            KeyScrollArea {
+                objectName: "sheetKeys"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 height: sheet.height - 8
-                fillWidth: true
-                fillHeight: true
-                sourceComponent: sheet.builder
-                onLoaded: {
-                    if ("sheet" in item)
-                        item.sheet = sheet
+                focus: true
+                ComponentSlot {
+                    id: loader
+                    anchors.fill: parent
+                    fillWidth: true
+                    fillHeight: true
+                    sourceComponent: sheet.builder
+                    onLoaded: {
+                        if ("sheet" in item)
+                            item.sheet = sheet
+                    }
                 }
             }
         }
@@ -299,9 +317,37 @@ Item {
     Connections {
         target: host.Window.window
         function onActiveFocusItemChanged() {
-            host.holdKeysWhileWaiting(host.Window.activeFocusItem)
-            host.showFocused(host.Window.activeFocusItem)
+            const item = host.Window.activeFocusItem
+            host.holdKeysWhileWaiting(item)
+            host.showFocused(item)
+            if (item && item.activeFocusOnTab && host.onPages(item))
+                host.lastStop = item
         }
+    }
+    function inside(item: Item, popup: HostPopup): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === popup.contentItem || at === popup.background)
+                return true
+        }
+        return false
+    }
+    function onPages(item: Item): bool {
+        for (let at = item; at && host.pages; at = at.parent) {
+            if (at === host.pages)
+                return true
+        }
+        return false
+    }
+    // The last Tab stop of a page that had the keys.
+    property Item lastStop: null
+    // Where the keys are, for a popup opening now to give them back to: the Tab stop that had
+    // them until it was disabled (its page busy with the request that the popup words the end of)
+    // when they rest nowhere since.
+    function keysNow(): Item {
+        const item = host.Window.activeFocusItem
+        if (lastStop && !lastStop.enabled && lastStop.visible && (!item || !item.activeFocusOnTab))
+            return lastStop
+        return item
     }
 
     // ---- Content dialogs: the content in the middle of the window, scrolling when taller than
@@ -399,20 +445,107 @@ Item {
                 break
             }
         }
-        if (item && !onOtherPage && Navigator.entryToken() === overToken)
-            item.forceActiveFocus()
-        else if (page)
+        keysAwaited.item = null
+        handedOn.item = null
+        // A popup opened meanwhile (the end of what this one asked) keeps the keys, and gives
+        // them back there when it closes.
+        for (let i = openPopups.length - 1; i >= 0; --i) {
+            const newer = openPopups[i] as HostPopup
+            if (!newer || !newer.visible || host.inside(item, newer))
+                continue
+            const holder = newer.focusBefore
+            if (item && !onOtherPage && Navigator.entryToken() === overToken
+                    && (!holder || !holder.activeFocusOnTab))
+                newer.focusBefore = item
+            return
+        }
+        if (item && !onOtherPage && Navigator.entryToken() === overToken) {
+            if (item.enabled) {
+                item.forceActiveFocus()
+                return
+            }
+            // Disabled a moment longer (its page still busy with what the popup answered): it
+            // takes them once enabled, unless they went elsewhere meanwhile.
+            if (page)
+                page.forceActiveFocus()
+            keysAwaited.parked = host.Window.activeFocusItem
+            keysAwaited.overToken = overToken
+            keysAwaited.item = item
+        } else if (page) {
             page.forceActiveFocus()
+            // A button of the popup opened a page not shown yet: it counts as opened by `item`.
+            if (item && !onOtherPage) {
+                handedOn.parked = host.Window.activeFocusItem
+                handedOn.item = item
+            }
+        }
+    }
+    QtObject {
+        id: handedOn
+        property Item item: null
+        property Item parked: null
+    }
+    QtObject {
+        id: keysAwaited
+        property Item item: null
+        property Item parked: null
+        property string overToken
+        readonly property bool itemEnabled: item !== null && item.enabled
+        onItemEnabledChanged: {
+            if (!itemEnabled)
+                return
+            const waiting = item
+            item = null
+            if (host.Window.activeFocusItem === parked && Navigator.entryToken() === overToken)
+                waiting.forceActiveFocus()
+        }
+    }
+
+    // The popups of the host opened, the last opened last (those closed since are skipped).
+    property var openPopups: []
+    // What the keys on `item` stand for outside the host's popups, as a page is pushed: the item
+    // that had them when the popup holding `item` opened, or when the popup that closed as the
+    // push was asked for opened (a sheet's row that opens a page was opened by a row of the page
+    // under it), else `item` itself.
+    function keysOwner(item: Item): Item {
+        const opener = handedOn.item
+        handedOn.item = null
+        if (opener && item === handedOn.parked)
+            return opener
+        let popup = null
+        for (let i = openPopups.length - 1; i >= 0 && item; --i) {
+            popup = openPopups[i] as HostPopup
+            if (!popup || !popup.visible)
+                continue
+            if (host.inside(item, popup))
+                item = popup.focusBefore
+        }
+        // Nowhere on the page while a popup closes (its button asked for the page): that
+        // popup's opener.
+        const page = host.pages ? host.pages.currentItem : null
+        let onPage = false
+        for (let at = item; at && page; at = at.parent)
+            onPage = onPage || at === page
+        if (!onPage) {
+            for (let i = openPopups.length - 1; i >= 0; --i) {
+                popup = openPopups[i] as HostPopup
+                if (popup && popup.visible)
+                    return popup.focusBefore
+            }
+        }
+        return item
     }
 
     // Opens a dialog or sheet of the host, which gives the keyboard focus back where it is now.
     function openPopup(component: Component, properties: var) {
-        properties.focusBefore = host.Window.activeFocusItem
+        properties.focusBefore = host.keysNow()
         // Opened while the overlay shows (a word about the wait): above it.
         if (waitingOverlay.visible)
             properties.z = waitingOverlay.z + 1
         const popup = component.createObject(host, properties) as HostPopup
         popup.keysToGiveBack.connect(host.giveKeysBack)
+        // Those closed meanwhile are gone, or going.
+        host.openPopups = host.openPopups.filter(open => open && open.visible).concat([popup])
         popup.open()
     }
     Connections {

@@ -98,8 +98,7 @@ void KestilScreen::componentComplete()
 
 void KestilScreen::keyPressEvent(QKeyEvent* event)
 {
-    QQuickItem* focus = window() ? window()->activeFocusItem() : nullptr;
-    if (!page_scroll::scrollByKey(page_scroll::keyView(this, focus), *event))
+    if (!page_scroll::keyPressed(this, *event))
         event->ignore();
 }
 

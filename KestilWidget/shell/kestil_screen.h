@@ -191,9 +191,13 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
-    // Set while a save or a deletion is asked or waits for its answer; cleared once it ended
-    // without the page leaving.
+    // Set while a save or a deletion waits for its answer; cleared once it ended without the
+    // page leaving.
     void setBusy(bool busy);
+    // Set while the page asks whether to go on (a confirmation): whatever would ask again does
+    // nothing, though the page is not busy, so the control that asked takes the keys back.
+    bool asking() const { return _asking; }
+    void setAsking(bool asking) { _asking = asking; }
     // The keys that no control on the page took scroll its view (see page_scroll.h).
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -224,6 +228,7 @@ private:
     bool _disconnected = false;
     bool _refusesBack = false;
     bool _busy = false;
+    bool _asking = false;
     bool _leaving = false;
     QPointer<TextProvider> _watchedStatus;
     QMetaObject::Connection _statusConnection;

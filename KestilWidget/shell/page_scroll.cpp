@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -76,7 +78,76 @@ void largestView(QQuickItem* item, QQuickItem*& best, qreal& bestArea)
     }
 }
 
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The Tab stop under `item` that is in sight and nearest the top (`topmost`) or the bottom.
+void nearestStop(QQuickItem* item, bool topmost, QQuickItem*& best, QPointF& bestAt)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        if (child->activeFocusOnTab() && inSight(child)) {
+            const QPointF at = child->mapToScene(QPointF(0, 0));
+            const bool nearer =
+                !best || (topmost ? std::pair(at.y(), at.x()) < std::pair(bestAt.y(), bestAt.x())
+                                  : std::pair(at.y(), at.x()) > std::pair(bestAt.y(), bestAt.x()));
+            if (nearer) {
+                best = child;
+                bestAt = at;
+            }
+        }
+        nearestStop(child, topmost, best, bestAt);
+    }
+}
+
+bool movesDown(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Down || key.key() == Qt::Key_PageDown || key.key() == Qt::Key_End;
+}
+
 } // namespace
+
+bool inSight(const QQuickItem* item)
+{
+    if (!item || !item->window() || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    // What the window and the clipping items around the item let be seen.
+    QRectF room(QPointF(0, 0), QSizeF(item->window()->size()));
+    for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip())
+            room &= sceneRect(p);
+    const QRectF own = sceneRect(item);
+    const QRectF shown = own & room;
+    constexpr qreal slack = 1;
+    if (shown.isEmpty() || shown.width() + slack < std::min(own.width(), room.width()))
+        return false;
+    // An item taller than the view stays in sight while it fills half of it.
+    return shown.height() + slack >= std::min(own.height(), room.height()) ||
+           (own.height() > room.height() && shown.height() >= room.height() / 2);
+}
+
+bool keyPressed(QQuickItem* scope, const QKeyEvent& key)
+{
+    QQuickWindow* window = scope ? scope->window() : nullptr;
+    QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
+    QQuickItem* view = keyView(scope, focus);
+    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    const bool heldInView = content && focus && content->isAncestorOf(focus);
+    const QPointer<QQuickItem> held = focus;
+    if (!scrollByKey(view, key))
+        return false;
+    // The row that had the keys went under the view's edge (or its delegate went with it).
+    if (heldInView && !(held && held->hasActiveFocus() && inSight(held))) {
+        QQuickItem* next = nullptr;
+        QPointF at;
+        nearestStop(content, movesDown(key), next, at);
+        (next ? next : scope)->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
 
 bool scrollsVertically(const QQuickItem* view)
 {

@@ -293,7 +293,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
 {
     // No waiting overlay covers "save": a second tap while the request runs sends nothing, and
     // none once the page is leaving.
-    if (busy())
+    if (busy() || asking())
         co_return;
     setBusy(true);
     QPointer<EditUserPageModel> self(this);
@@ -361,17 +361,17 @@ void EditUserPageModel::remove()
 QCoro::Task<void> EditUserPageModel::removeTask()
 {
     // Nor on "delete": a second tap while the first is asked or sent opens and sends nothing.
-    if (!_editing || busy())
+    if (!_editing || busy() || asking())
         co_return;
     QPointer<EditUserPageModel> self(this);
-    setBusy(true);
+    setAsking(true);
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (!self)
         co_return;
-    if (!sure.value_or(false)) {
-        setBusy(false);
+    setAsking(false);
+    if (!sure.value_or(false) || busy())
         co_return;
-    }
+    setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<QString> request =
         controller ? controller->deleteAccount(accountName()) : ready(QStringLiteral("fail"));

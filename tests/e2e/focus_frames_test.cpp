@@ -208,3 +208,92 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
     window.resize(wide);
     root->setSize(wide);
 }
+
+// On a control filled with the accent, the ring keeps a contrast of 3:1 or more against the fill
+// and against what lies beside it outside, as drawn, at each window size.
+TEST_F(FocusFrames, RingsStandOutOnAccentFills)
+{
+    ASSERT_TRUE(test::activate(window));
+    const auto onPushed = [this](const Route& route, const char* name) {
+        return [this, route, name] { return drawn(pushed(route), name); };
+    };
+    const auto tickedTerms = [this]() -> QQuickItem* {
+        QQuickItem* box = drawn(pushed({Routes::loginPage, {}}), "terms");
+        if (!box || !test::tabTo(window, box, 40))
+            return nullptr;
+        if (!box->property("checked").toBool())
+            test::pressKey(window, Qt::Key_Space);
+        return waitUntil([&] { return box->property("checked").toBool(); }) ? box : nullptr;
+    };
+    // Its button takes the keys once the terms are ticked.
+    const auto login = [this, tickedTerms]() -> QQuickItem* {
+        QQuickItem* box = tickedTerms();
+        QQuickItem* button = box ? drawn(screen.currentPage(), "login") : nullptr;
+        return button && waitUntil([&] { return button->property("interactive").toBool(); })
+                   ? button
+                   : nullptr;
+    };
+    const auto groupOperation = [this] {
+        QQuickItem* contents =
+            openedBy(mainOn("navItem_group"), "groupTile_g005", "GroupContentsPage");
+        return drawn(contents, "groupOperation");
+    };
+    // The air conditioner's state button, which shows "on".
+    const auto stateOn = [this]() -> QQuickItem* {
+        QQuickItem* page = pushed(Routes::devOperation(QStringLiteral("p001")));
+        QQuickItem* face = nullptr;
+        const bool found = page && waitUntil([&] {
+                               face = findItemIf(page, [](QQuickItem* it) {
+                                   return it->objectName() == QLatin1String("stateFace") &&
+                                          it->parentItem()->property("on").toBool();
+                               });
+                               return shown(face);
+                           });
+        return found ? face->parentItem() : nullptr;
+    };
+    // The calendar of the history's date, the keys on its chosen day.
+    const auto chosenDay = [this]() -> QQuickItem* {
+        QQuickItem* date = drawn(pushed({Routes::historyPage, {}}), "dateSelector");
+        if (!date || !enter(date))
+            return nullptr;
+        return drawn(window.contentItem(), "monthGrid");
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> control;
+    };
+    const Case cases[] = {
+        {"\"next\"", onPushed({Routes::languageSelectionPage, {}}, "next")},
+        {"\"login\"", login},
+        {"a ticked check box", tickedTerms},
+        {"\"group_operation\"", groupOperation},
+        {"an operation button that is on", stateOn},
+        {"the calendar's chosen day", chosenDay},
+    };
+    const QSize sizes[] = {{1920, 1080}, {1280, 720}, {640, 480}};
+    for (const QSize& size : sizes) {
+        window.resize(size);
+        root->setSize(size);
+        ASSERT_TRUE(waitUntil([&] { return window.size() == size; }));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()));
+            QQuickItem* control = c.control();
+            ASSERT_TRUE(control);
+            ASSERT_TRUE(test::tabTo(window, control, 80));
+            waitUntil([] { return false; }, 300ms);
+            const QImage image = screen.shot(QStringLiteral("focus-accent-%1-%2x%3.png")
+                                                 .arg(&c - cases + 1)
+                                                 .arg(size.width())
+                                                 .arg(size.height()));
+            const std::vector<std::string> faults = ringFaults(window, image);
+            EXPECT_TRUE(faults.empty()) << listed(faults);
+            const std::vector<std::string> weak = test::ringContrastFaults(window, image);
+            EXPECT_TRUE(weak.empty()) << listed(weak);
+        }
+    }
+    const QSize wide(1280, 720);
+    window.resize(wide);
+    root->setSize(wide);
+}

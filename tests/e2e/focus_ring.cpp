@@ -1,5 +1,6 @@
 #include "focus_ring.h"
 
+#include "KestilWidget/shell/focus_ring_color.h"
 #include "screen_input.h"
 
 #include <QColor>
@@ -148,6 +149,69 @@ std::vector<std::string> ringFaults(QQuickWindow& window, const QImage& image)
         if (!image.rect().contains(px) || !near(image.pixel(px), colour))
             faults.push_back(std::string("the ring's ") + names[i] + " side is not drawn");
     }
+    return faults;
+}
+
+std::vector<std::string> ringContrastFaults(QQuickWindow& window, const QImage& image)
+{
+    QQuickItem* frame = shownFrame(window);
+    if (!frame)
+        return {"no ring shows"};
+    auto* face = frame->property("face").value<QQuickItem*>();
+    auto* target = frame->property("target").value<QQuickItem*>();
+    const QColor fill = frame->property("fill").value<QColor>();
+    if (!target || !fill.isValid() || fill.alphaF() < 0.5)
+        return {"the control of " + describe(frame) + " shows no fill of its own"};
+    const QRectF ring = sceneRect(face);
+    const QRectF box = sceneRect(target);
+    const qreal dpr = image.devicePixelRatio();
+    const auto pixel = [&](QPointF at, QColor& out) {
+        const QPoint px(int(at.x() * dpr), int(at.y() * dpr));
+        if (!image.rect().contains(px))
+            return false;
+        out = QColor(image.pixel(px));
+        return true;
+    };
+    struct Side
+    {
+        const char* name;
+        QPointF ring, inside, outside;
+    };
+    const QPointF mid = ring.center();
+    const Side sides[] = {
+        {"left", {ring.left() + 1, mid.y()}, {box.left() + 3, mid.y()}, {ring.left() - 1, mid.y()}},
+        {"right",
+         {ring.right() - 1, mid.y()},
+         {box.right() - 3, mid.y()},
+         {ring.right() + 1, mid.y()}},
+        {"top", {mid.x(), ring.top() + 1}, {mid.x(), box.top() + 3}, {mid.x(), ring.top() - 1}},
+        {"bottom",
+         {mid.x(), ring.bottom() - 1},
+         {mid.x(), box.bottom() - 3},
+         {mid.x(), ring.bottom() + 1}},
+    };
+    std::vector<std::string> faults;
+    bool filled = false;
+    for (const Side& side : sides) {
+        QColor drawn, inside, outside;
+        // Only where the fill shows beside the ring (not a word or an icon on it).
+        if (!pixel(side.ring, drawn) || !pixel(side.inside, inside) || !near(inside.rgb(), fill))
+            continue;
+        filled = true;
+        const auto weak = [&](const char* against, const QColor& other) {
+            const double ratio = contrastRatio(drawn, other);
+            if (ratio < ringContrast)
+                faults.push_back(std::string("the ring's ") + side.name + " side shows " +
+                                 drawn.name().toStdString() + " against " + against + " " +
+                                 other.name().toStdString() + ": " + std::to_string(ratio) + ":1");
+        };
+        weak("the fill", inside);
+        if (pixel(side.outside, outside))
+            weak("what lies outside", outside);
+    }
+    if (!filled)
+        faults.push_back("the fill " + fill.name().toStdString() + " of " + describe(target) +
+                         " shows beside no side of the ring");
     return faults;
 }
 

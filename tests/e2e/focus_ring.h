@@ -19,6 +19,10 @@ std::string describe(const QQuickItem* item);
 // or covered by what is painted after it, the ring not round its control, or over a word beside
 // it. Empty when it is drawn whole.
 std::vector<std::string> ringFaults(QQuickWindow& window, const QImage& image);
+// On a control with a fill of its own (the frame's `fill`), where the ring shows too little
+// contrast, as drawn: under 3:1 against the fill beside it inside, or against what lies beside it
+// outside. Empty when it stands out from both.
+std::vector<std::string> ringContrastFaults(QQuickWindow& window, const QImage& image);
 // Scrolls every view around `item` until it is in sight there, as a person turns the wheel to
 // what has the keys.
 void bringIntoSight(QQuickItem* item);

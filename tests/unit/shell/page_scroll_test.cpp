@@ -198,3 +198,100 @@ TEST(OpenerFocus, KeepsOnlyAnItemOfThePageItCovers)
     EXPECT_TRUE(page.item("row3")->hasActiveFocus());
     EXPECT_FALSE(page.item("row1")->hasActiveFocus());
 }
+
+namespace {
+
+// A page 400 high whose clipping view (from 50 to 350, a title bar's room above it) holds ten
+// Tab stops 100 high, stop0..stop9, and a last row taller than the view; beside it a stop that
+// is no row of the view.
+constexpr const char* stopsQml = R"(
+import QtQuick
+Item {
+    width: 400; height: 400
+    Flickable {
+        objectName: "view"
+        y: 50; width: 400; height: 300
+        clip: true
+        contentHeight: rows.height
+        Column {
+            id: rows
+            width: 400
+            Repeater {
+                model: 10
+                Rectangle {
+                    required property int index
+                    objectName: "stop" + index
+                    width: 400; height: 100
+                    activeFocusOnTab: true
+                }
+            }
+            Rectangle { objectName: "tall"; width: 400; height: 500; activeFocusOnTab: true }
+        }
+    }
+    Rectangle { objectName: "outside"; y: 360; width: 10; height: 10; activeFocusOnTab: true }
+}
+)";
+
+} // namespace
+
+TEST(PageScroll, AScrollThatHidesTheKeysTakesThemToAStopInSight)
+{
+    struct Case
+    {
+        const char* what;
+        qreal from;
+        const char* focus;
+        Qt::Key key;
+        // Where the keys are after; "page" for the page itself.
+        const char* then;
+    };
+    const Case cases[] = {
+        // 0 to 252 shows 252..552 of the content: stop2 is cut, stop3 the first whole one.
+        {"Page Down past the row", 0, "stop0", Qt::Key_PageDown, "stop3"},
+        {"Down keeps a row still whole", 0, "stop1", Qt::Key_Down, "stop1"},
+        // 300 to 252 cuts stop5 at the bottom: the lowest whole one is stop4.
+        {"Up past the row", 300, "stop5", Qt::Key_Up, "stop4"},
+        {"End", 0, "stop0", Qt::Key_End, "tall"},
+        {"Home", 900, "tall", Qt::Key_Home, "stop2"},
+        // A row taller than the view counts as in sight while it fills half of it.
+        {"inside a row taller than the view", 1000, "tall", Qt::Key_Up, "tall"},
+        {"a row taller than the view, under half shown", 1000, "tall", Qt::Key_PageUp, "stop9"},
+        {"the keys outside the view stay", 0, "outside", Qt::Key_PageDown, "outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadShellCore();
+        std::unique_ptr<QQuickItem> root(
+            qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(stopsQml))));
+        ASSERT_TRUE(root);
+        QQuickWindow window;
+        window.resize(400, 400);
+        root->setParentItem(window.contentItem());
+        QQuickItem* view = Page::find(root.get(), QStringLiteral("view"));
+        view->setProperty("contentY", c.from);
+        Page::find(root.get(), QString::fromLatin1(c.focus))->forceActiveFocus();
+        const QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_TRUE(page_scroll::keyPressed(root.get(), event));
+        QQuickItem* then = window.activeFocusItem();
+        ASSERT_TRUE(then);
+        EXPECT_EQ(then->objectName(), QString::fromLatin1(c.then));
+    }
+}
+
+TEST(PageScroll, WithNoStopInSightThePageTakesTheKeys)
+{
+    loadShellCore();
+    std::unique_ptr<QQuickItem> root(
+        qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(stopsQml))));
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    window.resize(400, 400);
+    root->setParentItem(window.contentItem());
+    for (int i = 1; i < 10; ++i)
+        Page::find(root.get(), QStringLiteral("stop%1").arg(i))->setActiveFocusOnTab(false);
+    Page::find(root.get(), QStringLiteral("tall"))->setEnabled(false);
+    Page::find(root.get(), QStringLiteral("stop0"))->forceActiveFocus();
+    const QKeyEvent event(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    EXPECT_TRUE(page_scroll::keyPressed(root.get(), event));
+    EXPECT_EQ(window.activeFocusItem(), root.get());
+}

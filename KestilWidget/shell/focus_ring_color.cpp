@@ -1,0 +1,41 @@
+#include "KestilWidget/shell/focus_ring_color.h"
+
+#include "KestilWidget/shell/kestil_colors.h"
+
+#include <QtMath>
+#include <algorithm>
+
+namespace kestil {
+
+namespace {
+
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : qPow((channel + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+double relativeLuminance(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor focusRingColor(const QColor& fill)
+{
+    const QColor accent = KestilColors::active();
+    if (!fill.isValid() || fill.alphaF() < 0.5 || contrastRatio(accent, fill) >= ringContrast)
+        return accent;
+    return KestilColors::fontBlack();
+}
+
+} // namespace kestil

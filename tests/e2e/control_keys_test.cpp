@@ -1,0 +1,495 @@
+// The keys on controls that move a value or a view, in the app's root view on a real display
+// (Xvfb) against the fake controller: sliders and range knobs step by Up and Down as by Left and
+// Right and the page under them stays; a bottom sheet's long list scrolls by the page keys; a
+// chart takes the keys and walks its read-out by Left and Right; and a page or sheet scrolled by
+// the keys takes the keys along to an item in sight.
+#include "KestilLib/global_access.h"
+#include "KestilLib/state_provider.h"
+#include "KestilWidget/charts/chart_bar.h"
+#include "KestilWidget/charts/chart_line.h"
+#include "KestilWidget/charts/chart_property.h"
+#include "KestilWidget/charts/chart_series_list.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/run_task.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::findItemIf;
+using kestil::test::pressKey;
+using kestil::test::waitUntil;
+
+namespace {
+
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The nearest view around `item` whose content is longer than it.
+QQuickItem* scrollingViewOf(QQuickItem* item)
+{
+    for (QQuickItem* at = item ? item->parentItem() : nullptr; at; at = at->parentItem())
+        if (at->inherits("QQuickFlickable") &&
+            at->property("contentHeight").toReal() > at->height() + 1)
+            return at;
+    return nullptr;
+}
+
+// `item` lies wholly inside what `view` shows, the view inside the window.
+bool inSight(QQuickWindow& window, QQuickItem* view, QQuickItem* item)
+{
+    if (!view || !item || !item->isVisible() || item->height() <= 0)
+        return false;
+    const QRectF shows = sceneRect(view)
+                             .intersected(QRectF(QPointF(0, 0), QSizeF(window.size())))
+                             .adjusted(-0.5, -0.5, 0.5, 0.5);
+    return shows.contains(sceneRect(item));
+}
+
+qreal contentY(QQuickItem* view)
+{
+    return view->property("contentY").toReal();
+}
+
+bool atEnd(QQuickItem* view)
+{
+    return contentY(view) >= view->property("originY").toReal() +
+                                 view->property("contentHeight").toReal() - view->height() - 1;
+}
+
+bool atStart(QQuickItem* view)
+{
+    return contentY(view) <= view->property("originY").toReal() + 1;
+}
+
+class ControlKeys : public test::SignedInApp
+{
+protected:
+    void TearDown() override
+    {
+        window.resize(1280, 720);
+        test::SignedInApp::TearDown();
+    }
+    void resize(QSize size)
+    {
+        window.resize(size);
+        root->setSize(size);
+        waitUntil([&] { return window.size() == size; });
+    }
+    QQuickItem* freshMain()
+    {
+        QQuickItem* before = screen.currentPage();
+        Navigator::instance().replaceAll(Routes::mainPage);
+        return waitUntil([&] { return screen.currentPage() != before; }) && onPage("MainPage")
+                   ? screen.currentPage()
+                   : nullptr;
+    }
+    QQuickItem* pushed(const Route& route)
+    {
+        if (!freshMain())
+            return nullptr;
+        Navigator::instance().push(route.name, route.args);
+        return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
+    }
+    // The item of that name under `scope` once it is on show (in sight or not: Tab brings it
+    // there), or null.
+    QQuickItem* drawn(QQuickItem* scope, const char* name)
+    {
+        QQuickItem* item = nullptr;
+        return scope && waitUntil([&] {
+                   item = findItem(scope, name);
+                   return item && item->isVisible() && item->width() > 0;
+               })
+                   ? item
+                   : nullptr;
+    }
+    // `item` reached by Tab and pressed with Enter.
+    bool enter(QQuickItem* item)
+    {
+        if (!item || !test::tabTo(window, item, 80))
+            return false;
+        pressKey(window, Qt::Key_Return);
+        return true;
+    }
+    // What the open bottom sheet holds, slid in.
+    QQuickItem* sheet()
+    {
+        QQuickItem* found = nullptr;
+        return waitUntil([&] {
+            return (found = findItem(root, "sheetKeys")) && test::popupsOpened(root);
+        })
+                   ? found
+                   : nullptr;
+    }
+    QQuickItem* focused() const { return window.activeFocusItem(); }
+    // The ring of the focus frame inside `item` is drawn.
+    bool ringOn(QQuickItem* item)
+    {
+        return waitUntil([&] { return shown(findItem(item, "focusRing")); });
+    }
+    // The office group's operation page, opened from its tile and its contents by the keys, on
+    // the tab labelled with the word of `key`.
+    QQuickItem* groupTab(const char* key)
+    {
+        QQuickItem* main = freshMain();
+        if (!main || !enter(drawn(main, "navItem_group")) ||
+            !enter(drawn(main, "groupTile_g005")) || !onPage("GroupContentsPage") ||
+            !enter(drawn(screen.currentPage(), "groupOperation")) || !onPage("GroupOperationPage"))
+            return nullptr;
+        QQuickItem* page = screen.currentPage();
+        QQuickItem* tabs = drawn(page, "tabs");
+        const QString word = ksys().getWord(QString::fromLatin1(key));
+        QQuickItem* label = tabs ? findItemIf(tabs,
+                                              [&](QQuickItem* it) {
+                                                  return it->inherits("QQuickText") &&
+                                                         it->property("text").toString() == word;
+                                              })
+                                 : nullptr;
+        return label && enter(label->parentItem()) ? page : nullptr;
+    }
+    // The account editor of "user1", whose "+" lists every point in a sheet.
+    QQuickItem* userEditor()
+    {
+        QQuickItem* list = openFromMenu("entry_user_admin", "UserAdminPage");
+        QQuickItem* row = drawn(list, "account_user1");
+        return row && enter(row) && onPage("EditUserPage") ? screen.currentPage() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(ControlKeys, SlidersStepByUpAndDownAndThePageStays)
+{
+    ASSERT_TRUE(test::activate(window));
+    // Each gives the slider (or the knob) the keys are to reach, and reads its value where the
+    // page keeps it (in Celsius).
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> control;
+        std::function<double()> value;
+        double step;
+        // Small enough for the page (or sheet) under the slider to be longer than the window.
+        QSize size = {640, 480};
+    };
+    const auto provided = [](const char* key, bool rangeStart = false) {
+        return [key, rangeStart] {
+            StateProvider* p = ksys().getProvider(QString::fromLatin1(key));
+            if (!p)
+                return -1.0;
+            return rangeStart ? p->value().toMap().value(QStringLiteral("start")).toDouble()
+                              : p->value().toDouble();
+        };
+    };
+    const Case cases[] = {
+        {"the group's set point",
+         [&] { return findItem(drawn(groupTab("ac"), "spSlider"), "slider"); }, provided("sp"),
+         0.5},
+        {"the group's cooling setback",
+         [&] { return findItem(drawn(groupTab("advanced"), "sb_csp_slider"), "slider"); },
+         provided("setback_c"), 0.5},
+        {"the group's cooling limit, its lower knob",
+         [&] { return findItem(drawn(groupTab("advanced"), "csp_limit_range"), "slider"); },
+         provided("sp_range_c", true), 0.5},
+        {"the device's cooling limit in its advanced sheet, its lower knob",
+         [&]() -> QQuickItem* {
+             QQuickItem* page = pushed(Routes::devOperation(QStringLiteral("p001")));
+             if (!enter(drawn(page, "advanced")))
+                 return nullptr;
+             QQuickItem* open = sheet();
+             QQuickItem* knobs =
+                 open ? findItemIf(
+                            open, [&](QQuickItem* it) { return it->inherits("QQuickRangeSlider"); })
+                      : nullptr;
+             // Its card opened by the keys: the first stop in it is its header.
+             QQuickItem* card = knobs;
+             while (card && !card->property("expanded").isValid())
+                 card = card->parentItem();
+             return card && enter(card) && waitUntil([&] { return knobs->isVisible(); }) ? knobs
+                                                                                         : nullptr;
+         },
+         provided("csp_limit", true),
+         0.5,
+         {1280, 720}},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize(c.size);
+        QQuickItem* slider = c.control();
+        ASSERT_TRUE(slider);
+        ASSERT_TRUE(test::tabTo(window, slider, 80));
+        QQuickItem* view = scrollingViewOf(slider);
+        ASSERT_TRUE(view) << "nothing around the slider scrolls";
+        // One of Up and Down would move the view if the slider left them to it.
+        ASSERT_FALSE(atStart(view) && atEnd(view));
+        const qreal at = contentY(view);
+        const double start = c.value();
+        // The value's bubble over the knob the keys are on (the lower one of a range).
+        QQuickItem* bubble = findItemIf(slider->parentItem()->parentItem(), [](QQuickItem* it) {
+            return it->objectName() == QStringLiteral("tooltip") ||
+                   it->objectName() == QStringLiteral("firstTooltip");
+        });
+        ASSERT_TRUE(bubble);
+
+        // Up, Up, Down, then Left as before: each one step.
+        const std::pair<Qt::Key, int> steps[] = {
+            {Qt::Key_Up, 1}, {Qt::Key_Up, 2}, {Qt::Key_Down, 1}, {Qt::Key_Left, 0}};
+        for (const auto& [key, by] : steps) {
+            pressKey(window, key);
+            const double wanted = start + by * c.step;
+            EXPECT_TRUE(waitUntil([&] { return c.value() == wanted; }))
+                << "key " << key << ": " << c.value() << " for " << wanted;
+            EXPECT_EQ(test::textOf(bubble), QString::number(wanted));
+        }
+        EXPECT_EQ(contentY(view), at);
+        EXPECT_TRUE(test::focusIn(window, slider));
+        screen.shot(QStringLiteral("control-keys-slider-%1.png").arg(++shot));
+        // The page keys a slider takes none of still move the page.
+        pressKey(window, atEnd(view) ? Qt::Key_Home : Qt::Key_End);
+        EXPECT_TRUE(waitUntil([&] { return contentY(view) != at; }));
+    }
+}
+
+TEST_F(ControlKeys, ALongSheetScrollsByThePageKeys)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> open; // the sheet's list, the sheet open
+        const char* lastRow;
+        QSize size;
+    };
+    const auto userSheet = [&]() -> QQuickItem* {
+        QQuickItem* editor = userEditor();
+        return editor && enter(drawn(editor, "addDevices")) && sheet()
+                   ? findItem(root, "deviceList")
+                   : nullptr;
+    };
+    const auto languageSheet = [&]() -> QQuickItem* {
+        QQuickItem* list = openFromMenu("entry_user_admin", "UserAdminPage");
+        if (!enter(drawn(list, "addButton")) || !onPage("EditUserPage"))
+            return nullptr;
+        return enter(drawn(screen.currentPage(), "langSelection")) && sheet()
+                   ? findItem(root, "listArea")
+                   : nullptr;
+    };
+    const Case cases[] = {
+        {"the account's points", userSheet, "multiRow43", {1920, 1080}},
+        {"the account's points, small window", userSheet, "multiRow43", {640, 480}},
+        {"the languages", languageSheet, nullptr, {1280, 720}},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize(c.size);
+        QQuickItem* list = c.open();
+        ASSERT_TRUE(list);
+        ASSERT_GT(list->property("contentHeight").toReal(), list->height());
+        ASSERT_TRUE(atStart(list));
+
+        pressKey(window, Qt::Key_End);
+        EXPECT_TRUE(waitUntil([&] { return atEnd(list); }));
+        if (c.lastRow) {
+            EXPECT_TRUE(inSight(window, list, findItem(list, c.lastRow)));
+            EXPECT_FALSE(findItem(list, "multiRow44"));
+        }
+        screen.shot(QStringLiteral("control-keys-sheet-%1-end.png").arg(++shot));
+        qreal before = contentY(list);
+        pressKey(window, Qt::Key_Up);
+        EXPECT_LT(contentY(list), before);
+        pressKey(window, Qt::Key_Home);
+        EXPECT_TRUE(atStart(list));
+        if (c.lastRow) {
+            EXPECT_TRUE(inSight(window, list, findItem(list, "multiRow0")));
+        }
+        before = contentY(list);
+        pressKey(window, Qt::Key_PageDown);
+        EXPECT_GT(contentY(list), before);
+        before = contentY(list);
+        pressKey(window, Qt::Key_Down);
+        EXPECT_TRUE(contentY(list) > before || atEnd(list));
+        pressKey(window, Qt::Key_PageUp);
+        EXPECT_LT(contentY(list), before);
+        // The sheet still answers Escape.
+        pressKey(window, Qt::Key_Escape);
+        EXPECT_TRUE(nothingOver());
+    }
+}
+
+TEST_F(ControlKeys, AChartTakesTheKeysAndWalksItsReadOut)
+{
+    ASSERT_TRUE(test::activate(window));
+    // What the read-out shows of the first point that has one, by the page's own series.
+    const auto firstBarRows = [](const ChartSeries& series) {
+        QStringList rows;
+        for (std::size_t k = 0; rows.isEmpty() && !series.empty() && k < series[0].points.size();
+             ++k) {
+            QString total;
+            for (const ChartProperty& s : series) {
+                const double v = k < s.points.size() ? s.points[k].value.value_or(0) : 0;
+                if (v == 0)
+                    continue;
+                if (s.flagged())
+                    total = chart_text::shortest(v);
+                else
+                    rows << chart_text::shortest(v);
+            }
+            if (!total.isEmpty())
+                rows << total;
+        }
+        return rows;
+    };
+    const auto firstLineRows = [](const ChartSeries& series) {
+        QString first;
+        for (const ChartProperty& s : series)
+            for (const ChartPoint& p : s.points)
+                if (p.value && (first.isEmpty() || p.label < first))
+                    first = p.label;
+        QStringList rows{first.mid(4, 2) + "-" + first.mid(6, 2) + " " + first.mid(8, 2) + ":" +
+                         first.mid(10, 2)};
+        for (const ChartProperty& s : series)
+            for (const ChartPoint& p : s.points)
+                if (p.value && p.label == first)
+                    rows << chart_text::shortest(*p.value);
+        return rows;
+    };
+    const auto rowsOf = [](QQuickItem* chart) {
+        // The bar chart's rows, or the line chart's first panel: its title and rows.
+        if (auto* bars = qobject_cast<ChartBar*>(chart))
+            return bars->readOut().value(QStringLiteral("rows")).toStringList();
+        const QVariantList panels = qobject_cast<ChartLine*>(chart)->readOut();
+        if (panels.isEmpty())
+            return QStringList();
+        const QVariantMap panel = panels.front().toMap();
+        return QStringList{panel.value(QStringLiteral("title")).toString()} +
+               panel.value(QStringLiteral("rows")).toStringList();
+    };
+    struct Case
+    {
+        const char* what;
+        Route route;
+        std::function<QStringList(const ChartSeries&)> firstRows;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"energy report", {Routes::energyManagementPage, {}}, firstBarRows, {1920, 1080}},
+        {"trend graph", {Routes::trendGraphPage, {}}, firstLineRows, {1280, 720}},
+        {"energy report, small window",
+         {Routes::energyManagementPage, {}},
+         firstBarRows,
+         {640, 480}},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize(c.size);
+        QQuickItem* page = pushed(c.route);
+        QQuickItem* chart = drawn(page, "chart");
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(waitUntil([&] { return nothingOver(); }));
+        auto* list = chart->property("series").value<ChartSeriesList*>();
+        ASSERT_TRUE(list);
+        const QStringList first = c.firstRows(list->series());
+        ASSERT_GT(first.size(), 1);
+        EXPECT_TRUE(rowsOf(chart).isEmpty());
+
+        ASSERT_TRUE(test::tabTo(window, chart, 40));
+        EXPECT_TRUE(ringOn(chart));
+        pressKey(window, Qt::Key_Right);
+        EXPECT_TRUE(waitUntil([&] { return rowsOf(chart) == first; }))
+            << rowsOf(chart).join(" | ").toStdString();
+        screen.shot(QStringLiteral("control-keys-chart-%1.png").arg(++shot));
+        pressKey(window, Qt::Key_Right);
+        const QStringList second = rowsOf(chart);
+        EXPECT_FALSE(second.isEmpty());
+        EXPECT_NE(second, first);
+        pressKey(window, Qt::Key_Left);
+        EXPECT_EQ(rowsOf(chart), first);
+        // The chart keeps the keys: Left at its first point moves nothing, the page neither.
+        pressKey(window, Qt::Key_Left);
+        EXPECT_EQ(rowsOf(chart), first);
+        EXPECT_TRUE(test::focusIn(window, chart));
+    }
+}
+
+TEST_F(ControlKeys, APageScrolledByKeysTakesTheKeysAlong)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> view; // its page (or sheet) open
+        QSize size;
+    };
+    const auto menu = [&]() -> QQuickItem* {
+        QQuickItem* main = freshMain();
+        if (!enter(drawn(main, "navItem_sys")))
+            return nullptr;
+        return drawn(main, "menu");
+    };
+    const auto devices = [&] {
+        return drawn(pushed({Routes::deviceSettingPage, {}}), "deviceList");
+    };
+    const auto userSheet = [&]() -> QQuickItem* {
+        QQuickItem* editor = userEditor();
+        return editor && enter(drawn(editor, "addDevices")) && sheet()
+                   ? findItem(root, "deviceList")
+                   : nullptr;
+    };
+    const Case cases[] = {
+        {"System menu", menu, {640, 480}},
+        {"device settings", devices, {1920, 1080}},
+        {"the account's points sheet", userSheet, {1280, 720}},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize(c.size);
+        QQuickItem* view = c.view();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->property("contentHeight").toReal() > view->height());
+        auto* content = view->property("contentItem").value<QQuickItem*>();
+        // The keys on the first stop in the view.
+        for (int presses = 0; presses < 20 && !content->isAncestorOf(focused()); ++presses)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_TRUE(content->isAncestorOf(focused()));
+
+        const auto keysInSight = [&] {
+            QQuickItem* at = focused();
+            return at && content->isAncestorOf(at) && inSight(window, view, at);
+        };
+        // A page down takes the row with the keys under the view's top edge.
+        QQuickItem* before = focused();
+        pressKey(window, Qt::Key_PageDown);
+        EXPECT_TRUE(waitUntil(keysInSight));
+        EXPECT_NE(focused(), before);
+        EXPECT_TRUE(ringOn(focused()->parentItem()));
+        screen.shot(QStringLiteral("control-keys-along-%1.png").arg(++shot));
+        // Line by line and to either end, the keys stay in sight.
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Up,
+                            Qt::Key_PageUp, Qt::Key_Home}) {
+            pressKey(window, key);
+            EXPECT_TRUE(waitUntil(keysInSight)) << "after key " << key;
+        }
+        EXPECT_TRUE(atStart(view));
+        // Tab goes on from there, not from the top of the page.
+        QQuickItem* held = focused();
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_TRUE(content->isAncestorOf(focused()));
+        EXPECT_NE(focused(), held);
+        pressKey(window, Qt::Key_Escape);
+    }
+}
