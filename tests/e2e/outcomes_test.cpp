@@ -363,42 +363,38 @@ TEST_P(LostAnswers, ThePageTellsHowTheRequestEndedAndTheListsShowTheController)
 
 INSTANTIATE_TEST_SUITE_P(Requests, LostAnswers, ::testing::ValuesIn(Outcomes::cases()), caseName);
 
-// The Scenes tab: "Away" deleted while the controller is slow to answer, the sheet closed and
-// "Good Morning" run; the run is answered first. Each request gets its own answer: the run is
-// told as run, the deletion as done, and "Away" goes.
-TEST_F(Outcomes, ARunAnsweredWhileADeletionWaitsAndTheDeletionEachGetTheirOwnAnswer)
+// The Scenes tab: "Good Morning" run while the controller is slow to answer it, then "Away"
+// deleted; the deletion (and the reload after it) is answered first. Each request gets its own
+// answer: the deletion is told as done and "Away" goes, the run is told as run.
+TEST_F(Outcomes, ADeletionAnsweredWhileARunWaitsAndTheRunEachGetTheirOwnAnswer)
 {
-    shotName = QStringLiteral("run-under-deletion");
+    shotName = QStringLiteral("deletion-under-run");
     ASSERT_TRUE(test::activate(window));
-    ASSERT_TRUE(sceneTabDeletion());
-    fixture.fake.holdReplies("scene", "delete_scene");
+    fixture.fake.holdReplies("scene", "exec");
     const size_t from = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(confirmDelete());
-    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
-    // The question gone, the sheet closed by its own button.
-    ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogButton_delete"); }));
-    screen.shot(QStringLiteral("outcomes-%1-0-waiting.png").arg(shotName));
-    ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "sheetClose")); }));
-    ASSERT_TRUE(tap(window, findItem(root, "sheetClose")));
-    ASSERT_TRUE(nothingOver());
-
     QQuickItem* morning = tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen001");
     ASSERT_TRUE(morning);
     ASSERT_TRUE(tap(window, findItem(morning, "runButton")));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
+    screen.shot(QStringLiteral("outcomes-%1-0-running.png").arg(shotName));
+
+    ASSERT_TRUE(sceneTabDeletion());
+    ASSERT_TRUE(confirmDelete());
+    // No word of a refusal; "Away" is gone from the tab, the sheet with it.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005"); }));
+    EXPECT_FALSE(fixture.backend.scenes().contains("scen005"));
+    settle();
+    EXPECT_FALSE(findItem(root, "dialogText"));
+    EXPECT_TRUE(nothingOver());
+    screen.shot(QStringLiteral("outcomes-%1-1-deleted.png").arg(shotName));
+
+    fixture.fake.releaseHeldReplies();
     QQuickItem* message = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(message = findItem(root, "messageText")); }));
     EXPECT_EQ(message->property("text").toString().toStdString(),
               (ksys().getWord("scene_success") + QStringLiteral(": Good Morning")).toStdString());
-    screen.shot(QStringLiteral("outcomes-%1-1-run.png").arg(shotName));
-
-    fixture.fake.releaseHeldReplies();
-    EXPECT_FALSE(fixture.backend.scenes().contains("scen005"));
-    // No word of a refusal; "Away" is gone from the tab.
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tileOn("scene", nullptr, "sceneTile_scen001", "sceneTile_scen005"); }));
-    settle();
-    EXPECT_FALSE(findItem(root, "dialogText"));
-    screen.shot(QStringLiteral("outcomes-%1-2-deleted.png").arg(shotName));
+    screen.shot(QStringLiteral("outcomes-%1-2-run.png").arg(shotName));
     EXPECT_EQ(controller->loginStatus().toStdString(), "login");
     controller->logout();
 }
