@@ -332,14 +332,10 @@ QCoro::Task<void> EditSchedulePageModel::removeTask()
 {
     if (!editing() || busy() || asking())
         co_return;
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
+        co_return;
     QPointer<EditSchedulePageModel> self(this);
-    setAsking(true);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
-        co_return;
-    setAsking(false);
-    if (!sure.value_or(false) || busy())
-        co_return;
     setBusy(true);
     // The program first: a refused deletion must not leave it naming a deleted pattern.
     KestilController* controller = currentController();

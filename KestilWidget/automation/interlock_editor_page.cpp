@@ -39,13 +39,8 @@ QCoro::Task<void> InterlockEditorPage::removeTask()
 {
     if (!editingEntry() || busy() || asking())
         co_return;
-    QPointer<InterlockEditorPage> self(this);
-    setAsking(true);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
-        co_return;
-    setAsking(false);
-    if (!sure.value_or(false) || busy())
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
         co_return;
     eraseEntry();
     close();

@@ -72,14 +72,10 @@ QCoro::Task<void> ProgramEditorPage::removeTask()
 {
     if (!editing() || busy() || asking())
         co_return;
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
+        co_return;
     QPointer<ProgramEditorPage> self(this);
-    setAsking(true);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
-        co_return;
-    setAsking(false);
-    if (!sure.value_or(false) || busy())
-        co_return;
     setBusy(true);
     // Named: g++ 12 destroys what is made inside an awaited expression twice.
     QCoro::Task<bool> request = deleteRequest();

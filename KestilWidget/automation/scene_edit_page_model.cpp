@@ -167,14 +167,11 @@ QCoro::Task<void> SceneEditPageModel::removeTask()
 {
     if (busy() || asking() || isNew() || !_editable)
         co_return;
-    setAsking(true);
-    QPointer<SceneEditPageModel> self(this);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
         co_return;
-    setAsking(false);
     QPointer<KestilController> controller = currentController();
-    if (sure != true || !controller || busy())
+    if (!controller)
         co_return;
     setBusy(true);
     auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {

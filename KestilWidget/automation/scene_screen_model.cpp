@@ -162,11 +162,11 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
 {
     if (busy() || asking())
         co_return;
-    setAsking(true);
-    const ConfDialog::Result confirmed = co_await ConfDialog::deleteConfirm(this);
-    setAsking(false);
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
+        co_return;
     QPointer<KestilController> controller = currentController();
-    if (confirmed != true || !controller || busy())
+    if (!controller)
         co_return;
     setBusy(true);
     auto deleteAndReload = [](QPointer<KestilController> c, QString id) -> QCoro::Task<bool> {

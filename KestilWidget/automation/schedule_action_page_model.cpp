@@ -97,13 +97,8 @@ QCoro::Task<void> ScheduleActionPageModel::removeTask()
 {
     if (!editing() || busy() || asking())
         co_return;
-    QPointer<ScheduleActionPageModel> self(this);
-    setAsking(true);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
-        co_return;
-    setAsking(false);
-    if (!sure.value_or(false) || busy())
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
         co_return;
     if (JsonProvider* pattern = patternProvider())
         pattern->set(workingMap());

@@ -222,14 +222,10 @@ QCoro::Task<void> EditIaqRoomPageModel::removeTask()
 {
     if (newRoom() || busy() || asking())
         co_return;
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
+        co_return;
     QPointer<EditIaqRoomPageModel> self(this);
-    setAsking(true);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
-        co_return;
-    setAsking(false);
-    if (!sure.value_or(false) || busy())
-        co_return;
     setBusy(true);
     {
         KestilController* controller = currentController();

@@ -142,6 +142,17 @@ void KestilScreen::setBusy(bool busy)
         Q_EMIT busyChanged();
 }
 
+QCoro::Task<bool> KestilScreen::confirmed(QCoro::Task<std::optional<bool>> question)
+{
+    QPointer<KestilScreen> self(this);
+    setAsking(true);
+    const std::optional<bool> sure = co_await std::move(question);
+    if (!self)
+        co_return false;
+    setAsking(false);
+    co_return sure.value_or(false) && !busy();
+}
+
 void KestilScreen::closeOwnPage()
 {
     closeOwnPage(QString());

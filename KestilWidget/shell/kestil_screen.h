@@ -198,6 +198,11 @@ protected:
     // nothing, though the page is not busy, so the control that asked takes the keys back.
     bool asking() const { return _asking; }
     void setAsking(bool asking) { _asking = asking; }
+    // Asks the question (a confirmation dialog of this page) while asking() holds: true when it
+    // was confirmed, the page is still there and not busy. False when the page went meanwhile:
+    // the caller then returns at once, touching nothing of it. Name the task in a local before
+    // awaiting it (g++ 12 destroys what is made inside an awaited expression twice).
+    QCoro::Task<bool> confirmed(QCoro::Task<std::optional<bool>> question);
     // The keys that no control on the page took scroll its view (see page_scroll.h).
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -363,14 +363,10 @@ QCoro::Task<void> EditUserPageModel::removeTask()
     // Nor on "delete": a second tap while the first is asked or sent opens and sends nothing.
     if (!_editing || busy() || asking())
         co_return;
+    QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
+    if (!co_await std::move(ask))
+        co_return;
     QPointer<EditUserPageModel> self(this);
-    setAsking(true);
-    const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
-    if (!self)
-        co_return;
-    setAsking(false);
-    if (!sure.value_or(false) || busy())
-        co_return;
     setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<QString> request =

@@ -930,6 +930,70 @@ TEST(ConnectionWatch, AnythingButLoginIsDisconnected)
     EXPECT_TRUE(page.disconnected());
 }
 
+namespace {
+
+// A page whose question and busy state the test reaches.
+class AskingPage : public KestilScreen
+{
+public:
+    using KestilScreen::asking;
+    using KestilScreen::confirmed;
+    using KestilScreen::setBusy;
+};
+
+// A question answered a turn of the event loop later, after what happened meanwhile: whether the
+// page was asking then, a request of the page going out, or the page going.
+QCoro::Task<std::optional<bool>> answerLater(AskingPage* page, std::optional<bool> answer,
+                                             bool sendMeanwhile, bool pageGoes, bool* asked)
+{
+    co_await QCoro::sleepFor(1ms);
+    *asked = page->asking();
+    if (sendMeanwhile)
+        page->setBusy(true);
+    if (pageGoes)
+        delete page;
+    co_return answer;
+}
+
+} // namespace
+
+// The page goes on with its deletion only when it was confirmed, the page is still there and no
+// request of it went out meanwhile; it asks nothing twice while the question is open, and asks
+// again once it was answered.
+TEST(PageQuestion, GoesOnOnlyWhenConfirmedOnAPageStillThereAndNotBusy)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<bool> answer;
+        bool sendMeanwhile;
+        bool pageGoes;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"confirmed", true, false, false, true},
+        {"cancelled", false, false, false, false},
+        {"closed unanswered", std::nullopt, false, false, false},
+        {"confirmed after a request went out", true, true, false, false},
+        {"confirmed after the page went", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* page = new AskingPage;
+        QPointer<AskingPage> alive(page);
+        bool asked = false;
+        QCoro::Task<bool> ask =
+            page->confirmed(answerLater(page, c.answer, c.sendMeanwhile, c.pageGoes, &asked));
+        EXPECT_EQ(runTask(std::move(ask)), std::optional<bool>(c.goesOn));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(alive.isNull(), c.pageGoes);
+        if (alive) {
+            EXPECT_FALSE(alive->asking());
+        }
+        delete alive.data();
+    }
+}
+
 // ---- Confirmation dialogs
 
 TEST(ConfDialog, TextsButtonsAndResults)
