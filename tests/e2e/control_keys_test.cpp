@@ -9,7 +9,6 @@
 #include "KestilWidget/charts/chart_line.h"
 #include "KestilWidget/charts/chart_property.h"
 #include "KestilWidget/charts/chart_series_list.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -86,21 +85,6 @@ protected:
         window.resize(size);
         root->setSize(size);
         waitUntil([&] { return window.size() == size; });
-    }
-    QQuickItem* freshMain()
-    {
-        QQuickItem* before = screen.currentPage();
-        Navigator::instance().replaceAll(Routes::mainPage);
-        return waitUntil([&] { return screen.currentPage() != before; }) && onPage("MainPage")
-                   ? screen.currentPage()
-                   : nullptr;
-    }
-    QQuickItem* pushed(const Route& route)
-    {
-        if (!freshMain())
-            return nullptr;
-        Navigator::instance().push(route.name, route.args);
-        return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
     }
     // The item of that name under `scope` once it is on show (in sight or not: Tab brings it
     // there), or null.

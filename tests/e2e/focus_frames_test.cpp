@@ -3,7 +3,6 @@
 // window and inside every item around the control that clips, has nothing drawn over it, and
 // lies over no word beside the control; at the default and at a small window size.
 #include "KestilLib/global_access.h"
-#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -31,15 +30,6 @@ namespace {
 class FocusFrames : public test::SignedInApp
 {
 protected:
-    // A main page made anew, so every case starts from its first Tab stop.
-    QQuickItem* freshMain()
-    {
-        QQuickItem* before = screen.currentPage();
-        Navigator::instance().replaceAll(Routes::mainPage);
-        return waitUntil([&] { return screen.currentPage() != before; }) && onPage("MainPage")
-                   ? screen.currentPage()
-                   : nullptr;
-    }
     // The main page, on the tab of that bar item chosen by the keys.
     QQuickItem* mainOn(const char* navItem)
     {
@@ -60,13 +50,6 @@ protected:
             return false;
         test::pressKey(window, Qt::Key_Return);
         return true;
-    }
-    QQuickItem* pushed(const Route& route)
-    {
-        if (!freshMain())
-            return nullptr;
-        Navigator::instance().push(route.name, route.args);
-        return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
     }
     // The item of that name under `scope` once it is drawn inside the window, or null.
     QQuickItem* drawn(QQuickItem* scope, const char* name)

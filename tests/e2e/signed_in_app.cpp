@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/secure_store.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
 #include "tests/e2e/screen_input.h"
 #include "tests/support/run_task.h"
 
@@ -46,6 +47,23 @@ bool SignedInApp::nothingOver()
         ADD_FAILURE() << "drawn over " << Navigator::instance().currentRoute().toStdString() << ": "
                       << drawnOver(window, root).join(", ").toStdString();
     return clear;
+}
+
+QQuickItem* SignedInApp::freshMain()
+{
+    QQuickItem* before = screen.currentPage();
+    Navigator::instance().replaceAll(Routes::mainPage);
+    return waitUntil([&] { return screen.currentPage() != before; }) && onPage("MainPage")
+               ? screen.currentPage()
+               : nullptr;
+}
+
+QQuickItem* SignedInApp::pushed(const Route& route)
+{
+    if (!freshMain())
+        return nullptr;
+    Navigator::instance().push(route.name, route.args);
+    return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
 }
 
 QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)

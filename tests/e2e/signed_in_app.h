@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kestil {
+struct Route;
+}
+
 namespace kestil::test {
 
 class SignedInApp : public ::testing::Test
@@ -30,6 +34,10 @@ protected:
     // Nothing is drawn over the page on top, once its popups had the time to go (a failure
     // names what is).
     bool nothingOver();
+    // A main page made anew (so a case starts from its first Tab stop), or null.
+    QQuickItem* freshMain();
+    // `route` pushed over a fresh main page, once on show, or null.
+    QQuickItem* pushed(const Route& route);
     // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
     QQuickItem* openFromMenu(const char* entry, const char* type);
     // The IR device editor on the stored air conditioner "p029", opened from device settings by
