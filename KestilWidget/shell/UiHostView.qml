@@ -55,7 +55,7 @@ Item {
             Keys.onPressed: event => {
                 event.accepted = true
                 if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back
-                        || event.matches(StandardKey.Back)) // qmllint disable unqualified
+                        || event.matches(StandardKey.Back))
                     host.leaveWaitingPage()
             }
             Keys.onReleased: event => event.accepted = true
