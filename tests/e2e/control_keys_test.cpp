@@ -98,14 +98,6 @@ protected:
                    ? item
                    : nullptr;
     }
-    // `item` reached by Tab and pressed with Enter.
-    bool enter(QQuickItem* item)
-    {
-        if (!item || !test::tabTo(window, item, 80))
-            return false;
-        pressKey(window, Qt::Key_Return);
-        return true;
-    }
     // What the open bottom sheet holds, slid in.
     QQuickItem* sheet()
     {

@@ -30,40 +30,6 @@ namespace {
 class FocusFrames : public test::SignedInApp
 {
 protected:
-    // The main page, on the tab of that bar item chosen by the keys.
-    QQuickItem* mainOn(const char* navItem)
-    {
-        QQuickItem* main = freshMain();
-        if (!main)
-            return nullptr;
-        QQuickItem* item = nullptr;
-        if (!waitUntil([&] { return shown(item = findItem(main, navItem)); }) ||
-            !test::tabTo(window, item, 80))
-            return nullptr;
-        test::pressKey(window, Qt::Key_Space);
-        return main;
-    }
-    // `item` reached by Tab and pressed with Enter.
-    bool enter(QQuickItem* item)
-    {
-        if (!test::tabTo(window, item, 80))
-            return false;
-        test::pressKey(window, Qt::Key_Return);
-        return true;
-    }
-    // The item of that name under `scope` once it is drawn inside the window, or null.
-    QQuickItem* drawn(QQuickItem* scope, const char* name)
-    {
-        QQuickItem* item = nullptr;
-        return scope && waitUntil([&] { return shown(item = findItem(scope, name)); }) ? item
-                                                                                       : nullptr;
-    }
-    // The page of type `page` that the item of that name under `scope` opens with Enter, or null.
-    QQuickItem* openedBy(QQuickItem* scope, const char* name, const char* page)
-    {
-        QQuickItem* item = drawn(scope, name);
-        return item && enter(item) && onPage(page) ? screen.currentPage() : nullptr;
-    }
     // The tab labelled with the word of `key` of the tab bar of that name under `scope`, or null.
     QQuickItem* tabOf(QQuickItem* scope, const char* bar, const char* key)
     {

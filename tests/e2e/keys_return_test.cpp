@@ -40,35 +40,6 @@ protected:
         ASSERT_TRUE(runTask(ksys().setFavoriteDevice("p017", true)).value_or(false));
     }
 
-    // A new main page, on the tab of that bar item chosen by the keys.
-    QQuickItem* mainOn(const char* navItem)
-    {
-        QQuickItem* before = screen.currentPage();
-        Navigator::instance().replaceAll(Routes::mainPage);
-        if (!waitUntil([&] { return screen.currentPage() != before; }) || !onPage("MainPage"))
-            return nullptr;
-        QQuickItem* main = screen.currentPage();
-        QQuickItem* item = drawn(main, navItem);
-        if (!item || !test::tabTo(window, item, 80))
-            return nullptr;
-        pressKey(window, Qt::Key_Space);
-        return main;
-    }
-    QQuickItem* drawn(QQuickItem* scope, const char* name)
-    {
-        QQuickItem* item = nullptr;
-        return scope && waitUntil([&] { return shown(item = findItem(scope, name)); }) ? item
-                                                                                       : nullptr;
-    }
-    // The page of type `page` that the item of that name under `scope` opens by Tab and Enter.
-    QQuickItem* openedBy(QQuickItem* scope, const char* name, const char* page)
-    {
-        QQuickItem* item = drawn(scope, name);
-        if (!item || !test::tabTo(window, item, 80))
-            return nullptr;
-        pressKey(window, Qt::Key_Return);
-        return onPage(page) ? screen.currentPage() : nullptr;
-    }
     QQuickItem* focused() const { return window.activeFocusItem(); }
     // The confirmation dialog's "cancel" button once it shows.
     QQuickItem* cancelButton()

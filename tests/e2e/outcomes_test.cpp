@@ -285,13 +285,6 @@ class LostAnswers : public Outcomes, public ::testing::WithParamInterface<Case>
 {
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
 } // namespace
 
 TEST_P(LostAnswers, ThePageTellsHowTheRequestEndedAndTheListsShowTheController)
@@ -361,7 +354,8 @@ TEST_P(LostAnswers, ThePageTellsHowTheRequestEndedAndTheListsShowTheController)
     controller->logout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, LostAnswers, ::testing::ValuesIn(Outcomes::cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Requests, LostAnswers, ::testing::ValuesIn(Outcomes::cases()),
+                         test::dashedCaseName<Case>);
 
 // The Scenes tab: "Good Morning" run while the controller is slow to answer it, then "Away"
 // deleted; the deletion (and the reload after it) is answered first. Each request gets its own

@@ -276,13 +276,6 @@ class Words : public PageWords, public ::testing::WithParamInterface<Case>
 {
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
 } // namespace
 
 TEST_P(Words, ThePageSaysWhatHappenedAndShowsTheControllerAfterTheNewLogin)
@@ -329,7 +322,8 @@ TEST_P(Words, ThePageSaysWhatHappenedAndShowsTheControllerAfterTheNewLogin)
     controller->logout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, Words, ::testing::ValuesIn(PageWords::cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Outcomes, Words, ::testing::ValuesIn(PageWords::cases()),
+                         test::dashedCaseName<Case>);
 
 // The room page's values at the window sizes the app meets: each drawn whole inside its row,
 // the CO2 value with its four digits too.

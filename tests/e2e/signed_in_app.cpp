@@ -66,6 +66,36 @@ QQuickItem* SignedInApp::pushed(const Route& route)
     return onPage(route.name.toLatin1().constData()) ? screen.currentPage() : nullptr;
 }
 
+QQuickItem* SignedInApp::mainOn(const char* navItem)
+{
+    QQuickItem* main = freshMain();
+    QQuickItem* item = drawn(main, navItem);
+    if (!item || !tabTo(window, item, 80))
+        return nullptr;
+    pressKey(window, Qt::Key_Space);
+    return main;
+}
+
+QQuickItem* SignedInApp::drawn(QQuickItem* scope, const char* name)
+{
+    QQuickItem* item = nullptr;
+    return scope && waitUntil([&] { return shown(item = findItem(scope, name)); }) ? item : nullptr;
+}
+
+bool SignedInApp::enter(QQuickItem* item)
+{
+    if (!item || !tabTo(window, item, 80))
+        return false;
+    pressKey(window, Qt::Key_Return);
+    return true;
+}
+
+QQuickItem* SignedInApp::openedBy(QQuickItem* scope, const char* name, const char* page)
+{
+    QQuickItem* item = drawn(scope, name);
+    return item && enter(item) && onPage(page) ? screen.currentPage() : nullptr;
+}
+
 QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)
 {
     Navigator::instance().replaceAll(QStringLiteral("MainPage"));

@@ -10,13 +10,23 @@
 #include "tests/support/controller_fixture.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kestil {
 struct Route;
 }
 
 namespace kestil::test {
+
+// A table case's test name from its dashed `name`: gtest takes letters, digits and underscores.
+template <typename Case> std::string dashedCaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
 
 class SignedInApp : public ::testing::Test
 {
@@ -38,6 +48,15 @@ protected:
     QQuickItem* freshMain();
     // `route` pushed over a fresh main page, once on show, or null.
     QQuickItem* pushed(const Route& route);
+    // A fresh main page on the tab of that bar item, chosen by the keys, or null.
+    QQuickItem* mainOn(const char* navItem);
+    // The item of that name under `scope` once it is drawn inside the window, or null.
+    QQuickItem* drawn(QQuickItem* scope, const char* name);
+    // `item` reached by Tab and pressed with Enter.
+    bool enter(QQuickItem* item);
+    // The page of type `page` that the item of that name under `scope` opens by Tab and Enter,
+    // or null.
+    QQuickItem* openedBy(QQuickItem* scope, const char* name, const char* page);
     // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
     QQuickItem* openFromMenu(const char* entry, const char* type);
     // The IR device editor on the stored air conditioner "p029", opened from device settings by
