@@ -491,14 +491,25 @@ Item {
         property Item parked: null
         property string overToken
         readonly property bool itemEnabled: item !== null && item.enabled
+        // Handled once this change is done: clearing `item` within it would loop.
         onItemEnabledChanged: {
-            if (!itemEnabled)
-                return
-            const waiting = item
-            item = null
-            if (host.Window.activeFocusItem === parked && Navigator.entryToken() === overToken)
-                waiting.forceActiveFocus()
+            if (itemEnabled)
+                awaitedKeysTimer.start()
         }
+    }
+    Timer {
+        id: awaitedKeysTimer
+        interval: 0
+        onTriggered: host.giveAwaitedKeys()
+    }
+    function giveAwaitedKeys() {
+        const waiting = keysAwaited.item
+        if (!waiting || !waiting.enabled)
+            return
+        keysAwaited.item = null
+        if (host.Window.activeFocusItem === keysAwaited.parked
+                && Navigator.entryToken() === keysAwaited.overToken)
+            waiting.forceActiveFocus()
     }
 
     // The popups of the host opened, the last opened last (those closed since are skipped).
