@@ -41,15 +41,17 @@ Pane {
     property bool replacedOnce: false
     // A page shown while the keys are on the page it covers or replaces (or nowhere) takes them, so
     // the first Tab walks it; one shown while a dialog or sheet has them leaves them there. A page
-    // shown again by going back gives them to what opened the page over it, when it still can.
+    // shown again, however the page over it closed, gives them to what opened that page (or its
+    // first Tab stop when that has gone), now or once the dialog or sheet gives them back.
     function focusNewPage(page, back) {
         let holder = root.Window.activeFocusItem
         while (holder && holder !== stack)
             holder = holder.parent
-        if (page && (holder === stack || !root.Window.activeFocusItem)) {
-            if (!back || !openerFocus.restore(page))
-                page.forceActiveFocus()
-        }
+        const keysHere = page !== null && (holder === stack || !root.Window.activeFocusItem)
+        if (page && back)
+            openerFocus.restore(page, keysHere)
+        else if (keysHere)
+            page.forceActiveFocus()
         return page
     }
     OpenerFocus {

@@ -239,3 +239,143 @@ TEST_F(KeysReturn, BackFromTheQrPageGivesTheKeysToTheRowThatOpenedIt)
         EXPECT_TRUE(nothingOver());
     }
 }
+
+namespace {
+
+// Qt's warnings of a binding loop printed while it lives.
+class BindingLoops
+{
+public:
+    BindingLoops() { previous = qInstallMessageHandler(&collect); }
+    ~BindingLoops() { qInstallMessageHandler(previous); }
+    static QStringList& lines()
+    {
+        static QStringList printed;
+        return printed;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains(QLatin1String("Binding loop detected")))
+            lines() << text;
+        if (previous)
+            previous(type, context, text);
+    }
+    static inline QtMessageHandler previous = nullptr;
+};
+
+} // namespace
+
+// However an editor closes (a save of a stored or a new record, a deletion, a deletion answered
+// late under a sheet, Escape), the keys go to what opened it on the list page: the row made
+// anew as the list reloaded, the "+", or the page's first control when the row went with its
+// record; with its ring on show, and Enter acts there.
+TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl)
+{
+    ASSERT_TRUE(test::activate(window));
+    BindingLoops loops;
+    BindingLoops::lines().clear();
+    const auto scenes = [this] { return mainOn("navItem_scene"); };
+    const auto schedules = [this] {
+        return openedBy(mainOn("navItem_sys"), "entry_schedule", "SchedulePage");
+    };
+    const auto named = [this](const char* name) {
+        return [this, name](QQuickItem* editor) {
+            QQuickItem* field = drawn(editor, "nameInput");
+            if (!field)
+                return false;
+            QQuickItem* input = field->property("input").value<QQuickItem*>();
+            if (!test::tap(window, input ? input : field))
+                return false;
+            test::typeText(window, QString::fromLatin1(name));
+            return true;
+        };
+    };
+    // A new schedule needs a target too: the porch light, chosen in its sheet.
+    const auto namedWithTarget = [this, named](QQuickItem* editor) {
+        if (!named("Porch")(editor) || !test::tap(window, drawn(editor, "targetSelection")))
+            return false;
+        QQuickItem* choice = nullptr;
+        return waitUntil([&] { return (choice = findItem(root, "choice_p004")) != nullptr; }) &&
+               test::scrollTo(window, findItem(root, "listArea"), choice) &&
+               test::tap(window, choice) && test::tap(window, findItem(root, "sheetClose")) &&
+               waitUntil([&] { return !findItem(root, "choice_p004"); });
+    };
+    const auto save = [this](QQuickItem* editor) { return enter(drawn(editor, "saveButton")); };
+    const auto remove = [this](QQuickItem* editor) {
+        if (!enter(drawn(editor, "deleteButton")) || !cancelButton())
+            return false;
+        QQuickItem* confirm = findItem(window.contentItem(), "dialogButton_delete");
+        return confirm && enter(confirm);
+    };
+    // The deletion answered while the days sheet, opened by the keys, is over the editor.
+    const auto removeLate = [this, remove](QQuickItem* editor) {
+        fixture.fake.holdReplies("schedule", "delete_program");
+        if (!remove(editor) || !enter(drawn(editor, "daysButton")) ||
+            !waitUntil([&] { return shown(findItem(root, "multiRow0")); }))
+            return false;
+        fixture.fake.releaseHeldReplies();
+        return true;
+    };
+    const auto escape = [this](QQuickItem*) {
+        pressKey(window, Qt::Key_Escape);
+        return true;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> list;
+        const char* opener;
+        const char* editor;
+        std::function<bool(QQuickItem*)> fill; // null: a stored record, as it is
+        std::function<bool(QQuickItem*)> close;
+        const char* keys;           // where they go on the list page
+        const char* gone = nullptr; // the row that went with its record
+    };
+    const Case cases[] = {
+        {"a stored scene saved", scenes, "sceneTile_scen001", "SceneEditPage", nullptr, save,
+         "sceneTile_scen001"},
+        {"a new scene saved", scenes, "addScene", "SceneEditPage", named("Evening"), save,
+         "addScene"},
+        {"a scene left by Escape", scenes, "sceneTile_scen002", "SceneEditPage", nullptr, escape,
+         "sceneTile_scen002"},
+        {"a scene deleted", scenes, "sceneTile_scen002", "SceneEditPage", nullptr, remove,
+         "addScene", "sceneTile_scen002"},
+        {"a stored schedule saved", schedules, "program_prog001", "EditSchedulePage", nullptr, save,
+         "program_prog001"},
+        {"a new schedule saved", schedules, "addButton", "EditSchedulePage", namedWithTarget, save,
+         "addButton"},
+        {"a schedule deleted", schedules, "program_prog002", "EditSchedulePage", nullptr, remove,
+         "backButton", "program_prog002"},
+        {"a schedule deleted late, under a sheet", schedules, "program_prog003", "EditSchedulePage",
+         nullptr, removeLate, "backButton", "program_prog003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* list = c.list();
+        ASSERT_TRUE(list);
+        QQuickItem* editor = openedBy(list, c.opener, c.editor);
+        ASSERT_TRUE(editor);
+        if (c.fill) {
+            ASSERT_TRUE(c.fill(editor));
+        }
+        ASSERT_TRUE(c.close(editor));
+        ASSERT_TRUE(waitUntil([&] { return screen.currentPage() == list; }, 5s));
+        ASSERT_TRUE(nothingOver());
+        if (c.gone) {
+            EXPECT_TRUE(waitUntil([&] { return !findItem(list, c.gone); }));
+        }
+        // Once the list has reloaded.
+        test::settle(500ms);
+        QQuickItem* keys = drawn(list, c.keys);
+        ASSERT_TRUE(keys);
+        EXPECT_TRUE(keysWithRing(keys)) << (focused() ? focused()->metaObject()->className() : "");
+        if (!c.gone) {
+            // Enter opens the editor again from there.
+            pressKey(window, Qt::Key_Return);
+            EXPECT_TRUE(onPage(c.editor));
+        }
+    }
+    EXPECT_TRUE(BindingLoops::lines().isEmpty()) << BindingLoops::lines().join('\n').toStdString();
+}

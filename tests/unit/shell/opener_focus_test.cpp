@@ -1,7 +1,11 @@
-// Going back to a page whose list was made anew while it was covered: the keys go to the one row
-// made in place of the row that opened the page, found by the names around it.
+// A page on top again gives the keys to the row that opened the page over it, or to the one row
+// made in its place (found by the names around it) when its list was made anew, before or after
+// it showed again, else to its first Tab stop; a dialog that held them meanwhile hands them on the
+// same way, and once the person moved them on, they stay where they went.
 #include "KestilWidget/shell/opener_focus.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -41,6 +45,15 @@ struct ListPage
         return nullptr;
     }
 
+    // The first Tab stop of the page: its first list's first row's first stop.
+    QQuickItem* firstStop() const
+    {
+        const QList<QQuickItem*> lists = root->childItems();
+        return lists.isEmpty() || lists.front()->childItems().isEmpty()
+                   ? nullptr
+                   : lists.front()->childItems().front()->childItems().front();
+    }
+
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 };
@@ -49,13 +62,13 @@ const QStringList listRecords{"g001", "g004", "g007"};
 
 } // namespace
 
-TEST(OpenerFocus, GivesTheKeysToTheRowMadeAnewForTheSameRecord)
+TEST(OpenerFocus, GivesTheKeysToTheRowMadeAnewForTheSameRecordElseTheFirstStop)
 {
     struct Case
     {
         const char* what;
         // What becomes of the list while the page is covered; the stop expected to get the keys
-        // (record, which), or "" for none.
+        // (record, which), or "" for the page's first Tab stop.
         std::function<void(ListPage&, QQuickItem* list)> meanwhile;
         QString record;
         int which;
@@ -103,17 +116,9 @@ TEST(OpenerFocus, GivesTheKeysToTheRowMadeAnewForTheSameRecord)
         focus.remember(page.root.get(), page.stop("g004", 1));
         c.meanwhile(page, list);
         EXPECT_EQ(focus.restore(page.root.get()), !c.record.isEmpty());
-        if (!c.record.isEmpty()) {
-            EXPECT_TRUE(page.stop(c.record, c.which)->hasActiveFocus());
-        }
-        for (const QString& record : listRecords) {
-            for (int which : {0, 1}) {
-                QQuickItem* other = page.stop(record, which);
-                if (other && (record != c.record || which != c.which)) {
-                    EXPECT_FALSE(other->hasActiveFocus()) << record.toStdString() << which;
-                }
-            }
-        }
+        QQuickItem* expected = c.record.isEmpty() ? page.firstStop() : page.stop(c.record, c.which);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(page.window.activeFocusItem(), expected);
     }
 }
 
@@ -138,5 +143,105 @@ TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
         QQuickItem* row = page.stop("g007");
         EXPECT_EQ(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 500), !movedOn);
         EXPECT_EQ(other->hasActiveFocus(), movedOn);
+    }
+}
+
+// The keys given back to the row, the row then goes (the list reloads after a save or a
+// deletion, the row is disabled): they follow it to the row made anew, else to the first Tab stop;
+// but where the person took them (a Tab, a key scroll onto the page, a click) they stay.
+TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
+{
+    struct Case
+    {
+        const char* what;
+        // What the person does first, with the keys on g004's star.
+        std::function<void(ListPage&)> before;
+        // Then what becomes of the list.
+        std::function<void(ListPage&, QQuickItem* list)> then;
+        // Where the keys are after: (record, which) of the list on top, "first" for the page's
+        // first Tab stop, "page" for the page itself, "moved" for the stop the person chose.
+        QString record;
+        int which = 0;
+    };
+    const auto nothing = [](ListPage&) {};
+    const auto untouched = [](ListPage&, QQuickItem*) {};
+    const auto madeAnew = [](ListPage& p, QQuickItem* list) {
+        delete list;
+        p.makeList(listRecords);
+    };
+    const Case cases[] = {
+        {"the list made anew", nothing, madeAnew, "g004", 1},
+        {"the list made anew without the record", nothing,
+         [](ListPage& p, QQuickItem* list) {
+             delete list;
+             p.makeList({"g001", "g007"});
+         },
+         "first"},
+        {"the row disabled", nothing,
+         [](ListPage& p, QQuickItem*) { p.stop("g004", 1)->parentItem()->setEnabled(false); },
+         "first"},
+        {"moved on by a Tab", [](ListPage& p) { p.stop("g007")->forceActiveFocus(); }, untouched,
+         "moved"},
+        {"moved onto the page by a key scroll that found no stop in sight",
+         [](ListPage& p) { p.root->forceActiveFocus(); }, madeAnew, "page"},
+        {"a click",
+         [](ListPage& p) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&p.window, &press);
+         },
+         madeAnew, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListPage page;
+        QQuickItem* list = page.makeList(listRecords);
+        OpenerFocus focus;
+        focus.remember(page.root.get(), page.stop("g004", 1));
+        ASSERT_TRUE(focus.restore(page.root.get()));
+        ASSERT_TRUE(page.stop("g004", 1)->hasActiveFocus());
+        c.before(page);
+        QTest::qWait(10);
+        QQuickItem* moved = page.window.activeFocusItem();
+        c.then(page, list);
+        QTest::qWait(60);
+        QQuickItem* at = page.window.activeFocusItem();
+        if (c.record == "first")
+            EXPECT_EQ(at, page.firstStop());
+        else if (c.record == "page")
+            EXPECT_EQ(at, page.root.get());
+        else if (c.record == "moved")
+            EXPECT_EQ(at, moved);
+        else if (c.record == "none")
+            EXPECT_TRUE(!at || !at->activeFocusOnTab()) << at->metaObject()->className();
+        else
+            EXPECT_EQ(at, page.stop(c.record, c.which));
+    }
+}
+
+// Closed under a dialog (a late reply): the keys stay in the dialog, and when it gives them back
+// to the page, or to nothing, they go to the opener, or the row made in its place.
+TEST(OpenerFocus, KeysADialogGivesBackToThePageGoToTheOpener)
+{
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "the list made anew meanwhile" : "the list as it was");
+        ListPage page;
+        QQuickItem* list = page.makeList(listRecords);
+        OpenerFocus focus;
+        focus.remember(page.root.get(), page.stop("g001"));
+        // The dialog: a Tab stop outside the page.
+        QQuickItem dialog(page.window.contentItem());
+        dialog.setActiveFocusOnTab(true);
+        dialog.forceActiveFocus();
+        EXPECT_FALSE(focus.restore(page.root.get(), false));
+        QTest::qWait(30);
+        EXPECT_TRUE(dialog.hasActiveFocus());
+        if (reloaded) {
+            delete list;
+            page.makeList(listRecords);
+        }
+        // Its opener (on the page that closed) gone: the page on top takes them.
+        page.root->forceActiveFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.stop("g001")->hasActiveFocus(); }, 500));
     }
 }
