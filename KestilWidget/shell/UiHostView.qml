@@ -268,7 +268,8 @@ Item {
     }
 
     // ---- The keyboard focus, wherever it moves (a page, a sheet, a dialog), is scrolled into view
-    // in every list around it, so Tab never walks onto a row out of sight.
+    // in every list around it with the whole of its row (where that fits), so Tab never walks onto
+    // a row out of sight, nor Enter acts on a row half hidden.
     function showFocused(item) {
         const margin = 8
         for (let view = item ? item.parent : null; view; view = view.parent) {
@@ -276,6 +277,18 @@ Item {
             if (view.contentItem === undefined || view.contentY === undefined)
                 continue
             const at = item.mapToItem(view.contentItem, 0, 0)
+            const row = PageScroll.rowOf(item, view)
+            const rowAt = row.mapToItem(view.contentItem, 0, 0)
+            // Along each axis: the row where it fits in the view (with what room is left of the
+            // margin), else the item alone.
+            const rowFitsDown = row.height <= view.height
+            const rowFitsAcross = row.width <= view.width
+            const top = rowFitsDown ? rowAt.y : at.y
+            const high = rowFitsDown ? row.height : item.height
+            const left = rowFitsAcross ? rowAt.x : at.x
+            const wide = rowFitsAcross ? row.width : item.width
+            const marginDown = Math.max(0, Math.min(margin, (view.height - high) / 2))
+            const marginAcross = Math.max(0, Math.min(margin, (view.width - wide) / 2))
             // A view that rests on whole pages (a swipe view) turns to the page that holds the
             // item: a position between two pages would stay off its snap point.
             if (view.snapMode === ListView.SnapOneItem) {
@@ -290,18 +303,21 @@ Item {
                 continue
             }
             // A view's margins are part of what it scrolls over: its ends rest there.
-            const top = view.topMargin || 0
-            const bottom = view.bottomMargin || 0
-            const left = view.leftMargin || 0
-            const right = view.rightMargin || 0
-            if (view.contentHeight + top + bottom > view.height)
-                view.contentY = host.scrolledTo(view.contentY, view.height, view.originY - top,
-                                                view.contentHeight + top + bottom, at.y - margin,
-                                                at.y + item.height + margin)
-            if (view.contentWidth + left + right > view.width)
-                view.contentX = host.scrolledTo(view.contentX, view.width, view.originX - left,
-                                                view.contentWidth + left + right, at.x - margin,
-                                                at.x + item.width + margin)
+            const topMargin = view.topMargin || 0
+            const bottomMargin = view.bottomMargin || 0
+            const leftMargin = view.leftMargin || 0
+            const rightMargin = view.rightMargin || 0
+            if (view.contentHeight + topMargin + bottomMargin > view.height)
+                view.contentY = host.scrolledTo(view.contentY, view.height,
+                                                view.originY - topMargin,
+                                                view.contentHeight + topMargin + bottomMargin,
+                                                top - marginDown, top + high + marginDown)
+            if (view.contentWidth + leftMargin + rightMargin > view.width)
+                view.contentX = host.scrolledTo(view.contentX, view.width,
+                                                view.originX - leftMargin,
+                                                view.contentWidth + leftMargin + rightMargin,
+                                                left - marginAcross,
+                                                left + wide + marginAcross)
         }
     }
     // The nearest position of a view [position, position + size) inside its content that holds

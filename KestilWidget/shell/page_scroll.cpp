@@ -83,24 +83,112 @@ QRectF sceneRect(const QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-// The Tab stop under `item` that is in sight and nearest the top (`topmost`) or the bottom.
-void nearestStop(QQuickItem* item, bool topmost, QQuickItem*& best, QPointF& bestAt)
+// What the window and the clipping items around `item` let be seen of it, in the scene.
+QRectF roomFor(const QQuickItem* item)
+{
+    QRectF room(QPointF(0, 0), QSizeF(item->window()->size()));
+    for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip())
+            room &= sceneRect(p);
+    return room;
+}
+
+// Where a move down (`topmost`) or up looks first: the top or the bottom.
+bool nearer(QPointF at, QPointF than, bool topmost)
+{
+    return topmost ? std::pair(at.y(), at.x()) < std::pair(than.y(), than.x())
+                   : std::pair(at.y(), at.x()) > std::pair(than.y(), than.x());
+}
+
+// Calls `visit` with each Tab stop on show under `item` that takes the keys.
+template <typename Visit> void forEachStop(QQuickItem* item, const Visit& visit)
 {
     for (QQuickItem* child : item->childItems()) {
         if (!child->isVisible() || !child->isEnabled())
             continue;
-        if (child->activeFocusOnTab() && inSight(child)) {
-            const QPointF at = child->mapToScene(QPointF(0, 0));
-            const bool nearer =
-                !best || (topmost ? std::pair(at.y(), at.x()) < std::pair(bestAt.y(), bestAt.x())
-                                  : std::pair(at.y(), at.x()) > std::pair(bestAt.y(), bestAt.x()));
-            if (nearer) {
-                best = child;
-                bestAt = at;
-            }
-        }
-        nearestStop(child, topmost, best, bestAt);
+        if (child->activeFocusOnTab())
+            visit(child);
+        forEachStop(child, visit);
     }
+}
+
+// The Tab stop under `content` whose row of `view` is in sight, nearest the top (`topmost`) or
+// the bottom.
+QQuickItem* nearestStop(QQuickItem* content, const QQuickItem* view, bool topmost)
+{
+    QQuickItem* best = nullptr;
+    QPointF bestAt;
+    forEachStop(content, [&](QQuickItem* stop) {
+        const QPointF at = stop->mapToScene(QPointF(0, 0));
+        if ((!best || nearer(at, bestAt, topmost)) && rowInSight(stop, view)) {
+            best = stop;
+            bestAt = at;
+        }
+    });
+    return best;
+}
+
+// The Tab stop under `content` nearest the top (`topmost`) or the bottom whose row of `view` the
+// move brought partly in at the far edge: after a move down, a row shown from its top on.
+QQuickItem* enteringStop(QQuickItem* content, const QQuickItem* view, bool topmost)
+{
+    constexpr qreal slack = 1;
+    QQuickItem* best = nullptr;
+    QPointF bestAt;
+    forEachStop(content, [&](QQuickItem* stop) {
+        const QPointF at = stop->mapToScene(QPointF(0, 0));
+        if (best && !nearer(at, bestAt, topmost))
+            return;
+        const QQuickItem* row = rowOf(stop, view);
+        const QRectF own = sceneRect(row);
+        const QRectF room = roomFor(row);
+        const bool entered =
+            topmost ? own.top() >= room.top() - slack : own.bottom() <= room.bottom() + slack;
+        if (entered && own.intersects(room)) {
+            best = stop;
+            bestAt = at;
+        }
+    });
+    return best;
+}
+
+// Moves `view` the least that shows `row` whole (its top, when it is taller than the view).
+void showWhole(QQuickItem* view, const QQuickItem* row)
+{
+    const QRectF own = sceneRect(row);
+    const QRectF room = roomFor(row);
+    qreal by = 0;
+    if (own.bottom() > room.bottom())
+        by = own.bottom() - room.bottom();
+    if (own.top() - by < room.top())
+        by = own.top() - room.top();
+    moveTo(view, "contentY", number(view, "contentY") + by, verticalSpan(view));
+}
+
+// A row of a ListView or GridView, or an item that a Repeater made.
+bool isListRow(const QQuickItem* item)
+{
+    QQuickItem* parent = item->parentItem();
+    if (!parent)
+        return false;
+    const QQuickItem* owner = parent->parentItem();
+    if (owner && owner->inherits("QQuickItemView") &&
+        owner->property("contentItem").value<QQuickItem*>() == parent)
+        return true;
+    // A Repeater's items are its siblings.
+    for (QQuickItem* sibling : parent->childItems()) {
+        if (!sibling->inherits("QQuickRepeater"))
+            continue;
+        const int count = sibling->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* made = nullptr;
+            QMetaObject::invokeMethod(sibling, "itemAt", Q_RETURN_ARG(QQuickItem*, made),
+                                      Q_ARG(int, i));
+            if (made == item)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool movesDown(const QKeyEvent& key)
@@ -114,11 +202,7 @@ bool inSight(const QQuickItem* item)
 {
     if (!item || !item->window() || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
         return false;
-    // What the window and the clipping items around the item let be seen.
-    QRectF room(QPointF(0, 0), QSizeF(item->window()->size()));
-    for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem())
-        if (p->clip())
-            room &= sceneRect(p);
+    const QRectF room = roomFor(item);
     const QRectF own = sceneRect(item);
     const QRectF shown = own & room;
     constexpr qreal slack = 1;
@@ -139,14 +223,40 @@ bool keyPressed(QQuickItem* scope, const QKeyEvent& key)
     const QPointer<QQuickItem> held = focus;
     if (!scrollByKey(view, key))
         return false;
-    // The row that had the keys went under the view's edge (or its delegate went with it).
-    if (heldInView && !(held && held->hasActiveFocus() && inSight(held))) {
-        QQuickItem* next = nullptr;
-        QPointF at;
-        nearestStop(content, movesDown(key), next, at);
+    // The row that had the keys went under the view's edge, if only in part (or its delegate
+    // went with it): Enter would act on a row the person cannot see.
+    if (heldInView && !(held && held->hasActiveFocus() && rowInSight(held, view))) {
+        QQuickItem* next = nearestStop(content, view, movesDown(key));
+        if (!next) {
+            // No row whole in sight (a view lower than two rows): the one the move brought in.
+            next = enteringStop(content, view, movesDown(key));
+            if (next)
+                showWhole(view, rowOf(next, view));
+        }
         (next ? next : scope)->forceActiveFocus(Qt::OtherFocusReason);
     }
     return true;
+}
+
+QQuickItem* rowOf(QQuickItem* item, const QQuickItem* view)
+{
+    const auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!item || !content || !content->isAncestorOf(item))
+        return item;
+    // A view inside the view stands for what it shows.
+    QQuickItem* from = item;
+    for (QQuickItem* at = item->parentItem(); at != content; at = at->parentItem())
+        if (isView(at))
+            from = at;
+    for (QQuickItem* at = from; at != content; at = at->parentItem())
+        if (isListRow(at))
+            return at;
+    return from;
+}
+
+bool rowInSight(QQuickItem* item, const QQuickItem* view)
+{
+    return inSight(item) && inSight(rowOf(item, view));
 }
 
 bool scrollsVertically(const QQuickItem* view)

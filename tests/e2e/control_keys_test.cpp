@@ -4,11 +4,13 @@
 // chart takes the keys and walks its read-out by Left and Right; and a page or sheet scrolled by
 // the keys takes the keys along to an item in sight.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/charts/chart_bar.h"
 #include "KestilWidget/charts/chart_line.h"
 #include "KestilWidget/charts/chart_property.h"
 #include "KestilWidget/charts/chart_series_list.h"
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -467,5 +469,70 @@ TEST_F(ControlKeys, APageScrolledByKeysTakesTheKeysAlong)
         EXPECT_TRUE(content->isAncestorOf(focused()));
         EXPECT_NE(focused(), held);
         pressKey(window, Qt::Key_Escape);
+    }
+}
+
+// At 640x480 a list of rows with stars (the Groups tab, the Home favourites under the air-quality
+// rooms, one row and a bit high) moved by Page Down from a row's star: the keys rest on a row
+// wholly in sight, never on the star of a row whose name went under the edge, and Enter acts on
+// the row the person sees.
+TEST_F(ControlKeys, PageDownLeavesTheKeysOnARowWhollyInSight)
+{
+    ASSERT_TRUE(test::activate(window));
+    for (const char* id : {"g001", "g002", "g003", "g004", "g005", "g006", "g007"})
+        ASSERT_TRUE(test::runTask(ksys().setFavoriteGroup(id, true)).value_or(false));
+    ASSERT_FALSE(test::runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
+    struct Case
+    {
+        const char* what;
+        const char* tab;
+    };
+    const Case cases[] = {
+        {"the Groups tab", "navItem_group"},
+        {"the Home favourites", "navItem_home"},
+    };
+    const QString rowName = QStringLiteral("groupTile_");
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize({640, 480});
+        QQuickItem* main = mainOn(c.tab);
+        ASSERT_TRUE(main);
+        // Each tab has a group list; the one on show.
+        QQuickItem* list = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return (list = findItemIf(main, [](QQuickItem* it) {
+                        return it->objectName() == QStringLiteral("groupList") && it->isVisible();
+                    })) != nullptr;
+        }));
+        QQuickItem* first = drawn(list, "groupTile_g001");
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(test::tabTo(window, findItem(first, "starKeys"), 40));
+        // The row holding the keys, with its group id.
+        const auto keysRow = [&]() -> QQuickItem* {
+            QQuickItem* at = focused();
+            while (at && !at->objectName().startsWith(rowName))
+                at = at->parentItem();
+            return at;
+        };
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            pressKey(window, Qt::Key_PageDown);
+            EXPECT_TRUE(waitUntil([&] { return inSight(window, list, keysRow()); }));
+            screen.shot(QStringLiteral("control-keys-rows-%1.png").arg(++shot));
+        }
+        QQuickItem* row = keysRow();
+        ASSERT_TRUE(row);
+        const QString group = row->objectName().mid(rowName.size());
+        const bool onStar = focused()->objectName() == QStringLiteral("starKeys");
+        const bool starred = ksys().isFavoriteGroup(group.toStdString());
+        pressKey(window, Qt::Key_Return);
+        if (onStar) {
+            EXPECT_TRUE(
+                waitUntil([&] { return ksys().isFavoriteGroup(group.toStdString()) != starred; }));
+        } else {
+            ASSERT_TRUE(onPage("GroupContentsPage"));
+            EXPECT_EQ(Navigator::instance().currentArgs().value("groupId").toString(), group);
+        }
     }
 }

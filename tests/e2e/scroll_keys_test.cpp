@@ -202,6 +202,8 @@ protected:
         std::function<QQuickItem*()> open;
         const char* view;
         int height = 720;
+        // The start of the names of the view's rows.
+        const char* row = "";
     };
     // The page's long view, the window at the case's height.
     QQuickItem* open(const LongPage& c)
@@ -294,10 +296,19 @@ TEST_F(ScrollKeys, AnItemTakingTheKeysComesIntoSight)
 {
     ASSERT_TRUE(test::activate(window));
     const LongPage cases[] = {
-        {"System menu", tab("sys"), "menu"},
-        {"device settings", push(Routes::deviceSettingPage), "deviceList"},
-        {"accounts", push(Routes::userAdminPage), "accountList"},
-        {"schedules", push(Routes::schedulePage), "programList"},
+        {"System menu", tab("sys"), "menu", 720, "entry_"},
+        {"device settings", push(Routes::deviceSettingPage), "deviceList", 720, "device_"},
+        {"accounts", push(Routes::userAdminPage), "accountList", 720, "account_"},
+        {"schedules", push(Routes::schedulePage), "programList", 720, "program_"},
+        // Rows of two stops (the row, its switch) in a window a few rows high.
+        {"schedules, a low window", push(Routes::schedulePage), "programList", 300, "program_"},
+    };
+    // The row around `item` (its first stop may be the row itself).
+    const auto rowOf = [](QQuickItem* item, const char* prefix) {
+        QQuickItem* row = item;
+        while (row && !row->objectName().startsWith(QLatin1String(prefix)))
+            row = row->parentItem();
+        return row ? row : item;
     };
     for (const LongPage& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,8 +319,8 @@ TEST_F(ScrollKeys, AnItemTakingTheKeysComesIntoSight)
         QQuickItem* last = stops.back();
         ASSERT_FALSE(inSight(window, view, last));
         auto* content = view->property("contentItem").value<QQuickItem*>();
-        // Tab on to the last stop: every stop in the view on the way is in sight when it has the
-        // keys, those below the edge among them.
+        // Tab on to the last stop: every stop in the view on the way is in sight with its whole
+        // row when it has the keys, those below the edge among them.
         int inView = 0;
         int presses = 0;
         for (; presses < 80 && !test::focusIn(window, last); ++presses) {
@@ -318,7 +329,7 @@ TEST_F(ScrollKeys, AnItemTakingTheKeysComesIntoSight)
             if (!at || !content->isAncestorOf(at))
                 continue;
             ++inView;
-            EXPECT_TRUE(inSight(window, view, at)) << "stop " << inView;
+            EXPECT_TRUE(inSight(window, view, rowOf(at, c.row))) << "stop " << inView;
         }
         ASSERT_TRUE(test::focusIn(window, last));
         EXPECT_GT(contentY(view), view->property("originY").toReal());
@@ -326,7 +337,7 @@ TEST_F(ScrollKeys, AnItemTakingTheKeysComesIntoSight)
         for (int back = 0; back < presses && content->isAncestorOf(focused()); ++back) {
             pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
             if (content->isAncestorOf(focused())) {
-                EXPECT_TRUE(inSight(window, view, focused()));
+                EXPECT_TRUE(inSight(window, view, rowOf(focused(), c.row)));
             }
         }
     }

@@ -295,3 +295,181 @@ TEST(PageScroll, WithNoStopInSightThePageTakesTheKeys)
     EXPECT_TRUE(page_scroll::keyPressed(root.get(), event));
     EXPECT_EQ(window.activeFocusItem(), root.get());
 }
+
+namespace {
+
+// A page 400 high whose clipping list (from 50, a title bar's room above it) shows rows 100 high,
+// row0..row9, each with its name at the top and its star, a Tab stop, below it (60 to 80).
+constexpr const char* starRowsQml = R"(
+import QtQuick
+Item {
+    width: 400; height: 400
+    ListView {
+        objectName: "view"
+        y: 50; width: 400; height: %1
+        clip: true
+        model: 10
+        delegate: Item {
+            required property int index
+            objectName: "row" + index
+            width: 400; height: 100
+            Text { text: "name " + index; height: 40 }
+            Rectangle { objectName: "star" + index; y: 60; width: 20; height: 20; activeFocusOnTab: true }
+        }
+    }
+}
+)";
+
+} // namespace
+
+// Rows of a list whose star keeps the keys: a key scroll never leaves them on a row cut by the
+// view's edge, though the star itself is still in sight; a view lower than two rows brings the
+// row it moved to in whole.
+TEST(PageScroll, AKeyScrollLeavesTheKeysOnARowWhollyInSight)
+{
+    struct Case
+    {
+        const char* what;
+        int viewHeight;
+        qreal from;
+        const char* focus;
+        Qt::Key key;
+        const char* then;
+        qreal at; // contentY after
+    };
+    const Case cases[] = {
+        // 0 to 252 shows 252..552: row2's star (260..280) is in sight, its name is not.
+        {"Page Down cutting the row under the star", 300, 0, "star2", Qt::Key_PageDown, "star3",
+         252},
+        {"Page Down past the row", 300, 0, "star0", Qt::Key_PageDown, "star3", 252},
+        {"Down keeps a row still whole", 300, 0, "star2", Qt::Key_Down, "star2", 48},
+        // 500 to 248 shows 248..548: row5 is cut at the bottom, its star out of sight.
+        {"Page Up", 300, 500, "star7", Qt::Key_PageUp, "star4", 248},
+        // A view 120 high: 0 to 72 shows 72..192, no row whole; row1, come in from below, is
+        // brought in whole.
+        {"Page Down in a view lower than two rows", 120, 0, "star0", Qt::Key_PageDown, "star1", 80},
+        {"Down in a view lower than two rows", 120, 0, "star0", Qt::Key_Down, "star1", 80},
+        {"Up in a view lower than two rows", 120, 80, "star1", Qt::Key_Up, "star0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadShellCore();
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(
+            createQml(QString::fromLatin1(starRowsQml).arg(c.viewHeight))));
+        ASSERT_TRUE(root);
+        QQuickWindow window;
+        window.resize(400, 400);
+        root->setParentItem(window.contentItem());
+        QQuickItem* view = Page::find(root.get(), QStringLiteral("view"));
+        // Its rows made as far as the case goes.
+        view->setProperty("contentY", c.from);
+        QMetaObject::invokeMethod(view, "forceLayout");
+        QQuickItem* focus = Page::find(root.get(), QString::fromLatin1(c.focus));
+        ASSERT_TRUE(focus);
+        focus->forceActiveFocus();
+        const QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_TRUE(page_scroll::keyPressed(root.get(), event));
+        QMetaObject::invokeMethod(view, "forceLayout");
+        QQuickItem* then = window.activeFocusItem();
+        ASSERT_TRUE(then);
+        EXPECT_EQ(then->objectName(), QString::fromLatin1(c.then));
+        EXPECT_DOUBLE_EQ(view->property("contentY").toReal(), c.at);
+        EXPECT_TRUE(page_scroll::rowInSight(then, view));
+    }
+}
+
+namespace {
+
+// A page's view holding rows a Repeater made (one with a strip of chips that scrolls sideways),
+// a row written out in the column, and a list; an item outside the view.
+constexpr const char* rowKindsQml = R"(
+import QtQuick
+Item {
+    width: 400; height: 400
+    Flickable {
+        objectName: "view"
+        width: 400; height: 300
+        contentHeight: column.height
+        Column {
+            id: column
+            width: 400
+            Repeater {
+                model: 2
+                Item {
+                    required property int index
+                    objectName: "made" + index
+                    width: 400; height: 60
+                    Item { Rectangle { objectName: "madeStop" + index; width: 10; height: 10 } }
+                }
+            }
+            Item {
+                objectName: "written"
+                width: 400; height: 60
+                Rectangle { objectName: "writtenStop"; width: 10; height: 10 }
+            }
+            Item {
+                objectName: "stripRow"
+                width: 400; height: 60
+                ListView {
+                    objectName: "strip"
+                    width: 400; height: 60
+                    orientation: ListView.Horizontal
+                    model: 3
+                    delegate: Rectangle {
+                        required property int index
+                        objectName: "chip" + index
+                        width: 200; height: 60
+                    }
+                }
+            }
+            ListView {
+                objectName: "list"
+                width: 400; height: 200
+                model: 2
+                delegate: Item {
+                    required property int index
+                    objectName: "listRow" + index
+                    width: 400; height: 100
+                    Rectangle { objectName: "listStop" + index; width: 10; height: 10 }
+                }
+            }
+        }
+    }
+    Rectangle { objectName: "outside"; y: 350; width: 10; height: 10 }
+}
+)";
+
+} // namespace
+
+TEST(PageScroll, AnItemsRowIsTheNearestListRowAroundItInTheView)
+{
+    loadShellCore();
+    std::unique_ptr<QQuickItem> root(
+        qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(rowKindsQml))));
+    ASSERT_TRUE(root);
+    const auto item = [&](const char* name) {
+        return Page::find(root.get(), QString::fromLatin1(name));
+    };
+    struct Case
+    {
+        const char* what;
+        const char* item;
+        const char* view;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"an item a Repeater made", "madeStop1", "view", "made1"},
+        {"a row written out in the column: the item itself", "writtenStop", "view", "writtenStop"},
+        {"a strip's chip, for the page's view: the strip", "chip1", "view", "strip"},
+        {"a strip's chip, for the strip: the chip", "chip1", "strip", "chip1"},
+        {"a list's row inside the view, for the list", "listStop1", "list", "listRow1"},
+        {"a list's row inside the view, for the page's view: the list", "listStop1", "view",
+         "list"},
+        {"an item outside the view", "outside", "view", "outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(item(c.item) && item(c.view));
+        EXPECT_EQ(page_scroll::rowOf(item(c.item), item(c.view)), item(c.row));
+    }
+}
