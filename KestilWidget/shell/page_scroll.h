@@ -1,9 +1,10 @@
 #pragma once
 // How a page's (or a bottom sheet's) scrolling view follows the keys that no control took: Up,
-// Down, Page Up, Page Down, Home and End move it, and the keys never stay on an item the move took
-// out of sight. The views are Flickables (ListViews too), read through their properties, so any
-// view a page declares takes part without a word of its own. (An item that takes the keys is
-// scrolled into sight by the root view's host, UiHostView.qml.)
+// Down, Page Up, Page Down, Home and End move it, and the keys never stay on an item whose row the
+// move took out of sight, even in part. The views are Flickables (ListViews too), read through
+// their properties, so any view a page declares takes part without a word of its own. (An item
+// that takes the keys is scrolled into sight with its row by the root view's host,
+// UiHostView.qml.)
 
 #include <QObject>
 #include <QQuickItem>
