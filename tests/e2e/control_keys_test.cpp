@@ -2,7 +2,7 @@
 // (Xvfb) against the fake controller: sliders and range knobs step by Up and Down as by Left and
 // Right and the page under them stays; a bottom sheet's long list scrolls by the page keys; a
 // chart takes the keys and walks its read-out by Left and Right; and a page or sheet scrolled by
-// the keys takes the keys along to an item in sight.
+// the keys takes the keys along to an item in sight, on a row wholly in sight.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/state_provider.h"

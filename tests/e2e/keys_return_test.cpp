@@ -2,7 +2,9 @@
 // controller, driven by the keys alone: a question cancelled puts them on the control that asked
 // with its ring on show, a confirmation dialog shows its ring on the button holding them as it
 // opens, and going back puts them on the row that opened the page, also when the list was made
-// anew meanwhile (the home tab's favourites) or the page was opened from a sheet (the QR page).
+// anew meanwhile (the home tab's favourites) or the page was opened from a sheet (the QR page);
+// an editor closed by a save, a deletion or a late reply does the same, or, its row gone with its
+// record, gives them to the list page's first control, with no binding loop on the way.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/navigator.h"
