@@ -189,6 +189,8 @@ SceneEditPageModel {
                 model: KestilIcons.sceneIconNames
                 delegate: StdIconButton {
                     required property string modelData
+                    // The current icon: it takes the keys as the sheet opens.
+                    readonly property bool chosen: modelData === icons.current
                     objectName: "iconChoice_" + modelData
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     size: 70

@@ -41,7 +41,6 @@ Item {
         onClicked: if (box.provider) box.provider.value = !box.checked
     }
     FocusFrame {
-        fill: box.checked ? KestilColors.active : "transparent"
         onActivated: if (box.provider) box.provider.value = !box.checked
     }
 }

@@ -277,7 +277,6 @@ Item {
                         FocusFrame {
                             objectName: cell.inMonth && cell.key === calendar.cursorKey ? "dayRing" : ""
                             target: dot
-                            fill: dot.color
                             keyboard: false
                             focusHolder: grid
                             visible: cell.inMonth && cell.key === calendar.cursorKey

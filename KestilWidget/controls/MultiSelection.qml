@@ -142,7 +142,6 @@ Flickable {
                         onClicked: control.toggle(rowItem.index)
                     }
                     FocusFrame {
-                        fill: rowItem.ticked ? KestilColors.active : "transparent"
                         onActivated: control.toggle(rowItem.index)
                         // The row that Tab reaches scrolls into view.
                         onActiveFocusChanged: if (activeFocus) control.showRow(rowItem)

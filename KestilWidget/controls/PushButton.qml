@@ -11,7 +11,7 @@ Item {
     property real buttonWidth: 0 // 0: 0.8 of the window's width
     property real margin: 0
     readonly property alias button: button
-    // The button's face, which its focus ring stands out from.
+    // The colour of the button's face.
     readonly property color fill: button.enabled ? (button.down ? Qt.darker("#26C4EF", 1.1) : "#26C4EF")
                                                  : Qt.rgba(0, 0, 0, 0.12)
     signal clicked
@@ -58,7 +58,6 @@ Item {
     }
     FocusFrame {
         target: button
-        fill: push.fill
         radius: button.height / 2
         keyboard: push.interactive
         onActivated: if (push.interactive) push.clicked()

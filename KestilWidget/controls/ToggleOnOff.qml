@@ -68,6 +68,7 @@ Item {
                 Item {
                     id: side
                     required property bool modelData
+                    objectName: modelData ? "trueHalf" : "falseHalf"
                     width: toggle.toggleWidth / 2
                     height: 30
 

@@ -35,6 +35,8 @@ IrDevOperationPageModel {
             visible: page.usage === "ac"
             enabled: visible
             anchors.centerIn: parent
+            // Drawn smaller where the window is short, clear of the title and the buttons.
+            scale: Math.min(1, Math.max(0, upper.height - 8) / implicitHeight)
             pointId: page.pointId
         }
         KestilIcon {

@@ -23,6 +23,8 @@ Item {
     OwnTextProvider { id: pressed }
     OwnBoolProvider { id: check; value: true }
     OwnBoolProvider { id: sw }
+    OwnBoolProvider { id: swOn; value: true }
+    OwnBoolProvider { id: checkOff }
     OwnBoolProvider { id: expand; value: true }
     OwnTextProvider { id: lock; value: "close" }
     OwnTextProvider { id: name; value: "Living room" }
@@ -147,6 +149,7 @@ Item {
                             onClicked: pressed.value = "StdIconButton back"
                         }
                         StdIconButton {
+                            objectName: "galleryRun"
                             size: 44
                             circle: true
                             color: KestilColors.active
@@ -200,11 +203,14 @@ Item {
                 }
                 Section {
                     title: "CheckBox, StdSwitch"
-                    reading: "check: " + page.shown(check.value) + "   switch: " + page.shown(sw.value)
+                    reading: "check: " + page.shown(check.value) + ", " + page.shown(checkOff.value)
+                             + "   switch: " + page.shown(sw.value) + ", " + page.shown(swOn.value)
                     Row {
                         spacing: 16
                         CheckBox { objectName: "galleryCheck"; provider: check; anchors.verticalCenter: parent.verticalCenter }
+                        CheckBox { objectName: "galleryCheckOff"; provider: checkOff; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { objectName: "gallerySwitch"; providerKey: "gallery.switch"; anchors.verticalCenter: parent.verticalCenter }
+                        StdSwitch { objectName: "gallerySwitchOn"; provider: swOn; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { anchors.verticalCenter: parent.verticalCenter } // no provider: stays off
                     }
                 }
@@ -254,6 +260,7 @@ Item {
                     title: "ListSwitchButton"
                     reading: "switched: " + page.shown(listSwitch.value) + "   pressed: " + page.shown(pressed.value)
                     ListSwitchButton {
+                        objectName: "galleryListSwitch"
                         name: "Weekday morning (plain name)"
                         initialValue: true
                         frameWidth: 400
@@ -281,6 +288,7 @@ Item {
                     title: "ToggleIconTabs, ToggleOnOff"
                     reading: "mode: " + page.shown(mode.value) + "   cond: " + page.shown(cond.value)
                     ToggleIconTabs {
+                        objectName: "galleryModeTabs"
                         providerKey: "gallery.mode"
                         icons: [KestilIcons.getIconQml("mode", "C"), KestilIcons.getIconQml("mode", "H"),
                                 KestilIcons.getIconQml("mode", "F"), KestilIcons.getIconQml("mode", "D"),
@@ -290,7 +298,7 @@ Item {
                     }
                     Row {
                         spacing: 12
-                        ToggleOnOff { providerKey: "gallery.cond"; falseLabel: "!="; trueLabel: "=" }
+                        ToggleOnOff { objectName: "galleryToggle"; providerKey: "gallery.cond"; falseLabel: "!="; trueLabel: "=" }
                         ToggleOnOff { providerKey: "gallery.cond"; falseLabel: "off"; trueLabel: "on"; toggleWidth: 150 }
                     }
                 }
@@ -332,6 +340,7 @@ Item {
                     title: "TabSelection (3 and 5 tabs)"
                     reading: "tab3: " + page.shown(tab3.value) + "   tab5: " + page.shown(tab5.value)
                     TabSelection {
+                        objectName: "galleryTabs"
                         width: 400
                         providerKey: "gallery.tab3"
                         labels: ["day", "month", "year"]
@@ -378,6 +387,7 @@ Item {
                     title: "RadioButtons, RadioTile"
                     reading: "radio: " + page.shown(radio.value)
                     RadioButtons {
+                        objectName: "galleryRadio"
                         providerKey: "gallery.radio"
                         tileWidth: 400
                         items: ({

@@ -263,6 +263,7 @@ Item {
                     Beside {
                         reading: page.shown(lock.value)
                         OperationStateButton {
+                            objectName: "galleryLock"
                             providerKey: "gallery.op.lock"
                             iconAsset: "assets/icons/lock_1.svg"
                             wordKeyOn: "close"

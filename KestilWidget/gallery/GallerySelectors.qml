@@ -129,9 +129,20 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerYear: "gallery_year"
                 }
+                // A key-based list placed on its own, as the IR brand and model pages place it.
+                SelectorCard {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    SelectableList2 {
+                        objectName: "galleryList"
+                        width: parent.width
+                        items: gallery.fruitMap
+                        provider: "gallery_key"
+                    }
+                }
                 SelectorCard {
                     anchors.horizontalCenter: parent.horizontalCenter
                     MultiSelection {
+                        objectName: "galleryMulti"
                         width: parent.width
                         height: implicitHeight
                         providerKey: "gallery_multi"

@@ -100,9 +100,6 @@ GroupScreenModel {
                         more.sheet.finish(null)
                         screen.edit(screen.sheetGroup)
                     }
-                    FocusFrame {
-                        onActivated: parent.clicked()
-                    }
                 }
                 ListButton {
                     objectName: "deleteGroup"
@@ -113,9 +110,6 @@ GroupScreenModel {
                     icon: "assets/icons/delete.svg"
                     iconColor: KestilColors.alert
                     onClicked: screen.deleteFromSheet(screen.sheetGroup, more.sheet)
-                    FocusFrame {
-                        onActivated: parent.clicked()
-                    }
                 }
             }
         }

@@ -262,6 +262,8 @@ DevOperationPageModel {
                     required property string modelData
                     objectName: "dial"
                     anchors.centerIn: parent
+                    // Drawn smaller where the window is short, clear of the title and the band.
+                    scale: Math.min(1, Math.max(0, centre.height - 8) / implicitHeight)
                     pointId: page.pointId
                     providerKey: modelData
                 }

@@ -90,7 +90,6 @@ KestilWidget {
     }
     FocusFrame {
         target: face
-        fill: button.on ? KestilColors.active : "transparent"
         onActivated: button.tap()
     }
 }

@@ -102,6 +102,9 @@ EnergyManagementPageModel {
     Text {
         id: selectButton
         objectName: "selectMeters"
+        // Room inside its box for the light edge of its focus ring.
+        leftPadding: 4
+        rightPadding: 4
         anchors.top: picker.bottom
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter

@@ -88,6 +88,9 @@ TrendGraphPageModel {
     Text {
         id: selectButton
         objectName: "selectDevices"
+        // Room inside its box for the light edge of its focus ring.
+        leftPadding: 4
+        rightPadding: 4
         anchors.top: tabs.bottom
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter

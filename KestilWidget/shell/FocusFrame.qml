@@ -4,9 +4,13 @@ import Kestil.Shell
 
 // The keyboard side of a clickable control, put inside it once: a stop on the Tab chain (in the
 // control's place in the item tree, so pages get reading order for free) that answers Space,
-// Enter and Return with `activated`, and a ring in the active colour around `target` (the
-// control's face) while the stop, or the given `focusHolder`, holds the keyboard focus. (Not
-// named `control`: a handler written inside a frame would find that before the control's id.)
+// Enter and Return with `activated`, and a ring around `target` (the control's face) while the
+// stop, or the given `focusHolder`, holds the keyboard focus. (Not named `control`: a handler
+// written inside a frame would find that before the control's id.)
+//
+// The ring is the same on every control: two edges side by side, a dark one outside and a light
+// one inside, so whatever the control is filled with and whatever lies beside it, one of them
+// stands out; no control chooses its colour.
 //
 // The ring is drawn whole: over the whole page (the rows after the control, a tab bar, a
 // neighbour) though under the popups, over those for a control inside one, and pulled in on a
@@ -26,12 +30,11 @@ Item {
     // target is in sight.
     property rect ringRect: Qt.rect(0, 0, 0, 0)
     readonly property Item face: face
-    // How far the ring stands out of the target where there is room.
+    // How far the ring stands out of the target where there is room: the dark edge lies all
+    // outside it, the light one half over its border.
     readonly property real outset: 3
-    // What the target is filled with now, where that is its own colour: on a fill the accent
-    // does not stand out from, the ring is drawn dark.
-    property color fill: "transparent"
-    readonly property color ringColor: FocusRing.colorOn(fill)
+    // The width of each edge.
+    readonly property real edge: 2
     signal activated
 
     // The face's own corner radius when it has one (a Rectangle), else 4.
@@ -63,8 +66,14 @@ Item {
                 right = Math.min(right, c.x + c.width)
                 bottom = Math.min(bottom, c.y + c.height)
             }
-            // Less than the two strokes across: nothing of the target is in sight.
-            if (right - left > 4 && bottom - top > 4)
+            // On whole pixels, each edge drawn sharp where it is placed; a side rounds inwards,
+            // so it stays inside what clips it and clear of a word beside the control.
+            left = Math.ceil(left)
+            top = Math.ceil(top)
+            right = Math.floor(right)
+            bottom = Math.floor(bottom)
+            // Less than the edges across: nothing of the target is in sight.
+            if (right - left > 4 * edge && bottom - top > 4 * edge)
                 r = Qt.rect(left, top, right - left, bottom - top)
         }
         ringRect = r
@@ -133,8 +142,18 @@ Item {
         width: frame.ringRect.width
         height: frame.ringRect.height
         radius: frame.radius + frame.outset
-        color: Qt.rgba(frame.ringColor.r, frame.ringColor.g, frame.ringColor.b, 0.08)
-        border.width: 2
-        border.color: frame.ringColor
+        color: "transparent"
+        border.width: frame.edge
+        border.color: FocusRing.dark
+
+        Rectangle {
+            objectName: "focusRingLight"
+            anchors.fill: parent
+            anchors.margins: frame.edge
+            radius: Math.max(0, parent.radius - frame.edge)
+            color: "transparent"
+            border.width: frame.edge
+            border.color: FocusRing.light
+        }
     }
 }

@@ -73,6 +73,7 @@ Item {
     }
     FocusFrame {
         id: keys
+        radius: button.circle ? width / 2 : 4
         enabled: button.interactive
         onActivated: button.clicked()
     }

@@ -242,10 +242,21 @@ Item {
             enter: Transition {
                 NumberAnimation { property: "y"; from: host.height; duration: 200 }
             }
+            // Opened by the keys (a control had them), the row that is to hold them takes them,
+            // its ring on show at once; unless a control of the sheet took them already.
+            onOpened: {
+                if (focusBefore && focusBefore.activeFocusOnTab
+                        && host.Window.activeFocusItem === sheetKeys) {
+                    const row = host.rowHoldingKeys(sheetKeys)
+                    if (row)
+                        row.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
 
             // Holds the keys while no control in the sheet has them: what no control takes
             // scrolls the sheet's list as a page's keys do.
             KeyScrollArea {
+                id: sheetKeys
                 objectName: "sheetKeys"
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -265,6 +276,37 @@ Item {
                 }
             }
         }
+    }
+
+    // The Tab stop of a sheet's content (under `area`) that holds the keys as it opens: the row
+    // that is the choice (it says so by `chosen`), else the first row under the title, else its
+    // close button.
+    function rowHoldingKeys(area: Item): Item {
+        const within = (item, matches) => {
+            for (let at = item; at && at !== area; at = at.parent) {
+                if (matches(at))
+                    return true
+            }
+            return false
+        }
+        let first = null
+        let close = null
+        let item = area
+        for (let steps = 0; steps < 1000; ++steps) {
+            item = item.nextItemInFocusChain(true)
+            // Out of the sheet, or round it once.
+            if (!item || !within(item, at => at.parent === area) || item === first
+                    || item === close)
+                break
+            if (within(item, at => at.objectName === "sheetClose")) {
+                close = close || item
+                continue
+            }
+            if (within(item, at => at.chosen === true))
+                return item
+            first = first || item
+        }
+        return first || close
     }
 
     // ---- The keyboard focus, wherever it moves (a page, a sheet, a dialog), is scrolled into view

@@ -30,12 +30,19 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor focusRingColor(const QColor& fill)
+QColor focusRingDark()
 {
-    const QColor accent = KestilColors::active();
-    if (!fill.isValid() || fill.alphaF() < 0.5 || contrastRatio(accent, fill) >= ringContrast)
-        return accent;
     return KestilColors::fontBlack();
+}
+
+QColor focusRingLight()
+{
+    return KestilColors::white();
+}
+
+double ringContrastAgainst(const QColor& other)
+{
+    return std::max(contrastRatio(focusRingDark(), other), contrastRatio(focusRingLight(), other));
 }
 
 } // namespace kestil

@@ -1,6 +1,7 @@
 #pragma once
-// The focus ring's colour: the accent, unless the control under it is filled with a colour the
-// accent does not stand out from, where a dark ring takes its place.
+// The focus ring's colours: two edges side by side, a dark one and a light one, both of the
+// theme. They lie so far apart that against any colour one of them keeps `ringContrast` or more,
+// so a ring shows on every fill and beside every background, and no control picks its own.
 
 #include <QColor>
 #include <QObject>
@@ -14,19 +15,24 @@ double relativeLuminance(const QColor& color);
 double contrastRatio(const QColor& a, const QColor& b);
 // The least contrast a ring keeps against what it frames and against what lies beside it.
 inline constexpr double ringContrast = 3.0;
-// The ring around a control filled with `fill` (transparent: a control without a fill of its
-// own, which keeps the accent). It stands on the page's background, white cards or the fill.
-QColor focusRingColor(const QColor& fill);
+// The ring's outer edge, and its inner one.
+QColor focusRingDark();
+QColor focusRingLight();
+// The better of the two edges' contrasts against `other`.
+double ringContrastAgainst(const QColor& other);
 
 class FocusRing : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(QColor dark READ dark CONSTANT)
+    Q_PROPERTY(QColor light READ light CONSTANT)
 
 public:
     using QObject::QObject;
-    Q_INVOKABLE QColor colorOn(const QColor& fill) const { return focusRingColor(fill); }
+    static QColor dark() { return focusRingDark(); }
+    static QColor light() { return focusRingLight(); }
 };
 
 } // namespace kestil

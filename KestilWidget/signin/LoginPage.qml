@@ -69,7 +69,8 @@ LoginPageModel {
             color: KestilColors.alert
         }
         Row {
-            spacing: 8
+            // The words stay 8 from the box: 4 of it inside the link's own box.
+            spacing: 4
             CheckBox {
                 objectName: "terms"
                 anchors.verticalCenter: parent.verticalCenter
@@ -78,6 +79,9 @@ LoginPageModel {
             Text {
                 objectName: "openTerms"
                 anchors.verticalCenter: parent.verticalCenter
+                // Room inside its box for the light edge of its focus ring.
+                leftPadding: 4
+                rightPadding: 4
                 text: Ksys.word("conf_terms_conditions", Ksys.wordRevision)
                 font: KestilStyle.message
                 color: KestilColors.active

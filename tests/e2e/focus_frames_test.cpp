@@ -1,7 +1,8 @@
 // Focus rings in the app's window on a real display (Xvfb), reached by the keys alone: the ring
-// of each control Tab stops at has its four sides drawn in the ring's colour, lies inside the
-// window and inside every item around the control that clips, has nothing drawn over it, and
-// lies over no word beside the control; at the default and at a small window size.
+// of each control Tab stops at has both edges of its four sides drawn in their colours, lies
+// inside the window and inside every item around the control that clips, has nothing drawn over
+// it, and lies over no word beside the control nor the letters of one on it; at the default and
+// at a small window size.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
@@ -87,6 +88,14 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
         return tabOf(openedBy(list, "program_ilk001", "EditInterlockPage"), "tabs", "action");
     };
     const auto trendPeriod = [&] { return drawn(pushed({Routes::trendGraphPage, {}}), "period"); };
+    // Words that are a control themselves.
+    const auto trendDevices = [&] {
+        return drawn(pushed({Routes::trendGraphPage, {}}), "selectDevices");
+    };
+    const auto energyMeters = [&] {
+        return drawn(pushed(Routes::energyManagement(QStringLiteral("E"))), "selectMeters");
+    };
+    const auto termsLink = [&] { return drawn(pushed({Routes::loginPage, {}}), "openTerms"); };
     const auto registrationRow = [&] {
         return drawn(pushed(Routes::controllerRegistration(false)), "scanQr");
     };
@@ -132,6 +141,9 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
         {"a tab of the group operation's tab bar", wide, groupTab("general")},
         {"the interlock editor's last tab, at the bar's outer edge", wide, interlockTab},
         {"the trend graph's period box", wide, trendPeriod},
+        {"the trend graph's \"Select devices\", words alone", wide, trendDevices},
+        {"the energy report's \"Select meters\", words alone", wide, energyMeters},
+        {"the terms' link, words alone", wide, termsLink},
         {"the setback slider of the group operation's Advanced tab", wide, setbackSlider},
         {"the changeover weight beside its word", wide, changeoverWeight},
         {"small window: the bottom bar's last item", small, navItem("navItem_sys")},

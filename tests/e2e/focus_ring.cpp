@@ -4,6 +4,8 @@
 #include "screen_input.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <iterator>
 
@@ -16,12 +18,14 @@ QRectF sceneRect(const QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-// The four strokes of a ring drawn 2 wide inside `r`.
+// The band of each side of a ring drawn inside `r`: its two edges, each 2 wide.
 QList<QRectF> sides(const QRectF& r)
 {
-    return {QRectF(r.left(), r.top(), r.width(), 2), QRectF(r.left(), r.bottom() - 2, r.width(), 2),
-            QRectF(r.left(), r.top(), 2, r.height()),
-            QRectF(r.right() - 2, r.top(), 2, r.height())};
+    const qreal band = 4;
+    return {QRectF(r.left(), r.top(), r.width(), band),
+            QRectF(r.left(), r.bottom() - band, r.width(), band),
+            QRectF(r.left(), r.top(), band, r.height()),
+            QRectF(r.right() - band, r.top(), band, r.height())};
 }
 
 bool crosses(const QRectF& area, const QRectF& ring)
@@ -76,6 +80,45 @@ bool near(QRgb a, QColor b)
            std::abs(qBlue(a) - b.blue()) <= 40;
 }
 
+// Where a text's glyphs are drawn: its content where its alignment puts it in its box, and of
+// one line, the ink of its letters about the baseline (not the room the line keeps above and
+// below them).
+QRectF glyphs(const QQuickItem* text)
+{
+    const qreal left = text->property("leftPadding").toReal();
+    const qreal top = text->property("topPadding").toReal();
+    const qreal width = text->width() - left - text->property("rightPadding").toReal();
+    const qreal height = text->height() - top - text->property("bottomPadding").toReal();
+    const qreal w = std::min(text->property("contentWidth").toReal(), width);
+    const qreal h = std::min(text->property("contentHeight").toReal(), height);
+    const int align = text->property("effectiveHorizontalAlignment").toInt() |
+                      text->property("verticalAlignment").toInt();
+    const qreal x = left + (align & Qt::AlignRight     ? width - w
+                            : align & Qt::AlignHCenter ? (width - w) / 2
+                                                       : 0);
+    const qreal y = top + (align & Qt::AlignBottom    ? height - h
+                           : align & Qt::AlignVCenter ? (height - h) / 2
+                                                      : 0);
+    QRectF content(x, y, w, h);
+    if (text->property("lineCount").toInt() == 1) {
+        const QRectF ink = QFontMetricsF(text->property("font").value<QFont>())
+                               .tightBoundingRect(text->property("text").toString());
+        content =
+            QRectF(x + ink.left(), text->baselineOffset() + ink.top(), ink.width(), ink.height()) &
+            content;
+    }
+    return text->mapRectToScene(content);
+}
+
+QColor pixelAt(const QImage& image, QPointF at, bool* inside = nullptr)
+{
+    const qreal dpr = image.devicePixelRatio();
+    const QPoint px(int(at.x() * dpr), int(at.y() * dpr));
+    if (inside)
+        *inside = image.rect().contains(px);
+    return image.rect().contains(px) ? QColor(image.pixel(px)) : QColor();
+}
+
 } // namespace
 
 QQuickItem* shownFrame(QQuickWindow& window)
@@ -116,7 +159,8 @@ std::vector<std::string> ringFaults(QQuickWindow& window, const QImage& image)
     for (QQuickItem* p = target->parentItem(); p; p = p->parentItem())
         if (p->clip() && outside(ring, sceneRect(p)))
             faults.push_back("the ring is cut by " + describe(p));
-    if (outside(sceneRect(target), ring))
+    // Within the pixel it is rounded to.
+    if (outside(sceneRect(target).adjusted(1, 1, -1, -1), ring))
         faults.push_back("the ring does not go round " + describe(target));
 
     std::vector<Painted> painted;
@@ -127,91 +171,93 @@ std::vector<std::string> ringFaults(QQuickWindow& window, const QImage& image)
         faults.push_back("the ring is not painted");
     else
         for (auto it = std::next(at); it != painted.end(); ++it)
-            if (draws(it->item) && crosses(it->inSight, ring))
+            if (draws(it->item) && !face->isAncestorOf(it->item) && crosses(it->inSight, ring))
                 faults.push_back("the ring is covered by " + describe(it->item));
-    for (const Painted& p : painted)
-        if (p.item->inherits("QQuickText") && !target->isAncestorOf(p.item) &&
-            !p.item->property("text").toString().isEmpty() && crosses(p.inSight, ring))
-            faults.push_back("the ring lies over the words \"" +
-                             p.item->property("text").toString().toStdString() + "\"");
+    // A word beside the control keeps clear of the whole ring; one on the control, of its
+    // glyphs.
+    const auto shown = [](const QRectF& r) {
+        return "(" + std::to_string(int(r.x())) + ", " + std::to_string(int(r.y())) + " " +
+               std::to_string(int(r.width())) + "x" + std::to_string(int(r.height())) + ")";
+    };
+    for (const Painted& p : painted) {
+        if (!p.item->inherits("QQuickText") || p.item->property("text").toString().isEmpty())
+            continue;
+        const bool on = p.item == target || target->isAncestorOf(p.item);
+        const QRectF words = on ? glyphs(p.item) & p.inSight : p.inSight;
+        if (crosses(words, ring))
+            faults.push_back("the ring " + shown(ring) + " lies over the words \"" +
+                             p.item->property("text").toString().toStdString() + "\" " +
+                             shown(words));
+    }
 
-    // Each side in the ring's colour at its middle, as drawn.
-    const QColor colour =
-        face->property("border").value<QObject*>()->property("color").value<QColor>();
-    const qreal dpr = image.devicePixelRatio();
-    const QPointF middles[] = {{ring.center().x(), ring.top() + 1},
-                               {ring.center().x(), ring.bottom() - 1},
-                               {ring.left() + 1, ring.center().y()},
-                               {ring.right() - 1, ring.center().y()}};
-    const char* names[] = {"top", "bottom", "left", "right"};
-    for (int i = 0; i < 4; ++i) {
-        const QPoint px(int(middles[i].x() * dpr), int(middles[i].y() * dpr));
-        if (!image.rect().contains(px) || !near(image.pixel(px), colour))
-            faults.push_back(std::string("the ring's ") + names[i] + " side is not drawn");
+    // Each side's two edges in their colours at its middle, as drawn.
+    for (const RingSide& side : ringSides(window, image)) {
+        if (!near(side.dark.rgb(), focusRingDark()) || !near(side.light.rgb(), focusRingLight()))
+            faults.push_back(std::string("the ring's ") + side.name +
+                             " side is not drawn: " + side.dark.name().toStdString() + ", " +
+                             side.light.name().toStdString() + " inwards from (" +
+                             std::to_string(side.edge.x()) + ", " + std::to_string(side.edge.y()) +
+                             ")");
     }
     return faults;
 }
 
-std::vector<std::string> ringContrastFaults(QQuickWindow& window, const QImage& image)
+std::vector<RingSide> ringSides(QQuickWindow& window, const QImage& image)
 {
     QQuickItem* frame = shownFrame(window);
-    if (!frame)
-        return {"no ring shows"};
-    auto* face = frame->property("face").value<QQuickItem*>();
-    auto* target = frame->property("target").value<QQuickItem*>();
-    const QColor fill = frame->property("fill").value<QColor>();
-    if (!target || !fill.isValid() || fill.alphaF() < 0.5)
-        return {"the control of " + describe(frame) + " shows no fill of its own"};
-    const QRectF ring = sceneRect(face);
-    const QRectF box = sceneRect(target);
-    const qreal dpr = image.devicePixelRatio();
-    const auto pixel = [&](QPointF at, QColor& out) {
-        const QPoint px(int(at.x() * dpr), int(at.y() * dpr));
-        if (!image.rect().contains(px))
-            return false;
-        out = QColor(image.pixel(px));
-        return true;
-    };
-    struct Side
+    auto* face = frame ? frame->property("face").value<QQuickItem*>() : nullptr;
+    if (!face)
+        return {};
+    const QRectF r = sceneRect(face);
+    const QPointF mid = r.center();
+    // From the ring's outer edge inwards: the dark edge (0 to 2), the light one (2 to 4), then
+    // what the ring frames; and outwards what lies beside it.
+    struct Place
     {
         const char* name;
-        QPointF ring, inside, outside;
+        QPointF edge, inwards;
     };
-    const QPointF mid = ring.center();
-    const Side sides[] = {
-        {"left", {ring.left() + 1, mid.y()}, {box.left() + 3, mid.y()}, {ring.left() - 1, mid.y()}},
-        {"right",
-         {ring.right() - 1, mid.y()},
-         {box.right() - 3, mid.y()},
-         {ring.right() + 1, mid.y()}},
-        {"top", {mid.x(), ring.top() + 1}, {mid.x(), box.top() + 3}, {mid.x(), ring.top() - 1}},
-        {"bottom",
-         {mid.x(), ring.bottom() - 1},
-         {mid.x(), box.bottom() - 3},
-         {mid.x(), ring.bottom() + 1}},
-    };
+    const Place places[] = {{"left", {r.left(), mid.y()}, {1, 0}},
+                            {"right", {r.right(), mid.y()}, {-1, 0}},
+                            {"top", {mid.x(), r.top()}, {0, 1}},
+                            {"bottom", {mid.x(), r.bottom()}, {0, -1}}};
+    std::vector<RingSide> out;
+    for (const Place& p : places) {
+        // The right and bottom edges lie past the last pixel of the ring.
+        const QPointF at =
+            p.edge - QPointF(p.inwards.x() < 0 ? 0.01 : 0, p.inwards.y() < 0 ? 0.01 : 0);
+        RingSide side;
+        side.name = p.name;
+        side.edge = p.edge;
+        side.dark = pixelAt(image, at + 1 * p.inwards);
+        side.light = pixelAt(image, at + 3 * p.inwards);
+        side.inside = pixelAt(image, at + 5 * p.inwards);
+        side.outside = pixelAt(image, at - 1 * p.inwards, &side.hasOutside);
+        out.push_back(side);
+    }
+    return out;
+}
+
+std::vector<std::string> ringContrastFaults(QQuickWindow& window, const QImage& image)
+{
+    const std::vector<RingSide> all = ringSides(window, image);
+    if (all.empty())
+        return {"no ring shows"};
     std::vector<std::string> faults;
-    bool filled = false;
-    for (const Side& side : sides) {
-        QColor drawn, inside, outside;
-        // Only where the fill shows beside the ring (not a word or an icon on it).
-        if (!pixel(side.ring, drawn) || !pixel(side.inside, inside) || !near(inside.rgb(), fill))
-            continue;
-        filled = true;
+    for (const RingSide& side : all) {
         const auto weak = [&](const char* against, const QColor& other) {
-            const double ratio = contrastRatio(drawn, other);
+            const double ratio =
+                std::max(contrastRatio(side.dark, other), contrastRatio(side.light, other));
             if (ratio < ringContrast)
-                faults.push_back(std::string("the ring's ") + side.name + " side shows " +
-                                 drawn.name().toStdString() + " against " + against + " " +
+                faults.push_back(std::string("the ring's ") + side.name + " side (" +
+                                 side.dark.name().toStdString() + ", " +
+                                 side.light.name().toStdString() + ") against " + against + " " +
                                  other.name().toStdString() + ": " + std::to_string(ratio) + ":1");
         };
-        weak("the fill", inside);
-        if (pixel(side.outside, outside))
-            weak("what lies outside", outside);
+        weak("what it frames", side.inside);
+        if (side.hasOutside)
+            weak("what lies beside it", side.outside);
     }
-    if (!filled)
-        faults.push_back("the fill " + fill.name().toStdString() + " of " + describe(target) +
-                         " shows beside no side of the ring");
     return faults;
 }
 

@@ -1,8 +1,10 @@
-// The focus ring's colour over the theme's colours: the contrast it keeps (WCAG relative
-// luminance) against the fills of the controls it frames and the backgrounds around them.
+// The focus ring's two edges over the theme's colours and any other: the contrast (WCAG relative
+// luminance) one of them keeps against the fill of the control it frames and against what lies
+// beside it.
 #include "KestilWidget/shell/focus_ring_color.h"
 #include "KestilWidget/shell/kestil_colors.h"
 
+#include <QMetaProperty>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -26,27 +28,43 @@ TEST(FocusRingColor, ContrastRatiosAsTheFormulaGivesThem)
             << std::hex << c.a << " on " << c.b;
 }
 
-TEST(FocusRingColor, StandsOutFromEveryAccentFillAndTheBackgroundsBesideIt)
+// Every colour of the theme, as a fill or as the background beside a control (a translucent one
+// as it shows on the page), and the push buttons' own light blue: one edge keeps 3:1.
+TEST(FocusRingColor, OneEdgeStandsOutFromEveryColourOfTheTheme)
 {
-    // The fills a ring frames: the accent (check boxes, operation buttons that are on, the
-    // calendar's day) and the push buttons' own light blue.
-    const QColor fills[] = {KestilColors::active(), QColor(0x26, 0xC4, 0xEF)};
-    // What lies outside the ring: the page, cards and sheets.
-    const QColor around[] = {KestilColors::background(), KestilColors::white(),
-                             KestilColors::inputArea()};
-    for (const QColor& fill : fills) {
-        const QColor ring = focusRingColor(fill);
-        EXPECT_GE(contrastRatio(ring, fill), ringContrast) << fill.name().toStdString();
-        for (const QColor& beside : around)
-            EXPECT_GE(contrastRatio(ring, beside), ringContrast)
-                << fill.name().toStdString() << " beside " << beside.name().toStdString();
+    const QMetaObject& meta = KestilColors::staticMetaObject;
+    KestilColors colours;
+    const QColor page = KestilColors::background();
+    std::vector<std::pair<std::string, QColor>> shown = {{"push button", QColor(0x26, 0xC4, 0xEF)}};
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QColor c = meta.property(i).read(&colours).value<QColor>();
+        const double a = c.alphaF();
+        shown.emplace_back(meta.property(i).name(),
+                           QColor::fromRgbF(c.redF() * a + page.redF() * (1 - a),
+                                            c.greenF() * a + page.greenF() * (1 - a),
+                                            c.blueF() * a + page.blueF() * (1 - a)));
     }
+    ASSERT_GT(shown.size(), 20u);
+    for (const auto& [name, colour] : shown)
+        EXPECT_GE(ringContrastAgainst(colour), ringContrast) << name;
 }
 
-TEST(FocusRingColor, KeepsTheAccentWhereTheControlHasNoFillOrTheAccentStandsOut)
+// Any colour at all, the accent and the darkest blues among them: the edges lie far enough apart
+// that no colour is close to both.
+TEST(FocusRingColor, OneEdgeStandsOutFromAnyColour)
 {
-    const QColor cases[] = {QColor(Qt::transparent), QColor(), QColor(0, 0, 0, 30),
-                            KestilColors::fontBlack()};
-    for (const QColor& fill : cases)
-        EXPECT_EQ(focusRingColor(fill), KestilColors::active()) << fill.name().toStdString();
+    double least = 21;
+    QColor worst;
+    for (int r = 0; r <= 255; r += 15)
+        for (int g = 0; g <= 255; g += 15)
+            for (int b = 0; b <= 255; b += 15) {
+                const double ratio = ringContrastAgainst(QColor(r, g, b));
+                if (ratio < least) {
+                    least = ratio;
+                    worst = QColor(r, g, b);
+                }
+            }
+    EXPECT_GE(least, ringContrast) << worst.name().toStdString();
+    // The two edges themselves: each stands out from the other, so neither hides the other.
+    EXPECT_GE(contrastRatio(focusRingDark(), focusRingLight()), ringContrast * ringContrast);
 }

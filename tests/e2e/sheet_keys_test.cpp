@@ -1,0 +1,168 @@
+// Bottom sheets opened by the keys in the app's root view on a real display (Xvfb), against the
+// fake controller: the row that holds the keys shows its ring as the sheet opens (the chosen row
+// of a choice, else the first row), and Tab moves the ring from row to row, one stop a row.
+#include "KestilLib/global_access.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
+#include "kestil_qml_plugins.h"
+#include "tests/e2e/app_screen.h"
+#include "tests/e2e/focus_ring.h"
+#include "tests/e2e/screen_input.h"
+#include "tests/e2e/signed_in_app.h"
+#include "tests/support/run_task.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kestil;
+using namespace std::chrono_literals;
+using kestil::test::findItem;
+using kestil::test::findItemIf;
+using kestil::test::pressKey;
+using kestil::test::waitUntil;
+
+namespace {
+
+class SheetKeys : public test::SignedInApp
+{
+protected:
+    // The sheet on show, once it has slid in.
+    QQuickItem* openSheet()
+    {
+        QQuickItem* sheet = nullptr;
+        return waitUntil([&] {
+            sheet = findItem(window.contentItem(), "sheetKeys");
+            return sheet && shown(sheet) && test::popupsOpened(root);
+        })
+                   ? sheet
+                   : nullptr;
+    }
+    // The control whose ring shows, or null.
+    QQuickItem* ringed()
+    {
+        QQuickItem* frame = test::shownFrame(window);
+        QQuickItem* face = frame ? frame->property("face").value<QQuickItem*>() : nullptr;
+        return face && face->isVisible() ? frame->property("target").value<QQuickItem*>() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SheetKeys, TheRowHoldingTheKeysIsRingedAtOnceAndEachRowTakesOneTab)
+{
+    ASSERT_TRUE(test::activate(window));
+    // Each opens its sheet by Tab and a key, and names the row that is to hold the keys.
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> open;
+        std::function<QQuickItem*(QQuickItem* sheet)> holder;
+    };
+    const auto byKeys = [this](QQuickItem* opener, Qt::Key key) {
+        if (!opener || !test::tabTo(window, opener, 80))
+            return false;
+        pressKey(window, key);
+        return true;
+    };
+    const auto named = [](const char* name) {
+        return [name](QQuickItem* sheet) { return findItem(sheet, QString::fromLatin1(name)); };
+    };
+    // The row (or icon) of a choice that is chosen.
+    const auto chosen = [](QQuickItem* sheet) {
+        return findItemIf(sheet, [](QQuickItem* it) { return it->property("chosen").toBool(); });
+    };
+    const Case cases[] = {
+        {"a group's \"More\"",
+         [&] { return byKeys(drawn(mainOn("navItem_group"), "groupTile_g001"), Qt::Key_Menu); },
+         named("editGroup")},
+        {"a scene's \"More\"",
+         [&] { return byKeys(drawn(mainOn("navItem_scene"), "sceneTile_scen001"), Qt::Key_Menu); },
+         named("editScene")},
+        {"a group's icon, from the editor's pencil",
+         [&] {
+             QQuickItem* tile = drawn(mainOn("navItem_group"), "groupTile_g001");
+             if (!byKeys(tile, Qt::Key_Menu) || !openSheet() ||
+                 !enter(findItem(window.contentItem(), "editGroup")) || !onPage("GroupEditPage"))
+                 return false;
+             return byKeys(drawn(screen.currentPage(), "iconEdit"), Qt::Key_Return);
+         },
+         chosen},
+        {"\"Read the QR code from\"",
+         [&] {
+             return byKeys(drawn(pushed(Routes::controllerRegistration(false)), "scanQr"),
+                           Qt::Key_Return);
+         },
+         named("qrGallery")},
+        {"\"Select devices\"",
+         [&] {
+             return byKeys(drawn(pushed({Routes::trendGraphPage, {}}), "selectDevices"),
+                           Qt::Key_Return);
+         },
+         named("multiRow0")},
+        {"the language, from the Language page",
+         [&] {
+             return byKeys(drawn(pushed({Routes::languagePage, {}}), "langSelection"),
+                           Qt::Key_Return);
+         },
+         chosen},
+        {"an account's language, a later row chosen",
+         [&] {
+             fixture.backend.accounts()["admin"]["record"]["lang"] = "JP";
+             QQuickItem* list = openFromMenu("entry_user_admin", "UserAdminPage");
+             QQuickItem* editor = list ? openedBy(list, "account_admin", "EditUserPage") : nullptr;
+             return byKeys(editor ? drawn(editor, "langSelection") : nullptr, Qt::Key_Return);
+         },
+         chosen},
+        {"the language, from the first page",
+         [&] {
+             QQuickItem* before = screen.currentPage();
+             Navigator::instance().replaceAll(Routes::languageSelectionPage);
+             if (!waitUntil([&] { return screen.currentPage() != before; }) ||
+                 !onPage("LanguageSelectionPage"))
+                 return false;
+             return byKeys(drawn(screen.currentPage(), "langSelector"), Qt::Key_Return);
+         },
+         chosen},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.open());
+        QQuickItem* sheet = openSheet();
+        ASSERT_TRUE(sheet);
+        QQuickItem* holder = c.holder(sheet);
+        ASSERT_TRUE(holder);
+        // The sheet's list brings it into sight.
+        EXPECT_TRUE(waitUntil([&] { return shown(holder); }));
+        // At once: no Tab pressed yet.
+        EXPECT_TRUE(test::focusIn(window, holder));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* at = ringed();
+            return at && (at == holder || holder->isAncestorOf(at));
+        }));
+        screen.shot(QStringLiteral("sheet-keys-%1.png").arg(++shot));
+
+        // Round the sheet by Tab: every press rings another control, none inside another.
+        if (!ringed())
+            pressKey(window, Qt::Key_Tab);
+        QQuickItem* const start = window.activeFocusItem();
+        std::vector<QPointer<QQuickItem>> rows;
+        for (int presses = 0; presses < 30; ++presses) {
+            QQuickItem* row = ringed();
+            ASSERT_TRUE(row) << "no ring after " << presses << " Tabs";
+            for (const QPointer<QQuickItem>& seen : rows)
+                EXPECT_FALSE(seen == row || seen->isAncestorOf(row) || row->isAncestorOf(seen))
+                    << test::describe(row) << " takes a second Tab after " << presses;
+            rows.push_back(row);
+            pressKey(window, Qt::Key_Tab);
+            if (window.activeFocusItem() == start)
+                break;
+        }
+        EXPECT_GE(rows.size(), 2u);
+        pressKey(window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !findItem(window.contentItem(), "sheetKeys"); }));
+    }
+}
