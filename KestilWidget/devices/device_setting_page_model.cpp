@@ -43,10 +43,8 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     // Once per page: a refresh of the rows does not read the file again, but a read that got
     // no answer (or could not be sent) is made again at the next login.
     _blasterRequest->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_blasterRequest->loading() && !_blasterRequest->error().isEmpty(); },
-        [this] { _blasterRequest->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_blasterRequest),
+                     [this] { _blasterRequest->run(); });
 }
 
 QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)

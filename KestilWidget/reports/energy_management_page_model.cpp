@@ -133,13 +133,13 @@ void EnergyManagementPageModel::setup()
     Q_EMIT unitChanged();
     // The first load: the day tab, today.
     reload();
-    readAgainAtLogin(
-        controller, this,
-        [this] {
-            return _running == 0 && !_emptyWord.isEmpty() &&
-                   _emptyWord != QLatin1String("no_data_found");
-        },
-        [this] { reload(); });
+    const PageRead read{[this] { return quint64(_loadSerial); },
+                        [this] {
+                            return _running == 0 && _emptyWord != QLatin1String("no_data_found")
+                                       ? _emptyWord
+                                       : QString();
+                        }};
+    readAgainAtLogin(controller, this, read, [this] { reload(); });
 }
 
 QVariantList EnergyManagementPageModel::meterItems() const

@@ -52,10 +52,8 @@ void ReportTableScreen::start()
     connect(_reportProvider, &FutureProvider::loadingChanged, this, &ReportTableScreen::refresh);
     connect(_reportProvider, &FutureProvider::errorChanged, this, &ReportTableScreen::refresh);
     _reportProvider->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_reportProvider->loading() && !_reportProvider->error().isEmpty(); },
-        [this] { _reportProvider->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_reportProvider),
+                     [this] { _reportProvider->run(); });
 }
 
 table_report::Period ReportTableScreen::period() const

@@ -127,10 +127,8 @@ TrendGraphPageModel::TrendGraphPageModel(QQuickItem* parent)
     connect(_trendRequest, &FutureProvider::errorChanged, this,
             &TrendGraphPageModel::chartStateChanged);
     _trendRequest->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_trendRequest->loading() && !_trendRequest->error().isEmpty(); },
-        [this] { _trendRequest->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_trendRequest),
+                     [this] { _trendRequest->run(); });
 }
 
 QCoro::Task<QVariant> TrendGraphPageModel::request()
