@@ -345,18 +345,19 @@ struct NeverAnswered
     bool (PageWords::*open)();
     // The person's read.
     bool (PageWords::*read)();
-    // The person reads again.
+    // What the page says meanwhile (null: it draws nothing of it); the person reads again.
+    QString (PageWords::*told)();
     bool (PageWords::*ask)();
 };
 
+using P = PageWords;
 const NeverAnswered neverAnswered[] = {
-    {"energy", "data", "hourly_meter", &PageWords::nothing, &PageWords::energy,
-     &PageWords::nextDay},
-    {"trend", "data", "get_trend", &PageWords::nothing, &PageWords::trend, &PageWords::nextDay},
-    {"history", "data", "get_history", &PageWords::nothing, &PageWords::history,
-     &PageWords::nextDay},
-    {"iaq-row", "data", "get_trend", &PageWords::roomPage, &PageWords::co2Row,
-     &PageWords::co2Again},
+    {"energy", "data", "hourly_meter", &P::nothing, &P::energy, &P::readFailure, &P::nextDay},
+    {"trend", "data", "get_trend", &P::nothing, &P::trend, &P::readFailure, &P::nextDay},
+    {"history", "data", "get_history", &P::nothing, &P::history, &P::readFailure, &P::nextDay},
+    {"iaq-row", "data", "get_trend", &P::roomPage, &P::co2Row, &P::rowFailure, &P::co2Again},
+    // The blaster read of device settings: an IR row's tap asks.
+    {"blaster-read", "read_json", "", &P::nothing, &P::deviceSettings, nullptr, &P::tapIrRow},
 };
 
 class UnansweredTwice : public PageWords, public ::testing::WithParamInterface<NeverAnswered>
@@ -388,9 +389,9 @@ TEST_P(UnansweredTwice, IsNotSentAThirdTimeByItselfButWhenThePersonAsks)
     settle(2s);
     EXPECT_EQ(asked(), 2u);
     EXPECT_TRUE(loggedIn());
-    const bool rowOpen = c.read == &PageWords::co2Row;
-    EXPECT_EQ((rowOpen ? rowFailure() : readFailure()).toStdString(),
-              w("connection_timeout").toStdString());
+    if (c.told) {
+        EXPECT_EQ((this->*c.told)().toStdString(), w("connection_timeout").toStdString());
+    }
     screen.shot(QStringLiteral("words-unanswered-twice-%1.png").arg(QLatin1String(c.name)));
 
     ASSERT_TRUE((this->*c.ask)());
