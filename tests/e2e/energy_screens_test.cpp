@@ -322,6 +322,11 @@ const NotRead notRead[] = {
     {"errors", "entry_err_report", "ErrorReportPage", "timeout", "table"},
 };
 
+void PrintTo(const NotRead& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LoggedOutReport : public test::SignedInApp, public ::testing::WithParamInterface<NotRead>
 {
 };
@@ -439,6 +444,11 @@ const Reread rereads[] = {
     {"new-tab", "daily_meter", &NewRead::monthTab, "monthPicker", "dayPicker"},
     {"new-login", "hourly_meter", &NewRead::newLogin, "dayPicker", nullptr},
 };
+
+void PrintTo(const Reread& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 } // namespace
 

@@ -360,6 +360,11 @@ const NeverAnswered neverAnswered[] = {
     {"blaster-read", "read_json", "", &P::nothing, &P::deviceSettings, nullptr, &P::tapIrRow},
 };
 
+void PrintTo(const NeverAnswered& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class UnansweredTwice : public PageWords, public ::testing::WithParamInterface<NeverAnswered>
 {
 };
