@@ -1,6 +1,9 @@
 #include "KestilLib/failure_word.h"
 
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/state_provider.h"
+
+#include <QPointer>
 
 namespace kestil {
 
@@ -27,21 +30,56 @@ void requireLogin(const KestilController* controller)
 
 QString readFailureWordKey(const QString& error)
 {
+    if (error.isEmpty())
+        return {};
     return error == QLatin1String(kNotSent) ? QStringLiteral("disconnected")
                                             : QStringLiteral("connection_timeout");
 }
 
-void readAgainAtLogin(KestilController* controller, QObject* owner, std::function<bool()> failed,
-                      std::function<void()> readAgain)
+PageRead pageRead(const FutureProvider* request)
+{
+    QPointer<const FutureProvider> held(request);
+    return {[held] { return held ? held->runs() : 0; },
+            [held] {
+                return held && !held->loading() ? readFailureWordKey(held->error()) : QString();
+            }};
+}
+
+ReadAgain::ReadAgain(KestilController* controller, QObject* owner, PageRead read,
+                     std::function<void()> readAgain)
+    : QObject(owner), _read(std::move(read)), _readAgain(std::move(readAgain))
 {
     if (!controller)
         return;
-    QObject::connect(
-        controller, &KestilController::loginStatusChanged, owner,
-        [failed = std::move(failed), readAgain = std::move(readAgain)](const QString& status) {
-            if (status == QLatin1String("login") && failed())
-                readAgain();
-        });
+    connect(controller, &KestilController::loginStatusChanged, this, [this](const QString& status) {
+        if (status == QLatin1String("login"))
+            loggedIn();
+    });
+}
+
+void ReadAgain::loggedIn()
+{
+    const QString failure = _read.failure();
+    // A read the person asked for since the last one made here counts afresh, and an answer
+    // ends the count.
+    if (_read.count() != _madeAt || failure.isEmpty())
+        _unanswered = 0;
+    if (failure == QLatin1String("connection_timeout"))
+        ++_unanswered;
+    const bool due = _due;
+    _due = false;
+    if (failure.isEmpty() && !due)
+        return;
+    if (_unanswered >= 2)
+        return;
+    _readAgain();
+    _madeAt = _read.count();
+}
+
+ReadAgain* readAgainAtLogin(KestilController* controller, QObject* owner, PageRead read,
+                            std::function<void()> readAgain)
+{
+    return new ReadAgain(controller, owner, std::move(read), std::move(readAgain));
 }
 
 } // namespace kestil

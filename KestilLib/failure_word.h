@@ -3,13 +3,13 @@
 // refused, never sent because the app is not logged in, or without an answer.
 #include "KestilLib/request_failure.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
-class QObject;
-
 namespace kestil {
 
+class FutureProvider;
 class KestilController;
 
 // While the app is not logged in (or has no controller) nothing goes out: the core answers
@@ -27,13 +27,55 @@ public:
 void requireLogin(const KestilController* controller);
 
 // The word of a read that failed with this error text (a FutureProvider's error): "disconnected"
-// for one that was not sent, else "connection_timeout".
+// for one that was not sent, else "connection_timeout"; "" for no error.
 QString readFailureWordKey(const QString& error);
 
-// Runs readAgain whenever the controller logs in again while failed() holds: a read that got no
-// answer, or could not be sent, shows what the controller holds once it can be asked again.
-// Nothing runs after owner has gone.
-void readAgainAtLogin(KestilController* controller, QObject* owner, std::function<bool()> failed,
-                      std::function<void()> readAgain);
+// A page's read as ReadAgain follows it.
+struct PageRead
+{
+    // How many reads the page started so far, whoever asked for them.
+    std::function<quint64()> count;
+    // What its latest read came to: "" while it runs or once answered, "disconnected" when it
+    // was not sent, "connection_timeout" when it got no answer.
+    std::function<QString()> failure;
+};
+
+// The read of a page that runs it through this provider (its producer throws a RequestFailure,
+// NotSentFailure when not sent, for a read that failed).
+PageRead pageRead(const FutureProvider* request);
+
+// Makes a page's read again when the controller logs in again after it failed, so the page shows
+// what the controller holds once it can be asked again. A read that got no answer twice in a row
+// (the person's read, then the one made here) is not made again by itself: the reply timeout
+// closes the link, so a controller that never answers it would lose the link at every timeout,
+// and every other request with it. The page keeps saying it got no answer until the person
+// reads again (a period, a tab, a row opened again).
+// Nothing runs after the owner has gone.
+class ReadAgain : public QObject
+{
+    Q_OBJECT
+public:
+    ReadAgain(KestilController* controller, QObject* owner, PageRead read,
+              std::function<void()> readAgain);
+
+    // Read again at the next login even if the latest read did not fail: a request that changes
+    // what the page shows got no answer.
+    void markDue() { _due = true; }
+
+private:
+    void loggedIn();
+
+    PageRead _read;
+    std::function<void()> _readAgain;
+    // The count right after the latest read made here; 0: none made.
+    quint64 _madeAt = 0;
+    // No answers in a row to the person's latest read and the reads made here after it.
+    int _unanswered = 0;
+    bool _due = false;
+};
+
+// The usual form: the page's read made again at the next login while it failed.
+ReadAgain* readAgainAtLogin(KestilController* controller, QObject* owner, PageRead read,
+                            std::function<void()> readAgain);
 
 } // namespace kestil

@@ -92,12 +92,13 @@ QCoro::Task<Json> ReportOperations::getDailyEnergyData(int year, int month, int 
 {
     if (!_api.isAvailable(kEnergy))
         co_return Json::object();
-    // Every hour of every asked point is there even when nothing comes back.
+    // Every hour of every asked point is there, zero for a point the reply leaves out.
     Json result = dailyMeterZeros(points);
     Json frame = dataRequest("hourly_meter", withPoints(dayArguments(year, month, day), points));
     const Json payload = co_await _api._requestFuncData(std::move(frame));
-    // A reply without a single reading is no data, not a day of zeros.
-    if (!payload.empty() && !mergeDailyMeter(result, json::field(payload, "data")))
+    // Nothing read (not sent, refused) or a reply without a single reading is no data, not a
+    // day of zeros.
+    if (payload.empty() || !mergeDailyMeter(result, json::field(payload, "data")))
         co_return Json::object();
     co_return result;
 }

@@ -217,6 +217,8 @@ public:
 
     bool loading() const { return _loading; }
     QString error() const { return _error; }
+    // How many runs were started.
+    quint64 runs() const { return _generation; }
 
 public Q_SLOTS:
     void run();

@@ -31,7 +31,7 @@ ProgramListPage::ProgramListPage(const QString& title, ProgramKind kind, QQuickI
     connect(_request, &FutureProvider::errorChanged, this, &ProgramListPage::listStateChanged);
     _request->run();
     new UnansweredWatch(
-        {_kind.command}, [this] { bumpReloadTick(*reload()); }, this);
+        {_kind.command}, pageRead(_request), [this] { bumpReloadTick(*reload()); }, this);
 }
 
 QString ProgramListPage::listState() const

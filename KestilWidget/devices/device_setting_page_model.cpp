@@ -43,10 +43,8 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     // Once per page: a refresh of the rows does not read the file again, but a read that got
     // no answer (or could not be sent) is made again at the next login.
     _blasterRequest->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_blasterRequest->loading() && !_blasterRequest->error().isEmpty(); },
-        [this] { _blasterRequest->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_blasterRequest),
+                     [this] { _blasterRequest->run(); });
 }
 
 QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)
@@ -132,11 +130,20 @@ QCoro::Task<void> DeviceSettingPageModel::openTask(int row)
         Navigator::instance().push(Routes::editDevice(id));
         co_return;
     }
-    // The rows judge by the blaster read: while it runs they wait for it.
+    // The rows judge by the blaster read: while it runs they wait for it, and one that got no
+    // answer (or was not sent) is made again by the tap once it can go out. The wait only reads:
+    // the page may be left under it.
+    const auto unread = [this] {
+        const QString error = _blasterRequest->error();
+        return !_blasterRequest->loading() &&
+               (error == QLatin1String(kNoAnswer) || error == NotSentFailure().what());
+    };
+    if (unread() && controller && controller->channel().isOpen())
+        _blasterRequest->run();
     if (_blasterRequest->loading())
-        co_await run(blastersSettled(_blasterRequest), {.waiting = true});
+        co_await run(blastersSettled(_blasterRequest), {.waiting = true, .leavable = true});
     const QString error = _blasterRequest->error();
-    if (error == QLatin1String(kNoAnswer) || error == NotSentFailure().what()) {
+    if (unread()) {
         co_await ConfDialog::error(this, readFailureWordKey(error));
         co_return;
     }

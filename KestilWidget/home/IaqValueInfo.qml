@@ -9,7 +9,6 @@ import Kestil.Home
 // today's chart of the point, 250 high.
 IaqValueInfoModel {
     id: row
-    property bool expanded: false
     implicitHeight: frame.implicitHeight
 
     function toggle() {

@@ -18,7 +18,20 @@ const QString kStamp = QStringLiteral("yyyyMMddHHmm");
 IaqValueInfoModel::IaqValueInfoModel(QQuickItem* parent)
     : QQuickItem(parent), _series(new ChartSeriesList(this)), _chartStart(clock::now()),
       _chartEnd(_chartStart)
-{}
+{
+    // An open row whose day was not read reads it again at the next login.
+    const PageRead read{[this] { return _reads; },
+                        [this] { return _expanded && !_loading ? _failureWord : QString(); }};
+    readAgainAtLogin(KestilScreen::currentController(), this, read, [this] { expandTask(); });
+}
+
+void IaqValueInfoModel::setExpanded(bool expanded)
+{
+    if (expanded == _expanded)
+        return;
+    _expanded = expanded;
+    Q_EMIT expandedChanged();
+}
 
 Json IaqValueInfoModel::point() const
 {
@@ -124,6 +137,7 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     const QDateTime built = clock::now();
     const QDate day = built.date();
     const QDateTime end = built.addSecs(3600);
+    ++_reads;
     _loading = true;
     _failureWord.clear();
     _series->setSeries({});

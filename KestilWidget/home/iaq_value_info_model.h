@@ -40,6 +40,8 @@ class IaqValueInfoModel : public QQuickItem
     // "" once answered.
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY chartChanged)
     Q_PROPERTY(QDateTime chartStart READ chartStart NOTIFY chartChanged)
+    // The row is open, its chart area shown.
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     Q_PROPERTY(int hours READ hours NOTIFY chartChanged)
 
 public:
@@ -62,6 +64,8 @@ public:
     QString failureWord() const { return _failureWord; }
     QDateTime chartStart() const { return _chartStart; }
     int hours() const;
+    bool expanded() const { return _expanded; }
+    void setExpanded(bool expanded);
 
     // Asks for today's trend of the point and builds its series.
     Q_INVOKABLE void expand();
@@ -71,6 +75,7 @@ Q_SIGNALS:
     void setupChanged();
     void statusChanged();
     void chartChanged();
+    void expandedChanged();
 
 private:
     Json point() const;
@@ -87,6 +92,8 @@ private:
     QString _failureWord;
     QDateTime _chartStart;
     QDateTime _chartEnd;
+    bool _expanded = false;
+    quint64 _reads = 0;
     QPointer<PointStatus> _status;
     // The point's publications show once a frame.
     FrameBatch _published{[this] { refreshStatus(); }};

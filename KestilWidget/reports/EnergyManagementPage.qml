@@ -39,8 +39,6 @@ EnergyManagementPageModel {
             asset: "assets/icons/save_data.svg"
             iconSize: 28
             iconColor: KestilColors.fontBlack
-            interactive: page.canExport
-            opacity: page.canExport ? 1 : 0.3
             onClicked: page.exportCsv()
         }
         Text {
@@ -65,17 +63,12 @@ EnergyManagementPageModel {
         anchors.topMargin: 10
         width: parent.width
         height: pickerLoader.height
-        // The picker of the tab last loaded: a new tab's picker comes with its data.
-        property string shownTab: page.currentTab
+        // The picker of the tab read now: the chart under it shows that read alone.
         ComponentSlot {
             id: pickerLoader
             anchors.horizontalCenter: parent.horizontalCenter
-            sourceComponent: picker.shownTab === "month" ? monthPicker
-                           : picker.shownTab === "year" ? yearPicker : dayPicker
-        }
-        Connections {
-            target: page.refresh
-            function onValueChanged() { picker.shownTab = page.currentTab }
+            sourceComponent: page.currentTab === "month" ? monthPicker
+                           : page.currentTab === "year" ? yearPicker : dayPicker
         }
     }
     Component {

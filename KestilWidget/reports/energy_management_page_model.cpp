@@ -6,6 +6,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/reports/csv_report.h"
 #include "KestilWidget/reports/energy_report.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -133,13 +134,13 @@ void EnergyManagementPageModel::setup()
     Q_EMIT unitChanged();
     // The first load: the day tab, today.
     reload();
-    readAgainAtLogin(
-        controller, this,
-        [this] {
-            return _running == 0 && !_emptyWord.isEmpty() &&
-                   _emptyWord != QLatin1String("no_data_found");
-        },
-        [this] { reload(); });
+    const PageRead read{[this] { return quint64(_loadSerial); },
+                        [this] {
+                            return _running == 0 && _emptyWord != QLatin1String("no_data_found")
+                                       ? _emptyWord
+                                       : QString();
+                        }};
+    readAgainAtLogin(controller, this, read, [this] { reload(); });
 }
 
 QVariantList EnergyManagementPageModel::meterItems() const
@@ -229,6 +230,8 @@ QCoro::Task<void> EnergyManagementPageModel::getChartData(QString tab)
 {
     const int serial = ++_loadSerial;
     ++_running;
+    // What the page showed belongs to the read before: under this one's overlay, nothing.
+    clearChart();
     const QDate day = _date ? _date->get().date() : clock::now().date();
     const QVariantList pair = _yearMonth ? _yearMonth->get() : QVariantList();
     const int year = pair.value(0).toInt();
@@ -251,6 +254,17 @@ QCoro::Task<void> EnergyManagementPageModel::getChartData(QString tab)
     if (--_running == 0)
         setLoading(false);
     bumpReloadTick(*_refresh);
+}
+
+void EnergyManagementPageModel::clearChart()
+{
+    if (_emptyWord.isEmpty() && exportRows().empty() && _pointList->get()->count() == 0)
+        return;
+    _emptyWord.clear();
+    if (_chartData)
+        _chartData->set(Json::array());
+    _pointList->set({});
+    Q_EMIT chartChanged();
 }
 
 void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
@@ -277,8 +291,11 @@ void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
 QCoro::Task<bool> EnergyManagementPageModel::exportTask()
 {
     const Json rows = exportRows();
-    if (rows.empty())
+    // Nothing read (not sent, no answer, no meter or no reading): no file of zeros or headers.
+    if (rows.empty()) {
+        co_await ConfDialog::error(this, QStringLiteral("nothing_to_save"));
         co_return false;
+    }
     const int tab = _tab ? int(_tab->get()) : 0;
     auto word = [](const char* key) { return ksys().getWord(QString::fromLatin1(key)); };
     const energy_report::ExportWords words{ksys().getWord(title()),

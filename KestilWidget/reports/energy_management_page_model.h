@@ -22,13 +22,13 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     // load, so the view makes a new chart and legend for each.
     Q_PROPERTY(kestil::ChartSeriesProvider* chartPointList READ chartPointList CONSTANT)
     Q_PROPERTY(kestil::ChartSeriesList* series READ series NOTIFY chartChanged)
-    // Set to the time in ms when a load ends: the view then shows the picker of the tab loaded.
+    // Set to the time in ms when a load ends.
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
     // The word of the empty chart area: "no_data_found" (answered without data),
     // "connection_timeout" (no answer) or "disconnected" (not sent); "" before the first load
     // ended.
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
-    // The save button: only with export rows.
+    // There are export rows: the save button writes them, else it says there is nothing to save.
     Q_PROPERTY(bool canExport READ canExport NOTIFY chartChanged)
     // The meter sheet's rows: {wordkey, icon} per meter.
     Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)
@@ -53,7 +53,7 @@ public:
     bool canExport() const { return !exportRows().empty(); }
 
     // The save button: the rows of the last load as a CSV file in Downloads, named by the
-    // tab and period selected now. True when written.
+    // tab and period selected now; without rows, "nothing_to_save". True when written.
     QCoro::Task<bool> exportTask();
     Q_INVOKABLE void exportCsv();
 
@@ -86,6 +86,7 @@ private:
     void selectionChanged(const QStringList& ids);
     void setLoading(bool loading);
     void takeAnswer(const QString& tab, QDate day, const std::optional<Json>& answer);
+    void clearChart();
     QStringList selectedIds() const;
 
     QString _type = QStringLiteral("E");

@@ -62,10 +62,8 @@ HistoryPageModel::HistoryPageModel(QQuickItem* parent)
     // The rows hold words: a new language writes them again.
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &HistoryPageModel::rebuild);
     _historyRequest->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_historyRequest->loading() && !_historyRequest->error().isEmpty(); },
-        [this] { _historyRequest->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_historyRequest),
+                     [this] { _historyRequest->run(); });
 }
 
 QString HistoryPageModel::listState() const

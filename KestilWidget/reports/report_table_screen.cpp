@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/reports/csv_report.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
@@ -52,10 +53,8 @@ void ReportTableScreen::start()
     connect(_reportProvider, &FutureProvider::loadingChanged, this, &ReportTableScreen::refresh);
     connect(_reportProvider, &FutureProvider::errorChanged, this, &ReportTableScreen::refresh);
     _reportProvider->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_reportProvider->loading() && !_reportProvider->error().isEmpty(); },
-        [this] { _reportProvider->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_reportProvider),
+                     [this] { _reportProvider->run(); });
 }
 
 table_report::Period ReportTableScreen::period() const
@@ -104,8 +103,11 @@ void ReportTableScreen::refresh()
 
 QCoro::Task<bool> ReportTableScreen::exportTask()
 {
-    if (!_shown)
+    // Nothing read (not sent, no answer, or still asked): no file of headers alone.
+    if (!_shown) {
+        co_await ConfDialog::error(this, QStringLiteral("nothing_to_save"));
         co_return false;
+    }
     const table_report::Period p = period();
     co_return co_await csv::saveReport(this, fileName(p), csv::bytes(csvLines(*_shown, p)));
 }

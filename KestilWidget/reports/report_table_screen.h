@@ -36,8 +36,8 @@ public:
     // The period chosen now.
     table_report::Period period() const;
 
-    // The answer shown, with the period row and the file name of the current selection; nothing
-    // while a request runs or after a failed one. True when written.
+    // The answer shown, with the period row and the file name of the current selection;
+    // "nothing_to_save" while a request runs or after a failed one. True when written.
     QCoro::Task<bool> exportTask();
     Q_INVOKABLE void exportCsv();
     Q_INVOKABLE void back();

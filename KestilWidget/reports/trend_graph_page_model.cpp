@@ -6,6 +6,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/charts/chart_state.h"
 #include "KestilWidget/reports/trend_report.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -127,10 +128,8 @@ TrendGraphPageModel::TrendGraphPageModel(QQuickItem* parent)
     connect(_trendRequest, &FutureProvider::errorChanged, this,
             &TrendGraphPageModel::chartStateChanged);
     _trendRequest->run();
-    readAgainAtLogin(
-        currentController(), this,
-        [this] { return !_trendRequest->loading() && !_trendRequest->error().isEmpty(); },
-        [this] { _trendRequest->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_trendRequest),
+                     [this] { _trendRequest->run(); });
 }
 
 QCoro::Task<QVariant> TrendGraphPageModel::request()
@@ -144,6 +143,10 @@ QCoro::Task<QVariant> TrendGraphPageModel::request()
     const int hour = _time ? _time->get().section(QLatin1Char(':'), 0, 0).toInt() : 0;
     _startTime = QDateTime(day, QTime(hour, 0));
     _endTime = _startTime.addSecs(qint64(_periodHours) * 3600);
+    // The answer shown belongs to the run before: this run's alone is drawn and saved.
+    _trendAnswer.reset();
+    _trendDay = QDate();
+    _series->setSeries({});
     Q_EMIT requestStarted();
     return askTrend(currentController(), _currentCategory, selectionOf(_currentCategory),
                     _startTime, _endTime);
@@ -281,10 +284,17 @@ void TrendGraphPageModel::applySelection()
 
 QCoro::Task<bool> TrendGraphPageModel::exportTask()
 {
+    // Nothing read (not sent, no answer, or still asked): no file of headers alone.
+    if (!_trendAnswer) {
+        co_await ConfDialog::error(this, QStringLiteral("nothing_to_save"));
+        co_return false;
+    }
     // The data shown goes under the day it starts on, whatever the picker shows now.
-    const QDate day = _trendDay.isValid() ? _trendDay : (_date ? _date->get().date() : QDate());
     const Json& data = trendData();
-    return trend_report::exportTrendCsv(this, data, day, recordsOf(idsOf(data)));
+    // Named: a task made inside the awaited expression does not outlive it with g++ 12.
+    QCoro::Task<bool> save =
+        trend_report::exportTrendCsv(this, data, _trendDay, recordsOf(idsOf(data)));
+    co_return co_await std::move(save);
 }
 
 void TrendGraphPageModel::exportCsv()

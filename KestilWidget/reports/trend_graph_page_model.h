@@ -62,7 +62,8 @@ public:
     // selection, which always asks again.
     Q_INVOKABLE void applySelection();
     QCoro::Task<void> applySelectionTask();
-    // The save button: the data shown, named by the day it starts. True when written.
+    // The save button: the data shown, named by the day it starts; "nothing_to_save" while no
+    // answer is shown. True when written.
     QCoro::Task<bool> exportTask();
     Q_INVOKABLE void exportCsv();
     Q_INVOKABLE void back();

@@ -5,23 +5,19 @@
 
 namespace kestil {
 
-UnansweredWatch::UnansweredWatch(QStringList commands, std::function<void()> readAgain,
-                                 QObject* parent)
-    : QObject(parent), _commands(std::move(commands)), _readAgain(std::move(readAgain))
+UnansweredWatch::UnansweredWatch(QStringList commands, PageRead read,
+                                 std::function<void()> readAgain, QObject* parent)
+    : QObject(parent), _commands(std::move(commands))
 {
     KestilController* controller = KestilScreen::currentController();
     if (!controller)
         return;
-    connect(controller, &KestilController::requestUnanswered, this, [this](const QString& word) {
-        if (_commands.contains(word))
-            _due = true;
-    });
-    connect(controller, &KestilController::loginStatusChanged, this, [this](const QString& status) {
-        if (!_due || status != QLatin1String("login"))
-            return;
-        _due = false;
-        _readAgain();
-    });
+    auto* again = readAgainAtLogin(controller, this, std::move(read), std::move(readAgain));
+    connect(controller, &KestilController::requestUnanswered, this,
+            [this, again](const QString& word) {
+                if (_commands.contains(word))
+                    again->markDue();
+            });
 }
 
 } // namespace kestil

@@ -191,6 +191,8 @@ QCoro::Task<bool> LoginPageModel::runLogin()
     QPointer<LoginPageModel> self(this);
     GlobalAccess& access = ksys();
     bool loggedIn = false;
+    // The reason of the attempt before is no word about this one.
+    setReason("");
     co_await run(signIn(_user, _passwd),
                  [&](std::optional<bool> done) {
                      // No reply in time: the user stays here and reads why.

@@ -16,10 +16,16 @@ UserAdminPageModel::UserAdminPageModel(QQuickItem* parent)
     setTitle(QStringLiteral("user_admin"));
     connect(_refresh, &StateProvider::valueChanged, this, [this] { fetch(); });
     fetch();
+    const PageRead read{[this] { return quint64(_generation); },
+                        [this] {
+                            return _unanswered && _state == QLatin1String("failed")
+                                       ? QStringLiteral("connection_timeout")
+                                       : QString();
+                        }};
     new UnansweredWatch(
         {QStringLiteral("get_account_list"), QStringLiteral("add_account"),
          QStringLiteral("modify_account"), QStringLiteral("delete_account")},
-        [this] { bumpReloadTick(*_refresh); }, this);
+        read, [this] { bumpReloadTick(*_refresh); }, this);
 }
 
 QCoro::Task<void> UserAdminPageModel::fetch()
@@ -40,6 +46,7 @@ QCoro::Task<void> UserAdminPageModel::fetch()
         if (accounts)
             for (const auto& [name, record] : accounts->items())
                 failed = failed || !record.is_object();
+        _unanswered = !accounts;
         _rows->setAccounts(failed ? Json::object() : *accounts);
         _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
         Q_EMIT listChanged();

@@ -40,6 +40,8 @@ private:
     QString _state = QStringLiteral("loading");
     UserListModel* _rows;
     int _generation = 0;
+    // The last fetch that ended got no answer.
+    bool _unanswered = false;
 };
 
 } // namespace kestil

@@ -74,7 +74,9 @@ QCoro::Task<void> VersionInfoPageModel::checkTask()
                      if (self && confirmed.value_or(false))
                          co_await updateController();
                  },
-                 {.waiting = controller != nullptr});
+                 // The check only reads: the page may be left while it waits, and its answer
+                 // then goes unheard.
+                 {.waiting = controller != nullptr, .leavable = true});
 }
 
 QCoro::Task<void> VersionInfoPageModel::updateController()

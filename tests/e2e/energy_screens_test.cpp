@@ -13,6 +13,7 @@
 #include "tests/support/run_task.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QQuickItem>
@@ -299,3 +300,198 @@ TEST_F(ReportsScreens, EnergyReportOfValuesThatAreNoReadings)
     test::pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("MainPage"));
 }
+
+namespace {
+
+// A report opened from the Report tab while the app is not logged in.
+struct NotRead
+{
+    const char* name;
+    const char* entry;
+    const char* type;
+    // The item that says why nothing was read, and the one that draws what was.
+    const char* word;
+    const char* drawing;
+};
+
+const NotRead notRead[] = {
+    {"energy-day", "entry_energy_man", "EnergyManagementPage", "failure", "chart"},
+    {"water-day", "entry_water_man", "EnergyManagementPage", "failure", "chart"},
+    {"trend", "entry_trend_graph", "TrendGraphPage", "failure", "chart"},
+    {"operation-time", "entry_op_report", "OperationReportPage", "timeout", "table"},
+    {"errors", "entry_err_report", "ErrorReportPage", "timeout", "table"},
+};
+
+void PrintTo(const NotRead& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoggedOutReport : public test::SignedInApp, public ::testing::WithParamInterface<NotRead>
+{
+};
+
+} // namespace
+
+// Logged out every report says "Not connected" and draws nothing (no day of zero bars), and
+// its save button says there is nothing to save and writes no file, not even a header.
+TEST_P(LoggedOutReport, DrawsAndSavesNothing)
+{
+    using test::tap;
+    const NotRead& c = GetParam();
+    const QString name = QString::fromLatin1(c.name);
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_report")); }));
+    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_report")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, c.entry)); }));
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+    const size_t from = fixture.fake.receivedFrames().size();
+
+    ASSERT_TRUE(tap(window, entry));
+    ASSERT_TRUE(onPage(c.type));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* word = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(word = test::findItem(page, c.word)); }));
+    EXPECT_EQ(test::textOf(word), w("disconnected"));
+    EXPECT_FALSE(shown(test::findItem(page, c.drawing)));
+    EXPECT_FALSE(shown(test::findItem(page, "chartLegend0")));
+    ASSERT_TRUE(waitUntil([&] { return test::overlayDrawn(window).isEmpty(); }));
+    screen.shot(QStringLiteral("report-logged-out-%1.png").arg(name));
+
+    ASSERT_TRUE(tap(window, test::findItem(page, "saveButton")));
+    QQuickItem* ok = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(ok = test::findItem(root, "dialogButton_ok")); }));
+    EXPECT_EQ(test::textOf(test::findItem(root, "dialogText")), w("nothing_to_save"));
+    EXPECT_FALSE(test::findItem(root, "dialogButton_save"));
+    screen.shot(QStringLiteral("report-logged-out-%1-save.png").arg(name));
+    ASSERT_TRUE(tap(window, ok));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogButton_ok"); }));
+    EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(fixture.innerFramesReceived(from).empty());
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, LoggedOutReport, ::testing::ValuesIn(notRead),
+                         test::dashedCaseName<NotRead>);
+
+class NewRead;
+
+namespace {
+
+// The energy report showing the outcome of a read, and a new read of it held at the fake.
+struct Reread
+{
+    const char* name;
+    const char* sub;
+    // Brings the page to an outcome, then starts the new read; false when a step failed.
+    bool (NewRead::*start)(QQuickItem* page);
+    // The period picker the new read shows, and the one of the read before.
+    const char* picker;
+    const char* oldPicker;
+};
+
+} // namespace
+
+class NewRead : public test::SignedInApp, public ::testing::WithParamInterface<Reread>
+{
+public:
+    // Bars of the day, then the month tab.
+    bool monthTab(QQuickItem* page)
+    {
+        if (!waitUntil([&] { return shown(test::findItem(page, "chart")); }))
+            return false;
+        fixture.fake.holdReplies("data", "daily_meter");
+        QVariant found;
+        QMetaObject::invokeMethod(test::findItem(page, "tabs"), "tabAt",
+                                  Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, 1));
+        return test::tap(window, found.value<QQuickItem*>());
+    }
+    // A day whose answer the link took with it ("could not be reached"), then the new login's
+    // read of it.
+    bool newLogin(QQuickItem* page)
+    {
+        fixture.fake.holdReplies("data", "hourly_meter");
+        // The day asked again, held: its answer goes with the link.
+        QQuickItem* arrow = test::findItem(page, "forwardArrow");
+        const size_t from = fixture.fake.receivedFrames().size();
+        if (!waitUntil([&] { return shown(arrow) && !page->property("loading").toBool(); }) ||
+            !test::tap(window, arrow) || !waitUntil([&] {
+                return !fixture.innerFramesOf("data", "hourly_meter", from).empty();
+            }))
+            return false;
+        if (!fixture.fake.setRefuseConnections(true))
+            return false;
+        fixture.fake.closeAllConnections();
+        QQuickItem* word = nullptr;
+        if (!waitUntil([&] {
+                return shown(word = test::findItem(page, "failure")) &&
+                       test::textOf(word) == w("connection_timeout");
+            }))
+            return false;
+        screen.shot(QStringLiteral("report-reread-new-login-0-before.png"));
+        return fixture.fake.setRefuseConnections(false);
+    }
+};
+
+namespace {
+
+const Reread rereads[] = {
+    {"new-tab", "daily_meter", &NewRead::monthTab, "monthPicker", "dayPicker"},
+    {"new-login", "hourly_meter", &NewRead::newLogin, "dayPicker", nullptr},
+};
+
+void PrintTo(const Reread& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+} // namespace
+
+// Under the spinner of a new read the page shows nothing of the read before: no bars, no legend,
+// no word, no period picker of another tab.
+TEST_P(NewRead, ShowsNothingOfTheReadBefore)
+{
+    const Reread& c = GetParam();
+    kestilConfig().readyLossRetryDelay = 500ms;
+    kestilConfig().closedAttemptRetryDelay = 500ms;
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_report")); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(main, "navItem_report")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_energy_man")); }));
+    ASSERT_TRUE(test::tap(window, entry));
+    ASSERT_TRUE(onPage("EnergyManagementPage"));
+    QQuickItem* page = screen.currentPage();
+
+    const size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE((this->*c.start)(page));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !fixture.innerFramesOf("data", c.sub, from).empty() &&
+                   shown(test::findItem(root, "waitingSpinner"));
+        },
+        20s));
+    test::settle();
+    screen.shot(QStringLiteral("report-reread-%1.png").arg(QLatin1String(c.name)));
+    for (const char* old : {"chart", "chartLegend0", "failure", "emptyState"})
+        EXPECT_FALSE(shown(test::findItem(page, old))) << old;
+    EXPECT_TRUE(shown(test::findItem(page, c.picker)));
+    if (c.oldPicker) {
+        EXPECT_FALSE(shown(test::findItem(page, c.oldPicker)));
+    }
+
+    fixture.fake.releaseHeldReplies();
+    fixture.fake.clearReplyRules();
+    EXPECT_TRUE(waitUntil([&] { return shown(test::findItem(page, "chart")); }));
+    controller->logout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, NewRead, ::testing::ValuesIn(rereads),
+                         test::dashedCaseName<Reread>);

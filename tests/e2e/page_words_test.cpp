@@ -228,14 +228,20 @@ public:
             return QStringLiteral("(a chart beside the word)");
         return textOf(failure);
     }
-    // Asked again by closing and opening the row.
+    // Read again by itself at the new login, untouched.
     bool co2Charted()
     {
         QQuickItem* row = findItem(page, "row_p006");
-        return co2Row() && co2Row() &&
-               waitUntil([&] { return shown(findItem(row, "chart")); }, 5s) &&
+        return waitUntil([&] { return shown(findItem(row, "chart")); }, 5s) &&
                !shown(findItem(row, "failure"));
     }
+    // What a person does to read a page again: another day, or the row closed and opened.
+    bool nextDay()
+    {
+        QQuickItem* arrow = findItem(page, "forwardArrow");
+        return shown(arrow) && tap(window, arrow);
+    }
+    bool co2Again() { return co2Row() && co2Row(); }
 
 protected:
     QQuickItem* page = nullptr;
@@ -260,6 +266,8 @@ const std::vector<Case>& PageWords::cases()
          &P::irRowTapped, "connection_timeout", &P::irEditorOpens},
         {"iaq-row-unanswered", "data", "get_trend", &P::roomPage, &P::co2Row, &P::rowFailure,
          "connection_timeout", &P::co2Charted},
+        {"iaq-row-logged-out", nullptr, nullptr, &P::roomPage, &P::co2Row, &P::rowFailure,
+         "disconnected", &P::co2Charted},
         {"scene-deletion-logged-out", nullptr, nullptr, &P::sceneEditor, &P::deleteOnPage,
          &P::dialog, "disconnected", &P::awayHeld},
         {"room-deletion-logged-out", nullptr, nullptr, &P::roomEditor, &P::deleteOnPage, &P::dialog,
@@ -324,6 +332,81 @@ TEST_P(Words, ThePageSaysWhatHappenedAndShowsTheControllerAfterTheNewLogin)
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, Words, ::testing::ValuesIn(PageWords::cases()),
                          test::dashedCaseName<Case>);
+
+namespace {
+
+// A read the controller never answers.
+struct NeverAnswered
+{
+    const char* name;
+    const char* command;
+    const char* sub;
+    // Brings the app to where `read` starts.
+    bool (PageWords::*open)();
+    // The person's read.
+    bool (PageWords::*read)();
+    // What the page says meanwhile (null: it draws nothing of it); the person reads again.
+    QString (PageWords::*told)();
+    bool (PageWords::*ask)();
+};
+
+using P = PageWords;
+const NeverAnswered neverAnswered[] = {
+    {"energy", "data", "hourly_meter", &P::nothing, &P::energy, &P::readFailure, &P::nextDay},
+    {"trend", "data", "get_trend", &P::nothing, &P::trend, &P::readFailure, &P::nextDay},
+    {"history", "data", "get_history", &P::nothing, &P::history, &P::readFailure, &P::nextDay},
+    {"iaq-row", "data", "get_trend", &P::roomPage, &P::co2Row, &P::rowFailure, &P::co2Again},
+    // The blaster read of device settings: an IR row's tap asks.
+    {"blaster-read", "read_json", "", &P::nothing, &P::deviceSettings, nullptr, &P::tapIrRow},
+};
+
+void PrintTo(const NeverAnswered& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnansweredTwice : public PageWords, public ::testing::WithParamInterface<NeverAnswered>
+{
+};
+
+} // namespace
+
+// The reply timeout closes the link and the new login reads again; that read gets no answer
+// either: it is not sent a third time by itself, however the link comes back, so the link is not
+// lost at every timeout. The page still says so, and the person's next read goes out.
+TEST_P(UnansweredTwice, IsNotSentAThirdTimeByItselfButWhenThePersonAsks)
+{
+    const NeverAnswered& c = GetParam();
+    ASSERT_TRUE(test::activate(window));
+    ASSERT_TRUE((this->*c.open)());
+    kestilConfig().replyTimeout = 400ms;
+    fixture.fake.withholdReplies(c.command, c.sub);
+    const size_t from = fixture.fake.receivedFrames().size();
+    const auto asked = [&] { return fixture.innerFramesOf(c.command, c.sub, from).size(); };
+    const auto loggedIn = [&] { return controller->loginStatus() == QLatin1String("login"); };
+
+    ASSERT_TRUE((this->*c.read)());
+    ASSERT_TRUE(waitUntil([&] { return asked() == 2; }, 10s)) << asked() << " sent";
+    // The second timeout closes the link once more; after the next login nothing goes out
+    // through several reply timeouts.
+    ASSERT_TRUE(waitUntil([&] { return !loggedIn(); }, 5s));
+    ASSERT_TRUE(waitUntil(loggedIn, 10s));
+    settle(2s);
+    EXPECT_EQ(asked(), 2u);
+    EXPECT_TRUE(loggedIn());
+    if (c.told) {
+        EXPECT_EQ((this->*c.told)().toStdString(), w("connection_timeout").toStdString());
+    }
+    screen.shot(QStringLiteral("words-unanswered-twice-%1.png").arg(QLatin1String(c.name)));
+
+    ASSERT_TRUE((this->*c.ask)());
+    EXPECT_TRUE(waitUntil([&] { return asked() == 3; }, 5s)) << asked() << " sent";
+    fixture.fake.clearReplyRules();
+    controller->logout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, UnansweredTwice, ::testing::ValuesIn(neverAnswered),
+                         test::dashedCaseName<NeverAnswered>);
 
 // The room page's values at the window sizes the app meets: each drawn whole inside its row,
 // the CO2 value with its four digits too.

@@ -93,6 +93,13 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
         return waitUntil([&] { return !login->property("waiting").toBool(); }) &&
                test::tap(window, test::findItem(login, "login"));
     };
+    // Each attempt waits a while for its answer: the refusal before it is no word about it, and
+    // is gone under its spinner.
+    fixture.fake.setLoginReplyDelay(std::chrono::milliseconds(700));
+    auto nothingOfTheAttemptBefore = [&] {
+        return waitUntil([&] { return login->property("waiting").toBool(); }) &&
+               test::textOf(message).isEmpty();
+    };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
         fixture.backend.setLoginReply(Json::parse(r.reply));
@@ -100,6 +107,7 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
         EXPECT_NE(word, QString::fromLatin1(r.reason));
         const size_t from = fixture.innerFramesReceived().size();
         ASSERT_TRUE(pressLogin());
+        EXPECT_TRUE(nothingOfTheAttemptBefore()) << test::textOf(message).toStdString();
         EXPECT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("login", from).empty(); }, 5s));
         EXPECT_TRUE(waitUntil([&] { return test::textOf(message) == word; }, 20s))
             << test::textOf(message).toStdString();
@@ -111,6 +119,8 @@ TEST(SignInFlow, LanguageRegistrationLoginMain)
     }
     fixture.backend.setLoginReply(std::nullopt);
     ASSERT_TRUE(pressLogin());
+    EXPECT_TRUE(nothingOfTheAttemptBefore()) << test::textOf(message).toStdString();
+    screen.shot(QStringLiteral("signin-3c-next-attempt.png"));
 
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 20s));
     ASSERT_TRUE(waitUntil([&] { return !UiHost::instance().waitingVisible(); }));

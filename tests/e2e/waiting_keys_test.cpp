@@ -1,8 +1,9 @@
 // The waiting overlay in the app's root view on a real display (Xvfb) against the fake controller,
 // used as a person does: while a save or deletion is held at the fake, the keys and taps reach
 // nothing under the overlay (the page, the sheet it was asked from), and nothing more is sent. A
-// page that only reads is left under its overlay by the back keys and its back arrow, and the
-// late answer changes nothing. The accounts page can be left while its list loads or after it
+// page that only reads (the energy report, an IR row waiting for the blaster read, the update
+// check) is left under its overlay by the back keys and its back arrow, and the late answer
+// changes nothing. The accounts page can be left while its list loads or after it
 // failed.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
@@ -18,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -196,6 +198,8 @@ TEST_P(HeldUnderOverlay, KeysAndTapsReachNothingUnderIt)
 
 INSTANTIATE_TEST_SUITE_P(Requests, HeldUnderOverlay, ::testing::ValuesIn(heldCases), heldName);
 
+class LeftWhileReading;
+
 namespace {
 
 // How a person leaves a page.
@@ -223,15 +227,64 @@ void PrintTo(const LeaveCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string leaveName(const ::testing::TestParamInfo<LeaveCase>& info)
+// A read a person may leave while it waits: held at the fake from the moment the page opens.
+struct ReadCase
 {
-    return info.param.name;
+    const char* name;
+    const char* command;
+    const char* sub;
+    // From a fresh main page: opens the page and asks for the read; the page, or null.
+    QQuickItem* (LeftWhileReading::*open)();
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 } // namespace
 
-class LeftWhileReading : public WaitingKeys, public ::testing::WithParamInterface<LeaveCase>
+class LeftWhileReading : public WaitingKeys,
+                         public ::testing::WithParamInterface<std::tuple<ReadCase, LeaveCase>>
 {
+public:
+    // The energy report opens reading its day.
+    QQuickItem* energy()
+    {
+        QQuickItem* main = openTab("report");
+        QQuickItem* entry = nullptr;
+        return main && waitUntil([&] {
+                   return shown(entry = findItem(main, "entry_energy_man"));
+               }) && tap(window, entry) &&
+                       onPage("EnergyManagementPage")
+                   ? screen.currentPage()
+                   : nullptr;
+    }
+    // The stored IR air conditioner's row, tapped while the blaster read of the page waits.
+    QQuickItem* irRow()
+    {
+        QQuickItem* page = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+        QQuickItem* row = nullptr;
+        return page && waitUntil([&] {
+                   return (row = findItem(page, "device_p029")) != nullptr;
+               }) && test::scrollTo(window, findItem(page, "deviceList"), row) &&
+                       tap(window, row)
+                   ? page
+                   : nullptr;
+    }
+    // "Check for update" on the version information (an update is there: its answer would ask
+    // whether to start it).
+    QQuickItem* updateCheck()
+    {
+        fixture.backend.setUpdateAvailable(true);
+        QQuickItem* page = openFromMenu("entry_ver_info", "VersionInfoPage");
+        QQuickItem* check = nullptr;
+        return page && waitUntil([&] { return shown(check = findItem(page, "checkUpdate")); }) &&
+                       tap(window, check)
+                   ? page
+                   : nullptr;
+    }
+
 protected:
     void leave(QQuickItem* page, Leave how)
     {
@@ -253,40 +306,57 @@ protected:
     }
 };
 
-// The energy report whose read waits: it is left, the overlay goes with it, and the late answer
-// brings nothing back; the page below takes the keys.
-TEST_P(LeftWhileReading, TheEnergyReportIsLeftAndItsAnswerDropped)
-{
-    ASSERT_TRUE(test::activate(window));
-    QQuickItem* main = openTab("report");
-    ASSERT_TRUE(main);
-    QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = findItem(main, "entry_energy_man")); }));
-    fixture.fake.holdReplies("data", "hourly_meter");
-    const size_t from = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(tap(window, entry));
-    ASSERT_TRUE(onPage("EnergyManagementPage"));
-    QPointer<QQuickItem> page = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return sent("data", "hourly_meter", from) && overlayUp(); }));
-    settle();
-    screen.shot(QStringLiteral("waiting-read-%1-held.png").arg(QLatin1String(GetParam().name)));
+namespace {
 
-    leave(page, GetParam().how);
+const ReadCase readCases[] = {
+    {"EnergyReport", "data", "hourly_meter", &LeftWhileReading::energy},
+    {"IrRow", "read_json", "", &LeftWhileReading::irRow},
+    {"UpdateCheck", "check_update", "", &LeftWhileReading::updateCheck},
+};
+
+std::string readLeaveName(const ::testing::TestParamInfo<std::tuple<ReadCase, LeaveCase>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+} // namespace
+
+// A page whose read waits under the overlay: it is left, the overlay goes with it, and the late
+// answer brings nothing back, over the main page or anywhere; the page below takes the keys.
+TEST_P(LeftWhileReading, ThePageIsLeftAndItsAnswerDropped)
+{
+    const auto& [read, way] = GetParam();
+    const QString shot =
+        QStringLiteral("%1-%2").arg(QLatin1String(read.name), QLatin1String(way.name));
+    ASSERT_TRUE(test::activate(window));
+    fixture.fake.holdReplies(read.command, read.sub);
+    const size_t from = fixture.fake.receivedFrames().size();
+    QPointer<QQuickItem> page = (this->*read.open)();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return sent(read.command, read.sub, from) && overlayUp(); }));
+    settle();
+    screen.shot(QStringLiteral("waiting-read-%1-held.png").arg(shot));
+
+    leave(page, way.how);
     ASSERT_TRUE(onPage("MainPage"));
-    EXPECT_EQ(screen.currentPage(), main);
+    QQuickItem* main = screen.currentPage();
     EXPECT_TRUE(waitUntil([] { return !overlayUp(); }, 1s));
     EXPECT_TRUE(waitUntil([&] { return page.isNull(); }));
     fixture.fake.releaseHeldReplies();
     settle(500ms);
     EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
+    EXPECT_EQ(screen.currentPage(), main);
     EXPECT_TRUE(nothingOver());
     pressKey(window, Qt::Key_Tab);
     EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, main); }));
-    screen.shot(QStringLiteral("waiting-read-%1-left.png").arg(QLatin1String(GetParam().name)));
+    screen.shot(QStringLiteral("waiting-read-%1-left.png").arg(shot));
     controller->logout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LeftWhileReading, ::testing::ValuesIn(leaveCases), leaveName);
+INSTANTIATE_TEST_SUITE_P(Ways, LeftWhileReading,
+                         ::testing::Combine(::testing::ValuesIn(readCases),
+                                            ::testing::ValuesIn(leaveCases)),
+                         readLeaveName);
 
 // The accounts page shows its title bar with the back arrow while its list loads and after the
 // list failed (account records that are not records), and the arrow leaves it.

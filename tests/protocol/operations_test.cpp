@@ -553,7 +553,7 @@ TEST_F(Operations, ReportFramesAndShapes)
         EXPECT_EQ(history[i][1], day[i][1]) << i;
     }
 
-    // A refusal: the maps give {} except the hourly energy, which keeps its zeros.
+    // A refusal: every map gives {}, the hourly energy too (a refusal is no day of zeros).
     f.fake.setNg("data");
     EXPECT_EQ(run(c().getMonthlyEnergyData(2024, 2, 2024, 3, parse(R"(["p009"])"))),
               Json::object());
@@ -561,18 +561,17 @@ TEST_F(Operations, ReportFramesAndShapes)
         run(c().getTrendData(2024, 5, 1, 10, 0, 2024, 5, 1, 11, 0, parse(R"([["p005", "av"]])"))),
         Json::object());
     EXPECT_EQ(run(c().getTotalOpTime(parse(R"(["p001"])"))), Json::object());
-    EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])")))["p009"],
-              Json(std::vector<int>(24, 0)));
+    EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), Json::object());
 }
 
-TEST_F(Operations, DailyEnergyWithoutLoginIsZerosAndWithoutTheFunctionEmpty)
+// Not sent is nothing read: no day of zeros, as no month or year either.
+TEST_F(Operations, DailyEnergyWithoutLoginOrWithoutTheFunctionIsEmpty)
 {
     KestilController& controller = f.makeController(f.record());
     controller.api()->setAccountInfo(
         parse(R"({"class": "Admin", "functions": {"energy_graph": true}})"));
-    const Json zeros = run(controller.getDailyEnergyData(2024, 5, 1, parse(R"(["p009", "p018"])")));
-    EXPECT_EQ(zeros, parse(R"({"p009": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],
-                                "p018": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})"));
+    EXPECT_EQ(run(controller.getDailyEnergyData(2024, 5, 1, parse(R"(["p009", "p018"])"))),
+              Json::object());
     EXPECT_EQ(run(controller.getYearlyEnergyData(2024, 2024, parse(R"(["p009"])"))),
               Json::object());
     controller.api()->setAccountInfo(parse(R"({"class": "Admin", "functions": {}})"));

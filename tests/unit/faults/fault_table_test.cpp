@@ -808,13 +808,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: delete", Fault::WrongShape, "word:del_fail"},
         {"schedule: delete", Fault::Twice, closed},
         {"schedule: delete", Fault::DropLink, timeoutWord},
-        // energy: a refused day still has its hours (zeros); no answer empties the chart with
-        // the timeout word.
+        // energy: a refused day is no data, never a day of zeros; no answer empties the chart
+        // with the timeout word.
         {"energy: day", Fault::None, "series:4"},
-        {"energy: day", Fault::Ng, "series:4"},
+        {"energy: day", Fault::Ng, "empty:no_data_found"},
         {"energy: day", Fault::Withhold, "empty:connection_timeout"},
         {"energy: day", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: day", Fault::WrongShape, "series:4"},
+        {"energy: day", Fault::WrongShape, "empty:no_data_found"},
         {"energy: day", Fault::Twice, "series:4"},
         {"energy: day", Fault::DropLink, "empty:connection_timeout"},
         // A refused month is no data.

@@ -114,7 +114,8 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     page.setup();
     for (const QString& key : kPageKeys)
         EXPECT_NE(ksys().getProvider(key), nullptr) << key.toStdString();
-    // Each load hands "chartPointList" a new list, the page's series, and then sets refresh.
+    // Each load empties what the load before showed as it starts (the first has nothing to
+    // empty), hands "chartPointList" a new list, the page's series, and then sets refresh.
     auto* pointList = ksys().getProviderAs<ChartSeriesProvider>(keys::chartPointList);
     ASSERT_EQ(pointList, page.chartPointList());
     int listsHeard = 0;
@@ -147,7 +148,7 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     page.applySelection();
     ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
     EXPECT_EQ(live.framesOf("data", from).size(), 1u);
-    EXPECT_EQ(listsHeard, 2);
+    EXPECT_EQ(listsHeard, 3);
     EXPECT_NE(page.series(), before);
     EXPECT_EQ(page.series()->count(), 4);
 

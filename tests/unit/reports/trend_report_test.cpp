@@ -11,6 +11,7 @@
 #include "tests/support/config_guard.h"
 #include "tests/unit/system/live_system.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -374,7 +375,7 @@ TEST(TrendPageEmpty, WithoutCategoriesNoTabsAndNothingToSelect)
     EXPECT_TRUE(live.framesOf("data").size() <= 1);
 }
 
-TEST_F(TrendPage, ExportNamesTheFileByTheDataShown)
+TEST_F(TrendPage, ExportSavesTheDataShownAndNothingWhileANewReadWaits)
 {
     ScriptedUiHost ui;
     ui.answer = true;
@@ -384,13 +385,18 @@ TEST_F(TrendPage, ExportNamesTheFileByTheDataShown)
     clock::setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     TrendGraphPageModel page;
     ASSERT_TRUE(settled(page));
-    // The picker moves on while the old data is shown: the file keeps the data's day.
-    live.fixture.fake.withholdReplies("data", "get_trend");
-    provider<DateProvider>(keys::dateSelection)->set(QDate(2024, 3, 9).startOfDay());
     ASSERT_TRUE(runTask(page.exportTask()).value_or(false));
     QFile file(downloads.filePath("TrendData20240305.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 3 + 576);
+    // Another day asked: its read alone counts, and while it waits there is nothing to save.
+    live.fixture.fake.withholdReplies("data", "get_trend");
+    provider<DateProvider>(keys::dateSelection)->set(QDate(2024, 3, 9).startOfDay());
+    ui.dialogs.clear();
+    EXPECT_FALSE(runTask(page.exportTask()).value_or(true));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("nothing_to_save"));
+    EXPECT_EQ(QDir(downloads.path()).entryList(QDir::Files), QStringList{"TrendData20240305.csv"});
 }
 
 } // namespace
