@@ -291,8 +291,6 @@ void EditUserPageModel::save()
 
 QCoro::Task<void> EditUserPageModel::saveTask()
 {
-    // No waiting overlay covers "save": a second tap while the request runs sends nothing, and
-    // none once the page is leaving.
     if (busy() || asking())
         co_return;
     setBusy(true);
@@ -337,7 +335,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
                                         passwd.isEmpty() ? std::nullopt
                                                          : std::optional<QString>(passwd),
                                         controllerClass, rights, notify, mailAlert, mail, lang);
-    co_await run(std::move(request), [this](std::optional<QString> result) -> QCoro::Task<void> {
+    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         // No answer: the controller may or may not hold the account; the page keeps what was
         // typed, and the list reads the accounts again at the next login.
         const QString word =
@@ -348,7 +346,8 @@ QCoro::Task<void> EditUserPageModel::saveTask()
             co_return;
         }
         co_await ConfDialog::error(this, word);
-    });
+    };
+    co_await run(std::move(request), std::move(answered), {.waiting = true});
     if (self)
         setBusy(false);
 }
@@ -360,7 +359,7 @@ void EditUserPageModel::remove()
 
 QCoro::Task<void> EditUserPageModel::removeTask()
 {
-    // Nor on "delete": a second tap while the first is asked or sent opens and sends nothing.
+    // A second tap while the first is asked or sent opens and sends nothing.
     if (!_editing || busy() || asking())
         co_return;
     QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
@@ -371,7 +370,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
     KestilController* controller = currentController();
     QCoro::Task<QString> request =
         controller ? controller->deleteAccount(accountName()) : ready(QStringLiteral("fail"));
-    co_await run(std::move(request), [this](std::optional<QString> reply) -> QCoro::Task<void> {
+    auto answered = [this](std::optional<QString> reply) -> QCoro::Task<void> {
         if (!reply) {
             // The account may be gone: the page closes, and the list reads the accounts again
             // at the next login.
@@ -386,7 +385,8 @@ QCoro::Task<void> EditUserPageModel::removeTask()
             co_return;
         }
         co_await ConfDialog::error(this, result);
-    });
+    };
+    co_await run(std::move(request), std::move(answered), {.waiting = true});
     if (self)
         setBusy(false);
 }
