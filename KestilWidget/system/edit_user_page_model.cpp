@@ -1,5 +1,6 @@
 #include "KestilWidget/system/edit_user_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
@@ -345,7 +346,11 @@ QCoro::Task<void> EditUserPageModel::saveTask()
             closePage();
             co_return;
         }
-        co_await ConfDialog::error(this, word);
+        // Nothing goes out while logged out: the core's "fail" is no refusal then. Named: g++ 12
+        // destroys what is made inside an awaited expression twice.
+        const QString told =
+            word == QLatin1String("error") ? failureWordKey(currentController(), word) : word;
+        co_await ConfDialog::error(this, told);
     };
     co_await run(std::move(request), std::move(answered), {.waiting = true});
     if (self)
@@ -384,7 +389,9 @@ QCoro::Task<void> EditUserPageModel::removeTask()
             closePage();
             co_return;
         }
-        co_await ConfDialog::error(this, result);
+        // The controller's own word for the refusal, unless nothing could go out.
+        const QString told = failureWordKey(currentController(), result);
+        co_await ConfDialog::error(this, told);
     };
     co_await run(std::move(request), std::move(answered), {.waiting = true});
     if (self)
