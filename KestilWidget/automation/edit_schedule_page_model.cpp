@@ -3,6 +3,7 @@
 #include "KestilLib/failure_word.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/request_channel.h"
 #include "KestilWidget/automation/shared_json.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
@@ -328,6 +329,26 @@ void EditSchedulePageModel::remove()
     run(removeTask());
 }
 
+namespace {
+
+// The program first: a refused deletion must not leave it naming a deleted pattern. Then its
+// pattern, whose answer changes nothing: the program is gone either way.
+QCoro::Task<bool> deleteProgramThenPattern(QPointer<KestilController> controller, QString programId,
+                                           QString patternId)
+{
+    if (!controller || !co_await controller->deleteScheduleProgram(programId))
+        co_return false;
+    if (!patternId.isEmpty() && controller) {
+        try {
+            co_await controller->deleteActions(patternId);
+        } catch (const ReplyTimeoutError&) {
+        }
+    }
+    co_return true;
+}
+
+} // namespace
+
 QCoro::Task<void> EditSchedulePageModel::removeTask()
 {
     if (!editing() || busy() || asking())
@@ -337,12 +358,12 @@ QCoro::Task<void> EditSchedulePageModel::removeTask()
         co_return;
     QPointer<EditSchedulePageModel> self(this);
     setBusy(true);
-    // The program first: a refused deletion must not leave it naming a deleted pattern.
-    KestilController* controller = currentController();
+    // Named: a task made inside the awaited expression does not outlive it with g++ 12.
     QCoro::Task<bool> request =
-        controller ? controller->deleteScheduleProgram(_programId) : ready(false);
+        deleteProgramThenPattern(currentController(), _programId, _patternId);
     co_await run(std::move(request),
-                 [this](std::optional<bool> deleted) { return finishRemove(deleted); });
+                 [this](std::optional<bool> deleted) { return finishRemove(deleted); },
+                 {.waiting = true});
     if (self)
         setBusy(false);
 }
@@ -361,16 +382,7 @@ QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> delete
                                    failureWordKey(currentController(), QStringLiteral("del_fail")));
         co_return;
     }
-    QPointer<EditSchedulePageModel> self(this);
-    if (!_patternId.isEmpty()) {
-        KestilController* controller = currentController();
-        QCoro::Task<bool> request =
-            controller ? controller->deleteActions(_patternId) : ready(false);
-        // Its answer changes nothing: the program is gone either way.
-        co_await run(std::move(request));
-    }
-    if (self)
-        leave();
+    leave();
 }
 
 void EditSchedulePageModel::leave()

@@ -80,7 +80,7 @@ QCoro::Task<void> ProgramEditorPage::removeTask()
     // Named: g++ 12 destroys what is made inside an awaited expression twice.
     QCoro::Task<bool> request = deleteRequest();
     auto deleted = [this](std::optional<bool> answer) { return finish(answer, Step::deletion); };
-    co_await run(std::move(request), std::move(deleted));
+    co_await run(std::move(request), std::move(deleted), {.waiting = true});
     if (self)
         setBusy(false);
 }

@@ -64,10 +64,14 @@ bool SceneTileModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePa
     return ksys().isFavoriteScene(Json(id.toStdString()));
 }
 
-SceneScreenModel::SceneScreenModel(QQuickItem* parent) : KestilScreen(parent)
+SceneScreenModel::SceneScreenModel(QQuickItem* parent)
+    : KestilScreen(parent), _marks(new DeletionMarks(this))
 {
     KestilController* controller = currentController();
     _tiles = new SceneTileModel(controller ? controller->sceneListModel() : nullptr, this);
+    connect(_marks, &DeletionMarks::changed, this, &SceneScreenModel::deletionsSentChanged);
+    if (controller)
+        connect(controller, &KestilController::scenesChanged, _marks, &DeletionMarks::listRead);
 }
 
 void SceneScreenModel::setReload(IntProvider* tick)
@@ -107,19 +111,13 @@ void SceneScreenModel::setFavoriteScene(const QString& sceneId, bool on)
 void SceneScreenModel::openEditor(const QString& sceneId)
 {
     // A scene whose deletion went out is changed no more.
-    if (!_deletionsSent.contains(sceneId))
+    if (!_marks->contains(sceneId))
         Navigator::instance().push(Routes::sceneEdit(_reload, sceneId));
 }
 
-void SceneScreenModel::markDeletionSent(const QString& sceneId, bool sent)
+QStringList SceneScreenModel::deletionsSent() const
 {
-    if (sent == _deletionsSent.contains(sceneId))
-        return;
-    if (sent)
-        _deletionsSent.append(sceneId);
-    else
-        _deletionsSent.removeAll(sceneId);
-    Q_EMIT deletionsSentChanged();
+    return _marks->ids();
 }
 
 bool SceneScreenModel::mayChangeScene(const QString& owner)
@@ -176,13 +174,16 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
         co_await reloadScenesAfterChange(c);
         co_return true;
     };
-    markDeletionSent(sceneId, true);
+    _marks->sent(sceneId);
     // From here on this screen may go (the dashboard's, made anew at a new login) while the
     // answer waits: only `self` is read, and the outcome is still told.
     QPointer<SceneScreenModel> self(this);
+    QPointer<DeletionMarks> marks(_marks);
     QPointer<IntProvider> tick(_reload);
     const TileOutcome outcome =
         co_await awaitApart(this, deleteAndReload(controller, sceneId), true);
+    if (marks)
+        marks->ended(sceneId, outcome);
     if (self)
         self->setBusy(false);
     if (outcome == TileOutcome::Done) {
@@ -204,7 +205,6 @@ QCoro::Task<void> SceneScreenModel::deleteTask(QString sceneId)
         tellPageOnTop(word);
         co_return;
     }
-    self->markDeletionSent(sceneId, false);
     co_await ConfDialog::error(self.data(), word);
 }
 

@@ -10,6 +10,7 @@
 
 namespace kestil {
 
+class DeletionMarks;
 class KestilController;
 
 // A scene change the controller confirmed: its scenes read again. Without an answer to that
@@ -60,7 +61,8 @@ class SceneScreenModel : public kestil::KestilScreen
     Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY favoriteChanged)
     // Per tile the roles "sceneId", "name", "iconAsset" and "owner" (text; "null" for none).
     Q_PROPERTY(kestil::SceneTileModel* tiles READ tiles CONSTANT)
-    // The scenes whose deletion went out from this screen (their sheet offers no change).
+    // The scenes whose deletion went out from this screen (their sheet offers no change) and
+    // that the scene list read since has not shown to be still there.
     Q_PROPERTY(QStringList deletionsSent READ deletionsSent NOTIFY deletionsSentChanged)
 
 public:
@@ -89,7 +91,7 @@ public:
     // dialog over the page on top); a deletion without an answer closes its sheet first.
     QCoro::Task<void> executeTask(QString sceneId);
     QCoro::Task<void> deleteTask(QString sceneId);
-    QStringList deletionsSent() const { return _deletionsSent; }
+    QStringList deletionsSent() const;
 
 Q_SIGNALS:
     void reloadChanged();
@@ -101,11 +103,9 @@ Q_SIGNALS:
     void deletionsSentChanged();
 
 private:
-    void markDeletionSent(const QString& sceneId, bool sent);
-
     IntProvider* _reload = nullptr;
     SceneTileModel* _tiles;
-    QStringList _deletionsSent;
+    DeletionMarks* _marks;
 };
 
 } // namespace kestil

@@ -36,4 +36,34 @@ QString tileFailureWord(TileOutcome outcome, const QString& refusal)
     return failureWordKey(KestilScreen::currentController(), refusal);
 }
 
+void DeletionMarks::sent(const QString& id)
+{
+    _waiting.insert(id);
+    if (_marked.contains(id))
+        return;
+    _marked.append(id);
+    Q_EMIT changed();
+}
+
+void DeletionMarks::ended(const QString& id, TileOutcome outcome)
+{
+    _waiting.remove(id);
+    if (outcome == TileOutcome::Refused || outcome == TileOutcome::Fault)
+        unmark(id);
+}
+
+void DeletionMarks::listRead()
+{
+    const QStringList marked = _marked;
+    for (const QString& id : marked)
+        if (!_waiting.contains(id))
+            unmark(id);
+}
+
+void DeletionMarks::unmark(const QString& id)
+{
+    if (_marked.removeAll(id) > 0)
+        Q_EMIT changed();
+}
+
 } // namespace kestil

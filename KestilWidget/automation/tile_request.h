@@ -6,7 +6,10 @@
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 
 namespace kestil {
 
@@ -25,5 +28,36 @@ QCoro::Task<TileOutcome> awaitApart(QPointer<KestilScreen> screen, QCoro::Task<b
 
 // The error dialog's word for an outcome that is no success (`refusal` for a refusal).
 QString tileFailureWord(TileOutcome outcome, const QString& refusal);
+
+// The records of a list whose deletion went out from it (a tile's sheet): their sheet offers no
+// change while the deletion waits, nor once it ended without an answer, as the record may be
+// gone. The list read again shows what the controller holds: a record it lists then is not being
+// deleted any more, so every mark whose deletion has ended goes at that read.
+class DeletionMarks : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void sent(const QString& id);
+    // A refusal (or a fault of the app's own) leaves the record as it was: its mark goes now. A
+    // deletion done or unanswered keeps it until the list is read again.
+    void ended(const QString& id, TileOutcome outcome);
+    // The list arrived again from the controller.
+    void listRead();
+
+    bool contains(const QString& id) const { return _marked.contains(id); }
+    QStringList ids() const { return _marked; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void unmark(const QString& id);
+
+    QStringList _marked;
+    // The marked records whose deletion still waits for its answer.
+    QSet<QString> _waiting;
+};
 
 } // namespace kestil

@@ -21,8 +21,8 @@ EditIrDevicePageModel {
         id: titleBar
         title: page.titleWord
         showSave: true
-        // The page stays usable while its save waits; only a second save is ignored.
-        saveEnabled: !page.saving
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page._saveSettings()
     }

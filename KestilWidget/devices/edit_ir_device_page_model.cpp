@@ -408,7 +408,7 @@ void EditIrDevicePageModel::_saveSettings()
 
 QCoro::Task<void> EditIrDevicePageModel::saveTask()
 {
-    if (_saving || _left || !_setUp)
+    if (busy() || _left || !_setUp)
         co_return;
     QString error;
     if (nameText().isEmpty())
@@ -432,8 +432,8 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
     }
     if (!controller)
         co_return;
-    _saving = true;
-    Q_EMIT savingChanged();
+    QPointer<EditIrDevicePageModel> self(this);
+    setBusy(true);
     // The list reloads whatever became of the page meanwhile.
     auto reply = [](QCoro::Task<bool> request) -> QCoro::Task<bool> {
         const bool ok = co_await std::move(request);
@@ -449,9 +449,7 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
                                              : added(controller->addIrPoint(*record));
     QCoro::Task<bool> withReload = reply(std::move(request));
     auto answered = [this](std::optional<bool> ok) -> QCoro::Task<void> {
-        _saving = false;
-        Q_EMIT savingChanged();
-        if (_left)
+        if (_left || leaving())
             co_return;
         if (!ok || !*ok) {
             co_await ConfDialog::error(
@@ -463,12 +461,15 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
         removeProviders();
         closeOwnPage();
     };
-    co_await run(std::move(withReload), std::move(answered));
+    co_await run(std::move(withReload), std::move(answered), {.waiting = true});
+    if (self)
+        setBusy(false);
 }
 
 void EditIrDevicePageModel::back()
 {
-    if (_left)
+    // A save under way ends the page itself.
+    if (_left || busy())
         return;
     _left = true;
     removeProviders();

@@ -45,7 +45,6 @@ class EditIrDevicePageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList powerChoices READ powerChoices NOTIFY stateChanged)
     Q_PROPERTY(QStringList modeChoices READ modeChoices NOTIFY stateChanged)
     Q_PROPERTY(QStringList fanChoices READ fanChoices NOTIFY stateChanged)
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QStringList buttonList READ buttonList CONSTANT)
 
 public:
@@ -75,7 +74,6 @@ public:
     QStringList powerChoices() const { return acWords("power"); }
     QStringList modeChoices() const { return acWords("mode"); }
     QStringList fanChoices() const { return acWords("fanspeed"); }
-    bool saving() const { return _saving; }
     QString selectedMac() const { return _selectedMac; }
     std::shared_ptr<IrCloud> cloud() const { return _cloud; }
     const Json& irCom() const { return _irCom; }
@@ -104,7 +102,6 @@ public:
 Q_SIGNALS:
     void setupChanged();
     void stateChanged();
-    void savingChanged();
 
 protected:
     void componentComplete() override;
@@ -134,7 +131,6 @@ private:
     QString _usage;
     QString _lastBrand;
     Json _irCom = Json::object();
-    bool _saving = false;
     bool _left = false;
 };
 

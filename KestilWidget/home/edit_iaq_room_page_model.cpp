@@ -232,9 +232,11 @@ QCoro::Task<void> EditIaqRoomPageModel::removeTask()
         QCoro::Task<RoomChange> request = controller
                                               ? controller->deleteRoomIaq(_roomID)
                                               : ready(RoomChange{{}, QStringLiteral("no_room")});
-        co_await run(std::move(request), [this](std::optional<RoomChange> change) {
-            return finishChange(std::move(change), QStringLiteral("error"));
-        });
+        co_await run(std::move(request),
+                     [this](std::optional<RoomChange> change) {
+                         return finishChange(std::move(change), QStringLiteral("error"));
+                     },
+                     {.waiting = true});
     }
     if (self)
         setBusy(false);

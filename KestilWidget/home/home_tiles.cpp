@@ -420,8 +420,12 @@ void DeviceScreenModel::toggleFavorite(int row)
 // ---- GroupScreenModel
 
 GroupScreenModel::GroupScreenModel(QQuickItem* parent)
-    : KestilScreen(parent), _tick(new IntProvider(0)), _loading(new FutureProvider(this))
+    : KestilScreen(parent), _marks(new DeletionMarks(this)), _tick(new IntProvider(0)),
+      _loading(new FutureProvider(this))
 {
+    connect(_marks, &DeletionMarks::changed, this, &GroupScreenModel::deletionsSentChanged);
+    if (KestilController* controller = currentController())
+        connect(controller, &KestilController::groupsChanged, _marks, &DeletionMarks::listRead);
     // Kept alive in ksys: the newest list is the one a deletion or a save reloads.
     ksys().setProvider(keys::group_screen_refresh, _tick);
     ksys().setProvider(keys::group_contents_refresh, new IntProvider(0));
@@ -491,19 +495,13 @@ void GroupScreenModel::toggleFavorite(int row)
 void GroupScreenModel::edit(const QString& groupId)
 {
     // A group whose deletion went out is changed no more.
-    if (admin() && !_deletionsSent.contains(groupId))
+    if (admin() && !_marks->contains(groupId))
         Navigator::instance().push(Routes::groupEdit(groupId, false));
 }
 
-void GroupScreenModel::markDeletionSent(const QString& groupId, bool sent)
+QStringList GroupScreenModel::deletionsSent() const
 {
-    if (sent == _deletionsSent.contains(groupId))
-        return;
-    if (sent)
-        _deletionsSent.append(groupId);
-    else
-        _deletionsSent.removeAll(groupId);
-    Q_EMIT deletionsSentChanged();
+    return _marks->ids();
 }
 
 QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId, QPointer<QObject> sheet)
@@ -513,11 +511,14 @@ QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId, QPointer<QObjec
         co_return false;
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(groupId) : ready(false);
-    markDeletionSent(groupId, true);
+    _marks->sent(groupId);
     // From here on this screen may go (made anew at a new login) while the answer waits: only
     // `self` is read, and the outcome is still told.
     QPointer<GroupScreenModel> self(this);
+    QPointer<DeletionMarks> marks(_marks);
     const TileOutcome outcome = co_await awaitApart(this, std::move(request), true);
+    if (marks)
+        marks->ended(groupId, outcome);
     if (outcome == TileOutcome::Done) {
         if (auto* tick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh))
             bumpReloadTick(*tick);
@@ -535,7 +536,6 @@ QCoro::Task<bool> GroupScreenModel::deleteGroup(QString groupId, QPointer<QObjec
         tellPageOnTop(word);
         co_return false;
     }
-    self->markDeletionSent(groupId, false);
     co_await ConfDialog::error(self.data(), word);
     co_return false;
 }

@@ -18,6 +18,7 @@
 
 namespace kestil {
 
+class DeletionMarks;
 class GroupStatus;
 class PointStatus;
 
@@ -194,8 +195,9 @@ public:
     // screen went meanwhile; without an answer the sheet closes itself first.
     QCoro::Task<bool> deleteGroup(QString groupId, QPointer<QObject> sheet = nullptr);
     Q_INVOKABLE void deleteFromSheet(const QString& groupId, QObject* sheet);
-    // The groups whose deletion went out from this screen (their sheet offers no change).
-    QStringList deletionsSent() const { return _deletionsSent; }
+    // The groups whose deletion went out from this screen (their sheet offers no change) and
+    // that the group list read since has not shown to be still there.
+    QStringList deletionsSent() const;
 
 Q_SIGNALS:
     void tilesChanged();
@@ -207,10 +209,9 @@ protected:
 
 private:
     void takeLoad();
-    void markDeletionSent(const QString& groupId, bool sent);
 
     QStringList _groupIds;
-    QStringList _deletionsSent;
+    DeletionMarks* _marks;
     bool _favorite = false;
     IntProvider* _tick;
     FutureProvider* _loading;

@@ -1,6 +1,7 @@
 #include "KestilWidget/operation/group_operation_page_model.h"
 
 #include "KestilLib/global_access.h"
+#include "KestilLib/group_status.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/paced_sender.h"
 #include "KestilLib/state_provider.h"
@@ -48,6 +49,14 @@ QVariantMap iconRow(const char* key, const char* iconKey, const std::vector<cons
                          {QStringLiteral("values"), operation::entries(picked)},
                          {QStringLiteral("iconWidth"), iconWidth}});
 }
+
+// The sliders' first values, in Celsius or percent: what the page shows before any move.
+constexpr double kFirstSp = 24;
+constexpr double kFirstHumSp = 50;
+constexpr double kFirstSetbackC = 28;
+constexpr double kFirstSetbackH = 18;
+constexpr double kFirstRangeStart = 16;
+constexpr double kFirstRangeEnd = 32;
 
 // The limit rows are titled with "cool" and "heat": the words of the bare letters would relabel
 // every mode value shown through the word table.
@@ -105,15 +114,16 @@ void GroupOperationPageModel::setup()
         _tabs << QStringLiteral("advanced");
 
     _tab = providers().add(grpop::tabs, new IntProvider(0));
-    providers().add(grpop::sp, new RealProvider(24));
-    providers().add(grpop::hum_sp, new RealProvider(50));
+    providers().add(grpop::sp, new RealProvider(kFirstSp));
+    providers().add(grpop::hum_sp, new RealProvider(kFirstHumSp));
     providers().add(grpop::duration, new TextProvider(QStringLiteral("00:05")));
-    providers().add(grpop::setback_c, new RealProvider(28));
-    providers().add(grpop::setback_h, new RealProvider(18));
-    providers().add(grpop::sp_range_c, new RangeProvider(16, 32));
-    providers().add(grpop::sp_range_h, new RangeProvider(16, 32));
+    providers().add(grpop::setback_c, new RealProvider(kFirstSetbackC));
+    providers().add(grpop::setback_h, new RealProvider(kFirstSetbackH));
+    providers().add(grpop::sp_range_c, new RangeProvider(kFirstRangeStart, kFirstRangeEnd));
+    providers().add(grpop::sp_range_h, new RangeProvider(kFirstRangeStart, kFirstRangeEnd));
     connect(_tab, &StateProvider::valueChanged, this, &GroupOperationPageModel::rowsChanged);
     _listen();
+    _followUnsent();
     Q_EMIT setupChanged();
     Q_EMIT rowsChanged();
 }
@@ -204,10 +214,59 @@ void GroupOperationPageModel::_listen()
         });
 }
 
+void GroupOperationPageModel::_followUnsent()
+{
+    connect(&PacedSender::instance(), &PacedSender::unsent, this,
+            [this](PacedSender::Target target, const QString& id, const QString& slot) {
+                if (target != PacedSender::Target::Group || id != _groupId)
+                    return;
+                _unsent.insert(slot);
+                _showHeld();
+            });
+    if (KestilController* controller = currentController())
+        connect(controller->loginStatusProvider(), &StateProvider::valueChanged, this,
+                &GroupOperationPageModel::_showHeld);
+}
+
+void GroupOperationPageModel::_showHeld()
+{
+    KestilController* controller = currentController();
+    if (_unsent.isEmpty() || !controller || controller->loginStatus() != QLatin1String("login"))
+        return;
+    // The new login read the groups again: their status is the controller's.
+    GroupStatus* status = controller->getGroupStatusProvider(_groupId);
+    const Json held = status ? status->attr() : Json::object();
+    const auto number = [&held](const char* key, double first) {
+        const Json& value = field(held, key);
+        return value.is_number() ? value.get<double>() : first;
+    };
+    const QSet<QString> keys = std::exchange(_unsent, {});
+    _quiet = true;
+    for (const QString& key : keys) {
+        // A newer value of that slider waits to go: it is the one to show.
+        if (PacedSender::instance().isPending(PacedSender::Target::Group, _groupId, key))
+            continue;
+        StateProvider* p = ksys().getProvider(key);
+        if (auto* range = qobject_cast<RangeProvider*>(p)) {
+            const Json& limit = field(held, key == grpop::sp_range_c ? "csp_limit" : "hsp_limit");
+            const bool pair = limit.is_array() && limit.size() == 2 && limit[0].is_number() &&
+                              limit[1].is_number();
+            range->set(pair ? limit[0].get<double>() : kFirstRangeStart,
+                       pair ? limit[1].get<double>() : kFirstRangeEnd);
+        } else if (auto* real = qobject_cast<RealProvider*>(p)) {
+            real->set(key == grpop::sp          ? number("sp", kFirstSp)
+                      : key == grpop::hum_sp    ? number("hum_sp", kFirstHumSp)
+                      : key == grpop::setback_c ? number("sb_csp", kFirstSetbackC)
+                                                : number("sb_hsp", kFirstSetbackH));
+        }
+    }
+    _quiet = false;
+}
+
 void GroupOperationPageModel::_sliderChanged(const QString& providerKey)
 {
     StateProvider* p = ksys().getProvider(providerKey);
-    if (!p)
+    if (!p || _quiet)
         return;
     Json command = Json::object();
     if (providerKey == grpop::sp) {

@@ -8,6 +8,7 @@
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -68,6 +69,11 @@ private:
     void _listen();
     void _sliderChanged(const QString& providerKey);
     void _groupSend(Json command);
+    // A slider's value that did not reach the controller (the link dropped before its send) is
+    // not left on its control: once logged in, the control shows the group's value as the
+    // controller holds it, or the page's first value where the group holds none.
+    void _followUnsent();
+    void _showHeld();
 
     QString _groupId;
     bool _hasAc = false;
@@ -80,6 +86,10 @@ private:
     QStringList _tabs;
     Json _caps = Json::object();
     QPointer<IntProvider> _tab;
+    // The sliders' provider keys whose value did not reach the controller.
+    QSet<QString> _unsent;
+    // Set while the page puts a value back: that is no change to send.
+    bool _quiet = false;
 };
 
 } // namespace kestil

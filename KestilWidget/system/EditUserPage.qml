@@ -132,12 +132,18 @@ EditUserPageModel {
                 OperatableListItem {
                     width: switches.cardWidth
                     title: page.adminLayout ? "push_notification" : "op_limit"
-                    StdSwitch { provider: page.adminLayout ? page.notify : page.opLimit }
+                    StdSwitch {
+                        objectName: page.adminLayout ? "notifySwitch" : "opLimitSwitch"
+                        provider: page.adminLayout ? page.notify : page.opLimit
+                    }
                 }
                 OperatableListItem {
                     width: switches.cardWidth
                     title: page.adminLayout ? "mail_alert" : "mode_limit"
-                    StdSwitch { provider: page.adminLayout ? page.mailAlert : page.modeLimit }
+                    StdSwitch {
+                        objectName: page.adminLayout ? "mailAlertSwitch" : "modeLimitSwitch"
+                        provider: page.adminLayout ? page.mailAlert : page.modeLimit
+                    }
                 }
             }
             TextInputKestil {

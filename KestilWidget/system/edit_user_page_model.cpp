@@ -1,5 +1,6 @@
 #include "KestilWidget/system/edit_user_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
@@ -291,8 +292,6 @@ void EditUserPageModel::save()
 
 QCoro::Task<void> EditUserPageModel::saveTask()
 {
-    // No waiting overlay covers "save": a second tap while the request runs sends nothing, and
-    // none once the page is leaving.
     if (busy() || asking())
         co_return;
     setBusy(true);
@@ -337,7 +336,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
                                         passwd.isEmpty() ? std::nullopt
                                                          : std::optional<QString>(passwd),
                                         controllerClass, rights, notify, mailAlert, mail, lang);
-    co_await run(std::move(request), [this](std::optional<QString> result) -> QCoro::Task<void> {
+    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         // No answer: the controller may or may not hold the account; the page keeps what was
         // typed, and the list reads the accounts again at the next login.
         const QString word =
@@ -347,8 +346,13 @@ QCoro::Task<void> EditUserPageModel::saveTask()
             closePage();
             co_return;
         }
-        co_await ConfDialog::error(this, word);
-    });
+        // Nothing goes out while logged out: the core's "fail" is no refusal then. Named: g++ 12
+        // destroys what is made inside an awaited expression twice.
+        const QString told =
+            word == QLatin1String("error") ? failureWordKey(currentController(), word) : word;
+        co_await ConfDialog::error(this, told);
+    };
+    co_await run(std::move(request), std::move(answered), {.waiting = true});
     if (self)
         setBusy(false);
 }
@@ -360,7 +364,7 @@ void EditUserPageModel::remove()
 
 QCoro::Task<void> EditUserPageModel::removeTask()
 {
-    // Nor on "delete": a second tap while the first is asked or sent opens and sends nothing.
+    // A second tap while the first is asked or sent opens and sends nothing.
     if (!_editing || busy() || asking())
         co_return;
     QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
@@ -371,7 +375,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
     KestilController* controller = currentController();
     QCoro::Task<QString> request =
         controller ? controller->deleteAccount(accountName()) : ready(QStringLiteral("fail"));
-    co_await run(std::move(request), [this](std::optional<QString> reply) -> QCoro::Task<void> {
+    auto answered = [this](std::optional<QString> reply) -> QCoro::Task<void> {
         if (!reply) {
             // The account may be gone: the page closes, and the list reads the accounts again
             // at the next login.
@@ -385,8 +389,11 @@ QCoro::Task<void> EditUserPageModel::removeTask()
             closePage();
             co_return;
         }
-        co_await ConfDialog::error(this, result);
-    });
+        // The controller's own word for the refusal, unless nothing could go out.
+        const QString told = failureWordKey(currentController(), result);
+        co_await ConfDialog::error(this, told);
+    };
+    co_await run(std::move(request), std::move(answered), {.waiting = true});
     if (self)
         setBusy(false);
 }

@@ -1,12 +1,13 @@
 // Late replies close the page that asked, in the app's root view on a real display (Xvfb)
 // against the fake controller, used as a person does (taps, typed text): an editor's deletion or
-// save is held at the fake while a sheet (or, beside a save that leaves the editor usable, a
-// page) is opened over the editor, then let go. The list is then on top with nothing over it and
-// shows what became of the record, and the editor sends nothing more. While a deletion or an add
-// is held, the buttons the editor ignores are drawn disabled and do nothing, Enter and the back
-// keys do nothing, and its rows open no page; after a refusal all of it works again.
+// save is held at the fake under the waiting overlay, a sheet's opener (or a page's) is tapped
+// meanwhile, then the reply is let go. The list is then on top with nothing over it and shows
+// what became of the record, and the editor sends nothing more. While a deletion or an add is
+// held, nothing but the overlay is over the editor: its buttons, Enter, the back keys and its
+// rows do nothing; after a refusal all of it works again, drawn as before.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
@@ -114,33 +115,32 @@ const Editor newAccount{.menuEntry = "entry_user_admin",
                         .command = "add_account",
                         .sub = ""};
 
-// A deletion held while a sheet is opened over the editor (its rows open no page meanwhile).
+// A deletion held while what opens a sheet or a page over the editor is tapped (under the
+// overlay it opens nothing).
 struct Case
 {
     const char* name;
     Editor editor;
     // Requests that would store the record again.
     std::vector<std::string> saves;
-    // Opens a sheet, with `sheetItem` in it, over the editor.
-    const char* sheetOpener = nullptr;
-    const char* sheetItem = nullptr;
+    const char* opener;
 };
 
 const Case deletionCases[] = {
     {.name = "Interlock",
      .editor = interlockEditor,
      .saves = {"modify_program", "add_program"},
-     .sheetOpener = "execCondition",
-     .sheetItem = "drumWheel"},
+     .opener = "execCondition"},
     {.name = "Schedule",
      .editor = scheduleEditor,
      .saves = {"modify_pattern", "add_pattern", "modify_program", "add_program"},
-     .sheetOpener = "daysButton",
-     .sheetItem = "multiRow0"},
-    // Nothing opens over the room editor meanwhile.
-    {.name = "IaqRoom", .editor = roomEditor, .saves = {"save_json"}},
-    // Its members' "+" is held with its buttons: nothing opens over it meanwhile.
-    {.name = "Changeover", .editor = changeoverEditor, .saves = {"modify", "add"}},
+     .opener = "daysButton"},
+    // The room's last point, on show beside its Delete.
+    {.name = "IaqRoom", .editor = roomEditor, .saves = {"save_json"}, .opener = "entry_p001"},
+    {.name = "Changeover",
+     .editor = changeoverEditor,
+     .saves = {"modify", "add"},
+     .opener = "addMembers"},
 };
 
 // A deletion (or a new account's add) held, then refused.
@@ -256,9 +256,10 @@ class LateDeletion : public LateReplies, public ::testing::WithParamInterface<Ca
 {
 };
 
-// The deletion answered while a sheet is over the editor closes the editor with what is over it:
-// the list is on top without the record, and no save of it ever goes out.
-TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
+// The deletion held under the overlay, a sheet's opener tapped meanwhile: nothing opens, and the
+// answer closes the editor: the list is on top without the record, and no save of it ever goes
+// out.
+TEST_P(LateDeletion, ClosesTheEditorAndNothingOpensMeanwhile)
 {
     const Case& c = GetParam();
     ASSERT_TRUE(test::activate(window));
@@ -284,14 +285,15 @@ TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
         return false;
     }));
     const size_t asked = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(nothingOver());
+    ASSERT_TRUE(waitUntil([] { return UiHost::instance().waitingVisible(); }));
 
-    if (c.sheetOpener) {
-        ASSERT_TRUE(tapIn(editor, findItem(editor, c.sheetOpener)));
-        ASSERT_TRUE(waitUntil(
-            [&] { return shown(findItem(root, c.sheetItem)) && test::popupsOpened(root); }));
-    }
-    screen.shot(QStringLiteral("late-delete-%1-1-over.png").arg(QLatin1String(c.name)));
+    const QStringList held{QStringLiteral("waitingOverlay")};
+    ASSERT_TRUE(shown(findItem(editor, c.opener)));
+    ASSERT_TRUE(tap(window, findItem(editor, c.opener)));
+    settle();
+    EXPECT_EQ(test::popupsShown(root), held) << "a sheet opened under the overlay";
+    EXPECT_EQ(screen.currentPage(), editor.data());
+    screen.shot(QStringLiteral("late-delete-%1-1-held.png").arg(QLatin1String(c.name)));
 
     fixture.fake.releaseHeldReplies();
     saveIfStillThere(editor);
@@ -316,9 +318,9 @@ TEST_P(LateDeletion, ClosesTheEditorWithWhatIsOverIt)
 
 INSTANTIATE_TEST_SUITE_P(Editors, LateDeletion, ::testing::ValuesIn(deletionCases), caseName<Case>);
 
-// The IR device editor saves without the waiting overlay: a rename answered while the brand page
-// is over the editor closes both, and the list shows the new name.
-TEST_F(LateReplies, AnIrSaveAnsweredUnderTheBrandPageClosesTheEditor)
+// The IR device editor's rename held under the overlay: its brand page does not open meanwhile,
+// the answer closes the editor, and the list shows the new name.
+TEST_F(LateReplies, AnIrSaveAnsweredLateClosesTheEditor)
 {
     test::IrService ir;
     ASSERT_TRUE(ir.started);
@@ -330,10 +332,11 @@ TEST_F(LateReplies, AnIrSaveAnsweredUnderTheBrandPageClosesTheEditor)
     const size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("modify_ir_point", from).empty(); }));
-    ASSERT_TRUE(nothingOver());
+    ASSERT_TRUE(waitUntil([] { return UiHost::instance().waitingVisible(); }));
     ASSERT_TRUE(tap(window, findItem(editor, "brandButton")));
-    ASSERT_TRUE(onPage("SelectBrandPage"));
-    screen.shot(QStringLiteral("late-save-ir-1-over.png"));
+    settle();
+    EXPECT_EQ(Navigator::instance().currentRoute(), "EditIrDevicePage");
+    screen.shot(QStringLiteral("late-save-ir-1-held.png"));
 
     fixture.fake.releaseHeldReplies();
     ASSERT_TRUE(onPage("DeviceSettingPage"));
@@ -402,9 +405,9 @@ protected:
     }
 };
 
-// While the request is held and then refused: Back, Save, Delete and the case's held controls
-// drawn disabled; their taps, Enter in a field, Escape and the rows do nothing. After the refusal
-// they are drawn as before, a row opens its page and Enter saves.
+// While the request is held and then refused: only the waiting overlay is over the editor; taps
+// on Back, Save, Delete and the case's held controls, Enter, Escape and the rows do nothing. After
+// the refusal they are drawn as before, a row opens its page and Enter saves.
 TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
 {
     const HeldCase& c = GetParam();
@@ -451,24 +454,29 @@ TEST_P(HeldEditor, ShowsWhatItIgnoresAndTakesItAllAgainAfterARefusal)
         return !framesOf({{c.editor.command, c.editor.sub}}, from).empty();
     }));
     const size_t asked = fixture.fake.receivedFrames().size();
-    ASSERT_TRUE(nothingOver());
+    // The question gone, the overlay is the one thing over the editor.
+    const QStringList held{QStringLiteral("waitingOverlay")};
+    EXPECT_TRUE(waitUntil([&] { return test::popupsShown(root) == held; }))
+        << test::popupsShown(root).join(", ").toStdString();
 
     for (const char* button : buttons) {
         QQuickItem* it = findItem(editor, button);
-        ASSERT_TRUE(bringIn(editor, it)) << button;
-        settle();
-        // Compared, not printed: a failure would print the images' bytes.
-        EXPECT_FALSE(sameDrawing(drawn(it), before[button])) << button << " is drawn as usable";
-        EXPECT_TRUE(tap(window, it)) << button;
+        EXPECT_TRUE(shown(it) && tap(window, it)) << button;
     }
     pressKey(window, Qt::Key_Escape);
-    ASSERT_TRUE(enterIn(editor, findItem(editor, c.enterField)));
-    for (const char* name : c.openers)
-        EXPECT_TRUE(tapIn(editor, findItem(editor, name))) << name;
+    pressKey(window, Qt::Key_Return);
+    // The rows on show (the page scrolled to its Delete).
+    int tapped = 0;
+    for (const char* name : c.openers) {
+        QQuickItem* it = findItem(editor, name);
+        if (shown(it) && tap(window, it))
+            ++tapped;
+    }
+    EXPECT_TRUE(c.openers.empty() || tapped > 0) << "no row on show";
     settle();
     EXPECT_EQ(screen.currentPage(), editor.data());
     EXPECT_EQ(Navigator::instance().currentRoute(), c.editor.editorPage);
-    EXPECT_TRUE(test::drawnOver(window, root).isEmpty()) << "a question or a page over it";
+    EXPECT_EQ(test::popupsShown(root), held) << "a question or a sheet over it";
     EXPECT_EQ(fixture.fake.receivedFrames().size(), asked) << "sent while held";
     screen.shot(QStringLiteral("busy-%1-held.png").arg(QLatin1String(c.name)));
 

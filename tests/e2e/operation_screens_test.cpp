@@ -289,6 +289,49 @@ TEST_F(OperationScreens, ASetPointTheLinkDroppedShowsTheControllersAfterTheNewLo
     EXPECT_TRUE(fixture.innerFramesOf("op", from).empty());
 }
 
+// The same on the group page: a set point moved by the keys just before the link drops never
+// reaches the controller. Once the app has logged in again the slider shows the group's value as
+// the controller holds it (the group's status holds no set point: the page's first), not the
+// value moved to, and nothing is sent for it.
+TEST_F(OperationScreens, AGroupSetPointTheLinkDroppedShowsTheControllersAfterTheNewLogin)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    Navigator::instance().push(Routes::groupOperation(QStringLiteral("g005"), true, false, false));
+    ASSERT_TRUE(onPage("GroupOperationPage"));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* tab = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(tab = textItem(test::findItem(page, "tabs"), ksys().getWord("ac"))); }));
+    ASSERT_TRUE(test::tap(window, tab));
+    QQuickItem* slider = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(slider = test::findItem(page, "spSlider")); }));
+    QQuickItem* tooltip = test::findItem(slider, "tooltip");
+    const QString first = test::textOf(tooltip);
+    ASSERT_FALSE(first.isEmpty());
+
+    ASSERT_TRUE(test::activate(window));
+    ASSERT_TRUE(test::tabTo(window, test::findItem(slider, "slider")));
+    const size_t from = fixture.fake.receivedFrames().size();
+    test::pressKey(window, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return test::textOf(tooltip) != first; }));
+    const QString moved = test::textOf(tooltip);
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.closeAllConnections();
+    QQuickItem* line = test::findItem(page, "disconnected");
+    ASSERT_TRUE(waitUntil([&] { return shown(line); }));
+    // The pause ends while logged out.
+    test::settle(kestilConfig().operationPause * 2);
+    EXPECT_EQ(test::textOf(tooltip), moved);
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
+    EXPECT_TRUE(waitUntil([&] { return test::textOf(tooltip) == first; }))
+        << test::textOf(tooltip).toStdString();
+    screen.shot(QStringLiteral("operation-group-setpoint-after-drop.png"));
+    test::settle();
+    EXPECT_TRUE(fixture.innerFramesOf("op", from).empty());
+}
+
 // The air conditioner's button row in every language: each caption fits its square whole and no
 // two buttons carry the same word.
 TEST_F(OperationScreens, ButtonCaptionsFitAndDifferInEveryLanguage)

@@ -1,8 +1,9 @@
 // Sheets and dialogs go with the page that opened them, in the app's root view on a real display
 // (Xvfb) against the fake controller, used as a person does (taps, keys, typed text): a sheet's
-// button that opens another page in place of its own, a reply held back until the page's sheet
-// or dialog is open and then let go, a link closed under a sheet. Afterwards nothing is drawn
-// over the page that follows, and its first tap or key reaches it.
+// button that opens another page in place of its own, a reply held back under the waiting
+// overlay (the page's sheet does not open meanwhile) and then let go, a link closed under a
+// sheet. Afterwards nothing is drawn over the page that follows, and its first tap or key reaches
+// it.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
@@ -51,6 +52,24 @@ protected:
             return false;
         }
         return waitUntil([&] { return shown(findItem(root, row)) && test::popupsOpened(root); });
+    }
+    // A request of the page on top waits under the waiting overlay, the one thing over it.
+    bool heldUnderOverlay()
+    {
+        return waitUntil([&] {
+            return test::popupsShown(root) == QStringList{QStringLiteral("waitingOverlay")};
+        });
+    }
+    // The sheet of `opener`, asked for by a tap and by Tab and Space under the waiting overlay,
+    // does not open.
+    bool opensNoSheet(QQuickItem* opener)
+    {
+        if (!tap(window, opener))
+            return false;
+        pressKey(window, Qt::Key_Tab);
+        pressKey(window, Qt::Key_Space);
+        settle();
+        return test::popupsShown(root) == QStringList{QStringLiteral("waitingOverlay")};
     }
     // The back arrow, Escape and Alt+Left, each tried on `page` on top: it stays on top.
     bool staysOnBack(QQuickItem* page)
@@ -149,12 +168,12 @@ TEST_F(PagePopups, TheLoginSheetsButtonsOpenTheirPageWithNothingOverIt)
     }
 }
 
-// The account editor closes on the controller's answer while its language sheet is open: after a
-// new account's save, and after a deletion with a second Delete pressed while the first was under
-// way, which neither asks again nor sends again. While either answer is out, the back arrow and
-// the back keys leave nothing, so the answer closes the editor and not the list below it; after
-// a refused save they leave again.
-TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
+// The account editor closes on the controller's answer: after a new account's save, and after a
+// deletion with a second Delete pressed while the first was under way, which neither asks again
+// nor sends again. While either answer is out, its language sheet does not open, and the back
+// arrow and the back keys leave nothing, so the answer closes the editor and not the list below
+// it; after a refused save they leave again.
+TEST_F(PagePopups, AnAccountEditorHeldByItsRequestIsClosedByItsAnswer)
 {
     ASSERT_TRUE(test::activate(window));
     QQuickItem* list = openFromMenu("entry_user_admin", "UserAdminPage");
@@ -172,9 +191,10 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(tap(window, findItem(editor, "saveButton")));
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("add_account", from).empty(); }));
+    ASSERT_TRUE(heldUnderOverlay());
     EXPECT_TRUE(staysOnBack(editor));
-    ASSERT_TRUE(openSheet(findItem(editor, "langSelection"), false, "sheetClose"));
-    screen.shot(QStringLiteral("popups-2-add-account-sheet-open.png"));
+    EXPECT_TRUE(opensNoSheet(findItem(editor, "langSelection")));
+    screen.shot(QStringLiteral("popups-2-add-account-held.png"));
     fixture.fake.releaseHeldReplies();
     ASSERT_TRUE(onPage("UserAdminPage"));
     ASSERT_TRUE(nothingOver());
@@ -187,20 +207,20 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     editor = screen.currentPage();
 
     // Its deletion: confirmed, Delete pressed again while the answer is held, and the language
-    // sheet by keys.
+    // sheet asked for.
     fixture.fake.holdReplies("delete_account");
     from = fixture.fake.receivedFrames().size();
     QQuickItem* del = findItem(editor, "deleteButton");
     ASSERT_TRUE(tap(window, del));
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("delete_account", from).empty(); }));
-    ASSERT_TRUE(nothingOver());
+    ASSERT_TRUE(heldUnderOverlay());
     ASSERT_TRUE(tap(window, del));
     settle();
-    EXPECT_TRUE(drawnOver(window, root).isEmpty()) << "a second question";
+    EXPECT_TRUE(heldUnderOverlay()) << "a second question";
     EXPECT_FALSE(findItem(root, "dialogText"));
     EXPECT_TRUE(staysOnBack(editor));
-    ASSERT_TRUE(openSheet(findItem(editor, "langSelection"), true, "sheetClose"));
+    EXPECT_TRUE(opensNoSheet(findItem(editor, "langSelection")));
     fixture.fake.releaseHeldReplies();
     ASSERT_TRUE(onPage("UserAdminPage"));
     ASSERT_TRUE(nothingOver());
@@ -225,8 +245,8 @@ TEST_F(PagePopups, AnAccountEditorClosedByItsAnswerTakesItsSheetWithIt)
     controller->logout();
 }
 
-// The interlock editor closes on the answer to its deletion while its execution sheet is open.
-TEST_F(PagePopups, AnInterlockEditorClosedByItsDeletionTakesItsSheetWithIt)
+// The interlock editor whose deletion is held opens no execution sheet, and closes on the answer.
+TEST_F(PagePopups, AnInterlockEditorHeldByItsDeletionIsClosedByItsAnswer)
 {
     ASSERT_TRUE(test::activate(window));
     QQuickItem* list = openFromMenu("entry_interlock", "InterlockPage");
@@ -245,14 +265,11 @@ TEST_F(PagePopups, AnInterlockEditorClosedByItsDeletionTakesItsSheetWithIt)
     ASSERT_TRUE(tap(window, del));
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("interlock", from).empty(); }));
-    ASSERT_TRUE(nothingOver());
+    ASSERT_TRUE(heldUnderOverlay());
     QQuickItem* exec = findItem(editor, "execCondition");
-    QQuickItem* body = findItem(editor, "body");
-    ASSERT_TRUE(test::scrollTo(window, body, exec));
-    // A tap on a list still moving would only stop it.
-    ASSERT_TRUE(waitUntil([&] { return !body->property("moving").toBool(); }));
-    ASSERT_TRUE(openSheet(exec, false, "drumWheel"));
-    screen.shot(QStringLiteral("popups-4-interlock-sheet-open.png"));
+    ASSERT_TRUE(shown(exec));
+    EXPECT_TRUE(opensNoSheet(exec));
+    screen.shot(QStringLiteral("popups-4-interlock-held.png"));
     fixture.fake.releaseHeldReplies();
     ASSERT_TRUE(onPage("InterlockPage"));
     ASSERT_TRUE(nothingOver());

@@ -194,6 +194,11 @@ public:
         return editorFrom("entry_interlock", "InterlockPage", "program_ilk003",
                           "EditInterlockPage");
     }
+    bool accountEditor()
+    {
+        return editorFrom("entry_user_admin", "UserAdminPage", "account_user1", "EditUserPage");
+    }
+    bool saveOnPage() { return tap(window, findItem(page, "saveButton")); }
     bool runScene() { return tap(window, findItem(tile, "runButton")); }
     QString message()
     {
@@ -276,6 +281,12 @@ const std::vector<Case>& PageWords::cases()
          &P::dialog, "disconnected", nullptr},
         {"scene-run-logged-out", nullptr, nullptr, &P::sceneTab, &P::runScene, &P::message,
          "disconnected", &P::awayHeld},
+        {"account-save-logged-out", nullptr, nullptr, &P::accountEditor, &P::saveOnPage, &P::dialog,
+         "disconnected", nullptr},
+        {"account-deletion-logged-out", nullptr, nullptr, &P::accountEditor, &P::deleteOnPage,
+         &P::dialog, "disconnected", nullptr},
+        {"account-save-unanswered", "modify_account", "", &P::accountEditor, &P::saveOnPage,
+         &P::dialog, "connection_timeout", nullptr},
     };
     return all;
 }

@@ -4,7 +4,8 @@
 // the app has logged in again by itself: an unanswered question goes with the screen that asked,
 // nothing is left over the new one, nothing is deleted, and the new tab takes the next key and
 // tap. The Scenes tab stays: its question stays and its Delete deletes. A deletion or a run
-// already sent is told however the tab moved on.
+// already sent is told however the tab moved on, and a record whose deletion got no answer is
+// usable again once the list read at the new login shows it.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
@@ -88,20 +89,24 @@ protected:
                 return true;
         return false;
     }
-    // The tile named `name` on the case's tab body, when drawn.
+    // The tile named `name` on the case's tab body, when drawn (a list read again may still have
+    // a copy going away).
     QQuickItem* tileOn(const Case& c, const char* name)
     {
         QQuickItem* body = main ? findItem(main, QStringLiteral("tabBody_") + c.tab) : nullptr;
-        QQuickItem* tile = body ? findItem(body, name) : nullptr;
-        return shown(tile) ? tile : nullptr;
+        return body ? test::findItemIf(body,
+                                       [&](QQuickItem* it) {
+                                           return it->objectName() == QLatin1String(name) &&
+                                                  shown(it);
+                                       })
+                    : nullptr;
     }
     // The main page anew, on the case's tab, with its tile drawn.
     QQuickItem* openTab(const Case& c)
     {
-        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!onPage("MainPage"))
+        main = freshMain();
+        if (!main)
             return nullptr;
-        main = screen.currentPage();
         QQuickItem* nav = nullptr;
         if (!waitUntil(
                 [&] { return shown(nav = findItem(main, QStringLiteral("navItem_") + c.tab)); }) ||
@@ -120,8 +125,8 @@ protected:
         waitUntil([&] { return (tile = tileOn(c, c.tile)) != nullptr; });
         return tile;
     }
-    // The tile's "More" sheet, then its Delete: the question is up.
-    bool askDelete(const Case& c, QQuickItem* tile)
+    // The tile's "More" sheet, then its entry `entry` pressed, when it takes the press.
+    bool pressOnSheet(const Case& c, QQuickItem* tile, const QString& entryName)
     {
         if (c.byKeys) {
             if (!test::tabTo(window, tile, 40))
@@ -132,19 +137,30 @@ protected:
         }
         QQuickItem* entry = nullptr;
         if (!waitUntil([&] {
-                return shown(entry = findItem(root, c.deleteEntry)) && test::popupsOpened(root);
-            }))
+                return shown(entry = findItem(root, entryName)) && test::popupsOpened(root);
+            }) ||
+            !entry->isEnabled())
             return false;
         if (c.byKeys) {
             if (!test::tabTo(window, entry))
                 return false;
             pressKey(window, Qt::Key_Return);
-        } else if (!tap(window, entry)) {
-            return false;
+            return true;
         }
-        return waitUntil([&] {
-            return shown(findItem(root, "dialogButton_delete")) && test::popupsOpened(root);
-        });
+        return tap(window, entry);
+    }
+    // The tile's "More" sheet, then its Delete: the question is up.
+    bool askDelete(const Case& c, QQuickItem* tile)
+    {
+        return pressOnSheet(c, tile, QLatin1String(c.deleteEntry)) && waitUntil([&] {
+                   return shown(findItem(root, "dialogButton_delete")) && test::popupsOpened(root);
+               });
+    }
+    // The sheet's entry that opens the record's editor.
+    static QString editEntry(const Case& c)
+    {
+        return c.deleteEntry == std::string("deleteGroup") ? QStringLiteral("editGroup")
+                                                           : QStringLiteral("editScene");
     }
     // Closes every link and waits until the app has logged in again by itself and the case's tab
     // shows its tiles again (from a new screen when it is made anew).
@@ -253,10 +269,7 @@ TEST_F(RebuiltTabs, AnAnsweredDeleteTheLinkTookSaysSoOverTheTabMadeAnew)
         ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
         ASSERT_TRUE(waitUntil([&] { return deleteSent(c, from); }));
         // The sheet under the overlay: its edit entry is held with its delete.
-        const QString edit = c.deleteEntry == std::string("deleteGroup")
-                                 ? QStringLiteral("editGroup")
-                                 : QStringLiteral("editScene");
-        QQuickItem* entry = findItem(root, edit);
+        QQuickItem* entry = findItem(root, editEntry(c));
         ASSERT_TRUE(shown(entry));
         EXPECT_FALSE(entry->isEnabled());
         EXPECT_FALSE(findItem(root, c.deleteEntry)->isEnabled());
@@ -283,6 +296,82 @@ TEST_F(RebuiltTabs, AnAnsweredDeleteTheLinkTookSaysSoOverTheTabMadeAnew)
         EXPECT_TRUE(waitUntil([&] { return !tileOn(c, c.tile); }));
         ASSERT_TRUE(nothingOver());
         tabAndTap(c);
+    }
+    controller->logout();
+}
+
+// The question answered Delete, and the link closed as the deletion arrives: the controller
+// never carried it out, and lists the record again after the new login. The page on top says the
+// controller could not be reached; then the record is no longer held as being deleted, on the
+// tab that stayed (the Scenes tab) as on those made anew: its tile opens its page, its sheet's
+// edit opens its editor, and its sheet's Delete deletes it.
+TEST_F(RebuiltTabs, ARecordListedAgainAfterAnUnansweredDeleteIsUsable)
+{
+    ASSERT_TRUE(test::activate(window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QQuickItem> tile = openTab(c);
+        ASSERT_TRUE(tile);
+        const std::string id = QString::fromLatin1(c.tile).section('_', 1).toStdString();
+        const int accepted = fixture.fake.acceptedConnections();
+        size_t from = fixture.fake.receivedFrames().size();
+        fixture.fake.dropLinkOn(c.command);
+        ASSERT_TRUE(askDelete(c, tile));
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+        ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+        // The rule goes before the app logs in again, which reads the list.
+        fixture.fake.clearReplyRules();
+        ASSERT_TRUE(deleteSent(c, from));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login") && tileOn(c, c.tile) &&
+                       (!c.rebuilt || !tile);
+            },
+            20s));
+        // The message (the question before it may still be fading out).
+        ASSERT_TRUE(waitUntil([&] {
+            return !findItem(root, "dialogButton_delete") &&
+                   shown(findItem(root, "dialogButton_ok"));
+        }));
+        EXPECT_EQ(test::textOf(findItem(root, "dialogText")).toStdString(),
+                  ksys().getWord(QStringLiteral("connection_timeout")).toStdString());
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+        ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
+        ASSERT_TRUE(nothingOver());
+        EXPECT_TRUE(fixture.backend.scenes().contains(id) || fixture.backend.groups().contains(id));
+        screen.shot(shotName("unanswered", c, "1-listed-again"));
+
+        // A tap opens its page.
+        tile = tileOn(c, c.tile);
+        ASSERT_TRUE(tile);
+        QQuickItem* name = findItem(tile, "sceneName");
+        ASSERT_TRUE(tap(window, name ? name : tile.data()));
+        ASSERT_TRUE(onPage(c.opens));
+        pressKey(window, Qt::Key_Escape);
+        ASSERT_TRUE(onPage("MainPage"));
+        ASSERT_TRUE(nothingOver());
+
+        // Its sheet's edit opens the editor.
+        ASSERT_TRUE(waitUntil([&] { return (tile = tileOn(c, c.tile)) != nullptr; }));
+        ASSERT_TRUE(pressOnSheet(c, tile, editEntry(c)));
+        ASSERT_TRUE(onPage(c.deleteEntry == std::string("deleteGroup") ? "GroupEditPage"
+                                                                       : "SceneEditPage"));
+        screen.shot(shotName("unanswered", c, "2-editor"));
+        pressKey(window, Qt::Key_Escape);
+        ASSERT_TRUE(onPage("MainPage"));
+        ASSERT_TRUE(nothingOver());
+
+        // Its sheet's Delete deletes it.
+        ASSERT_TRUE(waitUntil([&] { return (tile = tileOn(c, c.tile)) != nullptr; }));
+        from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(askDelete(c, tile));
+        ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+        EXPECT_TRUE(waitUntil([&] { return deleteSent(c, from); }));
+        EXPECT_TRUE(waitUntil([&] { return !tileOn(c, c.tile); }));
+        ASSERT_TRUE(nothingOver());
+        EXPECT_FALSE(fixture.backend.scenes().contains(id) ||
+                     fixture.backend.groups().contains(id));
     }
     controller->logout();
 }

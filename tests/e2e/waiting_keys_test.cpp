@@ -1,6 +1,7 @@
 // The waiting overlay in the app's root view on a real display (Xvfb) against the fake controller,
-// used as a person does: while a save or deletion is held at the fake, the keys and taps reach
-// nothing under the overlay (the page, the sheet it was asked from), and nothing more is sent. A
+// used as a person does: while a save or deletion is held at the fake (from a tile's sheet, or
+// from each editor of a stored record), the keys, typing and taps reach nothing under the overlay
+// (the page draws what it drew, the sheet it was asked from stays), and nothing more is sent. A
 // page that only reads (the energy report, an IR row waiting for the blaster read, the update
 // check) is left under its overlay by the back keys and its back arrow, and the late answer
 // changes nothing. The accounts page can be left while its list loads or after it
@@ -13,12 +14,16 @@
 #include "tests/e2e/screen_input.h"
 #include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
+#include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
 #include <tuple>
 
 using namespace kestil;
@@ -36,48 +41,130 @@ bool overlayUp()
     return UiHost::instance().waitingVisible();
 }
 
-// A request held under the overlay, asked from a tile's "More" sheet or from an editor.
+// A request held under the overlay, asked from a tile's "More" sheet or from an editor of a
+// stored record.
 struct HeldCase
 {
     const char* name;
-    // The main page's tab and the tile.
-    const char* tab;
-    const char* tile;
-    // The sheet's entry that asks (after the confirmation), or null: the tile opens `editor`,
-    // whose Save asks.
-    const char* sheetEntry;
-    const char* editor;
-    const char* command;
-    const char* sub;
-    // Items under the overlay that are tapped meanwhile.
-    std::vector<const char*> taps;
+    // Where it is asked from: a tile on a main page's tab, or a row of a System menu list.
+    const char* tab = nullptr;
+    const char* tile = nullptr;
+    const char* menuEntry = nullptr;
+    const char* list = nullptr;
+    const char* row = nullptr;
+    // The sheet's entry that asks (after the confirmation), or null: the tile or row opens
+    // `editor`, which asks by `asks` (a deletion confirmed).
+    const char* sheetEntry = nullptr;
+    const char* editor = nullptr;
+    // Drawn once the editor holds its record.
+    const char* ready = "saveButton";
+    const char* asks = "saveButton";
+    // The field that has the keys as the request goes (its text must stay).
+    const char* field = "nameInput";
+    const char* command = nullptr;
+    const char* sub = "";
+    // Items under the overlay that are tapped meanwhile (the sheets' openers among them), and a
+    // tab's label tapped.
+    std::vector<const char*> taps = {};
+    const char* tabWord = nullptr;
 };
 
 const HeldCase heldCases[] = {
-    {"GroupSheet",
-     "group",
-     "groupTile_g002",
-     "deleteGroup",
-     nullptr,
-     "group",
-     "delete",
-     {"editGroup", "deleteGroup"}},
-    {"SceneSheet",
-     "scene",
-     "sceneTile_scen003",
-     "deleteScene",
-     nullptr,
-     "scene",
-     "delete_scene",
-     {"editScene", "deleteScene"}},
-    {"SceneEditor",
-     "scene",
-     "sceneTile_scen001",
-     nullptr,
-     "SceneEditPage",
-     "scene",
-     "modify_scene",
-     {"nameInput", "addAction", "deleteButton", "backButton"}},
+    {.name = "GroupSheet",
+     .tab = "group",
+     .tile = "groupTile_g002",
+     .sheetEntry = "deleteGroup",
+     .command = "group",
+     .sub = "delete",
+     .taps = {"editGroup", "deleteGroup"}},
+    {.name = "SceneSheet",
+     .tab = "scene",
+     .tile = "sceneTile_scen003",
+     .sheetEntry = "deleteScene",
+     .command = "scene",
+     .sub = "delete_scene",
+     .taps = {"editScene", "deleteScene"}},
+    {.name = "SceneEditor",
+     .tab = "scene",
+     .tile = "sceneTile_scen001",
+     .editor = "SceneEditPage",
+     .command = "scene",
+     .sub = "modify_scene",
+     .taps = {"nameInput", "addAction", "deleteButton", "backButton"}},
+    // The Repeat sheet, the target sheet and a time's page stay shut.
+    {.name = "ScheduleDeletion",
+     .menuEntry = "entry_schedule",
+     .list = "SchedulePage",
+     .row = "program_prog003",
+     .editor = "EditSchedulePage",
+     .ready = "action_06:30",
+     .asks = "deleteButton",
+     .command = "schedule",
+     .sub = "delete_program",
+     .taps = {"nameInput", "daysButton", "targetSelection", "action_06:30", "addAction",
+              "backButton"}},
+    // The tabs stay, and the condition sheet and page stay shut.
+    {.name = "InterlockDeletion",
+     .menuEntry = "entry_interlock",
+     .list = "InterlockPage",
+     .row = "program_ilk003",
+     .editor = "EditInterlockPage",
+     .ready = "condition_0",
+     .asks = "deleteButton",
+     .command = "interlock",
+     .sub = "delete_program",
+     .taps = {"nameInput", "execCondition", "condition_0", "addCondition", "backButton"},
+     .tabWord = "action"},
+    {.name = "ChangeoverDeletion",
+     .menuEntry = "entry_change_over",
+     .list = "ChangeoverPage",
+     .row = "program_cog001",
+     .editor = "EditChangeoverPage",
+     .ready = "member_p001",
+     .asks = "deleteButton",
+     .command = "changeover",
+     .sub = "delete",
+     .taps = {"nameInput", "modeSelector", "horSwitch", "weight_p001", "addMembers", "backButton"}},
+    // The room file written without the room is its deletion.
+    {.name = "RoomDeletion",
+     .menuEntry = "entry_iaq_room_set",
+     .list = "IaqSettingsPage",
+     .row = "room_0",
+     .editor = "EditIaqRoomPage",
+     .ready = "entry_p005",
+     .asks = "deleteButton",
+     .command = "save_json",
+     .taps = {"nameInput", "entry_p005", "addPoint", "backButton"}},
+    // The administrator's own account: the password takes no text, "Mail alert" stays off.
+    {.name = "AccountSave",
+     .menuEntry = "entry_user_admin",
+     .list = "UserAdminPage",
+     .row = "account_admin",
+     .editor = "EditUserPage",
+     .ready = "passwdInput",
+     .field = "passwdInput",
+     .command = "modify_account",
+     .taps = {"passwdInput", "mailAlertSwitch", "notifySwitch", "langSelection", "deleteButton",
+              "backButton"}},
+    {.name = "AccountDeletion",
+     .menuEntry = "entry_user_admin",
+     .list = "UserAdminPage",
+     .row = "account_user1",
+     .editor = "EditUserPage",
+     .ready = "passwdInput",
+     .asks = "deleteButton",
+     .field = "passwdInput",
+     .command = "delete_account",
+     .taps = {"passwdInput", "modeLimitSwitch", "addDevices", "saveButton", "backButton"}},
+    // The stored IR air conditioner: its brand page stays shut.
+    {.name = "IrDeviceSave",
+     .menuEntry = "entry_dev_settings",
+     .list = "DeviceSettingPage",
+     .row = "device_p029",
+     .editor = "EditIrDevicePage",
+     .ready = "brandButton",
+     .command = "modify_ir_point",
+     .taps = {"nameInput", "brandButton", "iconTile", "backButton"}},
 };
 
 void PrintTo(const HeldCase& c, std::ostream* out)
@@ -88,6 +175,28 @@ void PrintTo(const HeldCase& c, std::ostream* out)
 std::string heldName(const ::testing::TestParamInfo<HeldCase>& info)
 {
     return info.param.name;
+}
+
+// What `page` draws: the text of every item on show (a field's, a label's, a tab's body) and the
+// state of every switch and check box, in the order of the items.
+QStringList drawnState(QQuickItem* page)
+{
+    QStringList state;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QVariant text = item->property("text");
+        if (text.typeId() == QMetaType::QString)
+            state << QStringLiteral("%1: %2").arg(item->objectName(), text.toString());
+        const QVariant checked = item->property("checked");
+        if (checked.typeId() == QMetaType::Bool)
+            state << QStringLiteral("%1 checked: %2").arg(item->objectName()).arg(checked.toBool());
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    if (page)
+        walk(page);
+    return state;
 }
 
 } // namespace
@@ -114,30 +223,69 @@ protected:
     {
         return !fixture.innerFramesOf(command, sub, from).empty();
     }
+    // `target` scrolled into the view around it, when it is in one, and tapped.
+    bool tapShown(QQuickItem* target)
+    {
+        QQuickItem* view = target ? target->parentItem() : nullptr;
+        while (view && !view->inherits("QQuickFlickable"))
+            view = view->parentItem();
+        if (view && !test::scrollTo(window, view, target))
+            return false;
+        return waitUntil([&] { return !view || !view->property("moving").toBool(); }) &&
+               tap(window, target);
+    }
 };
 
 class HeldUnderOverlay : public WaitingKeys, public ::testing::WithParamInterface<HeldCase>
 {
+protected:
+    void beforeWindow() override
+    {
+        // The rooms, as the login page reads them.
+        ASSERT_FALSE(
+            test::runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
+    }
+    // The tile's tab, or the list's page, with the tile or row drawn.
+    QQuickItem* opener(const HeldCase& c, QQuickItem*& scope)
+    {
+        QQuickItem* found = nullptr;
+        if (c.tab) {
+            scope = openTab(c.tab);
+            return scope && waitUntil([&] {
+                       QQuickItem* body = findItem(scope, QStringLiteral("tabBody_") + c.tab);
+                       return shown(found = body ? findItem(body, c.tile) : nullptr);
+                   })
+                       ? found
+                       : nullptr;
+        }
+        scope = openFromMenu(c.menuEntry, c.list);
+        return scope && waitUntil([&] { return (found = findItem(scope, c.row)) != nullptr; })
+                   ? found
+                   : nullptr;
+    }
 };
 
 // Tab, Return, Space, typing, Escape and Alt+Left, and taps on what lies under the overlay: the
-// page on top stays, the popups stay as they were, a field keeps its text, nothing goes out.
+// page on top stays and draws what it drew, the popups stay as they were, a field keeps its
+// text, nothing goes out.
 TEST_P(HeldUnderOverlay, KeysAndTapsReachNothingUnderIt)
 {
     const HeldCase& c = GetParam();
+    std::optional<test::IrService> ir;
+    if (c.editor && std::string_view(c.editor) == "EditIrDevicePage") {
+        ir.emplace();
+        ASSERT_TRUE(ir->started);
+    }
     ASSERT_TRUE(test::activate(window));
-    QQuickItem* main = openTab(c.tab);
-    ASSERT_TRUE(main);
-    QQuickItem* tile = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* body = findItem(main, QStringLiteral("tabBody_") + c.tab);
-        return shown(tile = body ? findItem(body, c.tile) : nullptr);
-    }));
+    QQuickItem* scope = nullptr;
+    QQuickItem* tile = opener(c, scope);
+    ASSERT_TRUE(tile);
 
-    fixture.fake.holdReplies(c.command, c.sub);
-    const size_t from = fixture.fake.receivedFrames().size();
     QPointer<QQuickItem> page;
+    size_t from = 0;
     if (c.sheetEntry) {
+        fixture.fake.holdReplies(c.command, c.sub);
+        from = fixture.fake.receivedFrames().size();
         ASSERT_TRUE(test::longPress(window, tile));
         QQuickItem* entry = nullptr;
         ASSERT_TRUE(waitUntil([&] {
@@ -145,24 +293,30 @@ TEST_P(HeldUnderOverlay, KeysAndTapsReachNothingUnderIt)
         }));
         ASSERT_TRUE(tap(window, entry));
         ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
-        page = main;
+        page = scope;
     } else {
         QQuickItem* name = findItem(tile, "sceneName");
-        ASSERT_TRUE(tap(window, name ? name : tile));
+        ASSERT_TRUE(name ? tap(window, name) : tapShown(tile));
         ASSERT_TRUE(onPage(c.editor));
         page = screen.currentPage();
-        ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, "saveButton")); }));
-        // The keys are in the name as Save is pressed.
-        ASSERT_TRUE(test::tapField(window, findItem(page, "nameInput")));
+        ASSERT_TRUE(waitUntil([&] { return shown(findItem(page, c.ready)); }, 5s));
+        fixture.fake.holdReplies(c.command, c.sub);
+        from = fixture.fake.receivedFrames().size();
+        // The keys are in the field as the request is asked.
+        ASSERT_TRUE(test::tapField(window, findItem(page, c.field)));
         pressKey(window, Qt::Key_End);
-        ASSERT_TRUE(tap(window, findItem(page, "saveButton")));
+        ASSERT_TRUE(tapShown(findItem(page, c.asks)));
+        if (std::string_view(c.asks) == "deleteButton") {
+            ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_delete"));
+        }
     }
     ASSERT_TRUE(waitUntil([&] { return sent(c.command, c.sub, from) && overlayUp(); }));
     settle();
     const size_t asked = fixture.fake.receivedFrames().size();
     const QString route = Navigator::instance().currentRoute();
     const QStringList over = test::popupsShown(root);
-    QQuickItem* field = page ? findItem(page, "nameInput") : nullptr;
+    const QStringList drawn = drawnState(page);
+    QQuickItem* field = page ? findItem(page, c.field) : nullptr;
     const QString text = field ? test::textOf(field) : QString();
     screen.shot(QStringLiteral("waiting-keys-%1-held.png").arg(QLatin1String(c.name)));
 
@@ -170,14 +324,21 @@ TEST_P(HeldUnderOverlay, KeysAndTapsReachNothingUnderIt)
         pressKey(window, Qt::Key_Tab);
     pressKey(window, Qt::Key_Return);
     pressKey(window, Qt::Key_Space);
-    test::typeText(window, QStringLiteral("Z"));
+    test::typeText(window, QStringLiteral("Weekday ACQ"));
     pressKey(window, Qt::Key_Backtab);
     pressKey(window, Qt::Key_Return);
     pressKey(window, Qt::Key_Escape);
     pressKey(window, Qt::Key_Left, Qt::AltModifier);
     for (const char* name : c.taps) {
-        QQuickItem* it = findItem(root, name);
+        // On the page, else on the sheet over it.
+        QQuickItem* it = page ? findItem(page, name) : nullptr;
+        if (!it)
+            it = findItem(root, name);
         EXPECT_TRUE(shown(it) && tap(window, it)) << name;
+    }
+    if (c.tabWord) {
+        QQuickItem* label = test::textItem(page, ksys().getWord(QLatin1String(c.tabWord)));
+        EXPECT_TRUE(shown(label) && tap(window, label)) << c.tabWord;
     }
     settle(500ms);
 
@@ -186,8 +347,9 @@ TEST_P(HeldUnderOverlay, KeysAndTapsReachNothingUnderIt)
     EXPECT_EQ(screen.currentPage(), page.data());
     EXPECT_EQ(test::popupsShown(root), over);
     EXPECT_FALSE(test::focusIn(window, page)) << "the page under the overlay has the keys";
+    EXPECT_EQ(drawnState(page), drawn) << "the page under the overlay changed";
     if (field) {
-        EXPECT_EQ(test::textOf(field), text);
+        EXPECT_EQ(test::textOf(field).toStdString(), text.toStdString());
     }
     EXPECT_EQ(fixture.fake.receivedFrames().size(), asked) << "sent while held";
 

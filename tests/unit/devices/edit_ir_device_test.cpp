@@ -284,7 +284,7 @@ TEST_F(EditIrDevice, ModifyATvAndTheErrorsInOrder)
     }
 }
 
-TEST_F(EditIrDevice, ARefusedSaveKeepsThePageABackDuringTheWaitOnlyReloads)
+TEST_F(EditIrDevice, ARefusedSaveKeepsThePageAPageLeftDuringTheWaitOnlyReloads)
 {
     ksys().setProvider(keys::updateDeviceList, new IntProvider(0));
     auto fill = [] {
@@ -316,7 +316,7 @@ TEST_F(EditIrDevice, ARefusedSaveKeepsThePageABackDuringTheWaitOnlyReloads)
         EXPECT_EQ(textOf("name"), "Kept");
         EXPECT_EQ(page->brandName(), "alpha");
         EXPECT_EQ(page->codeSet(), "1234");
-        EXPECT_FALSE(page->saving());
+        EXPECT_FALSE(page->busy());
         live.fixture.fake.clearReplyRules();
         ASSERT_TRUE(runTask(page->saveTask(), 10s));
         EXPECT_EQ(live.framesOf(c.command, from).size(), 2u);
@@ -324,7 +324,7 @@ TEST_F(EditIrDevice, ARefusedSaveKeepsThePageABackDuringTheWaitOnlyReloads)
         EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
     }
     {
-        SCOPED_TRACE("back while the reply is awaited");
+        SCOPED_TRACE("the page left while the reply is awaited");
         ui.dialogs.clear();
         live.fixture.fake.delayReplies("add_ir_point", "", 400ms);
         auto* list = ksys().getProviderAs<IntProvider>(keys::updateDeviceList);
@@ -333,10 +333,14 @@ TEST_F(EditIrDevice, ARefusedSaveKeepsThePageABackDuringTheWaitOnlyReloads)
         fill();
         const size_t from = live.fixture.fake.receivedFrames().size();
         QCoro::Task<void> save = page->saveTask();
-        ASSERT_TRUE(page->saving());
+        // Held under the waiting overlay: its back does nothing.
+        ASSERT_TRUE(page->busy());
+        EXPECT_TRUE(ui.waitingVisible());
         page->back();
-        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
-        EXPECT_EQ(ksys().getProvider("brand"), nullptr);
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::editIrDevicePage);
+        // The app replaces the pages (a logout does): the page is left all the same.
+        Navigator::instance().replaceAll(Routes::mainPage);
+        EXPECT_FALSE(ui.waitingVisible());
         // A newer page under the same keys: the late reply must leave it alone.
         Navigator::instance().push(
             Routes::editIrDevice(QString::fromStdString(blasters.dump()), {}));

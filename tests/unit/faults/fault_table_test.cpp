@@ -426,6 +426,36 @@ const std::vector<Action>& pageActions()
                  return QStringLiteral("hangs");
              return dialogOrRoute(ui, "EditUserPage");
          }},
+        {"users: delete",
+         "delete_account",
+         {},
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             // An account of its own each time: a deletion whose answer was lost took the last.
+             KestilController* controller = KestilScreen::currentController();
+             static int added = 0;
+             const QString name = QStringLiteral("leaver%1").arg(++added);
+             if (runTask(controller->addAccount(name, "Leaver-secret-1", "User", false, false,
+                                                Json::object(), false, false, Json::array(), "EN"))
+                     .value_or(QString()) != "OK")
+                 return QStringLiteral("not added");
+             Navigator::instance().replaceAll("MainPage");
+             Navigator::instance().push("UserAdminPage");
+             Navigator::instance().push("EditUserPage");
+             {
+                 EditUserPageModel page;
+                 attachToTop(&page);
+                 page.setUserInfo(QString::fromStdString(
+                     Json{{"name", name.toStdString()}, {"class", "User"}}.dump()));
+                 page.setup();
+                 arm();
+                 if (!runTask(page.removeTask(), 5s))
+                     return QStringLiteral("hangs");
+                 // The confirmation is no outcome.
+                 if (!ui.dialogs.empty())
+                     ui.dialogs.erase(ui.dialogs.begin());
+             }
+             return dialogOrRoute(ui, "EditUserPage");
+         }},
         {"changeover: list", "changeover", "get_groups",
          [](ScriptedUiHost&, const Arm& arm) {
              return programListShows<ChangeoverPageModel>(arm);
@@ -746,6 +776,15 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"users: add", Fault::WrongShape, "word:error"},
         {"users: add", Fault::Twice, closed},
         {"users: add", Fault::DropLink, timeoutWord},
+        // A refused deletion shows the controller's own word; no answer closes the editor and
+        // says so (the account may be gone).
+        {"users: delete", Fault::None, closed},
+        {"users: delete", Fault::Ng, "word:fail"},
+        {"users: delete", Fault::Withhold, timeoutWord},
+        {"users: delete", Fault::LateReply, timeoutWord},
+        {"users: delete", Fault::WrongShape, "word:fail"},
+        {"users: delete", Fault::Twice, closed},
+        {"users: delete", Fault::DropLink, timeoutWord},
         // changeover list: a refusal is an empty list, no answer the timeout view.
         {"changeover: list", Fault::None, "loaded:2"},
         {"changeover: list", Fault::Ng, "loaded:0"},

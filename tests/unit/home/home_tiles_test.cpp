@@ -568,6 +568,46 @@ TEST(GroupScreen, ADeletionWithoutAnAnswerSaysSoAlsoWhenTheScreenWent)
     }
 }
 
+// A group whose deletion is out is changed no more from its screen, also when the groups are read
+// while the deletion waits. The link lost under it, the controller never carried it out: the
+// groups read at the new login list it, so the screen offers it again.
+TEST(GroupScreen, AGroupListedAgainAfterAnUnansweredDeletionIsChangedAgain)
+{
+    ScriptedUiHost ui;
+    ui.answer = true;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    GroupScreenModel screen;
+    screen.load();
+    ASSERT_TRUE(waitUntil([&] { return !screen.loading() && screen.tiles(); }));
+    const Json record = live.fixture.backend.groups()["g002"];
+    live.fixture.fake.holdReplies("group", "delete");
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    auto deleting = screen.deleteGroup(QStringLiteral("g002"));
+    ASSERT_TRUE(waitUntil([&] { return !live.framesOf("group", from).empty(); }));
+    ASSERT_TRUE(runTask(live.controller->updateGroup()).value_or(false));
+    EXPECT_TRUE(screen.deletionsSent().contains(QStringLiteral("g002")));
+
+    live.fixture.backend.groups()["g002"] = record;
+    const int accepted = live.fixture.fake.acceptedConnections();
+    live.fixture.fake.closeAllConnections();
+    ASSERT_TRUE(runTask(std::move(deleting), 5s).value_or(false));
+    EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("connection_timeout").text);
+    live.fixture.fake.clearReplyRules();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return live.fixture.fake.acceptedConnections() > accepted &&
+                   live.controller->loginStatus() == "login";
+        },
+        10s));
+    EXPECT_TRUE(live.controller->groupIdList().contains(QStringLiteral("g002")));
+    EXPECT_FALSE(screen.deletionsSent().contains(QStringLiteral("g002")));
+    Navigator::instance().replaceAll(Routes::mainPage);
+    screen.edit(QStringLiteral("g002"));
+    EXPECT_EQ(Navigator::instance().currentRoute(), Routes::groupEditPage);
+    Navigator::instance().replaceAll(Routes::mainPage);
+}
+
 // While not logged in nothing can be read: a screen made then shows the groups held, not an
 // empty list, and nothing is asked.
 TEST(GroupScreen, MadeWhileLoggedOutShowsTheGroupsHeld)
