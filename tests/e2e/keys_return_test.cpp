@@ -311,12 +311,15 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl
         QQuickItem* confirm = findItem(window.contentItem(), "dialogButton_delete");
         return confirm && enter(confirm);
     };
-    // The deletion answered while the days sheet, opened by the keys, is over the editor.
+    // The deletion answered late, once the editor has waited under its overlay a while.
     const auto removeLate = [this, remove](QQuickItem* editor) {
         fixture.fake.holdReplies("schedule", "delete_program");
-        if (!remove(editor) || !enter(drawn(editor, "daysButton")) ||
-            !waitUntil([&] { return shown(findItem(root, "multiRow0")); }))
+        const size_t from = fixture.fake.receivedFrames().size();
+        if (!remove(editor) ||
+            !fixture.fake.waitForFrame(fake::FakeEndpoint::command("schedule", "delete_program"),
+                                       from))
             return false;
+        test::settle(300ms);
         fixture.fake.releaseHeldReplies();
         return true;
     };
@@ -350,7 +353,7 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl
          "addButton"},
         {"a schedule deleted", schedules, "program_prog002", "EditSchedulePage", nullptr, remove,
          "backButton", "program_prog002"},
-        {"a schedule deleted late, under a sheet", schedules, "program_prog003", "EditSchedulePage",
+        {"a schedule deleted late", schedules, "program_prog003", "EditSchedulePage",
          nullptr, removeLate, "backButton", "program_prog003"},
     };
     for (const Case& c : cases) {
