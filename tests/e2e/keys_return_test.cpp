@@ -315,9 +315,8 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl
     const auto removeLate = [this, remove](QQuickItem* editor) {
         fixture.fake.holdReplies("schedule", "delete_program");
         const size_t from = fixture.fake.receivedFrames().size();
-        if (!remove(editor) ||
-            !fixture.fake.waitForFrame(fake::FakeEndpoint::command("schedule", "delete_program"),
-                                       from))
+        if (!remove(editor) || !fixture.fake.waitForFrame(
+                                   fake::FakeEndpoint::command("schedule", "delete_program"), from))
             return false;
         test::settle(300ms);
         fixture.fake.releaseHeldReplies();
@@ -353,8 +352,8 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl
          "addButton"},
         {"a schedule deleted", schedules, "program_prog002", "EditSchedulePage", nullptr, remove,
          "backButton", "program_prog002"},
-        {"a schedule deleted late", schedules, "program_prog003", "EditSchedulePage",
-         nullptr, removeLate, "backButton", "program_prog003"},
+        {"a schedule deleted late", schedules, "program_prog003", "EditSchedulePage", nullptr,
+         removeLate, "backButton", "program_prog003"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
