@@ -42,8 +42,11 @@ Item {
     Text {
         objectName: "timeout"
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 20)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         visible: view.page.listState === "failed"
-        text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        text: Ksys.word(view.page.failureWord, Ksys.wordRevision)
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }

@@ -1,5 +1,6 @@
 #include "KestilWidget/automation/program_list_page.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/unanswered_watch.h"
@@ -23,7 +24,9 @@ ProgramListPage::ProgramListPage(const QString& title, ProgramKind kind, QQuickI
     const auto read = _kind.read;
     _request->setProducer([read] {
         KestilController* controller = currentController();
-        return heldAnswer(controller ? read(*controller) : ready(Json::object()));
+        // Logged out nothing is asked: an empty answer would read as no programs.
+        requireLogin(controller);
+        return heldAnswer(read(*controller));
     });
     _request->watch(reload());
     connect(_request, &StateProvider::valueChanged, this, &ProgramListPage::takeAnswer);
@@ -39,6 +42,11 @@ QString ProgramListPage::listState() const
     if (_request->loading())
         return QStringLiteral("loading");
     return _request->error().isEmpty() ? QStringLiteral("loaded") : QStringLiteral("failed");
+}
+
+QString ProgramListPage::failureWord() const
+{
+    return readFailureWordKey(_request->error());
 }
 
 void ProgramListPage::takeAnswer()

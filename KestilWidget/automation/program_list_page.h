@@ -41,6 +41,8 @@ class ProgramListPage : public kestil::ReloadingPage
     QML_UNCREATABLE("the base of the program list pages")
     // "loading", "failed" (no answer in time) or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listStateChanged)
+    // The word of a failed read: not sent or not answered.
+    Q_PROPERTY(QString failureWord READ failureWord NOTIFY listStateChanged)
     Q_PROPERTY(kestil::ProgramListModel* rows READ rows CONSTANT)
     Q_PROPERTY(kestil::FutureProvider* request READ request CONSTANT)
 
@@ -48,6 +50,7 @@ public:
     ProgramListPage(const QString& title, ProgramKind kind, QQuickItem* parent);
 
     QString listState() const;
+    QString failureWord() const;
     ProgramListModel* rows() const { return _rows; }
     FutureProvider* request() const { return _request; }
     SharedJson* held() const { return _held; }

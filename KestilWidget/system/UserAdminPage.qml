@@ -43,7 +43,7 @@ UserAdminPageModel {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: page.listState === "failed"
-        text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        text: Ksys.word(page.failureWord, Ksys.wordRevision)
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }

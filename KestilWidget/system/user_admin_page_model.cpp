@@ -1,5 +1,6 @@
 #include "KestilWidget/system/user_admin_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
@@ -16,12 +17,9 @@ UserAdminPageModel::UserAdminPageModel(QQuickItem* parent)
     setTitle(QStringLiteral("user_admin"));
     connect(_refresh, &StateProvider::valueChanged, this, [this] { fetch(); });
     fetch();
-    const PageRead read{[this] { return quint64(_generation); },
-                        [this] {
-                            return _unanswered && _state == QLatin1String("failed")
-                                       ? QStringLiteral("connection_timeout")
-                                       : QString();
-                        }};
+    const PageRead read{
+        [this] { return quint64(_generation); },
+        [this] { return _state == QLatin1String("failed") ? _readFailure : QString(); }};
     new UnansweredWatch(
         {QStringLiteral("get_account_list"), QStringLiteral("add_account"),
          QStringLiteral("modify_account"), QStringLiteral("delete_account")},
@@ -34,8 +32,15 @@ QCoro::Task<void> UserAdminPageModel::fetch()
     _state = QStringLiteral("loading");
     Q_EMIT listChanged();
     KestilController* controller = currentController();
-    QCoro::Task<Json> request = controller ? controller->getAccountList() : ready(Json::object());
-    co_await run(std::move(request), [this, generation](std::optional<Json> accounts) {
+    // Logged out nothing is asked: an empty answer would read as no accounts.
+    if (failureWordKey(controller, QString()) == QLatin1String("disconnected")) {
+        _readFailure = QStringLiteral("disconnected");
+        _rows->setAccounts(Json::object());
+        _state = QStringLiteral("failed");
+        Q_EMIT listChanged();
+        co_return;
+    }
+    co_await run(controller->getAccountList(), [this, generation](std::optional<Json> accounts) {
         // Only the newest fetch counts.
         if (generation != _generation)
             return;
@@ -46,7 +51,7 @@ QCoro::Task<void> UserAdminPageModel::fetch()
         if (accounts)
             for (const auto& [name, record] : accounts->items())
                 failed = failed || !record.is_object();
-        _unanswered = !accounts;
+        _readFailure = accounts ? QString() : QStringLiteral("connection_timeout");
         _rows->setAccounts(failed ? Json::object() : *accounts);
         _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
         Q_EMIT listChanged();

@@ -18,6 +18,8 @@ class UserAdminPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
     // "loading", "failed" or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
+    // The word of a failed list: not sent, not answered or not a list of accounts.
+    Q_PROPERTY(QString failureWord READ failureWord NOTIFY listChanged)
     // The accounts of the last fetch that came through.
     Q_PROPERTY(kestil::UserListModel* rows READ rows CONSTANT)
 
@@ -26,6 +28,10 @@ public:
 
     IntProvider* refresh() const { return _refresh; }
     QString listState() const { return _state; }
+    QString failureWord() const
+    {
+        return _readFailure.isEmpty() ? QStringLiteral("connection_timeout") : _readFailure;
+    }
     UserListModel* rows() const { return _rows; }
 
     Q_INVOKABLE void add();
@@ -40,8 +46,9 @@ private:
     QString _state = QStringLiteral("loading");
     UserListModel* _rows;
     int _generation = 0;
-    // The last fetch that ended got no answer.
-    bool _unanswered = false;
+    // How the last fetch that ended failed to be read: "disconnected" (not sent),
+    // "connection_timeout" (no answer) or "" (answered).
+    QString _readFailure;
 };
 
 } // namespace kestil
