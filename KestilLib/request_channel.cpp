@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <coroutine>
 
 namespace kestil {
 
@@ -70,6 +71,29 @@ private:
     RequestPtr _request;
 };
 
+// The await of a request's end, with no coroutine of its own: one destroyed while it waits
+// leaves nothing behind.
+class LinkChannel::EndOf
+{
+public:
+    explicit EndOf(Request& request) : _request(request) {}
+    ~EndOf() { QObject::disconnect(_woken); }
+
+    bool await_ready() const noexcept { return _request.end != End::Open; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        _woken = QObject::connect(&_request.ended, &JsonSignal::fired, [this, waiting] {
+            QObject::disconnect(_woken);
+            waiting.resume();
+        });
+    }
+    void await_resume() const noexcept {}
+
+private:
+    Request& _request;
+    QMetaObject::Connection _woken;
+};
+
 LinkChannel::~LinkChannel()
 {
     abandonPendingReplies();
@@ -97,8 +121,7 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
         sendNext(request->kind);
 
     const Forsaken forsaken(this, request);
-    if (request->end == End::Open)
-        co_await qCoro(&request->ended, &JsonSignal::fired);
+    co_await EndOf(*request);
     switch (request->end) {
     case End::Answered:
         co_return request->reply;

@@ -117,6 +117,7 @@ private:
     };
     struct Request;
     using RequestPtr = std::shared_ptr<Request>;
+    class EndOf;
     // What tells replies apart: the command word and the sub-command word ("" for none).
     using ReplyKind = std::pair<std::string, std::string>;
     class Forsaken;
