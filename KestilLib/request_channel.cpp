@@ -7,7 +7,9 @@
 #include "KestilLib/kestil_websocket.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <coroutine>
 
 namespace kestil {
 
@@ -33,6 +35,65 @@ Json subCommandOf(const Json& inner)
 
 } // namespace
 
+// One request of sendSync, from the moment it is made to its end.
+struct LinkChannel::Request
+{
+    ReplyKind kind;
+    QString text;                   // as printed: a password left out
+    Json frame;                     // until it is sent
+    std::shared_ptr<KestilWs> link; // the link that carried it
+    quint64 sent = 0;               // its place among the requests sent; 0 until sent
+    QTimer deadline;
+    End end = End::Open;
+    Json reply;
+    // Fired (from the event loop) when it ends.
+    JsonSignal ended;
+};
+
+// Lives in the coroutine of sendSync: when that goes before its request has ended, the channel
+// is told.
+class LinkChannel::Forsaken
+{
+public:
+    Forsaken(LinkChannel* channel, RequestPtr request)
+        : _channel(channel), _request(std::move(request))
+    {}
+    ~Forsaken()
+    {
+        if (_request->end == End::Open && _channel)
+            _channel->forsake(_request);
+    }
+    Forsaken(const Forsaken&) = delete;
+    Forsaken& operator=(const Forsaken&) = delete;
+
+private:
+    QPointer<LinkChannel> _channel;
+    RequestPtr _request;
+};
+
+// The await of a request's end, with no coroutine of its own: one destroyed while it waits
+// leaves nothing behind.
+class LinkChannel::EndOf
+{
+public:
+    explicit EndOf(Request& request) : _request(request) {}
+    ~EndOf() { QObject::disconnect(_woken); }
+
+    bool await_ready() const noexcept { return _request.end != End::Open; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        _woken = QObject::connect(&_request.ended, &JsonSignal::fired, [this, waiting] {
+            QObject::disconnect(_woken);
+            waiting.resume();
+        });
+    }
+    void await_resume() const noexcept {}
+
+private:
+    Request& _request;
+    QMetaObject::Connection _woken;
+};
+
 LinkChannel::~LinkChannel()
 {
     abandonPendingReplies();
@@ -43,41 +104,117 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
     if (!_open || !_active || !inner.is_array() || inner.empty() || !inner[0].is_string())
         co_return Json::array({"fail"});
 
-    const std::string command = inner[0].get<std::string>();
-    const QString requestText = redactedFrameText(inner);
-    auto stream = std::make_shared<JsonSignal>();
-    // Taken before sending: the local link puts its cipher text in place of the payload.
-    _returnStreams[command].push_back({stream, subCommandOf(inner)});
-    const std::shared_ptr<KestilWs> link = _active;
-    if (!link->send(std::move(inner))) {
-        withdrawReturnStream(command, stream);
+    auto request = std::make_shared<Request>();
+    const Json sub = subCommandOf(inner);
+    request->kind = {inner[0].get<std::string>(), sub.is_string() ? sub.get<std::string>() : ""};
+    request->text = redactedFrameText(inner);
+    request->frame = std::move(inner);
+    request->deadline.setSingleShot(true);
+    const std::weak_ptr<Request> weak = request;
+    connect(&request->deadline, &QTimer::timeout, this, [this, weak] {
+        if (const RequestPtr timed = weak.lock())
+            timedOut(timed);
+    });
+    std::deque<RequestPtr>& line = _lines[request->kind];
+    line.push_back(request);
+    if (line.size() == 1)
+        sendNext(request->kind);
+
+    const Forsaken forsaken(this, request);
+    co_await EndOf(*request);
+    switch (request->end) {
+    case End::Answered:
+        co_return request->reply;
+    case End::NotSent:
         co_return Json::array({"fail"});
+    case End::TimedOut:
+        throw ReplyTimeoutError(request->text.toStdString());
+    case End::Lost:
+    case End::Open:
+        break;
     }
+    throw LinkLostError(request->text.toStdString());
+}
 
-    QPointer<LinkChannel> self(this);
-    const auto reply =
-        co_await qCoro(stream.get(), &JsonSignal::fired, kestilConfig().replyTimeout);
-    // A reply is always a list: null is the end of the login state the request was sent in.
-    if (reply && !reply->is_null())
-        co_return *reply;
+void LinkChannel::sendNext(const ReplyKind& kind)
+{
+    for (;;) {
+        const auto it = _lines.find(kind);
+        if (it == _lines.end() || it->second.front()->sent)
+            return;
+        const RequestPtr request = it->second.front();
+        const std::shared_ptr<KestilWs> link = _active;
+        // Out before it goes: a link may hand its reply over while it sends.
+        request->sent = ++_sends;
+        request->link = link;
+        request->deadline.start(kestilConfig().replyTimeout);
+        if (_open && link && link->send(std::exchange(request->frame, Json())))
+            return;
+        takeOut(request);
+        finish(request, End::NotSent);
+    }
+}
 
-    const QString word = QString::fromStdString(command);
-    if (reply) {
-        KLOG_LINK() << "Link lost under " + requestText;
-        if (self)
-            Q_EMIT self->unanswered(word);
-        throw LinkLostError(requestText.toStdString());
+void LinkChannel::sendNextLater(const ReplyKind& kind)
+{
+    QMetaObject::invokeMethod(
+        this, [this, kind] { sendNext(kind); }, Qt::QueuedConnection);
+}
+
+void LinkChannel::takeOut(const RequestPtr& request)
+{
+    const auto it = _lines.find(request->kind);
+    if (it == _lines.end())
+        return;
+    std::erase(it->second, request);
+    if (it->second.empty())
+        _lines.erase(it);
+}
+
+void LinkChannel::timedOut(const RequestPtr& request)
+{
+    if (request->end != End::Open)
+        return;
+    takeOut(request);
+    const std::shared_ptr<KestilWs> link = request->link;
+    KLOG_LINK() << "ERR: " + request->text;
+    finish(request, End::TimedOut);
+    // Only the link that carried the request is closed: a later, healthy link stays up. The
+    // requests waiting behind it end with that link's login state.
+    if (_active == link)
+        link->quickClose();
+    else
+        sendNextLater(request->kind);
+}
+
+void LinkChannel::forsake(const RequestPtr& request)
+{
+    if (request->sent)
+        return;
+    takeOut(request);
+    request->end = End::NotSent;
+    sendNextLater(request->kind);
+}
+
+void LinkChannel::finish(const RequestPtr& request, End end, Json reply)
+{
+    if (request->end != End::Open)
+        return;
+    request->deadline.stop();
+    request->link.reset();
+    request->end = end;
+    request->reply = std::move(reply);
+    if (end == End::Lost)
+        KLOG_LINK() << "Link lost under " + request->text;
+    // Told from the event loop, before the request's own end reaches its caller (both are
+    // posted, in this order).
+    if (end == End::Lost || end == End::TimedOut) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, word = QString::fromStdString(request->kind.first)] { Q_EMIT unanswered(word); },
+            Qt::QueuedConnection);
     }
-    if (self) {
-        self->withdrawReturnStream(command, stream);
-        // Only the link that carried the request is closed: a later, healthy link stays up.
-        if (self->_active == link)
-            link->quickClose();
-    }
-    KLOG_LINK() << "ERR: " + requestText;
-    if (self)
-        Q_EMIT self->unanswered(word);
-    throw ReplyTimeoutError(requestText.toStdString());
+    request->ended.fireLater(Json());
 }
 
 void LinkChannel::setLocalLink(std::shared_ptr<WsLocal> link)
@@ -141,38 +278,47 @@ void LinkChannel::closeActiveLink()
 
 bool LinkChannel::deliverReply(const std::string& command, const Json& body)
 {
-    auto it = _returnStreams.find(command);
-    if (it == _returnStreams.end() || it->second.empty())
-        return false;
-    std::deque<Waiting>& waiting = it->second;
-    // A controller may answer two requests of one command word out of order: the sub-command
-    // tells them apart.
-    auto taker = waiting.begin();
-    if (const Json sub = subCommandOf(body); !sub.is_null()) {
-        const auto own = std::find_if(waiting.begin(), waiting.end(),
-                                      [&](const Waiting& w) { return w.subCommand == sub; });
-        if (own != waiting.end())
-            taker = own;
+    // A controller may answer requests of one command word out of order: the sub-command word
+    // tells them apart, and of one kind only one is out.
+    const Json sub = subCommandOf(body);
+    RequestPtr taker;
+    const auto own = _lines.find({command, sub.is_string() ? sub.get<std::string>() : ""});
+    if (own != _lines.end() && own->second.front()->sent) {
+        taker = own->second.front();
+    } else {
+        for (auto it = _lines.lower_bound({command, ""});
+             it != _lines.end() && it->first.first == command; ++it) {
+            const RequestPtr& out = it->second.front();
+            if (out->sent && (!taker || out->sent < taker->sent))
+                taker = out;
+        }
     }
-    ReplyStream stream = std::move(taker->stream);
-    waiting.erase(taker);
-    stream->fireLater(body);
+    if (!taker)
+        return false;
+    takeOut(taker);
+    finish(taker, End::Answered, body);
+    sendNextLater(taker->kind);
     return true;
-}
-
-void LinkChannel::withdrawReturnStream(const std::string& command, const ReplyStream& stream)
-{
-    auto it = _returnStreams.find(command);
-    if (it != _returnStreams.end())
-        std::erase_if(it->second, [&](const Waiting& w) { return w.stream == stream; });
 }
 
 void LinkChannel::abandonPendingReplies()
 {
-    for (auto& [command, streams] : _returnStreams)
-        for (const Waiting& waiting : streams)
-            waiting.stream->fireLater(Json());
-    _returnStreams.clear();
+    for (auto& [kind, line] : std::exchange(_lines, {}))
+        for (const RequestPtr& request : line)
+            finish(request, End::Lost);
+}
+
+QStringList LinkChannel::waitingRequests() const
+{
+    QStringList out;
+    QStringList waiting;
+    for (const auto& [kind, line] : _lines) {
+        const QString name = QString::fromStdString(
+            kind.second.empty() ? kind.first : kind.first + "/" + kind.second);
+        for (const RequestPtr& request : line)
+            (request->sent ? out : waiting) << name;
+    }
+    return out + waiting;
 }
 
 } // namespace kestil

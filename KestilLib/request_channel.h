@@ -6,11 +6,13 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <deque>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kestil {
 
@@ -49,24 +51,21 @@ public:
     virtual bool isOpen() const = 0;
 };
 
-// The channel over the controller's two links: it holds them, sends on the one the login chose,
-// and matches replies to waiting requests by command word, oldest first; a reply that names a
-// sub-command goes to the oldest request waiting for that one, when there is such a request.
+// The channel over the controller's two links: it holds them and sends on the one the login
+// chose. Requests whose replies cannot be told apart (one command word and one sub-command word,
+// or one command word without a sub-command) go out one at a time: the next is sent when the
+// one before has its reply, or ends without one. So a reply always reaches the request it
+// answers, in whatever order the controller answers requests of one command word.
 class LinkChannel : public QObject, public RequestChannel
 {
     Q_OBJECT
 public:
-    using ReplyStream = std::shared_ptr<JsonSignal>;
-    // A request waiting for its reply, with its sub-command word (null when it names none).
-    struct Waiting
-    {
-        ReplyStream stream;
-        Json subCommand;
-    };
-
     using QObject::QObject;
     ~LinkChannel() override;
 
+    // Waits its turn among the requests its reply cannot be told from; the reply timeout counts
+    // from when it is sent. Its coroutine may go before it ends: waiting, it is never sent; sent,
+    // it keeps its place until its reply comes, which goes nowhere.
     QCoro::Task<Json> sendSync(Json inner) override;
     bool isOpen() const override { return _open; }
     // Set as the login state changes: open in the logged-in state alone.
@@ -88,17 +87,17 @@ public:
     // Closes the link in use as if it were lost (its end is announced as a frame).
     void closeActiveLink();
 
-    // A reply frame's body for the oldest request waiting on its command word and, when the reply
-    // names one, its sub-command word; with no request waiting on that sub-command, the oldest of
-    // the command word takes it (and finds the mismatch). False when no request waits on it.
+    // A reply frame's body for the request it answers: the one sent of its command word and the
+    // sub-command word the reply names (or of the command word alone when it names none); with
+    // no such request out, the oldest one out of the command word takes it (and finds the
+    // mismatch). False when no request of the command word is out.
     bool deliverReply(const std::string& command, const Json& body);
-    // Requests still waiting when the login state changes end at once without an answer
+    // Requests still waiting or out when the login state changes end at once without an answer
     // (LinkLostError): their replies can no longer come.
     void abandonPendingReplies();
-    const std::map<std::string, std::deque<Waiting>>& returnStreams() const
-    {
-        return _returnStreams;
-    }
+    // The requests waiting or out, each as its command word and sub-command word
+    // ("data/get_history"), the ones out first.
+    QStringList waitingRequests() const;
 
 Q_SIGNALS:
     // A request of that command word ended without an answer (either error of sendSync): what
@@ -106,13 +105,41 @@ Q_SIGNALS:
     void unanswered(const QString& command);
 
 private:
-    void withdrawReturnStream(const std::string& command, const ReplyStream& stream);
+    // How a request ended: not yet, with its reply, not sent (the link could not send it),
+    // without a reply as the login state ended, or at the reply timeout.
+    enum class End
+    {
+        Open,
+        Answered,
+        NotSent,
+        Lost,
+        TimedOut
+    };
+    struct Request;
+    using RequestPtr = std::shared_ptr<Request>;
+    class EndOf;
+    // What tells replies apart: the command word and the sub-command word ("" for none).
+    using ReplyKind = std::pair<std::string, std::string>;
+    class Forsaken;
+
+    // Sends the first request of its kind when none of the kind is out.
+    void sendNext(const ReplyKind& kind);
+    // The same, once the event loop turns: a reply that came twice finds nothing out to take it.
+    void sendNextLater(const ReplyKind& kind);
+    // Takes a request that is out off its line.
+    void takeOut(const RequestPtr& request);
+    void timedOut(const RequestPtr& request);
+    // The coroutine of a request that has not ended went: never sent, it leaves its line.
+    void forsake(const RequestPtr& request);
+    void finish(const RequestPtr& request, End end, Json reply = Json());
 
     bool _open = false;
     std::shared_ptr<WsLocal> _local;
     std::shared_ptr<WsCloud> _cloud;
     std::shared_ptr<KestilWs> _active;
-    std::map<std::string, std::deque<Waiting>> _returnStreams;
+    // The requests of each kind in the order they were made: the first is out, or about to go.
+    std::map<ReplyKind, std::deque<RequestPtr>> _lines;
+    quint64 _sends = 0;
 };
 
 } // namespace kestil

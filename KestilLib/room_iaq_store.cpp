@@ -13,6 +13,13 @@ Json thresholdAt(const Json& pair, size_t index)
 
 } // namespace
 
+bool RoomIaqStore::isRoomsFile(const Json& file)
+{
+    return file.is_object() &&
+           (file.empty() || std::any_of(file.begin(), file.end(),
+                                        [](const Json& room) { return room.is_array(); }));
+}
+
 void RoomIaqStore::reset()
 {
     _rooms.clear();

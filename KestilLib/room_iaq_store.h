@@ -31,6 +31,13 @@ public:
         std::shared_ptr<Json> record;
     };
 
+    // Whether a file's value has the rooms file's shape: an object of room names, each a list of
+    // entries, or no rooms at all. Another file's value has not: a list, a number, or an object
+    // with no room's list in it (the blaster file's object of objects). Inside, each member is
+    // read on its own: a room of another type holds no points, an entry naming no held point is
+    // passed over.
+    static bool isRoomsFile(const Json& file);
+
     // Empties the store and restarts the count at 1.
     void reset();
     // Rebuilds the rooms from the file's value {room name: [{"id", "threshold_yellow",

@@ -7,6 +7,7 @@
 
 #include "KestilLib/api_impl.h"
 #include "KestilLib/file_operations.h"
+#include "KestilLib/kestil_log.h"
 #include "KestilLib/request_channel.h"
 
 #include <QPointer>
@@ -67,7 +68,18 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
         co_return QStringList();
     }
     // An answer without "data" is a file never saved: no rooms yet, and rooms may be created.
-    _iaqRooms.load(json::field(*payload, "data"), _api.pointIdList());
+    const Json& file = json::field(*payload, "data");
+    const bool neverSaved = (payload->is_null() || payload->is_object()) && file.is_null();
+    if (!neverSaved && !RoomIaqStore::isRoomsFile(file)) {
+        // Not the rooms (another file's answer, a payload of another kind): not read, as after
+        // an unanswered read. A save built on it would replace the rooms the controller holds.
+        qCWarning(lcCore).noquote() << iaqFileName() << "answered without the rooms file's shape";
+        _iaqRooms.reset();
+        _iaqLoaded = false;
+        _readAgain = true;
+        co_return QStringList();
+    }
+    _iaqRooms.load(file, _api.pointIdList());
     _iaqLoaded = true;
     co_return _iaqRooms.ids();
 }

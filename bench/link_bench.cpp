@@ -41,4 +41,39 @@ BENCHMARK(BM_LoginToReady)
     ->UseRealTime()
     ->MinTime(2.0);
 
+// Rows that read one kind at once, as the air-quality room page's value rows do: `range(0)` day
+// reads of "data"/"get_trend" (one point each) made together, until the last is answered. The app
+// sends such reads one at a time, so the figure for 6 against the one for 1 is what waiting turns
+// costs on loopback.
+void BM_ReadsOfOneKindAtOnce(benchmark::State& state)
+{
+    test::ControllerFixture f;
+    kestilConfig().preConnectDiscoveryWindow = 0ms;
+    if (!f.start() || f.login() != true) {
+        state.SkipWithError("no login to the fake controller");
+        return;
+    }
+    const QStringList points = f.controller->pointIdList();
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<QCoro::Task<Json>> reads;
+        for (int row = 0; row < rows; ++row)
+            reads.push_back(f.controller->getTrendData(
+                2024, 5, 1, 0, 0, 2024, 5, 2, 0, 0,
+                Json::array({Json::array({points.at(row).toStdString(), "non"})})));
+        for (QCoro::Task<Json>& read : reads)
+            if (!test::runTask(std::move(read))) {
+                state.SkipWithError("a read got no answer");
+                return;
+            }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ReadsOfOneKindAtOnce)
+    ->Arg(1)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
 } // namespace

@@ -919,13 +919,16 @@ protected:
     void tileMoments(QQuickItem* body, const QString& tab)
     {
         // The question where the new login makes the screen anew, the sheet where it stays; the
-        // other one half the time.
+        // other one half the time, once the walk has its floor of that kind (so every floor is
+        // reached under any seed).
         const Moment sure = tab == u"scene" ? UnderTileSheet : UnderTileQuestion;
         for (const Moment m : {UnderTileSheet, UnderTileQuestion, UnderTileDelete}) {
-            // A held deletion deletes: only on the tabs that list them all (every group, half
-            // the time a scene), never a home favourite, which later moments need.
-            if (m == UnderTileDelete ? tab == u"home" || (tab == u"scene" && random() % 2)
-                                     : m != sure && random() % 2)
+            const bool maySkip = drops[m] >= kFloors[m] && random() % 2;
+            // A held deletion deletes: only on the tabs that list them all (every group, the
+            // scenes when the kind still needs it or half the time), never a home favourite,
+            // which later moments need.
+            if (m == UnderTileDelete ? tab == u"home" || (tab == u"scene" && maySkip)
+                                     : m != sure && maySkip)
                 continue;
             QQuickItem* tile = someTile(body, m == UnderTileDelete);
             if (!tile && m == UnderTileDelete)
@@ -1000,7 +1003,9 @@ protected:
                         found << tile;
             return found;
         };
-        QList<QQuickItem*> found = tiles();
+        // A screen the new login made anew has its tiles a moment later.
+        QList<QQuickItem*> found;
+        waitUntil([&] { return !(found = tiles()).isEmpty(); }, 3s);
         QQuickItem* bar = test::findItem(body, QStringLiteral("tabs"));
         if (found.isEmpty() && bar) {
             const QString kind = random() % 2 ? QStringLiteral("group") : QStringLiteral("scene");

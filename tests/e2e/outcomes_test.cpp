@@ -546,6 +546,9 @@ struct RoomSaveCase
     bool carriedOut;
     // The name the tile shows after the new login.
     const char* shows;
+    // What the other room's tile shows then: another member renamed it on the controller while
+    // the link was down, when it is not "Bed" (and only a new read shows it).
+    const char* otherShows = "Bed";
 };
 
 class LostRoomSave : public LostRoomAnswers, public ::testing::WithParamInterface<RoomSaveCase>
@@ -604,6 +607,12 @@ TEST_P(LostRoomSave, TheTileShowsWhatTheControllerHoldsAfterTheNewLogin)
     ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
     fixture.fake.clearReplyRules();
     EXPECT_EQ(roomFile().contains("Lounge"), c.carriedOut);
+    if (std::string(c.otherShows) != "Bed") {
+        Json renamed = Json::object();
+        for (const auto& [room, entries] : roomFile().items())
+            renamed[room == "Bed" ? c.otherShows : room] = entries;
+        roomFile() = renamed;
+    }
 
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogButton_ok")); }, 5s));
     EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
@@ -617,17 +626,28 @@ TEST_P(LostRoomSave, TheTileShowsWhatTheControllerHoldsAfterTheNewLogin)
     ASSERT_TRUE(onPage("MainPage"));
 
     ASSERT_TRUE(backAfterTheDrop(accepted));
-    EXPECT_TRUE(waitUntil([&] { return tileDraws("iaq1", c.shows); }))
-        << roomTile("iaq1")->property("roomName").toString().toStdString();
+    const auto named = [&](const char* room) {
+        const QQuickItem* tile = findItem(screen.currentPage(), QStringLiteral("iaqTile_") + room);
+        return tile ? tile->property("roomName").toString().toStdString() : std::string();
+    };
+    EXPECT_TRUE(waitUntil([&] { return tileDraws("iaq1", c.shows); })) << named("iaq1");
     screen.shot(QStringLiteral("outcomes-room-save-%1.png").arg(QLatin1String(c.name)));
     // The room page from the tile shows the same room.
     ASSERT_TRUE(tap(window, findItem(roomTile("iaq1"), "tileHeader")));
     ASSERT_TRUE(onPage("RoomIaqPage"));
     EXPECT_EQ(screen.currentPage()->property("roomName").toString().toStdString(), c.shows);
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    // The other room, a swipe away.
+    QQuickItem* first = roomTile("iaq1");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(test::drag(window, first, QPointF(-first->width() * 0.6, 0)));
+    EXPECT_TRUE(waitUntil([&] { return tileDraws("iaq2", c.otherShows); })) << named("iaq2");
+    screen.shot(QStringLiteral("outcomes-room-save-%1-other.png").arg(QLatin1String(c.name)));
     controller->logout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LostRoomSave,
                          ::testing::Values(RoomSaveCase{"saved", true, "Lounge"},
-                                           RoomSaveCase{"kept", false, "Living"}),
+                                           RoomSaveCase{"kept", false, "Living", "Guest"}),
                          roomCaseName);

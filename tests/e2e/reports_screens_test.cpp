@@ -178,3 +178,44 @@ TEST_F(ReportsScreens, HistoryFromTheSystemMenu)
     pressKey(window, Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(onPage("MainPage"));
 }
+
+// A day left by Back before its answer, then the history opened again: the controller answers
+// the two reads in reverse, and the new page shows its own day, not the one left.
+TEST_F(ReportsScreens, ADayLeftBeforeItsAnswerLeavesTheNextPageItsOwn)
+{
+    // Today has the fixture's events, tomorrow none yet.
+    clock::setNow(QDateTime::currentDateTime());
+    const Json& day = fixture.backend.data()["history"];
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_sys")); }));
+    ASSERT_TRUE(test::tap(window, test::findItem(main, "navItem_sys")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_history")); }));
+    ASSERT_TRUE(test::tap(window, entry));
+    ASSERT_TRUE(onPage("HistoryPage"));
+    QQuickItem* page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "historyRow_0")); }));
+
+    // Tomorrow asked, and left while its spinner turns.
+    fixture.fake.reverseNextReplies("data", 2, 1s);
+    size_t from = fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(test::tap(window, test::findItem(page, "forwardArrow")));
+    ASSERT_TRUE(waitUntil([&] { return historyFrames(fixture, from).size() == 1; }));
+    ASSERT_TRUE(shown(test::findItem(page, "loading")));
+    ASSERT_TRUE(test::activate(window));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+
+    // Today again, on a new page.
+    ASSERT_TRUE(test::tap(window, entry));
+    ASSERT_TRUE(onPage("HistoryPage"));
+    page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return !shown(test::findItem(page, "loading")); }, 5s));
+    screen.shot(QStringLiteral("history-6-after-a-day-left.png"));
+    EXPECT_FALSE(shown(test::findItem(page, "emptyState")));
+    EXPECT_EQ(rowCount(page), int(day.size()));
+    EXPECT_EQ(rowTitles(page).value(0), w("backup"));
+    Navigator::instance().pop();
+}

@@ -69,10 +69,20 @@ void FakeEndpoint::releaseHeldReplies()
     }
 }
 
-void FakeEndpoint::reverseNextReplies(const std::string& command, int count)
+void FakeEndpoint::reverseNextReplies(const std::string& command, int count, Millis window)
 {
-    _reverseCount[command] = count;
+    _reverse[command] = {count, window, ++_reverseBatches};
     _reverseHeld[command].clear();
+}
+
+void FakeEndpoint::sendReversed(const std::string& command)
+{
+    _reverse.erase(command);
+    auto replies = std::move(_reverseHeld[command]);
+    _reverseHeld.erase(command);
+    for (auto r = replies.rbegin(); r != replies.rend(); ++r)
+        if (Session* s = sessionById(r->first))
+            deliver(*s, r->second);
 }
 
 void FakeEndpoint::clearReplyRules()
@@ -82,7 +92,7 @@ void FakeEndpoint::clearReplyRules()
     _timingRules.clear();
     _holdRules.clear();
     _held.clear();
-    _reverseCount.clear();
+    _reverse.clear();
     _reverseHeld.clear();
     _answerTwice.clear();
     _dropLinkOn.clear();
@@ -310,17 +320,18 @@ void FakeEndpoint::handleRequest(Session& session, const Json& inner)
         return;
     }
     const std::string command = commandOf(inner);
-    if (auto it = _reverseCount.find(command); it != _reverseCount.end() && it->second > 0) {
+    if (auto it = _reverse.find(command); it != _reverse.end() && it->second.count > 0) {
         auto& held = _reverseHeld[command];
         held.emplace_back(session.id, *outcome.reply);
         pushAll();
-        if (static_cast<int>(held.size()) >= it->second) {
-            _reverseCount.erase(it);
-            auto replies = std::move(held);
-            _reverseHeld.erase(command);
-            for (auto r = replies.rbegin(); r != replies.rend(); ++r)
-                if (Session* s = sessionById(r->first))
-                    deliver(*s, r->second);
+        if (static_cast<int>(held.size()) >= it->second.count) {
+            sendReversed(command);
+        } else if (held.size() == 1) {
+            QTimer::singleShot(it->second.window, this, [this, command, batch = it->second.batch] {
+                if (auto rule = _reverse.find(command);
+                    rule != _reverse.end() && rule->second.batch == batch)
+                    sendReversed(command);
+            });
         }
         return;
     }

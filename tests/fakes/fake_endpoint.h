@@ -72,8 +72,11 @@ public:
     void releaseHeldReplies();
     // Answer every request of the command word with this inner frame (replies of an odd shape).
     void setReply(const std::string& command, Json inner) { _replies[command] = std::move(inner); }
-    // Hold the replies of the next count requests of the command word and send them in reverse.
-    void reverseNextReplies(const std::string& command, int count = 2);
+    // Hold the replies of the next count requests of the command word and send them in reverse:
+    // a controller that answers out of order the requests it has at once. When fewer come within
+    // `window` of the first, those held go then, in reverse, and the rule ends.
+    void reverseNextReplies(const std::string& command, int count = 2,
+                            Millis window = std::chrono::milliseconds(300));
     // Send each reply of the command word twice.
     void answerTwice(const std::string& command) { _answerTwice.insert(command); }
     // Close the session's link, unanswered, when a request of the command word arrives: a link
@@ -191,7 +194,16 @@ private:
     };
     std::vector<Held> _held;
     std::map<std::string, Json> _replies;
-    std::map<std::string, int> _reverseCount;
+    struct Reversal
+    {
+        int count = 0;
+        Millis window{0};
+        quint64 batch = 0; // which rule its window timer belongs to
+    };
+    std::map<std::string, Reversal> _reverse;
+    quint64 _reverseBatches = 0;
+    // Sends the replies held for reversal, last first, and ends the rule.
+    void sendReversed(const std::string& command);
     std::set<std::string> _answerTwice;
     std::set<std::string> _dropLinkOn;
     std::map<std::string, std::vector<std::pair<int, Json>>> _reverseHeld;

@@ -8,9 +8,11 @@
 #include "tests/support/run_task.h"
 
 #include <QSignalSpy>
+#include <coroutine>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <list>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -460,11 +462,7 @@ TEST_F(ControllerLink, AWaitingRequestEndsWithItsAnswerOrWithoutOne)
     const Json request = Json::parse(R"(["scene", ["delete_scene", "scen009"]])");
     const auto withhold = [&] { f.fake.withholdReplies("scene"); };
     // No request waits for its answer.
-    const auto idle = [&] {
-        const auto& streams = f.controller->channel().returnStreams();
-        return std::all_of(streams.begin(), streams.end(),
-                           [](const auto& entry) { return entry.second.empty(); });
-    };
+    const auto idle = [&] { return f.controller->channel().waitingRequests().isEmpty(); };
     const std::vector<Case> cases{
         {"answered",
          [&] {
@@ -563,24 +561,28 @@ TEST_F(ControllerLink, RefusedAndMismatchedRepliesGiveTheFailureResult)
     EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch total\\nop ERR: forged")));
 }
 
-// Two requests of one command word wait at once and the controller answers them out of order:
-// the sub-command word of a reply picks its request; without one waiting for it, the oldest
-// takes the reply and finds the mismatch.
-TEST_F(ControllerLink, RepliesOutOfOrderReachTheRequestOfTheirSubCommand)
+// Two requests of one command word are made at once and the controller answers what it has out
+// of order. Requests of one sub-command word go out one at a time, so each gets its own answer;
+// of other sub-commands both are out at once and the sub-command word of a reply picks its
+// request. A reply that names a sub-command no request waits for goes to the oldest of the
+// command word, which finds the mismatch. (One command word without a sub-command: the rooms and
+// the blaster file, Operations.ARoomSaveAfterReadsAnsweredInReverseKeepsEveryRoom.)
+TEST_F(ControllerLink, RepliesOutOfOrderReachTheirOwnRequests)
 {
     ASSERT_EQ(f.login(), true);
     ApiImpl& api = *f.controller->api();
     const Json opTimeP1 = Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])");
     const Json opTimeP2 = Json::parse(R"(["data", ["total_op_time", {"points": ["p002"]}]])");
     const Json errors = Json::parse(R"(["data", ["daily_error_info", {"points": ["p001"]}]])");
+    const auto ask = [&](const Json& request) { return api._requestFuncData(request); };
     // Each request's own answer, asked alone.
     std::map<std::string, Json> own;
     for (const Json* request : {&opTimeP1, &opTimeP2, &errors})
-        own[request->dump()] = runTask(api._requestFuncData(*request)).value_or(Json());
-    ASSERT_NE(own[opTimeP1.dump()], own[opTimeP2.dump()]);
-    ASSERT_NE(own[opTimeP1.dump()], own[errors.dump()]);
+        own[request->dump()] = runTask(ask(*request)).value_or(Json());
     for (const auto& [request, answer] : own)
         ASSERT_FALSE(answer.empty()) << request;
+    ASSERT_NE(own[opTimeP1.dump()], own[opTimeP2.dump()]);
+    ASSERT_NE(own[opTimeP1.dump()], own[errors.dump()]);
 
     struct Case
     {
@@ -589,18 +591,17 @@ TEST_F(ControllerLink, RepliesOutOfOrderReachTheRequestOfTheirSubCommand)
         std::function<void()> rule;
         // What each request gets: the own answer of which request, or {} (mismatch).
         Json firstGets, secondGets;
-        // The second still waits when the first has ended (its answer held back).
-        bool secondWaits;
+        // Both are out before either reply comes.
+        bool together;
         bool mismatch;
     };
     const Json none = Json::object();
+    const auto reversed = [this] { f.fake.reverseNextReplies("data", 2, 300ms); };
     const std::vector<Case> cases{
-        {"other sub-commands, answered in reverse", opTimeP1, errors,
-         [&] { f.fake.reverseNextReplies("data", 2); }, own[opTimeP1.dump()], own[errors.dump()],
-         false, false},
-        {"one sub-command, answered in reverse", opTimeP1, opTimeP2,
-         [&] { f.fake.reverseNextReplies("data", 2); }, own[opTimeP2.dump()], own[opTimeP1.dump()],
-         false, false},
+        {"other sub-commands", opTimeP1, errors, reversed, own[opTimeP1.dump()], own[errors.dump()],
+         true, false},
+        {"one sub-command", opTimeP1, opTimeP2, reversed, own[opTimeP1.dump()],
+         own[opTimeP2.dump()], false, false},
         // The first request's answer is held; the second's names a sub-command nobody asked.
         {"a sub-command no request waits for", opTimeP1, errors,
          [&] {
@@ -615,18 +616,89 @@ TEST_F(ControllerLink, RepliesOutOfOrderReachTheRequestOfTheirSubCommand)
         f.fake.clearReplyRules();
         c.rule();
         PrintCapture prints;
-        auto first = api._requestFuncData(c.first);
-        auto second = api._requestFuncData(c.second);
+        const size_t from = f.fake.receivedFrames().size();
+        auto first = ask(c.first);
+        auto second = ask(c.second);
+        // What went out before either reply came.
+        ASSERT_TRUE(f.fake.waitForFrame([](const Json&) { return true; }, from, 2s));
+        waitUntil([] { return false; }, 100ms);
+        EXPECT_EQ(f.innerFramesReceived(from).size(), c.together ? 2u : 1u);
         EXPECT_EQ(runTask(std::move(first), 3s), c.firstGets);
-        if (c.secondWaits) {
-            EXPECT_FALSE(second.isReady());
-        }
         f.fake.releaseHeldReplies();
         EXPECT_EQ(runTask(std::move(second), 3s), c.secondGets);
         EXPECT_EQ(prints.contains(QStringLiteral("Return command mismatch monthly_error_info")),
                   c.mismatch);
+        EXPECT_TRUE(f.controller->channel().waitingRequests().isEmpty());
     }
     f.fake.clearReplyRules();
+}
+
+namespace {
+
+// Destroys the coroutine of a request where it waits, and keeps its task from touching it again.
+void destroyWhereItWaits(QCoro::Task<Json>&& task)
+{
+    using Awaiter = decltype(std::declval<const QCoro::Task<Json>&>().operator co_await());
+    struct Peek : Awaiter
+    {
+        using Awaiter::mAwaitedCoroutine;
+    };
+    const auto awaiter = task.operator co_await();
+    std::coroutine_handle<> frame = awaiter.*(&Peek::mAwaitedCoroutine);
+    ASSERT_FALSE(frame.done());
+    frame.destroy();
+    // The task would ask the destroyed frame's promise; it is kept, never destroyed.
+    union Parked {
+        Parked() {}
+        ~Parked() {}
+        QCoro::Task<Json> task;
+    };
+    static std::list<Parked> parked;
+    new (&parked.emplace_back().task) QCoro::Task<Json>(std::move(task));
+}
+
+} // namespace
+
+// A request whose coroutine goes while it waits its turn is never sent; one whose coroutine goes
+// while it is out keeps its place until its answer, which goes nowhere: the next of its kind goes
+// out then and gets its own answer.
+TEST_F(ControllerLink, ARequestWhoseCoroutineWentNeitherBlocksNorTakesAnotherAnswer)
+{
+    ASSERT_EQ(f.login(), true);
+    KestilController& c = *f.controller;
+    const auto read = [&](const char* name) {
+        return c.sendSync(Json::array({"read_json", Json{{"name", name}}}));
+    };
+    const auto dataOf = [](const std::optional<Json>& reply) {
+        return reply ? (*reply)[1]["data"] : Json("none");
+    };
+    const Json blasterFile = f.backend.files()["irblaster.json"];
+    for (const bool out : {false, true}) {
+        SCOPED_TRACE(out ? "gone while out" : "gone while waiting its turn");
+        // The controller answers what it has in reverse.
+        f.fake.reverseNextReplies("read_json", 2, 300ms);
+        const size_t from = f.fake.receivedFrames().size();
+        auto rooms = read("iaq_monitoring_settings.json");
+        auto blaster = read("irblaster.json");
+        ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("read_json"), from, 2s));
+        destroyWhereItWaits(out ? std::move(rooms) : std::move(blaster));
+        if (out) {
+            // The rooms' answer went nowhere; the blaster's read went out after it.
+            EXPECT_EQ(dataOf(runTask(std::move(blaster), 3s)), blasterFile);
+        } else {
+            EXPECT_TRUE(dataOf(runTask(std::move(rooms), 3s)).contains("Living"));
+        }
+        // Nothing is left waiting, and the next read of the kind gets its own answer.
+        EXPECT_EQ(dataOf(runTask(read("applink.json"), 3s)), false);
+        EXPECT_TRUE(c.channel().waitingRequests().isEmpty());
+        const auto frames = f.innerFramesReceived(from);
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                                [](const Json& inner) {
+                                    return inner.size() > 1 &&
+                                           json::field(inner[1], "name") == "irblaster.json";
+                                }),
+                  out ? 1 : 0);
+    }
 }
 
 TEST_F(ControllerLink, LogoutSendsLogoutFirst)

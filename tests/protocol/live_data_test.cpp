@@ -343,10 +343,11 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     EXPECT_EQ(frames[1], Json::array({"scene", Json::array({"exec", id})}));
     EXPECT_EQ(frames[2], Json::array({"scene", Json::array({"delete_scene", id})}));
 
-    const QStringList held = c().sceneIdList();
+    QStringList held = c().sceneIdList();
+    ASSERT_TRUE(held.contains(added));
     {
-        // A reload without an answer is no refusal: the held scenes stay. The short reply
-        // timeout is this row's alone.
+        // A reload without an answer is no refusal: the held scenes stay until the new login,
+        // whose list replaces them. The short reply timeout is this row's alone.
         const test::ConfigGuard shortTimeout;
         f.fake.withholdReplies("scene", "get_scenes");
         kestilConfig().replyTimeout = 300ms;
@@ -354,7 +355,10 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
         EXPECT_EQ(c().sceneIdList(), held);
         EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
         f.fake.clearReplyRules();
+        ASSERT_TRUE(waitUntil([&] { return c().loginStatus() != "login"; }, 10s));
         ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 10s));
+        held.removeOne(added);
+        EXPECT_EQ(c().sceneIdList(), held);
     }
 
     // Nor is a reload that could not be sent, the link down: nothing goes out, the scenes stay.

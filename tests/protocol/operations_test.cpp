@@ -902,6 +902,86 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
             R"({"Hall": [{"id": "p006", "type": "co2", "threshold_yellow": 800, "threshold_red": 1200}]})"));
 }
 
+// The rooms are taken only from an answer in the rooms file's shape; any other answer counts as
+// not read: no change is saved (nothing could be built on rooms not read) and the rooms are read
+// again at the next login. A file never saved, or saved without rooms, is no rooms yet.
+TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
+{
+    ASSERT_TRUE(login());
+    const std::string file = RoomOperations::iaqFileName().toStdString();
+    const Json rooms = f.backend.files()[file];
+    const Json blaster = f.backend.files()["irblaster.json"];
+    const auto answer = [](Json data) { return Json::array({"read_json", {{"data", data}}}); };
+    struct Case
+    {
+        const char* name;
+        Json reply;
+        // Taken as the rooms: their ids (a new room gets the next one); else not read.
+        std::optional<QStringList> ids;
+    };
+    const QStringList both{QStringLiteral("iaq1"), QStringLiteral("iaq2")};
+    const std::vector<Case> cases{
+        {"the rooms file", answer(rooms), both},
+        {"a file never saved", Json::array({"read_json"}), QStringList()},
+        {"no data", Json::array({"read_json", Json::object()}), QStringList()},
+        {"no rooms", answer(Json::object()), QStringList()},
+        {"a room without points", answer(parse(R"({"Hall": []})")),
+         QStringList{QStringLiteral("iaq1")}},
+        {"the blaster file", answer(blaster), std::nullopt},
+        {"a list", answer(Json::array({rooms["Living"]})), std::nullopt},
+        {"a number", answer(3), std::nullopt},
+        {"a text", answer("Living"), std::nullopt},
+        // A member of another type reads as absent: a room without points.
+        {"a room of another type", answer(parse(R"({"Living": [], "Bed": {"id": "p006"}})")), both},
+        {"no room's list", answer(parse(R"({"Living": {"id": "p006"}})")), std::nullopt},
+        {"an answer that is no map", Json::array({"read_json", Json::array({"Living"})}),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.backend.files()[file] = rooms;
+        f.fake.setReply("read_json", c.reply);
+        EXPECT_EQ(run(this->c().loadRoomIaqData()), toJson(c.ids.value_or(QStringList())));
+        f.fake.clearReplyRules();
+        if (c.ids) {
+            const Json added = run(this->c().addRoomIaq("Attic", Json::object()));
+            EXPECT_EQ(added, toJson(QStringLiteral("iaq%1").arg(c.ids->size() + 1)));
+            EXPECT_TRUE(f.backend.files()[file].contains("Attic"));
+            continue;
+        }
+        expectCall(
+            "a new room", [](auto& k) { return run(k.addRoomIaq("Attic", Json::object())); },
+            Json{{"error", "load_fail"}}, Json());
+        EXPECT_EQ(f.backend.files()[file], rooms);
+        // Read again at the next login, whose answer has the shape.
+        QSignalSpy readAgain(&this->c(), &KestilController::roomsChanged);
+        f.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return this->c().loginStatus() != QLatin1String("login"); }));
+        ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 1; }));
+        EXPECT_EQ(this->c().roomIaqList(), both);
+    }
+}
+
+// The rooms and the blaster file are both read with "read_json" and no sub-command: the
+// controller answers them in reverse, each gets its own answer, and a room added after them is
+// saved beside every room the controller holds.
+TEST_F(Operations, ARoomSaveAfterReadsAnsweredInReverseKeepsEveryRoom)
+{
+    ASSERT_TRUE(login());
+    const Json blaster = f.backend.files()["irblaster.json"];
+    f.fake.reverseNextReplies("read_json", 2, 300ms);
+    auto rooms = c().loadRoomIaqData();
+    auto blasters = c().readJsonFile(QStringLiteral("irblaster.json"));
+    EXPECT_EQ(run(std::move(rooms)), parse(R"(["iaq1", "iaq2"])"));
+    EXPECT_EQ(run(std::move(blasters)), blaster);
+    EXPECT_EQ(run(c().addRoomIaq("Attic", parse(R"({"p009": [1, 2]})"))), "iaq3");
+    const Json saved = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    std::vector<std::string> names;
+    for (const auto& [room, entries] : saved.items())
+        names.push_back(room);
+    EXPECT_EQ(names, (std::vector<std::string>{"Living", "Bed", "Attic"}));
+}
+
 TEST_F(Operations, AReplyTimeoutReachesTheCaller)
 {
     ASSERT_TRUE(login());

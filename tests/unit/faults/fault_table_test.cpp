@@ -1019,8 +1019,8 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         EXPECT_FALSE(UiHost::instance().waitingVisible());
         // Late and duplicate replies have come and gone by now.
         waitUntil([] { return false; }, kReplyTimeout * 4);
-        for (const auto& [command, waiting] : live.controller->channel().returnStreams())
-            EXPECT_TRUE(waiting.empty()) << command << " still waits";
+        EXPECT_EQ(live.controller->channel().waitingRequests().join(", ").toStdString(), "")
+            << "still waiting";
         EXPECT_EQ(leftProviderKeys(), keysBefore);
 
         // The controller behaves again: the same action succeeds, after a reconnection when
@@ -1048,10 +1048,8 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
             // has come: both at once, as a read that fails logs out.
             ASSERT_TRUE(waitUntil(
                 [&] {
-                    const auto& streams = live.controller->channel().returnStreams();
                     return live.controller->loginStatus() == "login" &&
-                           std::all_of(streams.begin(), streams.end(),
-                                       [](const auto& entry) { return entry.second.empty(); });
+                           live.controller->channel().waitingRequests().isEmpty();
                 },
                 10s));
         }

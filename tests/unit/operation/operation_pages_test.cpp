@@ -168,8 +168,9 @@ TEST(PacedSender, GathersMovesPerKeyAndOutlivesThePage)
 }
 
 // A set point the link dropped under: not sent before the drop (the pause still running), or
-// sent with its answer lost. Once logged in again the dial's provider holds what the controller
-// holds, and putting it back sends nothing.
+// sent with its answer lost, the controller's set point then changed at the unit while the link
+// was down. Once logged in again the dial's provider holds what the controller holds (neither
+// the value pressed nor the one sent), and putting it back sends nothing.
 TEST(DevOperationPage, AValueTheLinkDroppedUnderShowsTheControllersAfterTheNewLogin)
 {
     struct Case
@@ -199,12 +200,16 @@ TEST(DevOperationPage, AValueTheLinkDroppedUnderShowsTheControllersAfterTheNewLo
         ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() != "login"; }, 5s));
         // The pause ends while logged out: dropped, not sent to the next login either.
         waitUntil([] { return false; }, 600ms);
+        if (c.sentFirst) {
+            ASSERT_EQ(live.fixture.backend.points()["p001"]["csp"], 26.5);
+            live.fixture.backend.points()["p001"]["csp"] = 25.0;
+        }
         const size_t relogin = live.fixture.innerFramesReceived().size();
         ASSERT_TRUE(live.fixture.fake.setRefuseConnections(false));
         ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }, 20s));
         const Json held = live.fixture.backend.points()["p001"]["csp"];
         ASSERT_TRUE(held.is_number());
-        EXPECT_EQ(held.get<double>(), c.sentFirst ? 26.5 : 26.0);
+        EXPECT_EQ(held.get<double>(), c.sentFirst ? 25.0 : 26.0);
         EXPECT_TRUE(waitUntil([&] { return csp->get() == held.get<double>(); })) << csp->get();
         waitUntil([] { return false; }, 100ms);
         EXPECT_TRUE(live.framesOf("op", relogin).empty());
