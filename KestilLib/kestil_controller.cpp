@@ -59,7 +59,7 @@ QCoro::Task<void> KestilController::readRoomsAgain()
         if (co_await _rooms.readAgainIfDue() && self)
             Q_EMIT roomsChanged();
     } catch (const ReplyTimeoutError&) {
-        // Read again at the login after this one.
+        // Read again at the next login, unless no read was answered twice in a row.
     }
 }
 

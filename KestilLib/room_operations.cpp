@@ -51,12 +51,16 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
     try {
         payload = co_await _api.requestPayload(std::move(frame));
     } catch (const ReplyTimeoutError&) {
-        if (alive)
+        if (alive) {
             _readAgain = true;
+            ++_unansweredReads;
+        }
         throw;
     }
     if (!alive)
         co_return QStringList();
+    if (payload)
+        _unansweredReads = 0;
     if (!payload) {
         // Not read (no login, refused, mismatched, no reply): unlike a file not saved yet, the
         // controller may hold rooms, so changes wait for a successful load ("load_fail").
@@ -105,7 +109,10 @@ QCoro::Task<bool> RoomOperations::saveRoomIaqData()
 
 QCoro::Task<bool> RoomOperations::readAgainIfDue()
 {
-    if (!std::exchange(_readAgain, false))
+    // A read that got no answer twice in a row is not made again by itself: its reply timeout
+    // closes the link, so a controller that never answers it would lose the link at every login.
+    // The rooms list reads it when the person opens it.
+    if (_unansweredReads >= 2 || !std::exchange(_readAgain, false))
         co_return false;
     QPointer<ApiImpl> alive(&_api);
     co_await loadRoomIaqData();

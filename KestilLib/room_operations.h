@@ -32,7 +32,8 @@ public:
     QCoro::Task<bool> saveRoomIaqData();
     // After a room request that got no answer (a read, a save, a deletion), the rooms are read
     // again once, at the next login: true when that read was due and ended with the rooms read.
-    // Until then no change writes the file, which the controller may hold otherwise.
+    // Until then no change writes the file, which the controller may hold otherwise. Not after
+    // two reads in a row without an answer, until a read is answered.
     QCoro::Task<bool> readAgainIfDue();
     static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
 
@@ -45,6 +46,8 @@ private:
     RoomIaqStore _iaqRooms;
     bool _iaqLoaded = false;
     bool _readAgain = false;
+    // Reads in a row that got no answer.
+    int _unansweredReads = 0;
 };
 
 } // namespace kestil

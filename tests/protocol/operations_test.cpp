@@ -1055,3 +1055,36 @@ TEST_F(Operations, RoomsAreReadAgainOnceAtTheLoginAfterARoomRequestWithoutAnswer
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
                                               QStringLiteral("iaq3")}));
 }
+
+// A controller that never answers the rooms read: the read the app makes itself at the next
+// login is made once, so the reply timeout does not close the link at every login; the person's
+// next read still goes out.
+TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
+{
+    ASSERT_TRUE(login());
+    const auto reads = [&](size_t from) {
+        const std::vector<Json> frames = sent(from);
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const Json& frame) { return frame[0] == "read_json"; });
+    };
+    const auto backAfterItsTimeout = [&] {
+        return waitUntil([&] { return c().loginStatus() != QLatin1String("login"); }) &&
+               waitUntil([&] { return c().loginStatus() == QLatin1String("login"); });
+    };
+    kestilConfig().replyTimeout = 100ms;
+    f.fake.withholdReplies("read_json");
+    size_t from = mark();
+    EXPECT_EQ(runTask(outcome(c().loadRoomIaqData()), 5s), std::optional<std::string>("timeout"));
+    ASSERT_TRUE(backAfterItsTimeout());
+    // The read made at this login gets no answer either, and its timeout closes the link too.
+    ASSERT_TRUE(f.fake.waitForFrame(fake::FakeEndpoint::command("read_json"), from + 1, 2s));
+    ASSERT_TRUE(backAfterItsTimeout());
+    waitUntil([] { return false; }, 500ms);
+    EXPECT_EQ(reads(from), 2);
+    EXPECT_EQ(c().loginStatus(), QLatin1String("login"));
+
+    f.fake.clearReplyRules();
+    from = mark();
+    EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
+    EXPECT_EQ(reads(from), 1);
+}
