@@ -280,6 +280,7 @@ KestilScreen::WaitingGuard::WaitingGuard(KestilScreen* screen, bool leavable) : 
 {
     if (!_screen)
         return;
+    ++_screen->_waitingRuns;
     _screen->showWaitingScreen();
     if (leavable)
         UiHost::instance().setWaitingLeavable(_screen);
@@ -287,7 +288,8 @@ KestilScreen::WaitingGuard::WaitingGuard(KestilScreen* screen, bool leavable) : 
 
 KestilScreen::WaitingGuard::~WaitingGuard()
 {
-    if (_screen)
+    // A page's later read may still wait when an earlier one ends (a period changed twice).
+    if (_screen && --_screen->_waitingRuns == 0)
         _screen->closeWaitingScreen();
 }
 

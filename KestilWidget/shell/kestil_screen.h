@@ -230,6 +230,8 @@ private:
 
     QString _title;
     bool _waiting = false;
+    // Runs that hold the overlay: it closes when the last of them ends.
+    int _waitingRuns = 0;
     bool _disconnected = false;
     bool _refusesBack = false;
     bool _busy = false;

@@ -412,6 +412,33 @@ TEST(PageRunner, ClosesTheOverlayOnEveryOutcomeAndHandsOverOnlyResultOrTimeout)
     UiHost::install(nullptr);
 }
 
+// Two reads of one page at once (a period changed twice): the overlay stays until the later
+// one has its answer too.
+TEST(PageRunner, TheOverlayStaysWhileAnyOfThePagesRunsWaits)
+{
+    UiHost host(nullptr);
+    UiHost::install(&host);
+    KestilScreen page;
+    std::vector<int> handed;
+    auto first = page.run(answerLater(1), [&](std::optional<int> v) { handed.push_back(*v); },
+                          {.waiting = true});
+    auto second = page.run(
+        []() -> QCoro::Task<int> {
+            co_await QCoro::sleepFor(200ms);
+            co_return 2;
+        }(),
+        [&](std::optional<int> v) { handed.push_back(*v); }, {.waiting = true});
+    runTask(std::move(first));
+    EXPECT_EQ(handed, std::vector<int>{1});
+    EXPECT_TRUE(host.waitingVisible());
+    EXPECT_TRUE(page.waiting());
+    runTask(std::move(second));
+    EXPECT_EQ(handed, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(host.waitingVisible());
+    EXPECT_FALSE(page.waiting());
+    UiHost::install(nullptr);
+}
+
 TEST(PageRunner, AHostGoneUnderItsDialogEndsThePageTaskUnheard)
 {
     auto host = std::make_unique<UiHost>(nullptr);
