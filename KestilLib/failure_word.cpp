@@ -13,9 +13,14 @@ const char* const kNotSent = "not sent: not logged in";
 
 } // namespace
 
+bool mayAsk(const KestilController* controller)
+{
+    return controller && controller->channel().isOpen();
+}
+
 QString failureWordKey(const KestilController* controller, const QString& refusalKey)
 {
-    if (!controller || !controller->channel().isOpen())
+    if (!mayAsk(controller))
         return QStringLiteral("disconnected");
     return refusalKey;
 }
@@ -24,7 +29,7 @@ NotSentFailure::NotSentFailure() : RequestFailure(kNotSent) {}
 
 void requireLogin(const KestilController* controller)
 {
-    if (!controller || !controller->channel().isOpen())
+    if (!mayAsk(controller))
         throw NotSentFailure();
 }
 

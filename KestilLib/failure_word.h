@@ -12,6 +12,9 @@ namespace kestil {
 class FutureProvider;
 class KestilController;
 
+// A request would go out now: the app is logged in to `controller`.
+bool mayAsk(const KestilController* controller);
+
 // While the app is not logged in (or has no controller) nothing goes out: the core answers
 // ["fail"] at once, so a failure then is "disconnected", never the refusal word the page gives.
 QString failureWordKey(const KestilController* controller, const QString& refusalKey);

@@ -138,7 +138,7 @@ QCoro::Task<void> DeviceSettingPageModel::openTask(int row)
         return !_blasterRequest->loading() &&
                (error == QLatin1String(kNoAnswer) || error == NotSentFailure().what());
     };
-    if (unread() && controller && controller->channel().isOpen())
+    if (unread() && mayAsk(controller))
         _blasterRequest->run();
     if (_blasterRequest->loading())
         co_await run(blastersSettled(_blasterRequest), {.waiting = true, .leavable = true});

@@ -33,7 +33,7 @@ QCoro::Task<void> UserAdminPageModel::fetch()
     Q_EMIT listChanged();
     KestilController* controller = currentController();
     // Logged out nothing is asked: an empty answer would read as no accounts.
-    if (failureWordKey(controller, QString()) == QLatin1String("disconnected")) {
+    if (!mayAsk(controller)) {
         _readFailure = QStringLiteral("disconnected");
         _rows->setAccounts(Json::object());
         _state = QStringLiteral("failed");
