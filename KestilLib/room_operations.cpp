@@ -59,8 +59,6 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
     }
     if (!alive)
         co_return QStringList();
-    if (payload)
-        _unansweredReads = 0;
     if (!payload) {
         // Not read (no login, refused, mismatched, no reply): unlike a file not saved yet, the
         // controller may hold rooms, so changes wait for a successful load ("load_fail").
@@ -71,6 +69,7 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
             _readAgain = true;
         co_return QStringList();
     }
+    _unansweredReads = 0;
     // An answer without "data" is a file never saved: no rooms yet, and rooms may be created.
     const Json& file = json::field(*payload, "data");
     const bool neverSaved = (payload->is_null() || payload->is_object()) && file.is_null();
