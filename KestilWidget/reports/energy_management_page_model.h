@@ -28,8 +28,6 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     // "connection_timeout" (no answer) or "disconnected" (not sent); "" before the first load
     // ended.
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
-    // There are export rows: the save button writes them, else it says there is nothing to save.
-    Q_PROPERTY(bool canExport READ canExport NOTIFY chartChanged)
     // The meter sheet's rows: {wordkey, icon} per meter.
     Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)
 
@@ -50,7 +48,6 @@ public:
     QStringList monthNames() const { return _monthNames; }
     // The export rows of the last load that ended.
     Json exportRows() const;
-    bool canExport() const { return !exportRows().empty(); }
 
     // The save button: the rows of the last load as a CSV file in Downloads, named by the
     // tab and period selected now; without rows, "nothing_to_save". True when written.

@@ -425,13 +425,13 @@ TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
     kestilConfig().downloadsFolder = downloads.path();
     EnergyManagementPageModel page;
     page.setup();
-    EXPECT_FALSE(page.canExport());
+    EXPECT_TRUE(page.exportRows().empty());
     ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
-    ASSERT_TRUE(page.canExport());
+    ASSERT_FALSE(page.exportRows().empty());
     // Downloads not there yet: nothing written, the rows kept for the next try.
     kestilConfig().downloadsFolder = downloads.filePath("Downloads");
     EXPECT_FALSE(runTask(page.exportTask()).value_or(true));
-    EXPECT_TRUE(page.canExport());
+    EXPECT_FALSE(page.exportRows().empty());
     ASSERT_TRUE(QDir().mkpath(kestilConfig().downloadsFolder));
     ASSERT_TRUE(runTask(page.exportTask()).value_or(false));
     const QString name =
