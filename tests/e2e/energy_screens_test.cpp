@@ -340,13 +340,8 @@ TEST_P(LoggedOutReport, DrawsAndSavesNothing)
     using test::tap;
     const NotRead& c = GetParam();
     const QString name = QString::fromLatin1(c.name);
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(onPage("MainPage"));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_report")); }));
-    ASSERT_TRUE(tap(window, test::findItem(main, "navItem_report")));
-    QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, c.entry)); }));
+    QQuickItem* entry = reportEntry(c.entry);
+    ASSERT_TRUE(entry);
     ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
     fixture.fake.closeAllConnections();
     ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
@@ -459,16 +454,8 @@ TEST_P(NewRead, ShowsNothingOfTheReadBefore)
     const Reread& c = GetParam();
     kestilConfig().readyLossRetryDelay = 500ms;
     kestilConfig().closedAttemptRetryDelay = 500ms;
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    ASSERT_TRUE(onPage("MainPage"));
-    QQuickItem* main = screen.currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(main, "navItem_report")); }));
-    ASSERT_TRUE(test::tap(window, test::findItem(main, "navItem_report")));
-    QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(entry = test::findItem(main, "entry_energy_man")); }));
-    ASSERT_TRUE(test::tap(window, entry));
-    ASSERT_TRUE(onPage("EnergyManagementPage"));
-    QQuickItem* page = screen.currentPage();
+    QQuickItem* page = openReport("entry_energy_man", "EnergyManagementPage");
+    ASSERT_TRUE(page);
 
     const size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE((this->*c.start)(page));

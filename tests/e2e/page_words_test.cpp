@@ -79,15 +79,7 @@ protected:
     // The Report tab's entry `entry`, opened by taps from the main page, is page `type`.
     bool openReport(const char* entry, const char* type)
     {
-        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-        if (!onPage("MainPage"))
-            return false;
-        QQuickItem* main = screen.currentPage();
-        QQuickItem* row = nullptr;
-        return waitUntil([&] { return shown(findItem(main, "navItem_report")); }) &&
-               tap(window, findItem(main, "navItem_report")) &&
-               waitUntil([&] { return shown(row = findItem(main, entry)); }) && tap(window, row) &&
-               onPage(type) && (page = screen.currentPage());
+        return (page = SignedInApp::openReport(entry, type)) != nullptr;
     }
     bool openMenu(const char* entry, const char* type)
     {

@@ -112,6 +112,26 @@ QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)
     return screen.currentPage();
 }
 
+QQuickItem* SignedInApp::reportEntry(const char* entry)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    if (!onPage("MainPage"))
+        return nullptr;
+    QQuickItem* main = screen.currentPage();
+    QQuickItem* row = nullptr;
+    if (!waitUntil([&] { return shown(findItem(main, "navItem_report")); }) ||
+        !tap(window, findItem(main, "navItem_report")) ||
+        !waitUntil([&] { return shown(row = findItem(main, entry)); }))
+        return nullptr;
+    return row;
+}
+
+QQuickItem* SignedInApp::openReport(const char* entry, const char* type)
+{
+    QQuickItem* row = reportEntry(entry);
+    return row && tap(window, row) && onPage(type) ? screen.currentPage() : nullptr;
+}
+
 QQuickItem* SignedInApp::openStoredIrEditor(const QString& name)
 {
     QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");

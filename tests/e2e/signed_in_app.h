@@ -59,6 +59,11 @@ protected:
     QQuickItem* openedBy(QQuickItem* scope, const char* name, const char* page);
     // The System menu's entry `entry`, opened by taps from the main page, is page `type`.
     QQuickItem* openFromMenu(const char* entry, const char* type);
+    // The Report tab's entry `entry` once drawn, on a main page made anew and turned to that
+    // tab by a tap, or null.
+    QQuickItem* reportEntry(const char* entry);
+    // That entry tapped: page `type`, or null.
+    QQuickItem* openReport(const char* entry, const char* type);
     // The IR device editor on the stored air conditioner "p029", opened from device settings by
     // taps, with its name field typed over by `name`; null when a step fails.
     QQuickItem* openStoredIrEditor(const QString& name);
