@@ -295,7 +295,11 @@ void FakeEndpoint::handleRequest(Session& session, const Json& inner)
         return;
     }
     FakeBackend::Outcome outcome;
-    if (auto it = _replies.find(commandOf(inner)); it != _replies.end())
+    // A scripted reply that names a sub-command answers the requests of that sub-command alone,
+    // as a controller answers each request with the sub-command it asked.
+    if (auto it = _replies.find(commandOf(inner));
+        it != _replies.end() &&
+        (subOf(inner).empty() || subOf(it->second).empty() || subOf(it->second) == subOf(inner)))
         outcome.reply = it->second;
     else if (findRule(_ngRules, inner))
         outcome.reply = FakeBackend::ngReply(inner);
