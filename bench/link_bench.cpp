@@ -43,9 +43,9 @@ BENCHMARK(BM_LoginToReady)
     ->MinTime(2.0);
 
 // Rows that read one kind at once, as the air-quality room page's value rows do: `range(0)` day
-// reads of "data"/"get_trend" (one point each) made together, until the last is answered. The app
-// sends such reads one at a time, so the figure for 6 against the one for 1 is what waiting turns
-// costs on loopback.
+// reads of "data"/"get_trend" (one point each) made together, until the last is answered. All
+// go out at once; both ends share one process here, so the figure for 6 against the one for 1 is
+// the work of six reads, with no waiting between them.
 void BM_ReadsOfOneKindAtOnce(benchmark::State& state)
 {
     test::ControllerFixture f;
