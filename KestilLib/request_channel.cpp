@@ -6,10 +6,10 @@
 #include "KestilLib/kestil_log.h"
 #include "KestilLib/kestil_websocket.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <coroutine>
+#include <vector>
 
 namespace kestil {
 
@@ -35,40 +35,18 @@ Json subCommandOf(const Json& inner)
 
 } // namespace
 
-// One request of sendSync, from the moment it is made to its end.
+// One request of sendSync, from the moment it is sent to its end.
 struct LinkChannel::Request
 {
     ReplyKind kind;
     QString text;                   // as printed: a password left out
-    Json frame;                     // until it is sent
     std::shared_ptr<KestilWs> link; // the link that carried it
-    quint64 sent = 0;               // its place among the requests sent; 0 until sent
+    quint64 sent = 0;               // its place among the requests sent
     QTimer deadline;
     End end = End::Open;
     Json reply;
     // Fired (from the event loop) when it ends.
     JsonSignal ended;
-};
-
-// Lives in the coroutine of sendSync: when that goes before its request has ended, the channel
-// is told.
-class LinkChannel::Forsaken
-{
-public:
-    Forsaken(LinkChannel* channel, RequestPtr request)
-        : _channel(channel), _request(std::move(request))
-    {}
-    ~Forsaken()
-    {
-        if (_request->end == End::Open && _channel)
-            _channel->forsake(_request);
-    }
-    Forsaken(const Forsaken&) = delete;
-    Forsaken& operator=(const Forsaken&) = delete;
-
-private:
-    QPointer<LinkChannel> _channel;
-    RequestPtr _request;
 };
 
 // The await of a request's end, with no coroutine of its own: one destroyed while it waits
@@ -108,25 +86,27 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
     const Json sub = subCommandOf(inner);
     request->kind = {inner[0].get<std::string>(), sub.is_string() ? sub.get<std::string>() : ""};
     request->text = redactedFrameText(inner);
-    request->frame = std::move(inner);
+    request->link = _active;
+    request->sent = ++_sends;
     request->deadline.setSingleShot(true);
     const std::weak_ptr<Request> weak = request;
     connect(&request->deadline, &QTimer::timeout, this, [this, weak] {
         if (const RequestPtr timed = weak.lock())
             timedOut(timed);
     });
-    std::deque<RequestPtr>& line = _lines[request->kind];
-    line.push_back(request);
-    if (line.size() == 1)
-        sendNext(request->kind);
+    // Waiting before it goes: a link may hand its reply over while it sends.
+    _waiting[request->kind].push_back(request);
+    request->deadline.start(kestilConfig().replyTimeout);
+    if (!request->link->send(std::move(inner)) && request->end == End::Open) {
+        takeOut(request);
+        request->deadline.stop();
+        co_return Json::array({"fail"});
+    }
 
-    const Forsaken forsaken(this, request);
     co_await EndOf(*request);
     switch (request->end) {
     case End::Answered:
         co_return request->reply;
-    case End::NotSent:
-        co_return Json::array({"fail"});
     case End::TimedOut:
         throw ReplyTimeoutError(request->text.toStdString());
     case End::Lost:
@@ -136,39 +116,14 @@ QCoro::Task<Json> LinkChannel::sendSync(Json inner)
     throw LinkLostError(request->text.toStdString());
 }
 
-void LinkChannel::sendNext(const ReplyKind& kind)
-{
-    for (;;) {
-        const auto it = _lines.find(kind);
-        if (it == _lines.end() || it->second.front()->sent)
-            return;
-        const RequestPtr request = it->second.front();
-        const std::shared_ptr<KestilWs> link = _active;
-        // Out before it goes: a link may hand its reply over while it sends.
-        request->sent = ++_sends;
-        request->link = link;
-        request->deadline.start(kestilConfig().replyTimeout);
-        if (_open && link && link->send(std::exchange(request->frame, Json())))
-            return;
-        takeOut(request);
-        finish(request, End::NotSent);
-    }
-}
-
-void LinkChannel::sendNextLater(const ReplyKind& kind)
-{
-    QMetaObject::invokeMethod(
-        this, [this, kind] { sendNext(kind); }, Qt::QueuedConnection);
-}
-
 void LinkChannel::takeOut(const RequestPtr& request)
 {
-    const auto it = _lines.find(request->kind);
-    if (it == _lines.end())
+    const auto it = _waiting.find(request->kind);
+    if (it == _waiting.end())
         return;
     std::erase(it->second, request);
     if (it->second.empty())
-        _lines.erase(it);
+        _waiting.erase(it);
 }
 
 void LinkChannel::timedOut(const RequestPtr& request)
@@ -179,21 +134,9 @@ void LinkChannel::timedOut(const RequestPtr& request)
     const std::shared_ptr<KestilWs> link = request->link;
     KLOG_LINK() << "ERR: " + request->text;
     finish(request, End::TimedOut);
-    // Only the link that carried the request is closed: a later, healthy link stays up. The
-    // requests waiting behind it end with that link's login state.
+    // Only the link that carried the request is closed: a later, healthy link stays up.
     if (_active == link)
         link->quickClose();
-    else
-        sendNextLater(request->kind);
-}
-
-void LinkChannel::forsake(const RequestPtr& request)
-{
-    if (request->sent)
-        return;
-    takeOut(request);
-    request->end = End::NotSent;
-    sendNextLater(request->kind);
 }
 
 void LinkChannel::finish(const RequestPtr& request, End end, Json reply)
@@ -278,47 +221,54 @@ void LinkChannel::closeActiveLink()
 
 bool LinkChannel::deliverReply(const std::string& command, const Json& body)
 {
-    // A controller may answer requests of one command word out of order: the sub-command word
-    // tells them apart, and of one kind only one is out.
-    const Json sub = subCommandOf(body);
+    // Answered in order within a command word: the oldest request of the reply's sub-command is
+    // the one it answers, and a request that named none takes its reply whatever the payload
+    // holds. A reply of a sub-command nobody asked answers nothing the app sent: it must not fail
+    // another request. One that names no sub-command is the answer the controller owes the
+    // oldest request of its command word, which finds it malformed.
+    const auto oldest = [this](const ReplyKind& kind) -> RequestPtr {
+        const auto it = _waiting.find(kind);
+        return it == _waiting.end() ? nullptr : it->second.front();
+    };
     RequestPtr taker;
-    const auto own = _lines.find({command, sub.is_string() ? sub.get<std::string>() : ""});
-    if (own != _lines.end() && own->second.front()->sent) {
-        taker = own->second.front();
+    if (const Json sub = subCommandOf(body); sub.is_string()) {
+        taker = oldest({command, sub.get<std::string>()});
+        if (!taker)
+            taker = oldest({command, ""});
     } else {
-        for (auto it = _lines.lower_bound({command, ""});
-             it != _lines.end() && it->first.first == command; ++it) {
-            const RequestPtr& out = it->second.front();
-            if (out->sent && (!taker || out->sent < taker->sent))
-                taker = out;
-        }
+        for (auto it = _waiting.lower_bound({command, ""});
+             it != _waiting.end() && it->first.first == command; ++it)
+            if (!taker || it->second.front()->sent < taker->sent)
+                taker = it->second.front();
     }
     if (!taker)
         return false;
     takeOut(taker);
     finish(taker, End::Answered, body);
-    sendNextLater(taker->kind);
     return true;
 }
 
 void LinkChannel::abandonPendingReplies()
 {
-    for (auto& [kind, line] : std::exchange(_lines, {}))
-        for (const RequestPtr& request : line)
+    for (auto& [kind, waiting] : std::exchange(_waiting, {}))
+        for (const RequestPtr& request : waiting)
             finish(request, End::Lost);
 }
 
 QStringList LinkChannel::waitingRequests() const
 {
-    QStringList out;
-    QStringList waiting;
-    for (const auto& [kind, line] : _lines) {
+    std::vector<std::pair<quint64, QString>> waiting;
+    for (const auto& [kind, requests] : _waiting) {
         const QString name = QString::fromStdString(
             kind.second.empty() ? kind.first : kind.first + "/" + kind.second);
-        for (const RequestPtr& request : line)
-            (request->sent ? out : waiting) << name;
+        for (const RequestPtr& request : requests)
+            waiting.emplace_back(request->sent, name);
     }
-    return out + waiting;
+    std::sort(waiting.begin(), waiting.end());
+    QStringList out;
+    for (const auto& [sent, name] : waiting)
+        out << name;
+    return out;
 }
 
 } // namespace kestil

@@ -52,10 +52,9 @@ public:
 };
 
 // The channel over the controller's two links: it holds them and sends on the one the login
-// chose. Requests whose replies cannot be told apart (one command word and one sub-command word,
-// or one command word without a sub-command) go out one at a time: the next is sent when the
-// one before has its reply, or ends without one. So a reply always reaches the request it
-// answers, in whatever order the controller answers requests of one command word.
+// chose. Every request goes out when it is made; the controller answers the requests of one
+// command word in the order they came, so a reply goes to the oldest request waiting for its
+// command word and sub-command word.
 class LinkChannel : public QObject, public RequestChannel
 {
     Q_OBJECT
@@ -63,9 +62,8 @@ public:
     using QObject::QObject;
     ~LinkChannel() override;
 
-    // Waits its turn among the requests its reply cannot be told from; the reply timeout counts
-    // from when it is sent. Its coroutine may go before it ends: waiting, it is never sent; sent,
-    // it keeps its place until its reply comes, which goes nowhere.
+    // The reply timeout counts from the send. A request whose coroutine went keeps its place
+    // until its reply comes, which goes nowhere.
     QCoro::Task<Json> sendSync(Json inner) override;
     bool isOpen() const override { return _open; }
     // Set as the login state changes: open in the logged-in state alone.
@@ -87,16 +85,16 @@ public:
     // Closes the link in use as if it were lost (its end is announced as a frame).
     void closeActiveLink();
 
-    // A reply frame's body for the request it answers: the one sent of its command word and the
-    // sub-command word the reply names (or of the command word alone when it names none); with
-    // no such request out, the oldest one out of the command word takes it (and finds the
-    // mismatch). False when no request of the command word is out.
+    // A reply frame's body for the oldest request waiting for its command word and the
+    // sub-command word it names (or, naming one, for the oldest of its command word that named
+    // none; naming none, for the oldest of its command word). A reply of a sub-command nobody
+    // waits for reaches no request: false.
     bool deliverReply(const std::string& command, const Json& body);
-    // Requests still waiting or out when the login state changes end at once without an answer
+    // Requests still waiting when the login state changes end at once without an answer
     // (LinkLostError): their replies can no longer come.
     void abandonPendingReplies();
-    // The requests waiting or out, each as its command word and sub-command word
-    // ("data/get_history"), the ones out first.
+    // The requests waiting for their replies, oldest first, each as its command word and
+    // sub-command word ("data/get_history").
     QStringList waitingRequests() const;
 
 Q_SIGNALS:
@@ -105,13 +103,12 @@ Q_SIGNALS:
     void unanswered(const QString& command);
 
 private:
-    // How a request ended: not yet, with its reply, not sent (the link could not send it),
-    // without a reply as the login state ended, or at the reply timeout.
+    // How a request ended: not yet, with its reply, without a reply as the login state ended, or
+    // at the reply timeout.
     enum class End
     {
         Open,
         Answered,
-        NotSent,
         Lost,
         TimedOut
     };
@@ -120,25 +117,18 @@ private:
     class EndOf;
     // What tells replies apart: the command word and the sub-command word ("" for none).
     using ReplyKind = std::pair<std::string, std::string>;
-    class Forsaken;
 
-    // Sends the first request of its kind when none of the kind is out.
-    void sendNext(const ReplyKind& kind);
-    // The same, once the event loop turns: a reply that came twice finds nothing out to take it.
-    void sendNextLater(const ReplyKind& kind);
-    // Takes a request that is out off its line.
+    // Takes a waiting request off its kind's list.
     void takeOut(const RequestPtr& request);
     void timedOut(const RequestPtr& request);
-    // The coroutine of a request that has not ended went: never sent, it leaves its line.
-    void forsake(const RequestPtr& request);
     void finish(const RequestPtr& request, End end, Json reply = Json());
 
     bool _open = false;
     std::shared_ptr<WsLocal> _local;
     std::shared_ptr<WsCloud> _cloud;
     std::shared_ptr<KestilWs> _active;
-    // The requests of each kind in the order they were made: the first is out, or about to go.
-    std::map<ReplyKind, std::deque<RequestPtr>> _lines;
+    // The requests waiting for their replies, by kind, oldest first.
+    std::map<ReplyKind, std::deque<RequestPtr>> _waiting;
     quint64 _sends = 0;
 };
 

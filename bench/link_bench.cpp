@@ -4,6 +4,7 @@
 #include "tests/support/run_task.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 using namespace std::chrono_literals;
@@ -42,9 +43,9 @@ BENCHMARK(BM_LoginToReady)
     ->MinTime(2.0);
 
 // Rows that read one kind at once, as the air-quality room page's value rows do: `range(0)` day
-// reads of "data"/"get_trend" (one point each) made together, until the last is answered. The app
-// sends such reads one at a time, so the figure for 6 against the one for 1 is what waiting turns
-// costs on loopback.
+// reads of "data"/"get_trend" (one point each) made together, until the last is answered. All
+// go out at once; both ends share one process here, so the figure for 6 against the one for 1 is
+// the work of six reads, with no waiting between them.
 void BM_ReadsOfOneKindAtOnce(benchmark::State& state)
 {
     test::ControllerFixture f;
@@ -72,6 +73,62 @@ void BM_ReadsOfOneKindAtOnce(benchmark::State& state)
 BENCHMARK(BM_ReadsOfOneKindAtOnce)
     ->Arg(1)
     ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// A group operation through the fake controller, each "op" answered 50 ms late, as over a slow
+// path: `range(0)` members, from the call until every member's answer is in. Every member's "op"
+// goes out at once, so ten members cost about what one does; "spread_ms" is the time between
+// the first member's request and the last's reaching the controller.
+void BM_GroupOperateWithSlowReplies(benchmark::State& state)
+{
+    test::ControllerFixture f;
+    const int members = static_cast<int>(state.range(0));
+    Json mp = Json::array();
+    for (const auto& [id, point] : f.backend.points().items())
+        if (json::field(point, "type") == "Switch" && static_cast<int>(mp.size()) < members)
+            mp.push_back(id);
+    while (static_cast<int>(mp.size()) < members)
+        mp.push_back(mp.front());
+    f.backend.groups()["gbench"] = Json{{"name", "Bench"}, {"icon", "House.png"}, {"mp", mp}};
+    kestilConfig().preConnectDiscoveryWindow = 0ms;
+    if (!f.start() || f.login() != true) {
+        state.SkipWithError("no login to the fake controller");
+        return;
+    }
+    f.fake.delayReplies("op", "", 50ms);
+    QElapsedTimer clock;
+    std::vector<qint64> arrivals;
+    QObject::connect(
+        &f.fake, &fake::FakeEndpoint::frameReceived, [&](const fake::ReceivedFrame& frame) {
+            const Json& f = frame.frame;
+            if (f.is_array() && f.size() > 2 && f[2].is_array() && !f[2].empty() && f[2][0] == "op")
+                arrivals.push_back(clock.nsecsElapsed());
+        });
+    double spread = 0;
+    bool on = false;
+    for (auto _ : state) {
+        arrivals.clear();
+        clock.start();
+        on = !on;
+        auto done =
+            f.controller->groupOperate(QStringLiteral("gbench"), Json{{"stat", on ? "on" : "off"}});
+        if (!test::runTask(std::move(done)).value_or(false) ||
+            !test::waitUntil([&] { return f.controller->channel().waitingRequests().isEmpty(); },
+                             5s)) {
+            state.SkipWithError("the group operation did not end");
+            return;
+        }
+        if (!arrivals.empty())
+            spread += static_cast<double>(arrivals.back() - arrivals.front()) / 1e6;
+    }
+    state.counters["members"] = members;
+    state.counters["spread_ms"] = benchmark::Counter(spread, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GroupOperateWithSlowReplies)
+    ->Arg(1)
+    ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -179,8 +179,9 @@ TEST_F(ReportsScreens, HistoryFromTheSystemMenu)
     ASSERT_TRUE(onPage("MainPage"));
 }
 
-// A day left by Back before its answer, then the history opened again: the controller answers
-// the two reads in reverse, and the new page shows its own day, not the one left.
+// A day left by Back before its answer, then the history opened again: the new page's read goes
+// out at once, not behind the one left, and when the controller answers the two in order the
+// new page shows its own day, not the one left.
 TEST_F(ReportsScreens, ADayLeftBeforeItsAnswerLeavesTheNextPageItsOwn)
 {
     // Today has the fixture's events, tomorrow none yet.
@@ -199,7 +200,7 @@ TEST_F(ReportsScreens, ADayLeftBeforeItsAnswerLeavesTheNextPageItsOwn)
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "historyRow_0")); }));
 
     // Tomorrow asked, and left while its spinner turns.
-    fixture.fake.reverseNextReplies("data", 2, 1s);
+    fixture.fake.holdReplies("data", "get_history");
     size_t from = fixture.fake.receivedFrames().size();
     ASSERT_TRUE(test::tap(window, test::findItem(page, "forwardArrow")));
     ASSERT_TRUE(waitUntil([&] { return historyFrames(fixture, from).size() == 1; }));
@@ -208,10 +209,13 @@ TEST_F(ReportsScreens, ADayLeftBeforeItsAnswerLeavesTheNextPageItsOwn)
     test::pressKey(window, Qt::Key_Escape);
     ASSERT_TRUE(onPage("MainPage"));
 
-    // Today again, on a new page.
+    // Today again, on a new page: asked at once.
     ASSERT_TRUE(test::tap(window, entry));
     ASSERT_TRUE(onPage("HistoryPage"));
     page = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return historyFrames(fixture, from).size() == 2; }));
+    fixture.fake.releaseHeldReplies();
+    fixture.fake.clearReplyRules();
     ASSERT_TRUE(waitUntil([&] { return !shown(test::findItem(page, "loading")); }, 5s));
     screen.shot(QStringLiteral("history-6-after-a-day-left.png"));
     EXPECT_FALSE(shown(test::findItem(page, "emptyState")));

@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_endpoint.h"
 
+#include <QAbstractSocket>
 #include <QEventLoop>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -154,6 +155,11 @@ void FakeEndpoint::onNewConnection(QWebSocketServer* server)
 {
     while (QWebSocket* socket = server->nextPendingConnection()) {
         socket->setParent(this);
+        // Replies go out as they are made, as the app's own requests do: with Nagle's delay the
+        // second of two quick replies waits for the app's delayed acknowledgement. The server
+        // keeps the connections' TCP sockets as its own children.
+        for (QAbstractSocket* tcp : server->findChildren<QAbstractSocket*>())
+            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const int id = ++_accepted;
         emit connectionAccepted(id);
         if (_acceptThenClose) {
@@ -295,7 +301,11 @@ void FakeEndpoint::handleRequest(Session& session, const Json& inner)
         return;
     }
     FakeBackend::Outcome outcome;
-    if (auto it = _replies.find(commandOf(inner)); it != _replies.end())
+    // A scripted reply that names a sub-command answers the requests of that sub-command alone,
+    // as a controller answers each request with the sub-command it asked.
+    if (auto it = _replies.find(commandOf(inner));
+        it != _replies.end() &&
+        (subOf(inner).empty() || subOf(it->second).empty() || subOf(it->second) == subOf(inner)))
         outcome.reply = it->second;
     else if (findRule(_ngRules, inner))
         outcome.reply = FakeBackend::ngReply(inner);

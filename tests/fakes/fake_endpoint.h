@@ -70,7 +70,8 @@ public:
     void holdReplies(const std::string& command, const std::string& sub = {});
     // Sends what was held, in the order the requests came, and holds no more.
     void releaseHeldReplies();
-    // Answer every request of the command word with this inner frame (replies of an odd shape).
+    // Answer every request of the command word with this inner frame (replies of an odd shape);
+    // one that names a sub-command, every request of that sub-command.
     void setReply(const std::string& command, Json inner) { _replies[command] = std::move(inner); }
     // Hold the replies of the next count requests of the command word and send them in reverse:
     // a controller that answers out of order the requests it has at once. When fewer come within

@@ -8,11 +8,9 @@
 #include "tests/support/run_task.h"
 
 #include <QSignalSpy>
-#include <coroutine>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <list>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -40,6 +38,26 @@ std::vector<std::string> commandWords(const std::vector<Json>& inner)
 bool statusIs(KestilController& c, const char* status)
 {
     return c.loginStatus() == QLatin1String(status);
+}
+
+// How an operation ended: "true", "false", "timeout" or "lost".
+QCoro::Task<std::string> howItEnded(QCoro::Task<bool> task)
+{
+    try {
+        co_return co_await std::move(task) ? "true" : "false";
+    } catch (const LinkLostError&) {
+        co_return "lost";
+    } catch (const ReplyTimeoutError&) {
+        co_return "timeout";
+    }
+}
+
+// The operations started one after the other, in this order.
+template <typename... Start> std::vector<QCoro::Task<bool>> startInOrder(Start... start)
+{
+    std::vector<QCoro::Task<bool>> tasks;
+    (tasks.push_back(start()), ...);
+    return tasks;
 }
 
 class ControllerLink : public ::testing::Test
@@ -545,29 +563,76 @@ TEST_F(ControllerLink, ClassCheckedRequestOfAUserSendsNothing)
     EXPECT_EQ(f.fake.receivedFrames().size(), before);
 }
 
-TEST_F(ControllerLink, RefusedAndMismatchedRepliesGiveTheFailureResult)
+TEST_F(ControllerLink, ARefusedReplyGivesTheFailureResult)
 {
     ASSERT_EQ(f.login(), true);
     f.fake.setNg("scene", "exec");
     EXPECT_EQ(runTask(f.controller->api()->_sendFuncCommand(
                   Json::parse(R"(["scene", ["exec", "scen001"]])"))),
               false);
-    PrintCapture prints;
-    // The controller's word prints escaped: it cannot start a line of its own.
-    f.fake.setReply("data", Json::parse(R"(["data", ["total\nop ERR: forged", {"data": {}}]])"));
-    EXPECT_EQ(runTask(f.controller->api()->_requestFuncData(
-                  Json::parse(R"(["data", ["total_op_time", {"points": ["p001"]}]])"))),
-              Json::object());
-    EXPECT_TRUE(prints.contains(QStringLiteral("Return command mismatch total\\nop ERR: forged")));
 }
 
-// Two requests of one command word are made at once and the controller answers what it has out
-// of order. Requests of one sub-command word go out one at a time, so each gets its own answer;
-// of other sub-commands both are out at once and the sub-command word of a reply picks its
-// request. A reply that names a sub-command no request waits for goes to the oldest of the
-// command word, which finds the mismatch. (One command word without a sub-command: the rooms and
-// the blaster file, Operations.ARoomSaveAfterReadsAnsweredInReverseKeepsEveryRoom.)
-TEST_F(ControllerLink, RepliesOutOfOrderReachTheirOwnRequests)
+// Every request goes out when it is made, whatever else of its kind waits: nothing is held back
+// behind a request without an answer, and nothing is lost without its caller hearing of it.
+TEST_F(ControllerLink, EveryRequestGoesOutWhenItIsMade)
+{
+    ASSERT_EQ(f.login(), true);
+    KestilController& c = *f.controller;
+    const auto lamp = [&] { return c.operate(QStringLiteral("p001"), Json{{"stat", "off"}}); };
+    const auto door = [&] { return c.operate(QStringLiteral("p004"), Json{{"stat", "on"}}); };
+    // g001's three members each get their "op".
+    const auto group = [&] {
+        return c.groupOperate(QStringLiteral("g001"), Json{{"stat", "off"}});
+    };
+    struct Case
+    {
+        const char* name;
+        // The controller holds its answers (released in order) or never gives them (the link
+        // then drops).
+        bool answered;
+        std::function<std::vector<QCoro::Task<bool>>()> start;
+        size_t ops;
+        // What each caller hears: true, or "lost".
+        std::string ends;
+    };
+    const std::vector<Case> cases{
+        {"two devices", true, [&] { return startInOrder(lamp, door); }, 2, "true"},
+        {"a group's three members", true, [&] { return startInOrder(group); }, 3, "true"},
+        {"a device after one without an answer", false, [&] { return startInOrder(lamp, door); }, 2,
+         "lost"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(waitUntil([&] { return statusIs(c, "login"); }, 10s));
+        f.fake.clearReplyRules();
+        if (row.answered)
+            f.fake.holdReplies("op");
+        else
+            f.fake.withholdReplies("op");
+        const size_t from = f.fake.receivedFrames().size();
+        std::vector<QCoro::Task<std::string>> ends;
+        for (QCoro::Task<bool>& task : row.start())
+            ends.push_back(howItEnded(std::move(task)));
+        // All are out before any answer comes.
+        ASSERT_TRUE(waitUntil([&] { return f.innerFramesOf("op", from).size() == row.ops; }, 2s))
+            << f.innerFramesOf("op", from).size() << " sent";
+        if (row.answered)
+            f.fake.releaseHeldReplies();
+        else
+            f.fake.closeAllConnections();
+        for (QCoro::Task<std::string>& end : ends)
+            EXPECT_EQ(runTask(std::move(end), 3s), std::optional<std::string>(row.ends));
+        ASSERT_TRUE(waitUntil([&] { return c.channel().waitingRequests().isEmpty(); }, 3s))
+            << c.channel().waitingRequests().join(", ").toStdString();
+    }
+    f.fake.clearReplyRules();
+}
+
+// The controller answers one command word in the order of the requests: a reply goes to the
+// oldest request waiting for its command word and sub-command word, so requests of other
+// sub-commands may be answered in any order. A reply whose sub-command no request waits for is
+// dropped: it fails no request and the one waiting gets its own answer.
+TEST_F(ControllerLink, EachReplyReachesTheOldestRequestOfItsSubCommand)
 {
     ASSERT_EQ(f.login(), true);
     ApiImpl& api = *f.controller->api();
@@ -589,27 +654,18 @@ TEST_F(ControllerLink, RepliesOutOfOrderReachTheirOwnRequests)
         const char* name;
         Json first, second;
         std::function<void()> rule;
-        // What each request gets: the own answer of which request, or {} (mismatch).
-        Json firstGets, secondGets;
-        // Both are out before either reply comes.
-        bool together;
-        bool mismatch;
+        // Once both are out: a stray reply, or nothing.
+        std::function<void()> meanwhile;
     };
-    const Json none = Json::object();
-    const auto reversed = [this] { f.fake.reverseNextReplies("data", 2, 300ms); };
+    const auto inReverse = [this] { f.fake.reverseNextReplies("data", 2, 2s); };
+    const auto held = [this] { f.fake.holdReplies("data"); };
+    const auto stray = [this] {
+        f.fake.pushToSessions(Json::parse(R"(["data", ["monthly_error_info", {"data": {}}]])"));
+    };
     const std::vector<Case> cases{
-        {"other sub-commands", opTimeP1, errors, reversed, own[opTimeP1.dump()], own[errors.dump()],
-         true, false},
-        {"one sub-command", opTimeP1, opTimeP2, reversed, own[opTimeP1.dump()],
-         own[opTimeP2.dump()], false, false},
-        // The first request's answer is held; the second's names a sub-command nobody asked.
-        {"a sub-command no request waits for", opTimeP1, errors,
-         [&] {
-             f.fake.setReply("data",
-                             Json::parse(R"(["data", ["monthly_error_info", {"data": {}}]])"));
-             f.fake.holdReplies("data", "total_op_time");
-         },
-         none, none, true, true},
+        {"other sub-commands, answered in reverse", opTimeP1, errors, inReverse, [] {}},
+        {"one sub-command, answered in order", opTimeP1, opTimeP2, held, [] {}},
+        {"a reply of a sub-command no request waits for", opTimeP1, errors, held, stray},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -619,86 +675,35 @@ TEST_F(ControllerLink, RepliesOutOfOrderReachTheirOwnRequests)
         const size_t from = f.fake.receivedFrames().size();
         auto first = ask(c.first);
         auto second = ask(c.second);
-        // What went out before either reply came.
-        ASSERT_TRUE(f.fake.waitForFrame([](const Json&) { return true; }, from, 2s));
-        waitUntil([] { return false; }, 100ms);
-        EXPECT_EQ(f.innerFramesReceived(from).size(), c.together ? 2u : 1u);
-        EXPECT_EQ(runTask(std::move(first), 3s), c.firstGets);
+        ASSERT_TRUE(waitUntil([&] { return f.innerFramesReceived(from).size() == 2; }, 2s));
+        c.meanwhile();
         f.fake.releaseHeldReplies();
-        EXPECT_EQ(runTask(std::move(second), 3s), c.secondGets);
-        EXPECT_EQ(prints.contains(QStringLiteral("Return command mismatch monthly_error_info")),
-                  c.mismatch);
+        EXPECT_EQ(runTask(std::move(first), 3s), own[c.first.dump()]);
+        EXPECT_EQ(runTask(std::move(second), 3s), own[c.second.dump()]);
+        EXPECT_FALSE(prints.contains(QStringLiteral("Return command mismatch")));
         EXPECT_TRUE(f.controller->channel().waitingRequests().isEmpty());
     }
     f.fake.clearReplyRules();
 }
 
-namespace {
-
-// Destroys the coroutine of a request where it waits, and keeps its task from touching it again.
-void destroyWhereItWaits(QCoro::Task<Json>&& task)
-{
-    using Awaiter = decltype(std::declval<const QCoro::Task<Json>&>().operator co_await());
-    struct Peek : Awaiter
-    {
-        using Awaiter::mAwaitedCoroutine;
-    };
-    const auto awaiter = task.operator co_await();
-    std::coroutine_handle<> frame = awaiter.*(&Peek::mAwaitedCoroutine);
-    ASSERT_FALSE(frame.done());
-    frame.destroy();
-    // The task would ask the destroyed frame's promise; it is kept, never destroyed.
-    union Parked {
-        Parked() {}
-        ~Parked() {}
-        QCoro::Task<Json> task;
-    };
-    static std::list<Parked> parked;
-    new (&parked.emplace_back().task) QCoro::Task<Json>(std::move(task));
-}
-
-} // namespace
-
-// A request whose coroutine goes while it waits its turn is never sent; one whose coroutine goes
-// while it is out keeps its place until its answer, which goes nowhere: the next of its kind goes
-// out then and gets its own answer.
-TEST_F(ControllerLink, ARequestWhoseCoroutineWentNeitherBlocksNorTakesAnotherAnswer)
+// A stray "group"/"modify" reply while the group list is read is dropped: the list gets its own
+// answer, and the groups the controller holds stay.
+TEST_F(ControllerLink, AStrayReplyLeavesTheListItsOwnAnswer)
 {
     ASSERT_EQ(f.login(), true);
     KestilController& c = *f.controller;
-    const auto read = [&](const char* name) {
-        return c.sendSync(Json::array({"read_json", Json{{"name", name}}}));
-    };
-    const auto dataOf = [](const std::optional<Json>& reply) {
-        return reply ? (*reply)[1]["data"] : Json("none");
-    };
-    const Json blasterFile = f.backend.files()["irblaster.json"];
-    for (const bool out : {false, true}) {
-        SCOPED_TRACE(out ? "gone while out" : "gone while waiting its turn");
-        // The controller answers what it has in reverse.
-        f.fake.reverseNextReplies("read_json", 2, 300ms);
-        const size_t from = f.fake.receivedFrames().size();
-        auto rooms = read("iaq_monitoring_settings.json");
-        auto blaster = read("irblaster.json");
-        ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("read_json"), from, 2s));
-        destroyWhereItWaits(out ? std::move(rooms) : std::move(blaster));
-        if (out) {
-            // The rooms' answer went nowhere; the blaster's read went out after it.
-            EXPECT_EQ(dataOf(runTask(std::move(blaster), 3s)), blasterFile);
-        } else {
-            EXPECT_TRUE(dataOf(runTask(std::move(rooms), 3s)).contains("Living"));
-        }
-        // Nothing is left waiting, and the next read of the kind gets its own answer.
-        EXPECT_EQ(dataOf(runTask(read("applink.json"), 3s)), false);
-        EXPECT_TRUE(c.channel().waitingRequests().isEmpty());
-        const auto frames = f.innerFramesReceived(from);
-        EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
-                                [](const Json& inner) {
-                                    return inner.size() > 1 &&
-                                           json::field(inner[1], "name") == "irblaster.json";
-                                }),
-                  out ? 1 : 0);
-    }
+    const QStringList groups = c.groupIdList();
+    ASSERT_FALSE(groups.isEmpty());
+    f.fake.holdReplies("group", "get_groups");
+    const size_t from = f.fake.receivedFrames().size();
+    auto reload = c.updateGroup();
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("group"), from, 2s));
+    f.fake.pushToSessions(Json::parse(R"(["group", ["modify", {"result": "OK"}]])"));
+    ASSERT_TRUE(waitUntil([&] { return c.channel().waitingRequests().size() == 1; }, 1s));
+    f.fake.releaseHeldReplies();
+    EXPECT_EQ(runTask(std::move(reload), 3s), std::optional<bool>(true));
+    EXPECT_EQ(c.groupIdList(), groups);
+    f.fake.clearReplyRules();
 }
 
 TEST_F(ControllerLink, LogoutSendsLogoutFirst)

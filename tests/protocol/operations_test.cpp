@@ -962,26 +962,6 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
     }
 }
 
-// The rooms and the blaster file are both read with "read_json" and no sub-command: the
-// controller answers them in reverse, each gets its own answer, and a room added after them is
-// saved beside every room the controller holds.
-TEST_F(Operations, ARoomSaveAfterReadsAnsweredInReverseKeepsEveryRoom)
-{
-    ASSERT_TRUE(login());
-    const Json blaster = f.backend.files()["irblaster.json"];
-    f.fake.reverseNextReplies("read_json", 2, 300ms);
-    auto rooms = c().loadRoomIaqData();
-    auto blasters = c().readJsonFile(QStringLiteral("irblaster.json"));
-    EXPECT_EQ(run(std::move(rooms)), parse(R"(["iaq1", "iaq2"])"));
-    EXPECT_EQ(run(std::move(blasters)), blaster);
-    EXPECT_EQ(run(c().addRoomIaq("Attic", parse(R"({"p009": [1, 2]})"))), "iaq3");
-    const Json saved = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
-    std::vector<std::string> names;
-    for (const auto& [room, entries] : saved.items())
-        names.push_back(room);
-    EXPECT_EQ(names, (std::vector<std::string>{"Living", "Bed", "Attic"}));
-}
-
 TEST_F(Operations, AReplyTimeoutReachesTheCaller)
 {
     ASSERT_TRUE(login());

@@ -114,13 +114,13 @@ TEST(SceneScreen, EveryRunShowsItsOwnMessage)
         const ConfigGuard config;
         kestilConfig().replyTimeout = 200ms;
         const size_t from = live.fixture.fake.receivedFrames().size();
-        // Two quick presses: two requests, two messages. The second goes out once the first
-        // has its answer; without one, the link the first timed out on closes under it.
+        // Two quick presses: two requests, both out at once, two messages.
         auto first = screen->executeTask("scen001");
         auto second = screen->executeTask("scen001");
+        ASSERT_TRUE(waitUntil([&] { return live.framesOf("scene", from).size() == 2; }));
         ASSERT_TRUE(runTask(std::move(first)));
         ASSERT_TRUE(runTask(std::move(second)));
-        EXPECT_EQ(live.framesOf("scene", from).size(), c.hook == Hook::NoReply ? 1u : 2u);
+        EXPECT_EQ(live.framesOf("scene", from).size(), 2u);
         const QString expected = ksys().getWord(c.word) + ": Good Morning";
         EXPECT_EQ(ui.messages, (std::vector<QString>{expected, expected}));
     }
