@@ -290,6 +290,7 @@ public:
     QCoro::Task<bool> isLatest() { return _files.isLatest(); }
     QCoro::Task<QString> checkUpdate() { return _files.checkUpdate(); }
     QCoro::Task<Json> readJsonFile(QString name) { return _files.readJsonFile(std::move(name)); }
+    QCoro::Task<std::optional<Json>> readBlasterFile() { return _files.readBlasterFile(); }
 
     QCoro::Task<QStringList> loadRoomIaqData() { return _rooms.loadRoomIaqData(); }
     QStringList roomIaqList() const { return _rooms.roomIaqList(); }

@@ -962,6 +962,52 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
     }
 }
 
+// The blasters are taken only from an answer in the blaster file's shape: another file's answer
+// is no "no blaster registered", but not read. A file never saved, or saved empty, holds none.
+TEST_F(Operations, TheBlastersAreTakenOnlyFromTheBlasterFilesShape)
+{
+    ASSERT_TRUE(login());
+    const Json blaster = f.backend.files()["irblaster.json"];
+    const Json rooms = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    const auto answer = [](Json data) { return Json::array({"read_json", {{"data", data}}}); };
+    const Json notRead = "not read";
+    const Json odd = parse(R"({"02:00:00:00:10:09": {"mac": "02:00:00:00:10:09"}, "z": 1})");
+    struct Case
+    {
+        const char* name;
+        Json reply;
+        Json read;
+    };
+    const std::vector<Case> cases{
+        {"the blaster file", answer(blaster), blaster},
+        {"a file never saved", Json::array({"read_json"}), Json::object()},
+        {"no data", Json::array({"read_json", Json::object()}), Json::object()},
+        {"no blasters", answer(Json::object()), Json::object()},
+        // Kept whole: the page judges each blaster on its own.
+        {"a member of another type beside a blaster", answer(odd), odd},
+        {"the rooms file", answer(rooms), notRead},
+        {"a room without points", answer(parse(R"({"Hall": []})")), notRead},
+        {"a list", answer(Json::array({blaster})), notRead},
+        {"a number", answer(3), notRead},
+        {"a text", answer("02:00:00:00:10:01"), notRead},
+        {"an answer that is no map", Json::array({"read_json", Json::array({blaster})}), notRead},
+        {"refused", parse(R"(["read_json", {"result": "NG"}])"), notRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.fake.setReply("read_json", c.reply);
+        expectCall(
+            c.name,
+            [&](auto& k) {
+                const auto read = runTask(k.readBlasterFile(), 5s);
+                EXPECT_TRUE(read.has_value()) << "the read did not finish";
+                return read && *read ? **read : notRead;
+            },
+            c.read, parse(R"(["read_json", {"name": "irblaster.json"}])"));
+        f.fake.clearReplyRules();
+    }
+}
+
 // The rooms and the blaster file are both read with "read_json" and no sub-command: the
 // controller answers them in reverse, each gets its own answer, and a room added after them is
 // saved beside every room the controller holds.
