@@ -937,11 +937,16 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
         {"an answer that is no map", Json::array({"read_json", Json::array({"Living"})}),
          std::nullopt},
     };
+    using Read = RoomOperations::RoomsRead;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.backend.files()[file] = rooms;
         f.fake.setReply("read_json", c.reply);
+        // Every read tells the pages what the rooms are now.
+        QSignalSpy shown(&this->c(), &KestilController::roomsChanged);
         EXPECT_EQ(run(this->c().loadRoomIaqData()), toJson(c.ids.value_or(QStringList())));
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(this->c().roomsRead(), c.ids ? Read::Read : Read::NotRead);
         f.fake.clearReplyRules();
         if (c.ids) {
             const Json added = run(this->c().addRoomIaq("Attic", Json::object()));
@@ -1117,10 +1122,14 @@ TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
         return waitUntil([&] { return c().loginStatus() != QLatin1String("login"); }) &&
                waitUntil([&] { return c().loginStatus() == QLatin1String("login"); });
     };
+    using Read = RoomOperations::RoomsRead;
+    EXPECT_EQ(c().roomsRead(), Read::NotAsked);
     kestilConfig().replyTimeout = 100ms;
     f.fake.withholdReplies("read_json");
     size_t from = mark();
     EXPECT_EQ(runTask(outcome(c().loadRoomIaqData()), 5s), std::optional<std::string>("timeout"));
+    // None read yet: the pages say they could not be read.
+    EXPECT_EQ(c().roomsRead(), Read::NotRead);
     ASSERT_TRUE(backAfterItsTimeout());
     // The read made at this login gets no answer either, and its timeout closes the link too.
     ASSERT_TRUE(f.fake.waitForFrame(fake::FakeEndpoint::command("read_json"), from + 1, 2s));
@@ -1133,4 +1142,11 @@ TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
     from = mark();
     EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
     EXPECT_EQ(reads(from), 1);
+    EXPECT_EQ(c().roomsRead(), Read::Read);
+    // Rooms read before stay through a read without an answer.
+    kestilConfig().replyTimeout = 100ms;
+    f.fake.withholdReplies("read_json");
+    EXPECT_EQ(runTask(outcome(c().loadRoomIaqData()), 5s), std::optional<std::string>("timeout"));
+    EXPECT_EQ(c().roomsRead(), Read::Read);
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
 }
