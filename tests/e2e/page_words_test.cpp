@@ -396,36 +396,38 @@ class UnansweredTwice : public PageWords, public ::testing::WithParamInterface<N
 
 } // namespace
 
-// The reply timeout closes the link and the new login reads again; that read gets no answer
-// either: it is not sent a third time by itself, however the link comes back, so the link is not
-// lost at every timeout. The page still says so, and the person's next read goes out.
+// A read the controller never answers: its link is lost under it (as its reply timeout loses
+// it) and the new login reads again; that read gets no answer either. It is not sent a third time
+// by itself, however the link comes back, so the link is not lost at every timeout. The page
+// still says so, and the person's next read goes out. Every step waits on what the app and the
+// fake do, so a slower build comes to the same verdict.
 TEST_P(UnansweredTwice, IsNotSentAThirdTimeByItselfButWhenThePersonAsks)
 {
     const NeverAnswered& c = GetParam();
     ASSERT_TRUE(test::activate(window));
     ASSERT_TRUE((this->*c.open)());
-    kestilConfig().replyTimeout = 400ms;
     fixture.fake.withholdReplies(c.command, c.sub);
     const size_t from = fixture.fake.receivedFrames().size();
     const auto asked = [&] { return fixture.innerFramesOf(c.command, c.sub, from).size(); };
-    const auto loggedIn = [&] { return controller->loginStatus() == QLatin1String("login"); };
+    const auto sent = [&](size_t reads) {
+        return waitUntil([&] { return asked() == reads; }, 10s);
+    };
 
     ASSERT_TRUE((this->*c.read)());
-    ASSERT_TRUE(waitUntil([&] { return asked() == 2; }, 10s)) << asked() << " sent";
-    // The second timeout closes the link once more; after the next login nothing goes out
-    // through several reply timeouts.
-    ASSERT_TRUE(waitUntil([&] { return !loggedIn(); }, 5s));
-    ASSERT_TRUE(waitUntil(loggedIn, 10s));
-    settle(2s);
+    ASSERT_TRUE(sent(1)) << asked() << " sent";
+    ASSERT_TRUE(lostAndBack());
+    // Read again at the new login, and lost with the link once more.
+    ASSERT_TRUE(sent(2)) << asked() << " sent";
+    ASSERT_TRUE(lostAndBack());
+    ASSERT_TRUE(allSent());
     EXPECT_EQ(asked(), 2u);
-    EXPECT_TRUE(loggedIn());
     if (c.told) {
         EXPECT_EQ((this->*c.told)().toStdString(), w("connection_timeout").toStdString());
     }
     screen.shot(QStringLiteral("words-unanswered-twice-%1.png").arg(QLatin1String(c.name)));
 
     ASSERT_TRUE((this->*c.ask)());
-    EXPECT_TRUE(waitUntil([&] { return asked() == 3; }, 5s)) << asked() << " sent";
+    EXPECT_TRUE(sent(3)) << asked() << " sent";
     fixture.fake.clearReplyRules();
     controller->logout();
 }
