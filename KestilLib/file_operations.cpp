@@ -5,6 +5,8 @@
 #include "KestilLib/kestil_log.h"
 #include "KestilLib/operation_shapes.h"
 
+#include <algorithm>
+
 namespace kestil {
 
 QCoro::Task<bool> FileOperations::update()
@@ -41,6 +43,37 @@ QCoro::Task<Json> FileOperations::readJsonFile(QString name)
     Json frame = Json::array({"read_json", Json{{"name", str(name)}}});
     const Json payload = co_await _api._requestData(std::move(frame));
     co_return json::field(payload, "data");
+}
+
+QCoro::Task<std::optional<Json>> FileOperations::readBlasterFile()
+{
+    Json frame = Json::array({"read_json", Json{{"name", str(blasterFileName())}}});
+    const std::optional<Json> payload = co_await _api.requestPayload(std::move(frame));
+    if (!payload)
+        co_return std::nullopt;
+    const std::optional<Json> file = fileOf(*payload);
+    // A file never saved: no blaster registered.
+    if (file && file->is_null())
+        co_return Json::object();
+    if (!file || !isBlasterFile(*file)) {
+        qCWarning(lcCore).noquote() << blasterFileName() << "answered without its file's shape";
+        co_return std::nullopt;
+    }
+    co_return *file;
+}
+
+std::optional<Json> FileOperations::fileOf(const Json& payload)
+{
+    if (!payload.is_null() && !payload.is_object())
+        return std::nullopt;
+    return json::field(payload, "data");
+}
+
+bool FileOperations::isBlasterFile(const Json& file)
+{
+    return file.is_object() &&
+           (file.empty() || std::any_of(file.begin(), file.end(),
+                                        [](const Json& blaster) { return blaster.is_object(); }));
 }
 
 QCoro::Task<bool> FileOperations::saveJsonFile(QString name, Json data)

@@ -40,6 +40,8 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
         if (status == QLatin1String("login"))
             readRoomsAgain();
     });
+    // Whoever read the rooms, every page showing them follows.
+    _rooms.onRoomsShown([this] { Q_EMIT roomsChanged(); });
 }
 
 void KestilController::takeUnanswered(const QString& command)
@@ -53,11 +55,9 @@ void KestilController::takeUnanswered(const QString& command)
 
 QCoro::Task<void> KestilController::readRoomsAgain()
 {
-    // Whichever page is open, the rooms are read once, here.
-    QPointer<KestilController> self(this);
+    // Whichever page is open, the rooms are read once, here; the read tells the pages.
     try {
-        if (co_await _rooms.readAgainIfDue() && self)
-            Q_EMIT roomsChanged();
+        co_await _rooms.readAgainIfDue();
     } catch (const ReplyTimeoutError&) {
         // Read again at the next login, unless no read was answered twice in a row.
     }

@@ -290,8 +290,10 @@ public:
     QCoro::Task<bool> isLatest() { return _files.isLatest(); }
     QCoro::Task<QString> checkUpdate() { return _files.checkUpdate(); }
     QCoro::Task<Json> readJsonFile(QString name) { return _files.readJsonFile(std::move(name)); }
+    QCoro::Task<std::optional<Json>> readBlasterFile() { return _files.readBlasterFile(); }
 
     QCoro::Task<QStringList> loadRoomIaqData() { return _rooms.loadRoomIaqData(); }
+    RoomOperations::RoomsRead roomsRead() const { return _rooms.roomsRead(); }
     QStringList roomIaqList() const { return _rooms.roomIaqList(); }
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _rooms.roomIaqData(id); }
     QCoro::Task<RoomChange> addRoomIaq(QString name, Json data)
@@ -330,7 +332,7 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
-    // The rooms were read again at a login after a room request got no answer.
+    // The rooms were read (or came to nothing): the ids may name other rooms, or none.
     void roomsChanged();
     // A request of that command word ended without an answer: a list of its records shows what
     // the controller holds only once read again after the next login. The scenes are: the next

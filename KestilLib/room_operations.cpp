@@ -54,6 +54,9 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
         if (alive) {
             _readAgain = true;
             ++_unansweredReads;
+            // Rooms read before are kept as they were; none read yet are now said to be unread.
+            if (_read == RoomsRead::NotAsked)
+                setRead(RoomsRead::NotRead, false);
         }
         throw;
     }
@@ -67,24 +70,33 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
         // Not sent as the link had just gone: the next login reads them.
         if (!_api.channel().isOpen())
             _readAgain = true;
+        setRead(RoomsRead::NotRead, true);
         co_return QStringList();
     }
     _unansweredReads = 0;
-    // An answer without "data" is a file never saved: no rooms yet, and rooms may be created.
-    const Json& file = json::field(*payload, "data");
-    const bool neverSaved = (payload->is_null() || payload->is_object()) && file.is_null();
-    if (!neverSaved && !RoomIaqStore::isRoomsFile(file)) {
+    // A file never saved (null) is no rooms yet, and rooms may be created.
+    const std::optional<Json> file = FileOperations::fileOf(*payload);
+    if (!file || (!file->is_null() && !RoomIaqStore::isRoomsFile(*file))) {
         // Not the rooms (another file's answer, a payload of another kind): not read, as after
         // an unanswered read. A save built on it would replace the rooms the controller holds.
         qCWarning(lcCore).noquote() << iaqFileName() << "answered without the rooms file's shape";
         _iaqRooms.reset();
         _iaqLoaded = false;
         _readAgain = true;
+        setRead(RoomsRead::NotRead, true);
         co_return QStringList();
     }
-    _iaqRooms.load(file, _api.pointIdList());
+    _iaqRooms.load(*file, _api.pointIdList());
     _iaqLoaded = true;
+    setRead(RoomsRead::Read, true);
     co_return _iaqRooms.ids();
+}
+
+void RoomOperations::setRead(RoomsRead read, bool reloaded)
+{
+    const bool changed = std::exchange(_read, read) != read;
+    if ((changed || reloaded) && _roomsShown)
+        _roomsShown();
 }
 
 QCoro::Task<bool> RoomOperations::saveRoomIaqData()
@@ -106,16 +118,15 @@ QCoro::Task<bool> RoomOperations::saveRoomIaqData()
     }
 }
 
-QCoro::Task<bool> RoomOperations::readAgainIfDue()
+QCoro::Task<void> RoomOperations::readAgainIfDue()
 {
     // A read that got no answer twice in a row is not made again by itself: its reply timeout
     // closes the link, so a controller that never answers it would lose the link at every login.
-    // The rooms list reads it when the person opens it.
+    // The person's next read still goes out: the rooms list reads them as it opens on rooms not
+    // read, and whenever a room editor closes.
     if (_unansweredReads >= 2 || !std::exchange(_readAgain, false))
-        co_return false;
-    QPointer<ApiImpl> alive(&_api);
+        co_return;
     co_await loadRoomIaqData();
-    co_return !alive.isNull() && _iaqLoaded;
 }
 
 QCoro::Task<RoomChange> RoomOperations::addRoomIaq(QString name, Json data)

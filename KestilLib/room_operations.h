@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,21 @@ public:
     RoomOperations(const RoomOperations&) = delete;
     RoomOperations& operator=(const RoomOperations&) = delete;
 
+    // What the rooms held are: none asked for yet, the file as last read, or none since a read
+    // came to nothing (refused, another file's answer, not sent, or no answer before any read).
+    // An unanswered read keeps rooms read before.
+    enum class RoomsRead
+    {
+        NotAsked,
+        Read,
+        NotRead
+    };
+
+    // Rebuilds the rooms from the file: what the controller no longer lists goes.
     QCoro::Task<QStringList> loadRoomIaqData();
+    RoomsRead roomsRead() const { return _read; }
+    // Called once a read rebuilt the rooms held, or changed what they are: pages show them anew.
+    void onRoomsShown(std::function<void()> shown) { _roomsShown = std::move(shown); }
     QStringList roomIaqList() const { return _iaqRooms.ids(); }
     // The held record itself; null when the id is not held.
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _iaqRooms.find(id); }
@@ -31,15 +46,17 @@ public:
     QCoro::Task<RoomChange> deleteRoomIaq(QString id);
     QCoro::Task<bool> saveRoomIaqData();
     // After a room request that got no answer (a read, a save, a deletion), the rooms are read
-    // again once, at the next login: true when that read was due and ended with the rooms read.
-    // Until then no change writes the file, which the controller may hold otherwise. Not after
-    // two reads in a row without an answer, until a read is answered.
-    QCoro::Task<bool> readAgainIfDue();
+    // again once, at the next login. Until then no change writes the file, which the controller
+    // may hold otherwise. Not after two reads in a row without an answer, until a read is
+    // answered.
+    QCoro::Task<void> readAgainIfDue();
     static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
 
 private:
     // The "usage" of a held point; null when the point is not held.
     Json pointUsage(const QString& id) const;
+    // Tells the pages when the rooms were rebuilt or `read` is news.
+    void setRead(RoomsRead read, bool reloaded);
 
     ApiImpl& _api;
     FileOperations& _files;
@@ -48,6 +65,8 @@ private:
     bool _readAgain = false;
     // Reads in a row that got no answer.
     int _unansweredReads = 0;
+    RoomsRead _read = RoomsRead::NotAsked;
+    std::function<void()> _roomsShown;
 };
 
 } // namespace kestil

@@ -16,13 +16,23 @@ namespace kestil {
 
 namespace {
 
-const QString kBlasterFile = QStringLiteral("irblaster.json");
 // The read got no answer: the controller may well hold a blaster.
 const char* const kNoAnswer = "irblaster.json: no answer";
+// Refused, or answered with something that is no blaster file (another file's answer): nothing
+// is known of the blasters either.
+const char* const kNotRead = "irblaster.json: not read";
 
 QString text(const Json& json)
 {
     return QString::fromStdString(json.dump());
+}
+
+// The word of a blaster read that failed with this error text; "" for none.
+QString blasterFailureWord(const QString& error)
+{
+    if (error == QLatin1String(kNotRead))
+        return QStringLiteral("irblaster_unreadable");
+    return readFailureWordKey(error);
 }
 
 } // namespace
@@ -43,8 +53,15 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     // Once per page: a refresh of the rows does not read the file again, but a read that got
     // no answer (or could not be sent) is made again at the next login.
     _blasterRequest->run();
-    readAgainAtLogin(currentController(), this, pageRead(_blasterRequest),
-                     [this] { _blasterRequest->run(); });
+    // A read that came to nothing is made again too, but only one without an answer counts
+    // towards the reads not made again by themselves.
+    const QPointer<FutureProvider> request(_blasterRequest);
+    const PageRead read{pageRead(_blasterRequest).count, [request] {
+                            return request && !request->loading()
+                                       ? blasterFailureWord(request->error())
+                                       : QString();
+                        }};
+    readAgainAtLogin(currentController(), this, read, [this] { _blasterRequest->run(); });
 }
 
 QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)
@@ -59,17 +76,20 @@ QCoro::Task<QVariant> DeviceSettingPageModel::readBlasters()
 {
     KestilController* controller = currentController();
     requireLogin(controller);
-    Json map;
+    QPointer<KestilController> alive(controller);
+    std::optional<Json> map;
     try {
-        map = co_await controller->readJsonFile(kBlasterFile);
+        map = co_await controller->readBlasterFile();
     } catch (const ReplyTimeoutError&) {
         throw RequestFailure(kNoAnswer);
     }
-    if (!map.is_object())
-        throw RequestFailure("irblaster.json holds no object");
+    if (!map && !mayAsk(alive))
+        throw NotSentFailure();
+    if (!map)
+        throw RequestFailure(kNotRead);
     // As JSON text: a QVariantMap would lose the file's order, which says which of two blasters
     // of one name is listed.
-    co_return QVariant(text(map));
+    co_return QVariant(text(*map));
 }
 
 void DeviceSettingPageModel::takeRequestState()
@@ -130,21 +150,18 @@ QCoro::Task<void> DeviceSettingPageModel::openTask(int row)
         Navigator::instance().push(Routes::editDevice(id));
         co_return;
     }
-    // The rows judge by the blaster read: while it runs they wait for it, and one that got no
-    // answer (or was not sent) is made again by the tap once it can go out. The wait only reads:
-    // the page may be left under it.
+    // The rows judge by the blaster read: while it runs they wait for it, and one that failed
+    // (no answer, not sent, not read) is made again by the tap once it can go out. The wait only
+    // reads: the page may be left under it.
     const auto unread = [this] {
-        const QString error = _blasterRequest->error();
-        return !_blasterRequest->loading() &&
-               (error == QLatin1String(kNoAnswer) || error == NotSentFailure().what());
+        return !_blasterRequest->loading() && !_blasterRequest->error().isEmpty();
     };
     if (unread() && mayAsk(controller))
         _blasterRequest->run();
     if (_blasterRequest->loading())
         co_await run(blastersSettled(_blasterRequest), {.waiting = true, .leavable = true});
-    const QString error = _blasterRequest->error();
     if (unread()) {
-        co_await ConfDialog::error(this, readFailureWordKey(error));
+        co_await ConfDialog::error(this, blasterFailureWord(_blasterRequest->error()));
         co_return;
     }
     if (!hasUsableBlaster(_blasters)) {
@@ -166,17 +183,20 @@ QCoro::Task<void> DeviceSettingPageModel::addTask()
         co_return;
     _adding = true;
     KestilController* controller = currentController();
-    QCoro::Task<Json> request = controller ? controller->readJsonFile(kBlasterFile) : ready(Json());
-    co_await run(std::move(request), [this](std::optional<Json> map) -> QCoro::Task<void> {
+    using Read = std::optional<Json>;
+    QCoro::Task<Read> request = controller ? controller->readBlasterFile() : ready(Read());
+    co_await run(std::move(request), [this](std::optional<Read> answer) -> QCoro::Task<void> {
         _adding = false;
         // The editor needs a blaster it can work with; without one it would open empty.
-        if (!map) {
+        if (!answer) {
             co_await ConfDialog::error(this, QStringLiteral("connection_timeout"));
             co_return;
         }
-        if (!hasUsableBlaster(*map)) {
-            co_await ConfDialog::error(
-                this, failureWordKey(currentController(), QStringLiteral("no_irblaster_reg")));
+        const Read& map = *answer;
+        if (!map || !hasUsableBlaster(*map)) {
+            const QString word =
+                map ? QStringLiteral("no_irblaster_reg") : QStringLiteral("irblaster_unreadable");
+            co_await ConfDialog::error(this, failureWordKey(currentController(), word));
             co_return;
         }
         Navigator::instance().push(Routes::editIrDevice(text(*map)));

@@ -39,7 +39,8 @@ public:
     QCoro::Task<void> openTask(int row);
     QCoro::Task<void> addTask();
 
-    // "irblaster.json" as the page takes it: an object, else a failure.
+    // "irblaster.json" as the page takes it: its blasters, {} when never saved; a failure when
+    // not sent, without an answer, or not read (refused, or no blaster file's shape).
     static QCoro::Task<QVariant> readBlasters();
     // A map the IR device editor can open with: one usable blaster at least.
     static bool hasUsableBlaster(const Json& blasters);

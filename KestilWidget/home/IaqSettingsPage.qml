@@ -4,7 +4,8 @@ import Kestil.Shell
 import Kestil.Controls
 import Kestil.Home
 
-// The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one.
+// The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one;
+// rooms that could not be read are said so.
 IaqSettingsPageModel {
     id: page
 
@@ -27,8 +28,21 @@ IaqSettingsPageModel {
             }
         }
     }
+    // Rooms not read are no empty list: only why there is none.
+    Text {
+        objectName: "roomsUnread"
+        anchors.centerIn: parent
+        visible: page.unread
+        width: Math.min(implicitWidth, parent.width - 20)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        text: Ksys.word("iaq_unread", Ksys.wordRevision)
+        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
+        color: KestilColors.fontBlack
+    }
     Flickable {
         objectName: "roomList"
+        visible: !page.unread
         anchors.top: titleBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -15,13 +15,24 @@ IaqSettingsPageModel::IaqSettingsPageModel(QQuickItem* parent)
     KestilController* controller = currentController();
     if (controller) {
         _roomIds = controller->roomIaqList();
-        // The controller reads the rooms again after a room request got no answer.
+        // Whoever read the rooms (this page, the controller at a login), the list shows them.
         connect(controller, &KestilController::roomsChanged, this, [this, controller] {
             _roomIds = controller->roomIaqList();
             Q_EMIT roomsChanged();
         });
     }
     connect(_refresh, &StateProvider::valueChanged, this, [this] { run(reload()); });
+    connect(this, &IaqSettingsPageModel::loadingChanged, this,
+            &IaqSettingsPageModel::unreadChanged);
+    connect(this, &IaqSettingsPageModel::roomsChanged, this, &IaqSettingsPageModel::unreadChanged);
+    if (controller && controller->roomsRead() != RoomOperations::RoomsRead::Read)
+        run(reload());
+}
+
+bool IaqSettingsPageModel::unread() const
+{
+    KestilController* controller = currentController();
+    return !_loading && controller && controller->roomsRead() == RoomOperations::RoomsRead::NotRead;
 }
 
 QStringList IaqSettingsPageModel::roomNames() const
@@ -44,9 +55,9 @@ QCoro::Task<void> IaqSettingsPageModel::reload()
     QPointer<IaqSettingsPageModel> self(this);
     if (++_loading == 1)
         Q_EMIT loadingChanged();
-    // No answer (the reply timeout) keeps the list as it was.
+    // No answer (the reply timeout) keeps the list as it was; an answer was shown as it came.
     co_await run(std::move(request), [this](std::optional<QStringList> ids) {
-        if (!ids)
+        if (!ids || *ids == _roomIds)
             return;
         _roomIds = *ids;
         Q_EMIT roomsChanged();

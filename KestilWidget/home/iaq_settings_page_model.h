@@ -21,12 +21,16 @@ class IaqSettingsPageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList roomNames READ roomNames NOTIFY roomsChanged)
     // A reload of the file is under way.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The rooms could not be read (and no read is under way): the card says so.
+    Q_PROPERTY(bool unread READ unread NOTIFY unreadChanged)
 public:
+    // Opening on rooms not read reads them again.
     explicit IaqSettingsPageModel(QQuickItem* parent = nullptr);
     IntProvider* refresh() const { return _refresh; }
     QStringList roomIds() const { return _roomIds; }
     QStringList roomNames() const;
     bool loading() const { return _loading; }
+    bool unread() const;
 
     // The room editor for a new room, or for the room at that row.
     Q_INVOKABLE void add();
@@ -36,6 +40,7 @@ public:
 Q_SIGNALS:
     void roomsChanged();
     void loadingChanged();
+    void unreadChanged();
 
 private:
     IntProvider* _refresh;

@@ -119,18 +119,28 @@ QStringList IaqTileModel::tileRooms()
     return ids;
 }
 
-IaqTileRooms::IaqTileRooms(QObject* parent) : QObject(parent), _ids(IaqTileModel::tileRooms())
+IaqTileRooms::IaqTileRooms(QObject* parent)
+    : QObject(parent), _ids(IaqTileModel::tileRooms()), _unread(roomsUnread())
 {
     if (KestilController* controller = KestilScreen::currentController())
         connect(controller, &KestilController::roomsChanged, this, &IaqTileRooms::reload);
 }
 
+bool IaqTileRooms::roomsUnread()
+{
+    KestilController* controller = KestilScreen::currentController();
+    return controller && controller->isAvailable(QStringLiteral("iaq_mon")) &&
+           controller->roomsRead() == RoomOperations::RoomsRead::NotRead;
+}
+
 void IaqTileRooms::reload()
 {
     const QStringList ids = IaqTileModel::tileRooms();
-    if (ids == _ids)
+    const bool unread = roomsUnread();
+    if (ids == _ids && unread == _unread)
         return;
     _ids = ids;
+    _unread = unread;
     Q_EMIT roomIdsChanged();
 }
 

@@ -67,22 +67,29 @@ private:
 };
 
 // The dashboard's hook: the room ids that get a tile (see IaqTileModel::tileRooms), read again
-// by reload().
+// by reload() and whenever the rooms were read.
 class IaqTileRooms : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList roomIds READ roomIds NOTIFY roomIdsChanged)
+    // "iaq_mon" is offered and the rooms could not be read: the section says so.
+    Q_PROPERTY(bool unread READ unread NOTIFY roomIdsChanged)
 public:
     explicit IaqTileRooms(QObject* parent = nullptr);
     QStringList roomIds() const { return _ids; }
+    bool unread() const { return _unread; }
     Q_INVOKABLE void reload();
+
+    // Whether the dashboard says the rooms could not be read (see unread).
+    static bool roomsUnread();
 
 Q_SIGNALS:
     void roomIdsChanged();
 
 private:
     QStringList _ids;
+    bool _unread = false;
 };
 
 } // namespace kestil

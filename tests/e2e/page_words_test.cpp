@@ -13,6 +13,7 @@
 #include "tests/e2e/signed_in_app.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/ir_service.h"
+#include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
@@ -70,7 +71,9 @@ protected:
             Json::parse(R"({"name": "Away", "icon": "Leave.png", "owner": "Admin", "action": {}})");
         ASSERT_TRUE(runTask(controller->updateScene()).value_or(false));
         fixture.backend.setUpdateAvailable(true);
-        ASSERT_FALSE(runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
+        if (readRooms) {
+            ASSERT_FALSE(runTask(controller->loadRoomIaqData()).value_or(QStringList()).isEmpty());
+        }
         kestilConfig().readyLossRetryDelay = 500ms;
         kestilConfig().closedAttemptRetryDelay = 500ms;
         kestilConfig().failedAttemptRetryDelay = 500ms;
@@ -240,7 +243,26 @@ public:
     }
     bool co2Again() { return co2Row() && co2Row(); }
 
+    // The link lost under the request that went out last, as its reply timeout would lose it,
+    // and the app logged in again by itself.
+    bool lostAndBack()
+    {
+        const int accepted = fixture.fake.acceptedConnections();
+        fixture.fake.closeAllConnections();
+        return waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login");
+            },
+            20s);
+    }
+    // Whatever the app sent by itself at its login has reached the fake: a request made now goes
+    // out after it, and is answered.
+    bool allSent() { return runTask(controller->checkUpdate(), 10s).has_value(); }
+
 protected:
+    // The rooms read at sign-in, as the login page reads them.
+    bool readRooms = true;
     QQuickItem* page = nullptr;
     QQuickItem* tile = nullptr;
     QString shotName;
@@ -374,42 +396,108 @@ class UnansweredTwice : public PageWords, public ::testing::WithParamInterface<N
 
 } // namespace
 
-// The reply timeout closes the link and the new login reads again; that read gets no answer
-// either: it is not sent a third time by itself, however the link comes back, so the link is not
-// lost at every timeout. The page still says so, and the person's next read goes out.
+// A read the controller never answers: its link is lost under it (as its reply timeout loses
+// it) and the new login reads again; that read gets no answer either. It is not sent a third time
+// by itself, however the link comes back, so the link is not lost at every timeout. The page
+// still says so, and the person's next read goes out. Every step waits on what the app and the
+// fake do, so a slower build comes to the same verdict.
 TEST_P(UnansweredTwice, IsNotSentAThirdTimeByItselfButWhenThePersonAsks)
 {
     const NeverAnswered& c = GetParam();
     ASSERT_TRUE(test::activate(window));
     ASSERT_TRUE((this->*c.open)());
-    kestilConfig().replyTimeout = 400ms;
     fixture.fake.withholdReplies(c.command, c.sub);
     const size_t from = fixture.fake.receivedFrames().size();
     const auto asked = [&] { return fixture.innerFramesOf(c.command, c.sub, from).size(); };
-    const auto loggedIn = [&] { return controller->loginStatus() == QLatin1String("login"); };
+    const auto sent = [&](size_t reads) {
+        return waitUntil([&] { return asked() == reads; }, 10s);
+    };
 
     ASSERT_TRUE((this->*c.read)());
-    ASSERT_TRUE(waitUntil([&] { return asked() == 2; }, 10s)) << asked() << " sent";
-    // The second timeout closes the link once more; after the next login nothing goes out
-    // through several reply timeouts.
-    ASSERT_TRUE(waitUntil([&] { return !loggedIn(); }, 5s));
-    ASSERT_TRUE(waitUntil(loggedIn, 10s));
-    settle(2s);
+    ASSERT_TRUE(sent(1)) << asked() << " sent";
+    ASSERT_TRUE(lostAndBack());
+    // Read again at the new login, and lost with the link once more.
+    ASSERT_TRUE(sent(2)) << asked() << " sent";
+    ASSERT_TRUE(lostAndBack());
+    ASSERT_TRUE(allSent());
     EXPECT_EQ(asked(), 2u);
-    EXPECT_TRUE(loggedIn());
     if (c.told) {
         EXPECT_EQ((this->*c.told)().toStdString(), w("connection_timeout").toStdString());
     }
     screen.shot(QStringLiteral("words-unanswered-twice-%1.png").arg(QLatin1String(c.name)));
 
     ASSERT_TRUE((this->*c.ask)());
-    EXPECT_TRUE(waitUntil([&] { return asked() == 3; }, 5s)) << asked() << " sent";
+    EXPECT_TRUE(sent(3)) << asked() << " sent";
     fixture.fake.clearReplyRules();
     controller->logout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, UnansweredTwice, ::testing::ValuesIn(neverAnswered),
                          test::dashedCaseName<NeverAnswered>);
+
+namespace {
+
+// The rooms not read at sign-in: the login page's read of them gets no answer, and neither does
+// the one the app makes itself at the next login.
+class RoomsUnanswered : public PageWords
+{
+public:
+    RoomsUnanswered() { readRooms = false; }
+};
+
+} // namespace
+
+// Rooms that could not be read are said so on the Home tab and on the rooms list, where both
+// showed nothing; the list opened reads them again, and shows them once answered.
+TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
+{
+    ASSERT_TRUE(test::activate(window));
+    fixture.fake.withholdReplies("read_json");
+    const size_t from = fixture.fake.receivedFrames().size();
+    const auto asked = [&] { return fixture.innerFramesOf("read_json", from).size(); };
+    const auto sent = [&](size_t reads) {
+        return waitUntil([&] { return asked() == reads; }, 10s);
+    };
+    // As the login page reads them once signed in; the link is lost under that read and under
+    // the one made at the next login.
+    auto signInRead = test::outcome(controller->loadRoomIaqData());
+    ASSERT_TRUE(sent(1));
+    ASSERT_TRUE(lostAndBack());
+    EXPECT_EQ(runTask(std::move(signInRead), 5s), std::optional<std::string>("lost"));
+    ASSERT_TRUE(sent(2));
+    ASSERT_TRUE(lostAndBack());
+    ASSERT_TRUE(allSent());
+    ASSERT_EQ(asked(), 2u);
+
+    QQuickItem* main = freshMain();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(drawn("roomsUnread").toStdString(), w("iaq_unread").toStdString());
+    EXPECT_FALSE(findItem(main, "iaqTile_iaq1"));
+    screen.shot(QStringLiteral("words-rooms-unread-1-home.png"));
+
+    // Opened, the list reads them again; that read gets no answer either.
+    ASSERT_TRUE(openMenu("entry_iaq_room_set", "IaqSettingsPage"));
+    ASSERT_TRUE(sent(3));
+    ASSERT_TRUE(lostAndBack());
+    EXPECT_EQ(drawn("roomsUnread").toStdString(), w("iaq_unread").toStdString());
+    EXPECT_FALSE(findItem(page, "room_0"));
+    screen.shot(QStringLiteral("words-rooms-unread-2-list.png"));
+
+    // Answered: the list opened again shows the rooms, and so does the Home tab.
+    fixture.fake.clearReplyRules();
+    ASSERT_TRUE(openMenu("entry_iaq_room_set", "IaqSettingsPage"));
+    ASSERT_TRUE(sent(4));
+    QQuickItem* bed = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(bed = findItem(page, "room_1")); }, 5s));
+    EXPECT_EQ(bed->property("name").toString().toStdString(), "Bed");
+    EXPECT_FALSE(shown(findItem(page, "roomsUnread")));
+    main = freshMain();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(waitUntil([&] { return shown(findItem(main, "iaqTile_iaq1")); }));
+    EXPECT_FALSE(shown(findItem(main, "roomsUnread")));
+    screen.shot(QStringLiteral("words-rooms-unread-3-read.png"));
+    controller->logout();
+}
 
 // The room page's values at the window sizes the app meets: each drawn whole inside its row,
 // the CO2 value with its four digits too.

@@ -98,11 +98,9 @@ QQuickItem* SignedInApp::openedBy(QQuickItem* scope, const char* name, const cha
 
 QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)
 {
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    if (!onPage("MainPage"))
-        return nullptr;
-    QQuickItem* main = screen.currentPage();
-    if (!waitUntil([&] { return shown(findItem(main, "navItem_sys")); }) ||
+    // Made anew: from a main page, the one on show would be the one going.
+    QQuickItem* main = freshMain();
+    if (!main || !waitUntil([&] { return shown(findItem(main, "navItem_sys")); }) ||
         !tap(window, findItem(main, "navItem_sys")))
         return nullptr;
     QQuickItem* row = nullptr;

@@ -937,11 +937,16 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
         {"an answer that is no map", Json::array({"read_json", Json::array({"Living"})}),
          std::nullopt},
     };
+    using Read = RoomOperations::RoomsRead;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.backend.files()[file] = rooms;
         f.fake.setReply("read_json", c.reply);
+        // Every read tells the pages what the rooms are now.
+        QSignalSpy shown(&this->c(), &KestilController::roomsChanged);
         EXPECT_EQ(run(this->c().loadRoomIaqData()), toJson(c.ids.value_or(QStringList())));
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(this->c().roomsRead(), c.ids ? Read::Read : Read::NotRead);
         f.fake.clearReplyRules();
         if (c.ids) {
             const Json added = run(this->c().addRoomIaq("Attic", Json::object()));
@@ -959,6 +964,52 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
         ASSERT_TRUE(waitUntil([&] { return this->c().loginStatus() != QLatin1String("login"); }));
         ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 1; }));
         EXPECT_EQ(this->c().roomIaqList(), both);
+    }
+}
+
+// The blasters are taken only from an answer in the blaster file's shape: another file's answer
+// is no "no blaster registered", but not read. A file never saved, or saved empty, holds none.
+TEST_F(Operations, TheBlastersAreTakenOnlyFromTheBlasterFilesShape)
+{
+    ASSERT_TRUE(login());
+    const Json blaster = f.backend.files()["irblaster.json"];
+    const Json rooms = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    const auto answer = [](Json data) { return Json::array({"read_json", {{"data", data}}}); };
+    const Json notRead = "not read";
+    const Json odd = parse(R"({"02:00:00:00:10:09": {"mac": "02:00:00:00:10:09"}, "z": 1})");
+    struct Case
+    {
+        const char* name;
+        Json reply;
+        Json read;
+    };
+    const std::vector<Case> cases{
+        {"the blaster file", answer(blaster), blaster},
+        {"a file never saved", Json::array({"read_json"}), Json::object()},
+        {"no data", Json::array({"read_json", Json::object()}), Json::object()},
+        {"no blasters", answer(Json::object()), Json::object()},
+        // Kept whole: the page judges each blaster on its own.
+        {"a member of another type beside a blaster", answer(odd), odd},
+        {"the rooms file", answer(rooms), notRead},
+        {"a room without points", answer(parse(R"({"Hall": []})")), notRead},
+        {"a list", answer(Json::array({blaster})), notRead},
+        {"a number", answer(3), notRead},
+        {"a text", answer("02:00:00:00:10:01"), notRead},
+        {"an answer that is no map", Json::array({"read_json", Json::array({blaster})}), notRead},
+        {"refused", parse(R"(["read_json", {"result": "NG"}])"), notRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.fake.setReply("read_json", c.reply);
+        expectCall(
+            c.name,
+            [&](auto& k) {
+                const auto read = runTask(k.readBlasterFile(), 5s);
+                EXPECT_TRUE(read.has_value()) << "the read did not finish";
+                return read && *read ? **read : notRead;
+            },
+            c.read, parse(R"(["read_json", {"name": "irblaster.json"}])"));
+        f.fake.clearReplyRules();
     }
 }
 
@@ -1051,10 +1102,14 @@ TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
         return waitUntil([&] { return c().loginStatus() != QLatin1String("login"); }) &&
                waitUntil([&] { return c().loginStatus() == QLatin1String("login"); });
     };
+    using Read = RoomOperations::RoomsRead;
+    EXPECT_EQ(c().roomsRead(), Read::NotAsked);
     kestilConfig().replyTimeout = 100ms;
     f.fake.withholdReplies("read_json");
     size_t from = mark();
     EXPECT_EQ(runTask(outcome(c().loadRoomIaqData()), 5s), std::optional<std::string>("timeout"));
+    // None read yet: the pages say they could not be read.
+    EXPECT_EQ(c().roomsRead(), Read::NotRead);
     ASSERT_TRUE(backAfterItsTimeout());
     // The read made at this login gets no answer either, and its timeout closes the link too.
     ASSERT_TRUE(f.fake.waitForFrame(fake::FakeEndpoint::command("read_json"), from + 1, 2s));
@@ -1067,4 +1122,11 @@ TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
     from = mark();
     EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
     EXPECT_EQ(reads(from), 1);
+    EXPECT_EQ(c().roomsRead(), Read::Read);
+    // Rooms read before stay through a read without an answer.
+    kestilConfig().replyTimeout = 100ms;
+    f.fake.withholdReplies("read_json");
+    EXPECT_EQ(runTask(outcome(c().loadRoomIaqData()), 5s), std::optional<std::string>("timeout"));
+    EXPECT_EQ(c().roomsRead(), Read::Read);
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
 }

@@ -286,6 +286,7 @@ protected:
     fake::FakeEndpoint& fake = live.fixture.fake;
     Json& file = live.fixture.backend.files()["irblaster.json"];
     const Json blasters = file;
+    const Json rooms = live.fixture.backend.files()["iaq_monitoring_settings.json"];
 };
 
 TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
@@ -299,6 +300,8 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         Withheld,
         Ng,
         List,
+        Rooms,
+        NeverSaved,
         Empty,
         Unusable,
         Usable
@@ -312,9 +315,13 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
         // The dialog's word when the editor does not open.
         const char* word = "no_irblaster_reg";
     };
+    // Not read is no "no blaster registered": the controller may hold one.
+    const char* unread = "irblaster_unreadable";
     const std::vector<Case> cases{
-        {"NG", Answer::Ng, false, false},
-        {"a list", Answer::List, false, false},
+        {"NG", Answer::Ng, false, false, unread},
+        {"a list", Answer::List, false, false, unread},
+        {"the rooms file answered", Answer::Rooms, false, false, unread},
+        {"a file never saved", Answer::NeverSaved, false, false},
         {"an empty object", Answer::Empty, false, false},
         {"no usable blaster", Answer::Unusable, false, false},
         {"the blasters", Answer::Usable, true, true},
@@ -327,10 +334,16 @@ TEST_F(DeviceSettingPage, RowsAndWhereATapLeads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         fake.clearReplyRules();
-        file = c.answer == Answer::List       ? Json::array({1, 2})
-               : c.answer == Answer::Empty    ? Json::object()
-               : c.answer == Answer::Unusable ? Json::parse(R"({"x": {"mac": "x"}})")
-                                              : blasters;
+        // Written by name: a file never saved is taken out of the fake's files.
+        Json& files = live.fixture.backend.files();
+        files["irblaster.json"] = c.answer == Answer::List    ? Json::array({1, 2})
+                                  : c.answer == Answer::Rooms ? rooms
+                                  : c.answer == Answer::Empty ? Json::object()
+                                  : c.answer == Answer::Unusable
+                                      ? Json::parse(R"({"x": {"mac": "x"}})")
+                                      : blasters;
+        if (c.answer == Answer::NeverSaved)
+            files.erase("irblaster.json");
         if (c.answer == Answer::Withheld) {
             kestilConfig().replyTimeout = 300ms;
             fake.withholdReplies("read_json");
@@ -406,6 +419,8 @@ TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
     {
         Json file;
         bool opens;
+        // The dialog's word when the editor does not open.
+        const char* word = "no_irblaster_reg";
     };
     const std::vector<Case> cases{
         {blasters, true},
@@ -413,6 +428,9 @@ TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
         {Json::parse(R"({"a": {"local_name": "A", "mac": "a", "did": 7, "cookie": ""}})"), false},
         {Json::parse(R"({"b": {"local_name": "B", "mac": "b", "did": "d", "cookie": ""}, "z": 1})"),
          true},
+        // Not read: no word on what the controller holds.
+        {rooms, false, "irblaster_unreadable"},
+        {Json::array({blasters}), false, "irblaster_unreadable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.dump());
@@ -428,7 +446,7 @@ TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
             Navigator::instance().pop();
         } else {
             ASSERT_EQ(ui.dialogs.size(), 1u);
-            EXPECT_EQ(ui.dialogs[0].text, dialogWord("no_irblaster_reg"));
+            EXPECT_EQ(ui.dialogs[0].text, dialogWord(c.word));
             EXPECT_EQ(Navigator::instance().currentRoute(), Routes::deviceSettingPage);
         }
     }

@@ -934,12 +934,12 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"interlock: delete", Fault::Twice, closed},
         {"interlock: delete", Fault::DropLink, timeoutWord},
         // device settings: without the blaster list the IR editor cannot open; a list that got
-        // no answer says so.
+        // no answer, or could not be read, says so.
         {"device settings: add IR", Fault::None, "EditIrDevicePage"},
-        {"device settings: add IR", Fault::Ng, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::Ng, "word:irblaster_unreadable"},
         {"device settings: add IR", Fault::Withhold, timeoutWord},
         {"device settings: add IR", Fault::LateReply, timeoutWord},
-        {"device settings: add IR", Fault::WrongShape, "word:no_irblaster_reg"},
+        {"device settings: add IR", Fault::WrongShape, "word:irblaster_unreadable"},
         {"device settings: add IR", Fault::Twice, "EditIrDevicePage"},
         {"device settings: add IR", Fault::DropLink, timeoutWord},
         // IR device save: the editor stays with its input and says why.

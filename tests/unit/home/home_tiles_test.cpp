@@ -1,5 +1,5 @@
 // The tiles' badges, tap routing and the group pages' logic, then the group list against the
-// fake controller: loading, failures and deletion.
+// fake controller: loading, failures and deletion; the air-quality rooms of Home and the list.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
@@ -9,6 +9,8 @@
 #include "KestilWidget/home/group_edit_page_model.h"
 #include "KestilWidget/home/group_page_model.h"
 #include "KestilWidget/home/home_tiles.h"
+#include "KestilWidget/home/iaq_settings_page_model.h"
+#include "KestilWidget/home/iaq_tile_model.h"
 #include "KestilWidget/home/tile_badges.h"
 #include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/shell/conf_dialog.h"
@@ -700,4 +702,69 @@ TEST(GroupPages, UserHasNoAddEditOrSheet)
     screen.edit(QStringLiteral("g001"));
     contents.edit();
     EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
+}
+
+// The Home tab's rooms and the rooms list follow every read of the rooms, whoever made it: a room
+// the controller no longer lists goes, and rooms that could not be read are said so, not shown
+// as none. The list opened on rooms not read reads them again; on rooms read, it reads nothing.
+TEST(IaqRooms, TheHomeSectionAndTheListFollowEveryRead)
+{
+    const ConfigGuard config;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    Json& file = live.fixture.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    const auto read = [&] { return runTask(live.controller->loadRoomIaqData()).has_value(); };
+    const auto reads = [&](size_t from) { return live.framesOf("read_json", from).size(); };
+    const QStringList both{QStringLiteral("iaq1"), QStringLiteral("iaq2")};
+    Navigator::instance().replaceAll("MainPage");
+
+    // Signed in, the rooms not asked for yet: nothing to say.
+    IaqTileRooms home;
+    EXPECT_TRUE(home.roomIds().isEmpty());
+    EXPECT_FALSE(home.unread());
+
+    // Refused: no tile, and the section says so.
+    live.fixture.fake.setNg("read_json");
+    ASSERT_TRUE(read());
+    EXPECT_TRUE(home.roomIds().isEmpty());
+    EXPECT_TRUE(home.unread());
+
+    // The list opened now reads them again, and shows them once answered; Home follows.
+    live.fixture.fake.clearReplyRules();
+    size_t from = live.fixture.fake.receivedFrames().size();
+    {
+        Navigator::instance().push(Routes::iaqSettingsPage);
+        IaqSettingsPageModel list;
+        attachToTop(&list);
+        ASSERT_TRUE(waitUntil([&] { return list.roomIds() == both; }));
+        EXPECT_FALSE(list.unread());
+        EXPECT_EQ(list.roomNames(), (QStringList{QStringLiteral("Living"), QStringLiteral("Bed")}));
+        Navigator::instance().pop();
+    }
+    EXPECT_EQ(reads(from), 1u);
+    EXPECT_EQ(home.roomIds(), both);
+    EXPECT_FALSE(home.unread());
+
+    // Bed deleted on the controller: gone from Home at the next read.
+    file.erase("Bed");
+    ASSERT_TRUE(read());
+    EXPECT_EQ(home.roomIds(), QStringList{QStringLiteral("iaq1")});
+
+    // Rooms read: the list shows them as held and reads nothing.
+    from = live.fixture.fake.receivedFrames().size();
+    {
+        Navigator::instance().push(Routes::iaqSettingsPage);
+        IaqSettingsPageModel list;
+        attachToTop(&list);
+        EXPECT_EQ(list.roomIds(), QStringList{QStringLiteral("iaq1")});
+        // Another file's answer: the open list says they could not be read.
+        live.fixture.fake.setReply("read_json",
+                                   Json::array({"read_json", {{"data", Json::array({1})}}}));
+        ASSERT_TRUE(read());
+        EXPECT_TRUE(list.roomIds().isEmpty());
+        EXPECT_TRUE(list.unread());
+        Navigator::instance().pop();
+    }
+    EXPECT_EQ(reads(from), 1u);
+    EXPECT_TRUE(home.unread());
 }
