@@ -1,8 +1,8 @@
 // The app's own login after a lost link, seen on screen: a re-login the controller refuses ends
 // on the login page with the reason in its message line, whatever page was open, and the person
 // logs in again from there; a password changed on the password page is the one the next
-// re-login sends, and the saved login holds it. The login page starts no second login while one
-// still reads what the main page needs.
+// re-login sends, and the saved login holds it. Each login shows the tabs its functions allow,
+// and the login page starts no second login while one still reads what the main page needs.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
@@ -231,5 +231,53 @@ TEST_F(ReloginScreens, ALoginPressedAgainWhileItsReadWaitsDoesNothing)
         for (const char* tab :
              {"navItem_home", "navItem_group", "navItem_scene", "navItem_report", "navItem_sys"})
             EXPECT_TRUE(drawn(main, tab)) << tab;
+    }
+}
+
+// The app's own login after a lost link works the tabs out from the functions the controller
+// offers then: withdrawn ones leave the bar, the tab shown among them gives way to Home, and
+// offered again they come back.
+TEST_F(ReloginScreens, TheAppsOwnReloginShowsTheTabsOfItsFunctions)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(test::tap(window, drawn(main, "navItem_scene")));
+    ASSERT_TRUE(drawn(main, "tabBody_scene"));
+
+    const Json offered = fixture.backend.functions();
+    Json withdrawn = offered;
+    withdrawn["group"] = false;
+    withdrawn["scene"] = false;
+    struct Step
+    {
+        const char* name;
+        Json functions;
+        QStringList tabs;
+        const char* shot;
+    };
+    const Step steps[] = {
+        {"withdrawn", withdrawn, {"home", "report", "sys"}, "relogin-fewer-tabs.png"},
+        {"offered again", offered, {"home", "group", "scene", "report", "sys"}, nullptr},
+    };
+    const QStringList all{"home", "group", "scene", "report", "sys"};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        fixture.backend.functions() = step.functions;
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return controller->loginStatus() == QLatin1String("login"); }, 15s));
+        const auto barShows = [&] {
+            for (const QString& tab : all)
+                if (shown(test::findItem(main, "navItem_" + tab)) != step.tabs.contains(tab))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(waitUntil(barShows));
+        EXPECT_TRUE(drawn(main, "tabBody_home"));
+        EXPECT_EQ(screen.currentPage(), main);
+        if (step.shot)
+            screen.shot(QString::fromLatin1(step.shot));
     }
 }
