@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 
-// The app's tabs under the bottom navigation bar. The tab pages are made once, with the page,
-// and kept; the bar shows only with two or more tabs.
+// The app's tabs under the bottom navigation bar. A tab's page is made when the tab is first
+// shown and kept while the account offers the tab; the bar shows only with two or more tabs.
 MainPageModel {
     id: page
 

@@ -73,19 +73,58 @@ void MainPageModel::componentComplete()
     connect(
         controller, &KestilController::loginEnded, this,
         [] { Navigator::instance().replaceAll(Routes::loginPage); }, Qt::QueuedConnection);
+    // Each login, the app's own after a lost link too, brings the account's functions anew.
+    connect(controller->loginStatusProvider(), &StateProvider::valueChanged, this,
+            [this, controller] {
+                if (controller->loginStatus() == QLatin1String("login"))
+                    makeTabs();
+            });
+    makeTabs();
+}
+
+void MainPageModel::makeTabs()
+{
+    KestilController* controller = currentController();
+    if (!controller)
+        return;
     const QList<MainTab> tabs =
         mainTabs([controller](const QString& key) { return controller->isAvailable(key); },
                  [controller] { return controller->accountClass(); });
+    QStringList names;
+    for (const MainTab& t : tabs)
+        names << t.name;
+    if (names == _names)
+        return;
+    QVariantList entries;
+    QList<TabPage> pages;
     for (const MainTab& t : tabs) {
-        _tabs << QVariantMap{{QStringLiteral("name"), t.name},
-                             {QStringLiteral("icon"), t.icon},
-                             {QStringLiteral("activeIcon"), t.activeIcon}};
-        _pages << TabPage{t.pageType, {}, false};
+        entries << QVariantMap{{QStringLiteral("name"), t.name},
+                               {QStringLiteral("icon"), t.icon},
+                               {QStringLiteral("activeIcon"), t.activeIcon}};
+        const qsizetype kept = _names.indexOf(t.name);
+        pages << (kept >= 0 ? _pages[kept] : TabPage{t.pageType, {}, false});
     }
-    contentsPage(currentIndex());
+    // A tab that went takes its page with it.
+    for (qsizetype i = 0; i < _names.size(); ++i) {
+        if (!names.contains(_names[i]) && _pages[i].page)
+            _pages[i].page->deleteLater();
+    }
+    const int before = currentIndex();
+    const int shown = int(std::max<qsizetype>(0, names.indexOf(_names.value(before))));
+    _tabs = entries;
+    _pages = pages;
+    _names = names;
+    {
+        // The bar and the bodies follow the new list first, then the index into it.
+        const QSignalBlocker quiet(_tabIndex);
+        _tabIndex->set(shown);
+    }
+    contentsPage(shown);
     // With a bar the page is left only by logging out.
     setRefusesBack(_tabs.size() >= 2);
     Q_EMIT tabsChanged();
+    if (shown != before)
+        Q_EMIT currentIndexChanged();
 }
 
 QObject* MainPageModel::createPage(const QString& type)

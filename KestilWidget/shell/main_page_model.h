@@ -55,6 +55,9 @@ protected:
     void componentComplete() override;
 
 private:
+    // The tabs the account's functions allow, worked out at each login; tabs that stay keep
+    // their pages and the one shown stays shown.
+    void makeTabs();
     QObject* createPage(const QString& type);
 
     QVariantList _tabs;
@@ -65,6 +68,8 @@ private:
         bool tried = false;
     };
     QList<TabPage> _pages;
+    // The tabs' names, in bar order.
+    QStringList _names;
     IntProvider* _tabIndex;
 };
 

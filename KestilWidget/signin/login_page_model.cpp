@@ -183,6 +183,19 @@ QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
         if (!loaded)
             qCWarning(lcUi).noquote() << "ERR: rooms not loaded: no reply in time";
     });
+    if (noFavoriteGroups()) {
+        for (const QString& id : groupIds())
+            access.setFavoriteGroup(Json(id.toStdString()), true);
+    }
+    access.setAppLink(false);
+    Json appLink;
+    QCoro::Task<Json> read = readAppLink();
+    co_await run(std::move(read),
+                 [&](std::optional<Json> value) { appLink = value.value_or(Json()); });
+    // Only a boolean counts as the flag; anything else leaves it off.
+    if (appLink.is_boolean())
+        access.setAppLink(appLink.get<bool>());
+    printAppLink(access.appLink(), appLink);
     co_return true;
 }
 
@@ -193,40 +206,33 @@ QCoro::Task<bool> LoginPageModel::runLogin()
     bool loggedIn = false;
     // The reason of the attempt before is no word about this one.
     setReason("");
-    co_await run(signIn(_user, _passwd),
-                 [&](std::optional<bool> done) {
-                     // No reply in time: the user stays here and reads why.
-                     if (!done) {
-                         setReason(kConnectionTimeout);
-                         printLoginFailed(access.logoutReason()->get());
-                     }
-                     loggedIn = done.value_or(false);
-                 },
-                 {.waiting = true});
-    if (!self || !loggedIn)
-        co_return false;
-    providers().clear();
-    if (noFavoriteGroups()) {
-        for (const QString& id : groupIds())
-            access.setFavoriteGroup(Json(id.toStdString()), true);
-    }
-    access.setAppLink(false);
-    Json appLink;
-    co_await run(readAppLink(),
-                 [&](std::optional<Json> value) { appLink = value.value_or(Json()); });
+    // Until the login has ended, a second one would replace the controller under this one.
+    setBusy(true);
+    QCoro::Task<bool> steps = signIn(_user, _passwd);
+    auto ended = [&](std::optional<bool> done) {
+        // No reply in time: the user stays here and reads why.
+        if (!done) {
+            setReason(kConnectionTimeout);
+            printLoginFailed(access.logoutReason()->get());
+        }
+        loggedIn = done.value_or(false);
+    };
+    co_await run(std::move(steps), std::move(ended), {.waiting = true});
     if (!self)
         co_return false;
-    // Only a boolean counts as the flag; anything else leaves it off.
-    if (appLink.is_boolean())
-        access.setAppLink(appLink.get<bool>());
-    printAppLink(access.appLink(), appLink);
+    if (!loggedIn) {
+        setBusy(false);
+        co_return false;
+    }
+    // Only now: the picker and the fields stay filled under the spinner.
+    providers().clear();
     openMainPage();
     co_return true;
 }
 
 void LoginPageModel::login()
 {
-    if (!loginEnabled() || waiting())
+    if (!loginEnabled() || busy())
         return;
     run(runLogin());
 }

@@ -36,7 +36,8 @@ public:
     bool loginEnabled() const { return _terms->get() && !_macs.isEmpty(); }
     QString message() const;
 
-    // The login steps; true when the main page was opened.
+    // The login steps, all under the waiting overlay, and "login" does nothing until they have
+    // ended; true when the main page was opened.
     QCoro::Task<bool> runLogin();
     Q_INVOKABLE void login();
     Q_INVOKABLE void registerController();
@@ -57,7 +58,8 @@ protected:
     virtual QCoro::Task<Json> readAppLink();
 
 private:
-    // Keeps the login, connects and logs in, then loads the rooms; false when refused.
+    // Keeps the login, connects and logs in, then loads the rooms, marks the favourite groups
+    // and reads the app-link flag: everything the main page needs; false when refused.
     QCoro::Task<bool> signIn(QString user, QString passwd);
     void onSelection();
     void followTerms();

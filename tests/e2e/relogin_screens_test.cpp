@@ -1,10 +1,12 @@
 // The app's own login after a lost link, seen on screen: a re-login the controller refuses ends
 // on the login page with the reason in its message line, whatever page was open, and the person
 // logs in again from there; a password changed on the password page is the one the next
-// re-login sends, and the saved login holds it.
+// re-login sends, and the saved login holds it. Each login shows the tabs its functions allow,
+// and the login page starts no second login while one still reads what the main page needs.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/screen_input.h"
 #include "tests/e2e/signed_in_app.h"
@@ -178,4 +180,104 @@ TEST_F(ReloginScreens, APasswordChangeWhoseAnswerIsLostEndsOnTheLoginPage)
     test::pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 15s));
     EXPECT_EQ(current()->loginStatus(), QStringLiteral("login"));
+}
+
+// While a read of the login waits, the rooms file's or the app-link file's, the login page holds
+// its spinner, and "login" tapped or pressed by Enter starts nothing; once the read is answered,
+// the main page shows every tab the account's functions allow.
+TEST_F(ReloginScreens, ALoginPressedAgainWhileItsReadWaitsDoesNothing)
+{
+    // The files the login reads once the controller is ready, in the order it reads them.
+    const std::string files[] = {"iaq_monitoring_settings.json", "applink.json"};
+    const auto readOf = [&](const std::string& file, size_t from) {
+        for (const Json& read : fixture.innerFramesOf("read_json", from))
+            if (read.size() > 1 && json::stdText(read[1], "name") == file)
+                return true;
+        return false;
+    };
+    for (const std::string& waiting : files) {
+        SCOPED_TRACE(waiting);
+        QQuickItem* login = openFromMenu("entry_logout", "LoginPage");
+        ASSERT_TRUE(login);
+        QQuickItem* button = drawn(login, "login");
+        const size_t from = fixture.fake.receivedFrames().size();
+        fixture.fake.holdReplies("read_json");
+        ASSERT_TRUE(enter(button));
+        for (const std::string& file : files) {
+            ASSERT_TRUE(waitUntil([&] { return readOf(file, from); }, 15s)) << file;
+            if (file == waiting)
+                break;
+            // Answered; the next read waits.
+            fixture.fake.releaseHeldReplies();
+            fixture.fake.holdReplies("read_json");
+        }
+        KestilController* loggingIn = current();
+        const int connections = fixture.fake.acceptedConnections();
+        EXPECT_TRUE(UiHost::instance().waitingVisible());
+        ASSERT_TRUE(test::tap(window, button));
+        test::pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(screen.onPage("LoginPage"));
+        EXPECT_TRUE(UiHost::instance().waitingVisible());
+        if (waiting == "applink.json")
+            screen.shot(QStringLiteral("login-applink-waits.png"));
+
+        fixture.fake.releaseHeldReplies();
+        ASSERT_TRUE(onPage("MainPage"));
+        // One login went out, on one connection, and it is the one the main page shows.
+        EXPECT_EQ(fixture.innerFramesOf("login", from).size(), 1u);
+        EXPECT_EQ(fixture.fake.acceptedConnections(), connections);
+        EXPECT_EQ(current(), loggingIn);
+        QQuickItem* main = screen.currentPage();
+        for (const char* tab :
+             {"navItem_home", "navItem_group", "navItem_scene", "navItem_report", "navItem_sys"})
+            EXPECT_TRUE(drawn(main, tab)) << tab;
+    }
+}
+
+// The app's own login after a lost link works the tabs out from the functions the controller
+// offers then: withdrawn ones leave the bar, the tab shown among them gives way to Home, and
+// offered again they come back.
+TEST_F(ReloginScreens, TheAppsOwnReloginShowsTheTabsOfItsFunctions)
+{
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* main = screen.currentPage();
+    ASSERT_TRUE(test::tap(window, drawn(main, "navItem_scene")));
+    ASSERT_TRUE(drawn(main, "tabBody_scene"));
+
+    const Json offered = fixture.backend.functions();
+    Json withdrawn = offered;
+    withdrawn["group"] = false;
+    withdrawn["scene"] = false;
+    struct Step
+    {
+        const char* name;
+        Json functions;
+        QStringList tabs;
+        const char* shot;
+    };
+    const Step steps[] = {
+        {"withdrawn", withdrawn, {"home", "report", "sys"}, "relogin-fewer-tabs.png"},
+        {"offered again", offered, {"home", "group", "scene", "report", "sys"}, nullptr},
+    };
+    const QStringList all{"home", "group", "scene", "report", "sys"};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        fixture.backend.functions() = step.functions;
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() != QLatin1String("login"); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return controller->loginStatus() == QLatin1String("login"); }, 15s));
+        const auto barShows = [&] {
+            for (const QString& tab : all)
+                if (shown(test::findItem(main, "navItem_" + tab)) != step.tabs.contains(tab))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(waitUntil(barShows));
+        EXPECT_TRUE(drawn(main, "tabBody_home"));
+        EXPECT_EQ(screen.currentPage(), main);
+        if (step.shot)
+            screen.shot(QString::fromLatin1(step.shot));
+    }
 }

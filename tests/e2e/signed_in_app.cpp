@@ -112,12 +112,9 @@ QQuickItem* SignedInApp::openFromMenu(const char* entry, const char* type)
 
 QQuickItem* SignedInApp::reportEntry(const char* entry)
 {
-    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
-    if (!onPage("MainPage"))
-        return nullptr;
-    QQuickItem* main = screen.currentPage();
+    QQuickItem* main = freshMain();
     QQuickItem* row = nullptr;
-    if (!waitUntil([&] { return shown(findItem(main, "navItem_report")); }) ||
+    if (!main || !waitUntil([&] { return shown(findItem(main, "navItem_report")); }) ||
         !tap(window, findItem(main, "navItem_report")) ||
         !waitUntil([&] { return shown(row = findItem(main, entry)); }))
         return nullptr;

@@ -175,6 +175,86 @@ TEST(MainPageObject, AUserWithoutGroupsOrScenesGetsHomeAndSystem)
     EXPECT_EQ(page->tabs().at(1).toMap().value("name"), "sys");
 }
 
+// Each login, the app's own after a lost link too, works the tabs out from the account's
+// functions then: a tab that stays keeps its page, and the one shown stays shown while offered.
+TEST(MainPageObject, EachLoginWorksTheTabsOutAnew)
+{
+    KestilController* controller =
+        makeCurrentController("Admin", Json{{"group", true}, {"scene", true}, {"rt_energy", true}});
+    std::unique_ptr<QObject> object(createQml("import Kestil.Shell\nMainPageModel {}"));
+    auto* page = qobject_cast<MainPageModel*>(object.get());
+    ASSERT_NE(page, nullptr);
+    const auto names = [page] {
+        QStringList found;
+        for (const QVariant& tab : page->tabs())
+            found << tab.toMap().value("name").toString();
+        return found;
+    };
+    const auto login = [controller](const char* accountClass, const Json& functions) {
+        controller->api()->setAccountInfo(
+            Json{{"class", accountClass}, {"id", "u1"}, {"functions", functions}});
+        controller->loginStatusProvider()->set("waiting");
+        controller->loginStatusProvider()->set("login");
+    };
+    ASSERT_EQ(names(), (QStringList{"home", "group", "scene", "report", "sys"}));
+    QObject* const groups = page->contentsPage(1);
+    const QPointer<QObject> scenes = page->contentsPage(2);
+    ASSERT_TRUE(groups && scenes);
+    page->select(2);
+    QSignalSpy remade(page, &MainPageModel::tabsChanged);
+    QSignalSpy moved(page, &MainPageModel::currentIndexChanged);
+
+    // The same functions: nothing is made again.
+    login("Admin", Json{{"group", true}, {"scene", true}, {"rt_energy", true}});
+    EXPECT_EQ(remade.size(), 0);
+    EXPECT_EQ(moved.size(), 0);
+    EXPECT_EQ(page->currentIndex(), 2);
+
+    struct Step
+    {
+        const char* name;
+        // The tab shown before the login.
+        const char* shownBefore;
+        const char* accountClass;
+        Json functions;
+        QStringList tabs;
+        const char* shownAfter;
+    };
+    const Step steps[] = {
+        // The scene tab shown goes: home is shown, and the scene page goes with its tab.
+        {"scenes withdrawn",
+         "scene",
+         "Admin",
+         Json{{"group", true}, {"rt_energy", true}},
+         {"home", "group", "report", "sys"},
+         "home"},
+        {"scenes offered again",
+         "home",
+         "Admin",
+         Json{{"group", true}, {"scene", true}, {"rt_energy", true}},
+         {"home", "group", "scene", "report", "sys"},
+         "home"},
+        // The tab shown stays shown where it now stands.
+        {"a User account",
+         "sys",
+         "User",
+         Json{{"scene", true}, {"group", true}, {"rt_energy", true}},
+         {"home", "group", "scene", "sys"},
+         "sys"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        page->select(int(names().indexOf(step.shownBefore)));
+        ASSERT_EQ(names().value(page->currentIndex()), step.shownBefore);
+        login(step.accountClass, step.functions);
+        EXPECT_EQ(names(), step.tabs);
+        EXPECT_EQ(names().value(page->currentIndex()), step.shownAfter);
+        EXPECT_EQ(page->contentsPage(int(names().indexOf("group"))), groups);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(scenes.isNull());
+}
+
 // ---- Waiting overlay
 
 TEST(WaitingOverlay, TwoShowsAndOneCloseLeaveNothingOpen)

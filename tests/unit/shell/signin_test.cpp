@@ -17,6 +17,7 @@
 #include "tests/unit/shell/shell_env.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,6 +56,8 @@ class ScriptedLoginPage : public LoginPageModel
 {
 public:
     QStringList calls;
+    // The steps whose answer waited while the page's waiting overlay was not up.
+    QStringList uncovered;
     std::function<bool()> loginResult = [] { return true; };
     std::function<void()> rooms = [] {};
     QStringList groups{QStringLiteral("g1"), QStringLiteral("g2")};
@@ -64,13 +67,14 @@ protected:
     QCoro::Task<bool> controllerLogin(QString user, QString passwd) override
     {
         calls << QStringLiteral("login %1/%2").arg(user, passwd);
+        co_await answer(QStringLiteral("login"));
         co_return loginResult();
     }
     QCoro::Task<void> loadRooms() override
     {
         calls << QStringLiteral("rooms");
+        co_await answer(QStringLiteral("rooms"));
         rooms();
-        co_return;
     }
     QStringList groupIds() override
     {
@@ -80,7 +84,17 @@ protected:
     QCoro::Task<Json> readAppLink() override
     {
         calls << QStringLiteral("applink");
+        co_await answer(QStringLiteral("applink"));
         co_return appLink();
+    }
+
+private:
+    // The controller's answer comes at a later turn of the event loop, as it does over the link.
+    QCoro::Task<void> answer(QString step)
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!waiting())
+            uncovered << step;
     }
 };
 
@@ -137,6 +151,8 @@ TEST_F(SignIn, LoginRunsItsStepsInOrderUnderTheOverlayThenOpensTheMainPage)
     EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(true));
 
     EXPECT_EQ(page.calls, (QStringList{"login admin/pw", "rooms", "groups", "applink"}));
+    // The spinner holds until the login has ended, the reads of the files too.
+    EXPECT_EQ(page.uncovered, QStringList());
     EXPECT_EQ(host.opened, 1);
     EXPECT_FALSE(host.waitingVisible());
     EXPECT_EQ(route(), "MainPage");
@@ -184,6 +200,7 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         EXPECT_EQ(page.calls, c.storeRefuses ? QStringList() : QStringList{"login /"});
         EXPECT_FALSE(host.waitingVisible());
         EXPECT_FALSE(page.waiting());
+        EXPECT_FALSE(page.busy()); // "login" works again
         EXPECT_EQ(route(), "StartPage");
         EXPECT_EQ(page.message(), c.reasonWord);
         EXPECT_NE(ksys().getProvider(QStringLiteral("sel")), nullptr);
