@@ -743,15 +743,15 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"sign-in: login", Fault::CloseAtLogin, "reason:connection_timeout"},
         {"sign-in: login", Fault::CloseAtPreparing, "reason:connection_timeout"},
         {"sign-in: login", Fault::CloseAtReady, "MainPage"},
-        // password: a refusal keeps the page with its "failed" line, no answer with the
-        // timeout's; success closes it.
+        // password: a refusal keeps the page with its "failed" line, no answer with the word
+        // that the password may have been changed; success closes it.
         {"password: save", Fault::None, closed},
         {"password: save", Fault::Ng, "key:failed"},
-        {"password: save", Fault::Withhold, "key:connection_timeout"},
-        {"password: save", Fault::LateReply, "key:connection_timeout"},
+        {"password: save", Fault::Withhold, "key:passwd_unknown"},
+        {"password: save", Fault::LateReply, "key:passwd_unknown"},
         {"password: save", Fault::WrongShape, "key:failed"},
         {"password: save", Fault::Twice, closed},
-        {"password: save", Fault::DropLink, "key:connection_timeout"},
+        {"password: save", Fault::DropLink, "key:passwd_unknown"},
         // version: no proof of being up to date is a failed check; no answer says so.
         {"version: check", Fault::None, "key:no_new_update"},
         {"version: check", Fault::Withhold, "key:connection_timeout"},
