@@ -2,6 +2,7 @@
 
 #include "KestilLib/failure_word.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/unanswered_watch.h"
 
@@ -105,19 +106,36 @@ QCoro::Task<void> ProgramListPage::enableTask(QString id, bool on)
     QCoro::Task<bool> request = controller ? _kind.enable(*controller, id, on) : ready(false);
     // Named, not made in the awaited expression: g++ 12 may destroy such a temporary twice.
     auto answered = [this, id, on, map](std::optional<bool> confirmed) {
-        Json* records = recordsIn(*map);
-        const std::string key = id.toStdString();
-        if (confirmed.value_or(false)) {
-            if (records && records->contains(key) && (*records)[key].is_object())
-                (*records)[key][_kind.enableField] = on;
-            if (map == _held->json())
-                _rows->setEnabled(_rows->rowOf(id), on);
-            return;
-        }
-        if (map == _held->json())
-            Q_EMIT switchBack(id, storedEnable(id));
+        return switchEnded(id, on, map, confirmed);
     };
     co_await run(std::move(request), std::move(answered));
+}
+
+QCoro::Task<void> ProgramListPage::switchEnded(QString id, bool on, std::shared_ptr<Json> map,
+                                               std::optional<bool> confirmed)
+{
+    if (confirmed.value_or(false)) {
+        Json* records = recordsIn(*map);
+        const std::string key = id.toStdString();
+        if (records && records->contains(key) && (*records)[key].is_object())
+            (*records)[key][_kind.enableField] = on;
+        if (map == _held->json())
+            _rows->setEnabled(_rows->rowOf(id), on);
+        co_return;
+    }
+    if (map == _held->json())
+        Q_EMIT switchBack(id, storedEnable(id));
+    // Without an answer the controller may have switched it (the list read at the next login
+    // shows which); a refusal says nothing beyond the switch going back, unless nothing could
+    // be sent at all.
+    const QString word = confirmed ? failureWordKey(currentController(), QString())
+                                   : QStringLiteral("connection_timeout");
+    if (word.isEmpty() || _tellingSwitch)
+        co_return;
+    _tellingSwitch = true;
+    // Throws once the page has gone: nothing of it is touched then.
+    co_await ConfDialog::error(this, word);
+    _tellingSwitch = false;
 }
 
 } // namespace kestil

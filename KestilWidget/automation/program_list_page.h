@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace kestil {
@@ -67,6 +69,10 @@ Q_SIGNALS:
     void switchBack(const QString& programId, bool enabled);
 
 private:
+    // The end of an enable: the map holds a confirmed value; any other end puts the switch back,
+    // and one that may have been carried out, or was never sent, says so.
+    QCoro::Task<void> switchEnded(QString id, bool on, std::shared_ptr<Json> map,
+                                  std::optional<bool> confirmed);
     void takeAnswer();
     // The record map inside an answer; null when the answer holds none.
     const Json* recordsIn(const Json& answer) const;
@@ -77,6 +83,8 @@ private:
     SharedJson* _held;
     ProgramListModel* _rows;
     FutureProvider* _request;
+    // Its word is up: switches whose answers the same lost link took say nothing more.
+    bool _tellingSwitch = false;
 };
 
 } // namespace kestil

@@ -77,7 +77,7 @@ QCoro::Task<void> PasswordPageModel::saveTask()
                  [this](std::optional<QString> answer) {
                      // No answer is no refusal: the controller may hold the new password.
                      const QString word =
-                         answer ? answerWord(*answer) : QStringLiteral("connection_timeout");
+                         answer ? answerWord(*answer) : QStringLiteral("passwd_unknown");
                      if (word.isEmpty()) {
                          back();
                          return;

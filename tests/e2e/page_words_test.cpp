@@ -1,11 +1,12 @@
 // The words a page draws when the controller's answer never came, or a request could not go out
 // because the app was not logged in, in the app's root view on a real display (Xvfb) against the
 // fake controller, driven by taps: no "No data found", failure or refusal where the truth is "no
-// answer" or "not sent", and once the app has logged in again the reads show what the controller
-// holds.
+// answer" or "not sent", no switch put back without a word, and once the app has logged in again
+// the reads show what the controller holds.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/kestil_json.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -19,7 +20,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -203,6 +207,92 @@ public:
         return textOf(bar);
     }
     bool awayHeld() { return fixture.backend.scenes().contains("scen005"); }
+    // A program list from the System menu with the rows of `ids` drawn, the first switched off;
+    // `held` reads whether the controller holds a program enabled.
+    bool programList(const char* entry, const char* type, std::vector<std::string> ids,
+                     std::function<bool(const std::string&)> held)
+    {
+        programs = std::move(ids);
+        programHeld = std::move(held);
+        return openMenu(entry, type) && waitUntil([&] {
+                   return std::all_of(programs.begin(), programs.end(),
+                                      [&](const auto& id) { return shown(programRow(id)); });
+               }) &&
+               !switchOn(programs.front());
+    }
+    bool schedules()
+    {
+        return programList("entry_schedule", "SchedulePage", {"prog002", "prog001"},
+                           [this](const std::string& id) {
+                               return json::flag(fixture.backend.schedule()["program"][id], "exec");
+                           });
+    }
+    // One schedule's switch: logged out, its word opens at once.
+    bool oneSchedule()
+    {
+        if (!schedules())
+            return false;
+        programs.resize(1);
+        return true;
+    }
+    bool interlocks()
+    {
+        return programList("entry_interlock", "InterlockPage", {"ilk001", "ilk002"},
+                           [this](const std::string& id) {
+                               return json::flag(fixture.backend.interlock()["program"][id],
+                                                 "exec");
+                           });
+    }
+    bool changeovers()
+    {
+        return programList("entry_change_over", "ChangeoverPage", {"cog002", "cog001"},
+                           [this](const std::string& id) {
+                               return json::flag(fixture.backend.changeover()[id], "enable");
+                           });
+    }
+    QQuickItem* programRow(const std::string& id)
+    {
+        return findItem(page, QString::fromStdString("program_" + id));
+    }
+    bool switchOn(const std::string& id)
+    {
+        QQuickItem* toggle = findItem(programRow(id), "switch");
+        return toggle && toggle->property("checked").toBool();
+    }
+    // Each row's switch turned over, one after the other.
+    bool switchPrograms()
+    {
+        switchedFrom.clear();
+        for (const std::string& id : programs) {
+            switchedFrom.push_back(switchOn(id));
+            if (!tap(window, findItem(programRow(id), "switch")))
+                return false;
+        }
+        return true;
+    }
+    // Every switch went back, and one word tells of them all.
+    QString switchesBack()
+    {
+        const auto back = [&] {
+            for (size_t i = 0; i < programs.size(); ++i)
+                if (switchOn(programs[i]) != switchedFrom[i])
+                    return false;
+            return true;
+        };
+        if (!waitUntil(back, 5s))
+            return QStringLiteral("(a switch stays where it was put)");
+        return dialog();
+    }
+    // The list read again shows each switch where the controller holds it, the first one
+    // switched as the person asked (the controller carried it out).
+    bool switchesShowTheController()
+    {
+        return programHeld(programs.front()) != switchedFrom.front() && waitUntil([&] {
+                   return std::all_of(programs.begin(), programs.end(), [&](const auto& id) {
+                       return shown(programRow(id)) && switchOn(id) == programHeld(id);
+                   });
+               });
+    }
     // The air-quality room "Living", from its dashboard tile.
     bool roomPage()
     {
@@ -265,6 +355,10 @@ protected:
     bool readRooms = true;
     QQuickItem* page = nullptr;
     QQuickItem* tile = nullptr;
+    // The programs of a list whose switches the case turns, and where they were.
+    std::vector<std::string> programs;
+    std::vector<bool> switchedFrom;
+    std::function<bool(const std::string&)> programHeld;
     QString shotName;
     const test::IrService ir;
 };
@@ -301,6 +395,14 @@ const std::vector<Case>& PageWords::cases()
          &P::dialog, "disconnected", nullptr},
         {"account-save-unanswered", "modify_account", "", &P::accountEditor, &P::saveOnPage,
          &P::dialog, "connection_timeout", nullptr},
+        {"schedule-switches-unanswered", "schedule", "enable", &P::schedules, &P::switchPrograms,
+         &P::switchesBack, "connection_timeout", &P::switchesShowTheController},
+        {"interlock-switches-unanswered", "interlock", "enable", &P::interlocks, &P::switchPrograms,
+         &P::switchesBack, "connection_timeout", &P::switchesShowTheController},
+        {"changeover-switches-unanswered", "changeover", "enable", &P::changeovers,
+         &P::switchPrograms, &P::switchesBack, "connection_timeout", &P::switchesShowTheController},
+        {"schedule-switch-logged-out", nullptr, nullptr, &P::oneSchedule, &P::switchPrograms,
+         &P::switchesBack, "disconnected", nullptr},
     };
     return all;
 }

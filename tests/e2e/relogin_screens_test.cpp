@@ -151,9 +151,10 @@ TEST_F(ReloginScreens, APasswordChangedOnThePasswordPageIsTheOneTheReloginSends)
     EXPECT_TRUE(sent.size() > 1 && json::text(sent[1], "passwd") == fresh);
 }
 
-// The change's answer is lost with the link: the controller holds the new password, the re-login
-// sends the old one and is refused, and the person lands on the login page told why, with no
-// waiting overlay left, and logs in with the new one.
+// The change's answer is lost with the link: the page says the password may have been changed
+// (never that it was not) while the link is down. The controller holds the new password, the
+// re-login sends the old one and is refused, and the person lands on the login page told why,
+// with no waiting overlay left, and logs in with the new one.
 TEST_F(ReloginScreens, APasswordChangeWhoseAnswerIsLostEndsOnTheLoginPage)
 {
     QQuickItem* page = openFromMenu("entry_passwd", "PasswordPage");
@@ -165,7 +166,19 @@ TEST_F(ReloginScreens, APasswordChangeWhoseAnswerIsLostEndsOnTheLoginPage)
     ASSERT_TRUE(test::tap(window, test::findItem(page, "saveButton")));
     ASSERT_TRUE(waitUntil(
         [&] { return json::text(fixture.backend.accounts()["admin"], "passwd") == fresh; }));
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
     fixture.fake.closeAllConnections();
+
+    QQuickItem* message = test::findItem(page, "message");
+    EXPECT_TRUE(waitUntil([&] {
+        return shown(message) &&
+               test::textOf(message) == ksys().getWord(QStringLiteral("passwd_unknown"));
+    })) << test::textOf(message).toStdString();
+    EXPECT_TRUE(screen.onPage("PasswordPage"));
+    EXPECT_TRUE(nothingOver());
+    EXPECT_EQ(test::textOf(test::findItem(page, "secondInput")), fresh);
+    screen.shot(QStringLiteral("relogin-change-answer-lost-told.png"));
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
 
     ASSERT_TRUE(onPage("LoginPage"));
     EXPECT_TRUE(nothingOver());

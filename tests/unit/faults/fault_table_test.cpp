@@ -217,12 +217,15 @@ QString dialogOrRoute(const ScriptedUiHost& ui, const QString& route)
                                                          : QStringLiteral("closed");
 }
 
-// The expected outcome as the page shows it: "word:<key>" is the dialog with that word.
+// The expected outcome as the page shows it: "word:<key>" (at the end) is the dialog with that
+// word.
 std::string resolved(const std::string& shows)
 {
-    if (shows.rfind("word:", 0) != 0)
+    const size_t word = shows.find("word:");
+    if (word == std::string::npos)
         return shows;
-    return "dialog:" + ksys().getWord(QString::fromStdString(shows.substr(5))).toStdString();
+    return shows.substr(0, word) +
+           "dialog:" + ksys().getWord(QString::fromStdString(shows.substr(word + 5))).toStdString();
 }
 
 // Sets the row's fault on the fake: an action calls it right before the request it hits, so
@@ -269,9 +272,10 @@ template <typename List> QString programListShows(const Arm& arm)
 }
 
 // A program switched on in a loaded list once the fault is set: "on", or "back" when the
-// switch went back.
+// switch went back, followed by the dialog that says why when one opened.
 template <typename List>
-QString programSwitchShows(const char* route, const QString& id, int row, const Arm& arm)
+QString programSwitchShows(ScriptedUiHost& ui, const char* route, const QString& id, int row,
+                           const Arm& arm)
 {
     Loaded<List> programs(route);
     if (!programs.loaded)
@@ -280,8 +284,9 @@ QString programSwitchShows(const char* route, const QString& id, int row, const 
     arm();
     if (!runTask(programs.list.enableTask(id, true), 5s))
         return QStringLiteral("hangs");
-    return back.isEmpty() && programs.list.rows()->enabledAt(row) ? QStringLiteral("on")
-                                                                  : QStringLiteral("back");
+    if (back.isEmpty() && programs.list.rows()->enabledAt(row))
+        return QStringLiteral("on");
+    return ui.dialogs.empty() ? QStringLiteral("back") : "back dialog:" + ui.dialogs.back().text;
 }
 
 // The schedule editor of a stored program saved or deleted once the fault is set.
@@ -461,16 +466,16 @@ const std::vector<Action>& pageActions()
              return programListShows<ChangeoverPageModel>(arm);
          }},
         {"changeover: switch", "changeover", "enable",
-         [](ScriptedUiHost&, const Arm& arm) {
-             return programSwitchShows<ChangeoverPageModel>("ChangeoverPage",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             return programSwitchShows<ChangeoverPageModel>(ui, "ChangeoverPage",
                                                             QStringLiteral("cog002"), 1, arm);
          }},
         {"schedule: list", "schedule", "get_program",
          [](ScriptedUiHost&, const Arm& arm) { return programListShows<SchedulePageModel>(arm); }},
         {"schedule: switch", "schedule", "enable",
-         [](ScriptedUiHost&, const Arm& arm) {
-             return programSwitchShows<SchedulePageModel>("SchedulePage", QStringLiteral("prog002"),
-                                                          1, arm);
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             return programSwitchShows<SchedulePageModel>(ui, "SchedulePage",
+                                                          QStringLiteral("prog002"), 1, arm);
          }},
         {"schedule: save", "schedule", "modify_program",
          [](ScriptedUiHost& ui, const Arm& arm) { return editSchedule(ui, arm, false); }},
@@ -571,8 +576,8 @@ const std::vector<Action>& pageActions()
         {"interlock: list", "interlock", "get_program",
          [](ScriptedUiHost&, const Arm& arm) { return programListShows<InterlockPageModel>(arm); }},
         {"interlock: switch", "interlock", "enable",
-         [](ScriptedUiHost&, const Arm& arm) {
-             return programSwitchShows<InterlockPageModel>("InterlockPage",
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             return programSwitchShows<InterlockPageModel>(ui, "InterlockPage",
                                                            QStringLiteral("ilk001"), 0, arm);
          }},
         {"device settings: add IR",
@@ -728,6 +733,8 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
 {
     const std::string closed = "closed";
     const std::string timeoutWord = "word:connection_timeout";
+    // A switch without an answer goes back and says so: it may have been switched.
+    const std::string switchTold = "back " + timeoutWord;
     // Per action the success outcome first.
     const std::vector<Row> rows{
         // sign-in: the page stays with the reason of the failure. A controller that never
@@ -743,15 +750,15 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"sign-in: login", Fault::CloseAtLogin, "reason:connection_timeout"},
         {"sign-in: login", Fault::CloseAtPreparing, "reason:connection_timeout"},
         {"sign-in: login", Fault::CloseAtReady, "MainPage"},
-        // password: a refusal keeps the page with its "failed" line, no answer with the
-        // timeout's; success closes it.
+        // password: a refusal keeps the page with its "failed" line, no answer with the word
+        // that the password may have been changed; success closes it.
         {"password: save", Fault::None, closed},
         {"password: save", Fault::Ng, "key:failed"},
-        {"password: save", Fault::Withhold, "key:connection_timeout"},
-        {"password: save", Fault::LateReply, "key:connection_timeout"},
+        {"password: save", Fault::Withhold, "key:passwd_unknown"},
+        {"password: save", Fault::LateReply, "key:passwd_unknown"},
         {"password: save", Fault::WrongShape, "key:failed"},
         {"password: save", Fault::Twice, closed},
-        {"password: save", Fault::DropLink, "key:connection_timeout"},
+        {"password: save", Fault::DropLink, "key:passwd_unknown"},
         // version: no proof of being up to date is a failed check; no answer says so.
         {"version: check", Fault::None, "key:no_new_update"},
         {"version: check", Fault::Withhold, "key:connection_timeout"},
@@ -793,14 +800,15 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: list", Fault::WrongShape, "loaded:0"},
         {"changeover: list", Fault::Twice, "loaded:2"},
         {"changeover: list", Fault::DropLink, "failed:0"},
-        // changeover switch: any failure puts the switch back.
+        // changeover switch: any failure puts the switch back; only one without an answer
+        // says so.
         {"changeover: switch", Fault::None, "on"},
         {"changeover: switch", Fault::Ng, "back"},
-        {"changeover: switch", Fault::Withhold, "back"},
-        {"changeover: switch", Fault::LateReply, "back"},
+        {"changeover: switch", Fault::Withhold, switchTold},
+        {"changeover: switch", Fault::LateReply, switchTold},
         {"changeover: switch", Fault::WrongShape, "back"},
         {"changeover: switch", Fault::Twice, "on"},
-        {"changeover: switch", Fault::DropLink, "back"},
+        {"changeover: switch", Fault::DropLink, switchTold},
         // changeover save and delete: the editor stays with its edits and says why.
         {"changeover: save", Fault::None, closed},
         {"changeover: save", Fault::Ng, "word:set_fail"},
@@ -826,11 +834,11 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: list", Fault::DropLink, "failed:0"},
         {"schedule: switch", Fault::None, "on"},
         {"schedule: switch", Fault::Ng, "back"},
-        {"schedule: switch", Fault::Withhold, "back"},
-        {"schedule: switch", Fault::LateReply, "back"},
+        {"schedule: switch", Fault::Withhold, switchTold},
+        {"schedule: switch", Fault::LateReply, switchTold},
         {"schedule: switch", Fault::WrongShape, "back"},
         {"schedule: switch", Fault::Twice, "on"},
-        {"schedule: switch", Fault::DropLink, "back"},
+        {"schedule: switch", Fault::DropLink, switchTold},
         // schedule save (the program after its pattern) and delete (the program first): the
         // editor stays with its edits and says why.
         {"schedule: save", Fault::None, closed},
@@ -910,14 +918,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"interlock: list", Fault::WrongShape, "loaded:0"},
         {"interlock: list", Fault::Twice, "loaded:4"},
         {"interlock: list", Fault::DropLink, "failed:0"},
-        // interlock switch: any failure puts the switch back.
+        // interlock switch: as the changeover one.
         {"interlock: switch", Fault::None, "on"},
         {"interlock: switch", Fault::Ng, "back"},
-        {"interlock: switch", Fault::Withhold, "back"},
-        {"interlock: switch", Fault::LateReply, "back"},
+        {"interlock: switch", Fault::Withhold, switchTold},
+        {"interlock: switch", Fault::LateReply, switchTold},
         {"interlock: switch", Fault::WrongShape, "back"},
         {"interlock: switch", Fault::Twice, "on"},
-        {"interlock: switch", Fault::DropLink, "back"},
+        {"interlock: switch", Fault::DropLink, switchTold},
         // interlock save and delete: the editor stays with its edits and says why.
         {"interlock: save", Fault::None, closed},
         {"interlock: save", Fault::Ng, "word:set_fail"},
