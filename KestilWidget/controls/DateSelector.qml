@@ -215,6 +215,10 @@ Item {
                 // The whole month is one stop of the Tab chain: the arrows move the day, Space or
                 // Enter picks it as a tap does.
                 activeFocusOnTab: true
+                // Showing the picked day, the month is the choice: the sheet opened by the keys
+                // gives them here, onto that day, not to the month arrows above.
+                readonly property bool chosen: calendar.picked.year === calendar.shownYear
+                                               && calendar.picked.month === calendar.shownMonth
                 onActiveFocusChanged: if (activeFocus) calendar.placeCursor()
                 Keys.onPressed: event => {
                     const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }

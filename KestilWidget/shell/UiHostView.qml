@@ -372,6 +372,19 @@ Item {
             wanted = from
         return Math.max(origin, Math.min(wanted, origin + contentSize - size))
     }
+    // A window made smaller (or reshaped) may leave the item with the keys under a view's edge,
+    // where Enter would act on a row the person cannot see: once the pages are laid out at the
+    // new size (the next frame, its polish done), it is scrolled back into sight with its row.
+    property bool resized: false
+    onWidthChanged: resized = true
+    onHeightChanged: resized = true
+    Connections {
+        target: host.resized ? host.Window.window : null
+        function onAfterAnimating() {
+            host.resized = false
+            host.showFocused(host.Window.activeFocusItem)
+        }
+    }
     Connections {
         target: host.Window.window
         function onActiveFocusItemChanged() {

@@ -143,6 +143,24 @@ protected:
         QQuickItem* row = drawn(list, "account_user1");
         return row && enter(row) && onPage("EditUserPage") ? screen.currentPage() : nullptr;
     }
+    // Long views, each on a page (or sheet) opened anew: the System menu, the device settings
+    // list and the account editor's sheet of every point.
+    QQuickItem* systemMenu()
+    {
+        QQuickItem* main = freshMain();
+        return enter(drawn(main, "navItem_sys")) ? drawn(main, "menu") : nullptr;
+    }
+    QQuickItem* deviceSettings()
+    {
+        return drawn(pushed({Routes::deviceSettingPage, {}}), "deviceList");
+    }
+    QQuickItem* pointsSheet()
+    {
+        QQuickItem* editor = userEditor();
+        return editor && enter(drawn(editor, "addDevices")) && sheet()
+                   ? findItem(root, "deviceList")
+                   : nullptr;
+    }
 };
 
 } // namespace
@@ -412,25 +430,10 @@ TEST_F(ControlKeys, APageScrolledByKeysTakesTheKeysAlong)
         std::function<QQuickItem*()> view; // its page (or sheet) open
         QSize size;
     };
-    const auto menu = [&]() -> QQuickItem* {
-        QQuickItem* main = freshMain();
-        if (!enter(drawn(main, "navItem_sys")))
-            return nullptr;
-        return drawn(main, "menu");
-    };
-    const auto devices = [&] {
-        return drawn(pushed({Routes::deviceSettingPage, {}}), "deviceList");
-    };
-    const auto userSheet = [&]() -> QQuickItem* {
-        QQuickItem* editor = userEditor();
-        return editor && enter(drawn(editor, "addDevices")) && sheet()
-                   ? findItem(root, "deviceList")
-                   : nullptr;
-    };
     const Case cases[] = {
-        {"System menu", menu, {640, 480}},
-        {"device settings", devices, {1920, 1080}},
-        {"the account's points sheet", userSheet, {1280, 720}},
+        {"System menu", [&] { return systemMenu(); }, {640, 480}},
+        {"device settings", [&] { return deviceSettings(); }, {1920, 1080}},
+        {"the account's points sheet", [&] { return pointsSheet(); }, {1280, 720}},
     };
     int shot = 0;
     for (const Case& c : cases) {
@@ -468,6 +471,64 @@ TEST_F(ControlKeys, APageScrolledByKeysTakesTheKeysAlong)
         pressKey(window, Qt::Key_Tab);
         EXPECT_TRUE(content->isAncestorOf(focused()));
         EXPECT_NE(focused(), held);
+        pressKey(window, Qt::Key_Escape);
+    }
+}
+
+// The keys on a low row, the window made smaller from 1280x720 to 640x480: the row comes back
+// into sight whole, still holding the keys, its ring drawn, so Enter acts on a row the person sees.
+TEST_F(ControlKeys, AWindowMadeSmallerBringsTheKeysIntoSight)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> view; // its page (or sheet) open
+        // The row of the view that is to hold the keys.
+        std::function<QQuickItem*(QQuickItem* view)> row;
+    };
+    const auto named = [this](const char* name) {
+        return [this, name](QQuickItem* view) { return drawn(view, name); };
+    };
+    // The lowest row named from `prefix` wholly in sight.
+    const auto lowest = [this](const char* prefix) {
+        return [this, prefix](QQuickItem* view) {
+            QQuickItem* low = nullptr;
+            findItemIf(view, [&](QQuickItem* it) {
+                if (it->objectName().startsWith(QLatin1String(prefix)) &&
+                    inSight(window, view, it) &&
+                    (!low || sceneRect(it).bottom() > sceneRect(low).bottom()))
+                    low = it;
+                return false;
+            });
+            return low;
+        };
+    };
+    const Case cases[] = {
+        {"System menu, \"Language\"", [&] { return systemMenu(); }, named("entry_lang")},
+        {"device settings", [&] { return deviceSettings(); }, lowest("device_")},
+        {"the account's points sheet", [&] { return pointsSheet(); }, lowest("multiRow")},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize({1280, 720});
+        QQuickItem* view = c.view();
+        ASSERT_TRUE(view);
+        QQuickItem* row = c.row(view);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(test::tabTo(window, row, 40));
+        ASSERT_TRUE(inSight(window, view, row));
+        QQuickItem* const keys = focused();
+        const qreal before = contentY(view);
+
+        resize({640, 480});
+        EXPECT_TRUE(waitUntil([&] { return inSight(window, view, row); }));
+        // Scrolled to it: the smaller view would have left it under its edge.
+        EXPECT_GT(contentY(view), before);
+        EXPECT_EQ(focused(), keys);
+        EXPECT_TRUE(ringOn(row));
+        screen.shot(QStringLiteral("control-keys-resized-%1.png").arg(++shot));
         pressKey(window, Qt::Key_Escape);
     }
 }

@@ -2,7 +2,9 @@
 // fake controller: the row that holds the keys shows its ring as the sheet opens (the chosen row
 // of a choice, else the first row), and Tab moves the ring from row to row, one stop a row.
 #include "KestilLib/global_access.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -60,6 +62,8 @@ TEST_F(SheetKeys, TheRowHoldingTheKeysIsRingedAtOnceAndEachRowTakesOneTab)
         const char* what;
         std::function<bool()> open;
         std::function<QQuickItem*(QQuickItem* sheet)> holder;
+        // What the ring is around, when only a part of the holder (a day of a month).
+        std::function<QQuickItem*(QQuickItem* sheet)> ringed = nullptr;
     };
     const auto byKeys = [this](QQuickItem* opener, Qt::Key key) {
         if (!opener || !test::tabTo(window, opener, 80))
@@ -126,6 +130,17 @@ TEST_F(SheetKeys, TheRowHoldingTheKeysIsRingedAtOnceAndEachRowTakesOneTab)
              return byKeys(drawn(screen.currentPage(), "langSelector"), Qt::Key_Return);
          },
          chosen},
+        {"the date, from the operation report",
+         [&] {
+             QQuickItem* page = pushed({Routes::operationReportPage, {}});
+             return page && nothingOver() && byKeys(drawn(page, "dateSelector"), Qt::Key_Return);
+         },
+         named("monthGrid"),
+         [](QQuickItem* sheet) {
+             const StateProvider* date = ksys().getProvider(keys::dateSelection);
+             const int day = date ? date->value().toDateTime().date().day() : 0;
+             return findItem(sheet, QStringLiteral("day_%1").arg(day));
+         }},
     };
     int shot = 0;
     for (const Case& c : cases) {
@@ -137,11 +152,13 @@ TEST_F(SheetKeys, TheRowHoldingTheKeysIsRingedAtOnceAndEachRowTakesOneTab)
         ASSERT_TRUE(holder);
         // The sheet's list brings it into sight.
         EXPECT_TRUE(waitUntil([&] { return shown(holder); }));
+        QQuickItem* ringAround = c.ringed ? c.ringed(sheet) : holder;
+        ASSERT_TRUE(ringAround);
         // At once: no Tab pressed yet.
         EXPECT_TRUE(test::focusIn(window, holder));
         EXPECT_TRUE(waitUntil([&] {
             QQuickItem* at = ringed();
-            return at && (at == holder || holder->isAncestorOf(at));
+            return at && (at == ringAround || ringAround->isAncestorOf(at));
         }));
         screen.shot(QStringLiteral("sheet-keys-%1.png").arg(++shot));
 
