@@ -4,6 +4,7 @@ import Kestil.Shell
 // The raised card that holds a group of rows: the children stacked in a column as tall as they
 // are, on the background colour with a dark shadow at the lower right and a white one at the
 // upper left. `frameWidth` 0 means 0.9 of the window's width; a negative one fills the parent.
+// Not `raised`, it lies flat, without the shadows.
 Item {
     id: frame
     default property alias content: column.data
@@ -19,6 +20,8 @@ Item {
     property real topPadding: padding
     property real bottomPadding: padding
     property alias spacing: column.spacing
+    property bool raised: true
+    property color fill: KestilColors.background
     // The raised card itself, inside the margins.
     readonly property alias face: card
     readonly property real cardWidth: frameWidth > 0 ? frameWidth
@@ -31,6 +34,7 @@ Item {
     height: implicitHeight
 
     KestilShadow {
+        visible: frame.raised
         anchors.fill: card
         anchors.margins: -padding
         radius: 5
@@ -39,6 +43,7 @@ Item {
         blur: 5
     }
     KestilShadow {
+        visible: frame.raised
         anchors.fill: card
         anchors.margins: -padding
         radius: 5
@@ -54,7 +59,7 @@ Item {
         width: frame.cardWidth
         height: column.implicitHeight + frame.topPadding + frame.bottomPadding
         radius: 5
-        color: KestilColors.background
+        color: frame.fill
 
         Column {
             id: column

@@ -4,9 +4,10 @@ import Kestil.Shell
 import Kestil.Controls
 
 // An index-based choice: a raised box showing the icon and word of the item at the provider's
-// index, with a down chevron. A tap (while `enable`) opens a bottom sheet titled `title` that
-// lists the items; a row tap writes its index and the sheet stays open. `addButton` and
-// `deleteButton` (components) stand under the list in the sheet.
+// index, with a down chevron. A tap opens a bottom sheet titled `title` that lists the items; a
+// row tap writes its index and the sheet stays open. `addButton` and `deleteButton` (components)
+// stand under the list in the sheet. Without `enable` the choice is fixed: the face is drawn so
+// and takes no tap and no Tab stop.
 Item {
     id: control
     property string providerKey
@@ -51,6 +52,7 @@ Item {
         y: control.margin
         text: control.faceText
         icon: control.faceIcon
+        fixed: !control.enable
         onClicked: control.open()
         Binding on width {
             when: control.faceWidth > 0

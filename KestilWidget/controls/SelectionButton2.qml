@@ -5,8 +5,9 @@ import Kestil.Controls
 
 // A key-based choice over a map key -> item (in the map's order): a raised box showing the icon
 // and word of the item whose key the provider holds, or the word of `hintText` while nothing is
-// chosen (null, "", "none" or a key not in the map). A tap (while `enable`) opens a bottom
-// sheet titled `title` with the list; a row tap writes its key and the sheet stays open.
+// chosen (null, "", "none" or a key not in the map). A tap opens a bottom sheet titled `title`
+// with the list; a row tap writes its key and the sheet stays open. Without `enable` the choice
+// is fixed: the face is drawn so and takes no tap and no Tab stop.
 // `order` lists the keys in the order the sheet shows them (a map from C++ has its keys sorted).
 Item {
     id: control
@@ -56,6 +57,7 @@ Item {
         y: control.margin
         text: control.faceText
         icon: control.faceIcon
+        fixed: !control.enable
         onClicked: control.open()
     }
 

@@ -3,17 +3,22 @@ import Kestil.Shell
 
 // The face of a selection button: a raised box 0.9 of the window wide and 38 high holding the
 // chosen item's icon and word and a down chevron at the right end; the whole box is one button.
+// A `fixed` face (a choice that cannot be changed where it stands) is a flat box in the disable
+// colour, without the shadows and the chevron, its word as readable: it takes no tap and no Tab
+// stop.
 Item {
     id: face
     property string text
     property string icon
     property color textColor: KestilColors.fontBlack
+    property bool fixed: false
     signal clicked
 
     width: 0.9 * (Window.width > 0 ? Window.width : 400)
     height: 38
 
     KestilShadow {
+        visible: !face.fixed
         anchors.fill: box
         anchors.margins: -padding
         radius: 5
@@ -23,6 +28,7 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.16)
     }
     KestilShadow {
+        visible: !face.fixed
         anchors.fill: box
         anchors.margins: -padding
         radius: 5
@@ -35,7 +41,8 @@ Item {
         id: box
         anchors.fill: parent
         radius: 5
-        color: tap.pressed ? Qt.darker(KestilColors.background, 1.04) : KestilColors.background
+        color: face.fixed ? KestilColors.disable
+                          : tap.pressed ? Qt.darker(KestilColors.background, 1.04) : KestilColors.background
 
         KestilIcon {
             id: faceIcon
@@ -51,8 +58,8 @@ Item {
             objectName: "faceText"
             anchors.left: faceIcon.visible ? faceIcon.right : parent.left
             anchors.leftMargin: faceIcon.visible ? 8 : 10
-            anchors.right: chevron.left
-            anchors.rightMargin: 8
+            anchors.right: chevron.visible ? chevron.left : parent.right
+            anchors.rightMargin: chevron.visible ? 8 : 10
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -63,6 +70,8 @@ Item {
         }
         KestilIcon {
             id: chevron
+            objectName: "chevron"
+            visible: !face.fixed
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
@@ -74,9 +83,11 @@ Item {
     MouseArea {
         id: tap
         anchors.fill: parent
+        enabled: !face.fixed
         onClicked: face.clicked()
     }
     FocusFrame {
+        keyboard: !face.fixed
         onActivated: face.clicked()
     }
 }

@@ -70,28 +70,40 @@ Item {
                         color: KestilColors.active
                         opacity: tap.pressed ? 0.12 : 0
                     }
-                    Text {
-                        id: label
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        text: Ksys.word(tab.modelData, Ksys.wordRevision)
-                        textFormat: Text.PlainText
-                        font: KestilStyle.titleS
-                        color: tab.selected ? KestilColors.active : "#9E9E9E"
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
+                    // What the ring goes round: the tab less the underline at its foot and room
+                    // for the ring's outer edge, so the ring neither covers the chosen tab's
+                    // underline nor is cut by the strip.
+                    Item {
+                        id: face
+                        objectName: "tabFace"
+                        x: 3
+                        y: 3
+                        width: parent.width - 6
+                        height: parent.height - 8
+
+                        Text {
+                            id: label
+                            anchors.fill: parent
+                            anchors.leftMargin: 9
+                            anchors.rightMargin: 9
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            text: Ksys.word(tab.modelData, Ksys.wordRevision)
+                            textFormat: Text.PlainText
+                            font: KestilStyle.titleS
+                            color: tab.selected ? KestilColors.active : "#9E9E9E"
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                        FocusFrame {
+                            onActivated: if (bar.provider) bar.provider.value = tab.index
+                        }
                     }
                     MouseArea {
                         id: tap
                         anchors.fill: parent
                         onClicked: if (bar.provider) bar.provider.value = tab.index
-                    }
-                    FocusFrame {
-                        onActivated: if (bar.provider) bar.provider.value = tab.index
                     }
                 }
             }

@@ -5,7 +5,8 @@ import Kestil.Controls
 // The general one-line text field in a card: starts from `initialText`, takes at most `length`
 // characters (longer pastes are cut), writes every edit to the text provider found under
 // `providerKey` (nothing when there is none) and, with `counterText`, shows "count/length".
-// A view given as the child sits at the right end.
+// A view given as the child sits at the right end. A `readOnly` field lies flat in the disable
+// colour and takes no Tab stop; its text can still be selected.
 Item {
     id: field
     property string providerKey
@@ -58,6 +59,8 @@ Item {
     PartsFrame {
         id: card
         frameWidth: field.frameWidth
+        raised: !field.readOnly
+        fill: field.readOnly ? KestilColors.disable : KestilColors.background
         leftMargin: field.leftMargin
         rightMargin: field.rightMargin
         topMargin: field.topMargin
@@ -93,7 +96,7 @@ Item {
                     maximumLength: field.length
                     horizontalAlignment: TextInput.AlignLeft
                     inputMethodHints: field.inputHints(field.keyboardType)
-                    activeFocusOnTab: true
+                    activeFocusOnTab: !field.readOnly
                 onTextEdited: if (field.provider) field.provider.value = text
                 onAccepted: field.accepted()
                 }

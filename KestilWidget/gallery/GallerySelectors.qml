@@ -88,6 +88,15 @@ Item {
                     items: gallery.fruit
                     title: "Fruit"
                 }
+                // The same choice where it cannot be changed: flat, no chevron, no Tab stop.
+                SelectionButton {
+                    objectName: "galleryFixedSelection"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    providerKey: "gallery_index"
+                    items: gallery.fruit
+                    title: "Fruit"
+                    enable: false
+                }
                 SelectionButton2 {
                     anchors.horizontalCenter: parent.horizontalCenter
                     providerKey: "gallery_key"

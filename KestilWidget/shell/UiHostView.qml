@@ -210,17 +210,20 @@ Item {
     }
 
     // ---- Bottom sheets: as tall as asked (0.55 of the screen with isDefaultHeight, else the
-    // given height, else the content's), never above the screen.
+    // given height, else the content's), never above the screen. A given height is a least one:
+    // in a low window a content taller than that would lose its last row (and that row's ring)
+    // under the window's edge.
     Component {
         id: sheetComponent
         HostPopup {
             id: sheet
             property Component builder
             property var options: ({})
+            readonly property real contentOwnHeight: loader.item ? loader.item.implicitHeight : 0
             readonly property real contentHeightWanted: options.isDefaultHeight
                 ? host.height * 0.55
-                : (options.height !== undefined ? options.height
-                                                : (loader.item ? loader.item.implicitHeight : 0))
+                : (options.height !== undefined ? Math.max(options.height, contentOwnHeight)
+                                                : contentOwnHeight)
             objectName: "bottomSheet"
             x: 0
             width: host.width

@@ -11,19 +11,18 @@ TermsConditionPageModel {
         anchors.fill: parent
         color: KestilColors.background
     }
-    StdIconButton {
-        objectName: "back"
-        x: 10
-        y: 10
-        asset: "assets/icons/arrow_left.svg"
-        iconSize: 20
-        iconColor: KestilColors.fontBlack
-        onClicked: Navigator.pop()
+    // The back arrow in a bar of its own: the text scrolls away at the bar's lower edge, clear
+    // of the arrow and its ring.
+    PageTitleBar {
+        id: titleBar
+        onBackClicked: Navigator.pop()
     }
     Flickable {
         objectName: "body"
-        anchors.fill: parent
-        anchors.topMargin: 50
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.leftMargin: 20
         anchors.rightMargin: 20
         anchors.bottomMargin: 20

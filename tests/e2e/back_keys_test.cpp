@@ -60,8 +60,11 @@ TEST(BackKeys, RunThePagesOwnWayOutPopOrAreRefused)
     const auto pressKey = [&](const Key& key) {
         return [&screen, key] { test::pressKey(screen.window, key.key, key.modifiers); };
     };
+    // A sign-in page's arrow, or the one of a title bar.
     const auto clickBackArrow = [&] {
-        ASSERT_TRUE(test::tap(screen.window, test::findItem(screen.currentPage(), "back")));
+        QQuickItem* arrow = test::findItem(screen.currentPage(), "back");
+        ASSERT_TRUE(test::tap(screen.window,
+                              arrow ? arrow : test::findItem(screen.currentPage(), "backButton")));
     };
     const auto writeQrc = [&] {
         const Json body{{"model", "K21"}, {"mac_addr", "02:00:00:00:00:0a"}, {"name", "Loft"}};

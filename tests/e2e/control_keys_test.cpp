@@ -1,8 +1,9 @@
 // The keys on controls that move a value or a view, in the app's root view on a real display
 // (Xvfb) against the fake controller: sliders and range knobs step by Up and Down as by Left and
 // Right and the page under them stays; a bottom sheet's long list scrolls by the page keys; a
-// chart takes the keys and walks its read-out by Left and Right; and a page or sheet scrolled by
-// the keys takes the keys along to an item in sight, on a row wholly in sight.
+// chart takes the keys and walks its read-out by Left and Right; a page or sheet scrolled by the
+// keys takes the keys along to an item in sight, on a row wholly in sight; and a control that
+// cannot be changed where it stands takes no Tab stop.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/state_provider.h"
@@ -14,14 +15,17 @@
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
+#include "tests/e2e/focus_ring.h"
 #include "tests/e2e/screen_input.h"
 #include "tests/e2e/signed_in_app.h"
 #include "tests/support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -116,16 +120,9 @@ protected:
     {
         return waitUntil([&] { return shown(findItem(item, "focusRing")); });
     }
-    // The office group's operation page, opened from its tile and its contents by the keys, on
-    // the tab labelled with the word of `key`.
-    QQuickItem* groupTab(const char* key)
+    // `page` turned by the keys to its tab labelled with the word of `key`, or null.
+    QQuickItem* onTab(QQuickItem* page, const char* key)
     {
-        QQuickItem* main = freshMain();
-        if (!main || !enter(drawn(main, "navItem_group")) ||
-            !enter(drawn(main, "groupTile_g005")) || !onPage("GroupContentsPage") ||
-            !enter(drawn(screen.currentPage(), "groupOperation")) || !onPage("GroupOperationPage"))
-            return nullptr;
-        QQuickItem* page = screen.currentPage();
         QQuickItem* tabs = drawn(page, "tabs");
         const QString word = ksys().getWord(QString::fromLatin1(key));
         QQuickItem* label = tabs ? findItemIf(tabs,
@@ -135,6 +132,17 @@ protected:
                                               })
                                  : nullptr;
         return label && enter(label->parentItem()) ? page : nullptr;
+    }
+    // The office group's operation page, opened from its tile and its contents by the keys, on
+    // the tab labelled with the word of `key`.
+    QQuickItem* groupTab(const char* key)
+    {
+        QQuickItem* main = freshMain();
+        if (!main || !enter(drawn(main, "navItem_group")) ||
+            !enter(drawn(main, "groupTile_g005")) || !onPage("GroupContentsPage") ||
+            !enter(drawn(screen.currentPage(), "groupOperation")) || !onPage("GroupOperationPage"))
+            return nullptr;
+        return onTab(screen.currentPage(), key);
     }
     // The account editor of "user1", whose "+" lists every point in a sheet.
     QQuickItem* userEditor()
@@ -595,5 +603,92 @@ TEST_F(ControlKeys, PageDownLeavesTheKeysOnARowWhollyInSight)
             ASSERT_TRUE(onPage("GroupContentsPage"));
             EXPECT_EQ(Navigator::instance().currentArgs().value("groupId").toString(), group);
         }
+    }
+}
+
+// A control that cannot be changed where it stands (a stored record's point, kind or target, a
+// stored account's name) is drawn so and takes no Tab stop: Tab goes round the page past it to the
+// controls after it. The same editor on a new record stops on them.
+TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
+{
+    ASSERT_TRUE(test::activate(window));
+    const auto interlock = [this] {
+        QQuickItem* list = openFromMenu("entry_interlock", "InterlockPage");
+        return list ? openedBy(list, "program_ilk001", "EditInterlockPage") : nullptr;
+    };
+    const auto conditionEditor = [this, interlock](const char* opener) {
+        return [this, interlock, opener]() -> QQuickItem* {
+            QQuickItem* editor = interlock();
+            return editor ? openedBy(editor, opener, "EditInterlockConditionPage") : nullptr;
+        };
+    };
+    const auto storedAction = [this, interlock]() -> QQuickItem* {
+        QQuickItem* editor = onTab(interlock(), "action");
+        return editor ? openedBy(editor, "action_p004", "EditInterlockActionPage") : nullptr;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> page;
+        std::vector<const char*> fixed; // no Tab reaches into them
+        std::vector<const char*> stops; // each takes a Tab on the way round
+    };
+    const Case cases[] = {
+        {"the interlock condition editor, a stored condition",
+         conditionEditor("condition_0"),
+         {"pointSelection", "kindSelection"},
+         {"operatorToggle", "stateToggle", "deleteButton"}},
+        {"the interlock condition editor, a new condition",
+         conditionEditor("addCondition"),
+         {},
+         {"pointSelection", "kindSelection", "operatorToggle"}},
+        {"the interlock action editor, a stored action",
+         storedAction,
+         {"targetSelection"},
+         {"editorView", "deleteButton"}},
+        {"the account editor, a stored account",
+         [this] { return userEditor(); },
+         {"nameInput"},
+         {"passwdInput"}},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* page = c.page();
+        ASSERT_TRUE(page);
+        std::vector<QQuickItem*> fixed;
+        for (const char* name : c.fixed) {
+            QQuickItem* control = drawn(page, name);
+            ASSERT_TRUE(control) << name;
+            // No drop-down arrow on a choice that cannot be changed.
+            if (QQuickItem* chevron = findItem(control, "chevron")) {
+                EXPECT_FALSE(chevron->isVisible()) << name;
+            }
+            fixed.push_back(control);
+        }
+        // Round the page by Tab, back to the first stop reached.
+        std::vector<QQuickItem*> seen;
+        for (int presses = 0; presses < 60; ++presses) {
+            pressKey(window, Qt::Key_Tab);
+            QQuickItem* at = focused();
+            ASSERT_TRUE(at);
+            if (std::find(seen.begin(), seen.end(), at) != seen.end())
+                break;
+            seen.push_back(at);
+        }
+        screen.shot(QStringLiteral("control-keys-fixed-%1.png").arg(++shot));
+        const auto reached = [&](QQuickItem* control) {
+            return std::any_of(seen.begin(), seen.end(), [&](QQuickItem* at) {
+                return at == control || control->isAncestorOf(at);
+            });
+        };
+        for (QQuickItem* control : fixed)
+            EXPECT_FALSE(reached(control)) << test::describe(control) << " takes a Tab";
+        for (const char* name : c.stops) {
+            QQuickItem* control = drawn(page, name);
+            ASSERT_TRUE(control) << name;
+            EXPECT_TRUE(reached(control)) << name << " takes no Tab";
+        }
+        pressKey(window, Qt::Key_Escape);
     }
 }

@@ -1,9 +1,10 @@
 // Focus rings in the app's window on a real display (Xvfb), reached by the keys alone: the ring
 // of each control Tab stops at has both edges of its four sides drawn in their colours, lies
 // inside the window and inside every item around the control that clips, has nothing drawn over
-// it, and lies over no word beside the control nor the letters of one on it; at the default and
-// at a small window size.
+// it, and lies over no word beside the control nor the letters of one on it, nor over a chosen
+// tab's underline; at the default and at a small window size.
 #include "KestilLib/global_access.h"
+#include "KestilWidget/shell/kestil_colors.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -44,6 +45,19 @@ protected:
                                  : nullptr;
         return label ? label->parentItem() : nullptr;
     }
+    // That tab chosen by the keys, which stay on it, or null.
+    QQuickItem* chosenTab(QQuickItem* scope, const char* bar, const char* key)
+    {
+        QQuickItem* tab = tabOf(scope, bar, key);
+        if (!tab || !test::tabTo(window, tab, 80))
+            return nullptr;
+        QQuickItem* whole = tab;
+        while (whole && !whole->property("selected").isValid())
+            whole = whole->parentItem();
+        test::pressKey(window, Qt::Key_Space);
+        return whole && waitUntil([&] { return whole->property("selected").toBool(); }) ? tab
+                                                                                        : nullptr;
+    }
 };
 
 } // namespace
@@ -57,6 +71,8 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
         const char* what;
         QSize size;
         std::function<QQuickItem*()> control;
+        // A chosen tab: its underline, in the accent, shows below the ring.
+        bool underline = false;
     };
     const QSize wide(1280, 720);
     const QSize small(640, 480);
@@ -117,6 +133,10 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
     const auto groupTab = [&](const char* key) {
         return [groupOperation, this, key] { return tabOf(groupOperation(), "tabs", key); };
     };
+    const auto chosenScenes = [&] {
+        return chosenTab(mainOn("navItem_home"), "favoriteTabs", "scene");
+    };
+    const auto chosenAirConditioning = [&] { return chosenTab(groupOperation(), "tabs", "ac"); };
     const auto setbackSlider = [&]() -> QQuickItem* {
         QQuickItem* advanced = groupTab("advanced")();
         if (!advanced || !enter(advanced))
@@ -149,6 +169,9 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
         {"small window: the bottom bar's last item", small, navItem("navItem_sys")},
         {"small window: the reports' Day tab", small, reportDayTab},
         {"small window: the changeover weight", small, changeoverWeight},
+        {"the favourites' chosen Scenes tab", wide, chosenScenes, true},
+        {"small window: the group operation's chosen Air conditioning tab", small,
+         chosenAirConditioning, true},
     };
 
     int shot = 0;
@@ -163,7 +186,12 @@ TEST_F(FocusFrames, EveryRingIsDrawnWhole)
         // Once the ring has followed the control to where it rests.
         waitUntil([] { return false; }, 300ms);
         const QImage image = screen.shot(QStringLiteral("focus-frame-%1.png").arg(++shot));
-        const std::vector<std::string> faults = ringFaults(window, image);
+        std::vector<std::string> faults = ringFaults(window, image);
+        if (c.underline) {
+            const std::vector<std::string> hidden =
+                test::besideFaults(window, image, "bottom", KestilColors::active());
+            faults.insert(faults.end(), hidden.begin(), hidden.end());
+        }
         EXPECT_TRUE(faults.empty()) << listed(faults);
     }
     window.resize(wide);

@@ -261,6 +261,21 @@ std::vector<std::string> ringContrastFaults(QQuickWindow& window, const QImage& 
     return faults;
 }
 
+std::vector<std::string> besideFaults(QQuickWindow& window, const QImage& image, const char* side,
+                                      const QColor& colour)
+{
+    for (const RingSide& at : ringSides(window, image)) {
+        if (std::string(at.name) != side)
+            continue;
+        if (at.hasOutside && near(at.outside.rgb(), colour))
+            return {};
+        return {std::string("beside the ring's ") + side + " side lies " +
+                (at.hasOutside ? at.outside.name().toStdString() : "the window's edge") + ", not " +
+                colour.name().toStdString()};
+    }
+    return {"no ring shows"};
+}
+
 void bringIntoSight(QQuickItem* item)
 {
     for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {

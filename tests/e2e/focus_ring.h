@@ -36,6 +36,10 @@ std::vector<RingSide> ringSides(QQuickWindow& window, const QImage& image);
 // frames (the control's fill, or the page where it has none) or against what lies beside it.
 // Empty when it stands out from both on every side.
 std::vector<std::string> ringContrastFaults(QQuickWindow& window, const QImage& image);
+// Where what lies just outside the ring's `side` ("left", "right", "top" or "bottom") is not
+// drawn in `colour`, as drawn: a chosen tab's underline hidden under its ring. Empty when it is.
+std::vector<std::string> besideFaults(QQuickWindow& window, const QImage& image, const char* side,
+                                      const QColor& colour);
 // Scrolls every view around `item` until it is in sight there, as a person turns the wheel to
 // what has the keys.
 void bringIntoSight(QQuickItem* item);

@@ -82,7 +82,8 @@ TEST(FocusFramesGallery, EveryStopShowsItsRingWhole)
 // Each kind of control that takes the keys, on each of its fills (on and off, chosen and not, the
 // accent): the ring is drawn whole and one of its edges keeps 3:1 against the fill and against
 // what lies beside it, measured in the pixels drawn. The fill named is seen inside the ring, so
-// the case shows the state it names.
+// the case shows the state it names; and what the control shows beside its face (a chosen tab's
+// underline) is seen beside the ring, not under it.
 TEST(FocusFramesGallery, RingsStandOutOnEveryFill)
 {
     test::AppScreen screen("import Kestil.Gallery\nControlGallery {}");
@@ -116,6 +117,8 @@ TEST(FocusFramesGallery, RingsStandOutOnEveryFill)
         int tab;
         std::function<QQuickItem*()> control;
         QColor fill;
+        // Seen just below the ring, when valid.
+        QColor below = QColor();
     };
     const Case cases[] = {
         {"a push button (its own blue)", 0, named("galleryPush"), pushFill},
@@ -130,7 +133,8 @@ TEST(FocusFramesGallery, RingsStandOutOnEveryFill)
          QColor(0xD4D5D8)},
         {"an icon tab, chosen", 0, named("galleryModeTabs", "tab_C"), QColor(0xD4EAF7)},
         {"an icon tab, not chosen", 0, named("galleryModeTabs", "tab_H"), page},
-        {"a tab, chosen", 0, where("galleryTabs", "selected", true), page},
+        {"a tab, chosen, its underline below the ring", 0, where("galleryTabs", "selected", true),
+         page, accent},
         {"a radio tile, chosen", 0, where("galleryRadio", "chosen", true), page},
         {"a list's row, chosen", 1, named("galleryList", "choice_p"), page},
         {"a list's row, not chosen", 1, named("galleryList", "choice_a"), page},
@@ -159,6 +163,10 @@ TEST(FocusFramesGallery, RingsStandOutOnEveryFill)
         if (std::none_of(sides.begin(), sides.end(),
                          [&](const RingSide& side) { return near(side.inside, c.fill); }))
             faults.push_back("no side frames the fill " + c.fill.name().toStdString());
+        if (c.below.isValid()) {
+            const std::vector<std::string> hidden = besideFaults(window, image, "bottom", c.below);
+            faults.insert(faults.end(), hidden.begin(), hidden.end());
+        }
         EXPECT_TRUE(faults.empty()) << listed(faults);
         if (!faults.empty())
             image.save(QStringLiteral(KESTIL_SCREENSHOT_DIR "/focus-fill-gallery-%1.png")

@@ -1,6 +1,7 @@
 // The app's pages in a 640 x 480 window on a real display (Xvfb) against the fake controller:
 // the home tab shows more than one favourite, the set-point dial leaves the device page's title
-// free, and the ring of the terms' link lies clear of its words.
+// free, the ring of the terms' link lies clear of its words, a sheet's last row has room for its
+// whole ring, and the terms page's text keeps clear of its back arrow.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
@@ -37,6 +38,15 @@ protected:
     QRectF inScene(const QQuickItem* item) const
     {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    // A focus ring shows.
+    bool ringShown()
+    {
+        return waitUntil([&] {
+            QQuickItem* frame = test::shownFrame(window);
+            auto* face = frame ? frame->property("face").value<QQuickItem*>() : nullptr;
+            return face && face->isVisible();
+        });
     }
 };
 
@@ -111,11 +121,51 @@ TEST_F(SmallWindow, PagesKeepTheirPartsApart)
         waitUntil([] { return false; }, 300ms);
         return test::ringFaults(window, screen.shot(QStringLiteral("small-window-terms.png")));
     };
+    // The last row of "Read the QR code from", reached by Tab.
+    const auto qrSheetLastRow = [this]() -> std::vector<std::string> {
+        QQuickItem* scan = drawn(pushed(Routes::controllerRegistration(false)), "scanQr");
+        if (!enter(scan))
+            return {"no QR sheet"};
+        QQuickItem* row = nullptr;
+        if (!waitUntil(
+                [&] { return (row = findItem(root, "qrCamera")) && test::popupsOpened(root); }) ||
+            !test::tabTo(window, row, 10) || !ringShown())
+            return {"the QR sheet's last row takes no Tab"};
+        const QImage image = screen.shot(QStringLiteral("small-window-qr-sheet.png"));
+        std::vector<std::string> out = test::ringFaults(window, image);
+        QQuickItem* frame = test::shownFrame(window);
+        auto* face = frame->property("face").value<QQuickItem*>();
+        const qreal outset = frame->property("outset").toReal();
+        if (!inScene(face)
+                 .adjusted(-0.5, -0.5, 0.5, 0.5)
+                 .contains(inScene(row).adjusted(-outset, -outset, outset, outset)))
+            out.push_back("the ring is squeezed onto the row");
+        test::pressKey(window, Qt::Key_Escape);
+        return out;
+    };
+    // The terms page scrolled by the keys from its back arrow.
+    const auto termsText = [this]() -> std::vector<std::string> {
+        QQuickItem* page = pushed({Routes::termsConditionPage, {}});
+        QQuickItem* back = page ? drawn(page, "backButton") : nullptr;
+        QQuickItem* body = page ? drawn(page, "body") : nullptr;
+        if (!back || !body || !test::tabTo(window, back, 10) || !ringShown())
+            return {"no back arrow taking the keys"};
+        test::pressKey(window, Qt::Key_PageDown);
+        test::pressKey(window, Qt::Key_Down);
+        if (!waitUntil([&] { return body->property("contentY").toReal() > 0; }))
+            return {"the text does not scroll by the keys"};
+        const QImage image = screen.shot(QStringLiteral("small-window-terms-page.png"));
+        std::vector<std::string> out = test::ringFaults(window, image);
+        const QRectF ring =
+            inScene(test::shownFrame(window)->property("face").value<QQuickItem*>());
+        if (inScene(body).intersects(ring) || inScene(body).intersects(inScene(back)))
+            out.push_back("the text scrolls under the back arrow or its ring");
+        return out;
+    };
     const Case cases[] = {
-        {"the home tab's favourites", favourites},
-        {"the set-point dial", dial},
-        {"the infrared air conditioner's dial", irDial},
-        {"the terms' link", termsRing},
+        {"the home tab's favourites", favourites},       {"the set-point dial", dial},
+        {"the infrared air conditioner's dial", irDial}, {"the terms' link", termsRing},
+        {"the QR sheet's last row", qrSheetLastRow},     {"the terms page's text", termsText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
