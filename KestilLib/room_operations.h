@@ -46,9 +46,10 @@ public:
     QCoro::Task<RoomChange> deleteRoomIaq(QString id);
     QCoro::Task<bool> saveRoomIaqData();
     // After a room request that got no answer (a read, a save, a deletion), the rooms are read
-    // again once, at the next login. Until then no change writes the file, which the controller
-    // may hold otherwise. Not after two reads in a row without an answer, until a read is
-    // answered.
+    // again once, at the next login. Until then no change writes the file after an unanswered
+    // save or deletion, which the controller may hold otherwise; an unanswered read leaves the
+    // rooms as last read, and changes to them may be saved. Not after two reads in a row without
+    // an answer, until a read is answered.
     QCoro::Task<void> readAgainIfDue();
     static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
 
