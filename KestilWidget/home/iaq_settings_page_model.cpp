@@ -55,13 +55,8 @@ QCoro::Task<void> IaqSettingsPageModel::reload()
     QPointer<IaqSettingsPageModel> self(this);
     if (++_loading == 1)
         Q_EMIT loadingChanged();
-    // No answer (the reply timeout) keeps the list as it was; an answer was shown as it came.
-    co_await run(std::move(request), [this](std::optional<QStringList> ids) {
-        if (!ids || *ids == _roomIds)
-            return;
-        _roomIds = *ids;
-        Q_EMIT roomsChanged();
-    });
+    // The read itself tells the list (roomsChanged); no answer keeps it as it was.
+    co_await run(std::move(request));
     if (self && --_loading == 0)
         Q_EMIT loadingChanged();
 }
