@@ -29,16 +29,17 @@ public:
     // saved. Nothing when not read: not sent, refused, or answered without the blaster file's
     // shape (another file's answer), which must not read as "no blaster". No answer throws.
     QCoro::Task<std::optional<Json>> readBlasterFile();
-    // An object of blaster records, or no blasters at all. Another file's value is not: a list,
-    // a number, or an object with no record in it (the rooms file's object of lists). A member of
-    // another type beside a record reads as no blaster.
-    static bool isBlasterFile(const Json& file);
     static QString blasterFileName() { return QStringLiteral("irblaster.json"); }
     // The file a "read_json" answer holds: null for a file never saved (no "data"), nothing for
     // an answer that is no map.
     static std::optional<Json> fileOf(const Json& payload);
 
 private:
+    // An object of blaster records, or no blasters at all. Another file's value is not: a list,
+    // a number, or an object with no record in it (the rooms file's object of lists). A member of
+    // another type beside a record reads as no blaster.
+    static bool isBlasterFile(const Json& file);
+
     ApiImpl& _api;
 };
 

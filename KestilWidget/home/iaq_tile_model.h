@@ -81,13 +81,13 @@ public:
     bool unread() const { return _unread; }
     Q_INVOKABLE void reload();
 
-    // Whether the dashboard says the rooms could not be read (see unread).
-    static bool roomsUnread();
-
 Q_SIGNALS:
     void roomIdsChanged();
 
 private:
+    // Whether the dashboard says the rooms could not be read (see unread).
+    static bool roomsUnread();
+
     QStringList _ids;
     bool _unread = false;
 };
