@@ -85,12 +85,15 @@ void BM_GroupOperateWithSlowReplies(benchmark::State& state)
 {
     test::ControllerFixture f;
     const int members = static_cast<int>(state.range(0));
+    // The fixture's first points that switch on and off, a member each.
     Json mp = Json::array();
     for (const auto& [id, point] : f.backend.points().items())
-        if (json::field(point, "type") == "Switch" && static_cast<int>(mp.size()) < members)
+        if (point.contains("stat") && static_cast<int>(mp.size()) < members)
             mp.push_back(id);
-    while (static_cast<int>(mp.size()) < members)
-        mp.push_back(mp.front());
+    if (static_cast<int>(mp.size()) < members) {
+        state.SkipWithError("too few points that switch in the fixture");
+        return;
+    }
     f.backend.groups()["gbench"] = Json{{"name", "Bench"}, {"icon", "House.png"}, {"mp", mp}};
     kestilConfig().preConnectDiscoveryWindow = 0ms;
     if (!f.start() || f.login() != true) {
