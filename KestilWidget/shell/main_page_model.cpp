@@ -93,7 +93,8 @@ void MainPageModel::makeTabs()
     QStringList names;
     for (const MainTab& t : tabs)
         names << t.name;
-    if (names == _names)
+    const QStringList held = tabNames();
+    if (names == held)
         return;
     QVariantList entries;
     QList<TabPage> pages;
@@ -101,19 +102,18 @@ void MainPageModel::makeTabs()
         entries << QVariantMap{{QStringLiteral("name"), t.name},
                                {QStringLiteral("icon"), t.icon},
                                {QStringLiteral("activeIcon"), t.activeIcon}};
-        const qsizetype kept = _names.indexOf(t.name);
+        const qsizetype kept = held.indexOf(t.name);
         pages << (kept >= 0 ? _pages[kept] : TabPage{t.pageType, {}, false});
     }
     // A tab that went takes its page with it.
-    for (qsizetype i = 0; i < _names.size(); ++i) {
-        if (!names.contains(_names[i]) && _pages[i].page)
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        if (!names.contains(held[i]) && _pages[i].page)
             _pages[i].page->deleteLater();
     }
     const int before = currentIndex();
-    const int shown = int(std::max<qsizetype>(0, names.indexOf(_names.value(before))));
+    const int shown = int(std::max<qsizetype>(0, names.indexOf(held.value(before))));
     _tabs = entries;
     _pages = pages;
-    _names = names;
     {
         // The bar and the bodies follow the new list first, then the index into it.
         const QSignalBlocker quiet(_tabIndex);
@@ -125,6 +125,14 @@ void MainPageModel::makeTabs()
     Q_EMIT tabsChanged();
     if (shown != before)
         Q_EMIT currentIndexChanged();
+}
+
+QStringList MainPageModel::tabNames() const
+{
+    QStringList names;
+    for (const QVariant& tab : _tabs)
+        names << tab.toMap().value(QStringLiteral("name")).toString();
+    return names;
 }
 
 QObject* MainPageModel::createPage(const QString& type)

@@ -58,6 +58,8 @@ private:
     // The tabs the account's functions allow, worked out at each login; tabs that stay keep
     // their pages and the one shown stays shown.
     void makeTabs();
+    // The tabs' names, in bar order.
+    QStringList tabNames() const;
     QObject* createPage(const QString& type);
 
     QVariantList _tabs;
@@ -68,8 +70,6 @@ private:
         bool tried = false;
     };
     QList<TabPage> _pages;
-    // The tabs' names, in bar order.
-    QStringList _names;
     IntProvider* _tabIndex;
 };
 
