@@ -103,12 +103,13 @@ void BM_GroupOperateWithSlowReplies(benchmark::State& state)
     f.fake.delayReplies("op", "", 50ms);
     QElapsedTimer clock;
     std::vector<qint64> arrivals;
-    QObject::connect(
-        &f.fake, &fake::FakeEndpoint::frameReceived, [&](const fake::ReceivedFrame& frame) {
-            const Json& f = frame.frame;
-            if (f.is_array() && f.size() > 2 && f[2].is_array() && !f[2].empty() && f[2][0] == "op")
-                arrivals.push_back(clock.nsecsElapsed());
-        });
+    QObject::connect(&f.fake, &fake::FakeEndpoint::frameReceived,
+                     [&](const fake::ReceivedFrame& frame) {
+                         const Json& sent = frame.frame;
+                         if (sent.is_array() && sent.size() > 2 && sent[2].is_array() &&
+                             !sent[2].empty() && sent[2][0] == "op")
+                             arrivals.push_back(clock.nsecsElapsed());
+                     });
     double spread = 0;
     bool on = false;
     for (auto _ : state) {

@@ -698,8 +698,8 @@ TEST_F(ControllerLink, AStrayReplyLeavesTheListItsOwnAnswer)
     const size_t from = f.fake.receivedFrames().size();
     auto reload = c.updateGroup();
     ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("group"), from, 2s));
+    // On the same link ahead of the held answer, so the app reads it first.
     f.fake.pushToSessions(Json::parse(R"(["group", ["modify", {"result": "OK"}]])"));
-    ASSERT_TRUE(waitUntil([&] { return c.channel().waitingRequests().size() == 1; }, 1s));
     f.fake.releaseHeldReplies();
     EXPECT_EQ(runTask(std::move(reload), 3s), std::optional<bool>(true));
     EXPECT_EQ(c.groupIdList(), groups);
