@@ -41,13 +41,11 @@ QString readFailureWordKey(const QString& error)
                                             : QStringLiteral("connection_timeout");
 }
 
-PageRead pageRead(const FutureProvider* request)
+PageRead pageRead(const FutureProvider* request, QString (*word)(const QString& error))
 {
     QPointer<const FutureProvider> held(request);
     return {[held] { return held ? held->runs() : 0; },
-            [held] {
-                return held && !held->loading() ? readFailureWordKey(held->error()) : QString();
-            }};
+            [held, word] { return held && !held->loading() ? word(held->error()) : QString(); }};
 }
 
 ReadAgain::ReadAgain(KestilController* controller, QObject* owner, PageRead read,

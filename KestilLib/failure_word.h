@@ -44,8 +44,10 @@ struct PageRead
 };
 
 // The read of a page that runs it through this provider (its producer throws a RequestFailure,
-// NotSentFailure when not sent, for a read that failed).
-PageRead pageRead(const FutureProvider* request);
+// NotSentFailure when not sent, for a read that failed); `word` gives the failure's word from the
+// provider's error text, for a page whose reads fail in more ways.
+PageRead pageRead(const FutureProvider* request,
+                  QString (*word)(const QString& error) = readFailureWordKey);
 
 // Makes a page's read again when the controller logs in again after it failed, so the page shows
 // what the controller holds once it can be asked again. A read that got no answer twice in a row

@@ -55,13 +55,8 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     _blasterRequest->run();
     // A read that came to nothing is made again too, but only one without an answer counts
     // towards the reads not made again by themselves.
-    const QPointer<FutureProvider> request(_blasterRequest);
-    const PageRead read{pageRead(_blasterRequest).count, [request] {
-                            return request && !request->loading()
-                                       ? blasterFailureWord(request->error())
-                                       : QString();
-                        }};
-    readAgainAtLogin(currentController(), this, read, [this] { _blasterRequest->run(); });
+    readAgainAtLogin(currentController(), this, pageRead(_blasterRequest, blasterFailureWord),
+                     [this] { _blasterRequest->run(); });
 }
 
 QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)
