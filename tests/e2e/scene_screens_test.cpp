@@ -2,6 +2,7 @@
 // logged in to the fake controller, driven as a user does: a run by its button, a star, a long
 // press that opens the sheet, a delete confirmed by a tap. Each step is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it shows and for the frames the fake received.
+// Names that look like markup are drawn as held wherever a scene, its device or a room shows.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/state_provider.h"
