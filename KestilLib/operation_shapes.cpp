@@ -1,5 +1,7 @@
 #include "KestilLib/operation_shapes.h"
 
+#include "KestilLib/text_length.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -40,7 +42,7 @@ std::string dayKey(const QDate& day)
 
 bool nameRuleHolds(const QString& name)
 {
-    return !name.isEmpty() && name.size() <= 50;
+    return !name.isEmpty() && characterCount(name) <= 50;
 }
 
 Json actionMapToList(const Json& actions)

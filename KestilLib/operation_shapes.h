@@ -25,7 +25,8 @@ inline Json request(const char* command, const char* sub)
     return Json::array({command, Json::array({sub})});
 }
 
-// Names of programs, groups and accounts: 1 to 50 UTF-16 code units.
+// Names of scenes, programs, groups and accounts: 1 to 50 characters as a person counts them
+// (`characterCount`).
 bool nameRuleHolds(const QString& name);
 
 // {target: CommandMap} -> [[target, CommandMap], ...] in the map's order. A list is passed on

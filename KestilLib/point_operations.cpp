@@ -9,12 +9,6 @@ namespace kestil {
 
 namespace {
 
-// Scene names the app writes are 1 to 50 UTF-16 code units.
-bool nameAllowed(const QString& name)
-{
-    return !name.isEmpty() && name.size() <= 50;
-}
-
 Json groupRecord(const QString& name, const QString& icon, const Json& mp, const QString& tempTarg,
                  const QString& valueTarg)
 {
@@ -128,7 +122,7 @@ QCoro::Task<bool> PointOperations::updateScene()
 
 QCoro::Task<bool> PointOperations::addScene(QString name, Json icon, Json action)
 {
-    if (!nameAllowed(name))
+    if (!nameRuleHolds(name))
         co_return false;
     Json scene = Json::object();
     scene["name"] = name.toStdString();
@@ -148,7 +142,7 @@ QCoro::Task<bool> PointOperations::addScene(QString name, Json icon, Json action
 QCoro::Task<bool> PointOperations::modifyScene(QString id, QString name, Json icon, Json owner,
                                                Json action)
 {
-    if (!nameAllowed(name))
+    if (!nameRuleHolds(name))
         co_return false;
     Json scene = Json::object();
     scene["name"] = name.toStdString();

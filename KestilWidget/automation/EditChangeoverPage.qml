@@ -129,6 +129,7 @@ EditChangeoverPageModel {
                 spacing: 5
                 Text {
                     text: Ksys.word("target", Ksys.wordRevision)
+                    textFormat: Text.PlainText
                     font: KestilStyle.message
                     color: KestilColors.fontBlack
                 }

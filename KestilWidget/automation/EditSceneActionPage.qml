@@ -27,9 +27,12 @@ EditSceneActionPageModel {
         anchors.top: titleBar.bottom
         width: parent.width
         spacing: 6
+        // A stored action's target is fixed: titled as what it is, not as a choice to make.
         Text {
+            objectName: "targetTitle"
             x: 0.05 * parent.width
-            text: Ksys.word("select_device", Ksys.wordRevision)
+            text: Ksys.word(page.choosable ? "select_device" : "dev_name", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.titleS
             color: KestilColors.fontBlack
         }

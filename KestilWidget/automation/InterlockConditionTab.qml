@@ -90,6 +90,7 @@ Column {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "min"
+                    textFormat: Text.PlainText
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

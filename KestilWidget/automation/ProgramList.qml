@@ -47,6 +47,7 @@ Item {
         wrapMode: Text.Wrap
         visible: view.page.listState === "failed"
         text: Ksys.word(view.page.failureWord, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }

@@ -87,11 +87,14 @@ SceneEditPageModel {
             hint: "scene_name"
             counterText: true
             length: 30
+            // Nothing would keep a change on a page that cannot save.
+            readOnly: !page.editable
             onAccepted: page.save()
         }
         Text {
             x: 0.05 * parent.width
             text: Ksys.word("scene_action", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.std
             color: KestilColors.fontGray
         }

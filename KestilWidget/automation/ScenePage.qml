@@ -23,6 +23,7 @@ ScenePageModel {
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             text: Ksys.word("scene", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.pageTitleL
             color: KestilColors.fontBlack
         }
@@ -49,6 +50,7 @@ ScenePageModel {
             visible: page.disconnected
             anchors.horizontalCenter: parent.horizontalCenter
             text: Ksys.word("disconnected", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.alert
         }

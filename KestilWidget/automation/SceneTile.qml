@@ -93,6 +93,7 @@ PartsFrame {
                 width: parent.width
                 elide: Text.ElideRight
                 text: tile.name
+                textFormat: Text.PlainText
                 font: KestilStyle.message
                 color: KestilColors.fontBlack
             }

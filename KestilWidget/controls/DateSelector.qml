@@ -55,6 +55,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: control.text
+            textFormat: Text.PlainText
             font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }
@@ -159,6 +160,7 @@ Item {
                     objectName: "monthTitle"
                     anchors.centerIn: parent
                     text: SelectorLogic.formatPickerSkeleton(calendar.shownYear, calendar.shownMonth, 1, "yMMMM", Ksys.wordRevision)
+                    textFormat: Text.PlainText
                     font: KestilStyle.title
                     color: KestilColors.fontBlack
                 }
@@ -186,6 +188,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     // 7 January 2024 was a Sunday (day 0).
                     text: SelectorLogic.formatPickerDate(2024, 1, 7 + (day % 7), "EEEEE", Ksys.wordRevision)
+                    textFormat: Text.PlainText
                     font: KestilStyle.header
                     color: KestilColors.fontGray
                 }
@@ -265,6 +268,7 @@ Item {
                             anchors.centerIn: parent
                             visible: cell.inMonth
                             text: cell.day
+                            textFormat: Text.PlainText
                             font: KestilStyle.std
                             color: cell.isPicked ? KestilColors.white
                                                  : cell.allowed ? KestilColors.fontBlack : KestilColors.inactive

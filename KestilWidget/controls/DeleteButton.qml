@@ -48,6 +48,7 @@ Item {
             width: Math.min(implicitWidth, parent.width - 16)
             elide: Text.ElideRight
             text: Ksys.word(del.label, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.titleS
             color: KestilColors.alert
         }

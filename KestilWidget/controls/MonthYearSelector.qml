@@ -54,6 +54,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: control.text
+            textFormat: Text.PlainText
             font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }

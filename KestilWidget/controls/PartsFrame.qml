@@ -4,7 +4,9 @@ import Kestil.Shell
 // The raised card that holds a group of rows: the children stacked in a column as tall as they
 // are, on the background colour with a dark shadow at the lower right and a white one at the
 // upper left. `frameWidth` 0 means 0.9 of the window's width; a negative one fills the parent.
-// Not `raised`, it lies flat, without the shadows.
+// Not `raised`, it lies flat, without the shadows. A `fixed` card (what it holds cannot be
+// changed where it stands) lies flat too, unfilled inside a thin outline, unlike the filled boxes
+// of values that can.
 Item {
     id: frame
     default property alias content: column.data
@@ -21,6 +23,7 @@ Item {
     property real bottomPadding: padding
     property alias spacing: column.spacing
     property bool raised: true
+    property bool fixed: false
     property color fill: KestilColors.background
     // The raised card itself, inside the margins.
     readonly property alias face: card
@@ -34,7 +37,7 @@ Item {
     height: implicitHeight
 
     KestilShadow {
-        visible: frame.raised
+        visible: frame.raised && !frame.fixed
         anchors.fill: card
         anchors.margins: -padding
         radius: 5
@@ -43,7 +46,7 @@ Item {
         blur: 5
     }
     KestilShadow {
-        visible: frame.raised
+        visible: frame.raised && !frame.fixed
         anchors.fill: card
         anchors.margins: -padding
         radius: 5
@@ -59,7 +62,9 @@ Item {
         width: frame.cardWidth
         height: column.implicitHeight + frame.topPadding + frame.bottomPadding
         radius: 5
-        color: frame.fill
+        color: frame.fixed ? "transparent" : frame.fill
+        border.width: frame.fixed ? 1 : 0
+        border.color: KestilColors.inactive
 
         Column {
             id: column

@@ -85,6 +85,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 visible: input.text.length === 0
                 text: Ksys.word("passwd", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.std
                 color: KestilColors.fontGray
                 elide: Text.ElideRight

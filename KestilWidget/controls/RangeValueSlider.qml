@@ -92,6 +92,7 @@ Item {
             objectName: "minLabel"
             Layout.leftMargin: 5
             text: SelectorLogic.labelNumber(control.displayMin) + Ksys.word(control.unit, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.fontGray
         }
@@ -169,6 +170,7 @@ Item {
             Layout.leftMargin: 5
             Layout.rightMargin: 5
             text: SelectorLogic.labelNumber(control.displayMax) + Ksys.word(control.unit, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.fontGray
         }

@@ -3,9 +3,9 @@ import Kestil.Shell
 
 // The face of a selection button: a raised box 0.9 of the window wide and 38 high holding the
 // chosen item's icon and word and a down chevron at the right end; the whole box is one button.
-// A `fixed` face (a choice that cannot be changed where it stands) is a flat box in the disable
-// colour, without the shadows and the chevron, its word as readable: it takes no tap and no Tab
-// stop.
+// A `fixed` face (a choice that cannot be changed where it stands) lies flat, unfilled inside a
+// thin outline (the value boxes that can be changed are filled), without the shadows and the
+// chevron, its word as readable: it takes no tap and no Tab stop.
 Item {
     id: face
     property string text
@@ -41,8 +41,10 @@ Item {
         id: box
         anchors.fill: parent
         radius: 5
-        color: face.fixed ? KestilColors.disable
+        color: face.fixed ? "transparent"
                           : tap.pressed ? Qt.darker(KestilColors.background, 1.04) : KestilColors.background
+        border.width: face.fixed ? 1 : 0
+        border.color: KestilColors.inactive
 
         KestilIcon {
             id: faceIcon

@@ -3,12 +3,15 @@ import Kestil.Shell
 
 // An on/off switch in the rounded track-and-knob style, at 0.7 of its usual size, on a bool
 // provider (given as the object or by `providerKey`). A tap or a drag of the knob writes the new
-// value; without a provider it shows off and stays off.
+// value. Without a provider (the controller gave no value) it is drawn as having none, neither on
+// nor off: a fixed, unfilled track inside a thin outline with a dash and no knob; it takes no tap
+// and no Tab stop.
 Item {
     id: sw
     property StateProvider provider: providerRef.provider
     property string providerKey
     readonly property bool checked: provider !== null && provider.value === true
+    readonly property bool hasValue: provider !== null
     // The knob's travel while it is dragged (null: follow the value).
     property var dragX: null
 
@@ -31,10 +34,22 @@ Item {
         width: 51 * 0.7
         height: 31 * 0.7
         radius: height / 2
-        color: sw.checked ? KestilColors.active : "#E9E9EB"
+        color: !sw.hasValue ? "transparent" : sw.checked ? KestilColors.active : "#E9E9EB"
+        border.width: sw.hasValue ? 0 : 1
+        border.color: KestilColors.inactive
         Behavior on color { ColorAnimation { duration: 200 } }
 
+        Rectangle {
+            objectName: "noValue"
+            visible: !sw.hasValue
+            anchors.centerIn: parent
+            width: 8
+            height: 2
+            radius: 1
+            color: KestilColors.fontGray
+        }
         KestilShadow {
+            visible: sw.hasValue
             anchors.fill: knob
             anchors.margins: -padding
             radius: knob.radius
@@ -44,6 +59,8 @@ Item {
         }
         Rectangle {
             id: knob
+            objectName: "knob"
+            visible: sw.hasValue
             readonly property real travel: track.width - width - 4
             width: track.height - 4
             height: width
@@ -59,6 +76,7 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
+        enabled: sw.hasValue
         property real startX: 0
         property bool moved: false
         onPressed: mouse => { startX = mouse.x; moved = false }
@@ -85,7 +103,7 @@ Item {
         onCanceled: sw.dragX = null
     }
     FocusFrame {
-        enabled: sw.provider !== null
+        enabled: sw.hasValue
         radius: height / 2
         onActivated: sw.write(!sw.checked)
     }

@@ -2,11 +2,13 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// The general one-line text field in a card: starts from `initialText`, takes at most `length`
-// characters (longer pastes are cut), writes every edit to the text provider found under
-// `providerKey` (nothing when there is none) and, with `counterText`, shows "count/length".
-// A view given as the child sits at the right end. A `readOnly` field lies flat in the disable
-// colour and takes no Tab stop; its text can still be selected.
+// The general one-line text field in a card: starts from `initialText` whole, takes at most
+// `length` characters as a person counts them (a character that does not fit is refused whole,
+// longer pastes are cut), writes every edit to the text provider found under `providerKey`
+// (nothing when there is none) and, with `counterText`, shows "count/length". A stored text
+// longer than `length` shows whole, its count over the limit in the alert colour, and takes no
+// more until it is short enough. A view given as the child sits at the right end. A `readOnly`
+// field is drawn fixed and takes no Tab stop; its text can still be selected.
 Item {
     id: field
     property string providerKey
@@ -26,6 +28,8 @@ Item {
     default property alias icon: iconSlot.data
     readonly property alias text: input.text
     readonly property alias input: input
+    // The characters shown, as the counter says.
+    readonly property int count: TextLimit.count(input.text)
 
     // Return or Enter in the field.
     signal accepted
@@ -59,8 +63,7 @@ Item {
     PartsFrame {
         id: card
         frameWidth: field.frameWidth
-        raised: !field.readOnly
-        fill: field.readOnly ? KestilColors.disable : KestilColors.background
+        fixed: field.readOnly
         leftMargin: field.leftMargin
         rightMargin: field.rightMargin
         topMargin: field.topMargin
@@ -93,12 +96,22 @@ Item {
                     selectedTextColor: KestilColors.white
                     selectByMouse: true
                     readOnly: field.readOnly
-                    maximumLength: field.length
                     horizontalAlignment: TextInput.AlignLeft
                     inputMethodHints: field.inputHints(field.keyboardType)
                     activeFocusOnTab: !field.readOnly
-                onTextEdited: if (field.provider) field.provider.value = text
-                onAccepted: field.accepted()
+                    // The text before the edit under way: textEdited comes before textChanged.
+                    property string shown
+                    onTextChanged: shown = text
+                    onTextEdited: {
+                        const kept = TextLimit.fit(shown, text, field.length)
+                        if (kept.text !== text) {
+                            text = kept.text
+                            cursorPosition = kept.cursor
+                        }
+                        if (field.provider)
+                            field.provider.value = text
+                    }
+                    onAccepted: field.accepted()
                 }
                 Text {
                     objectName: "hint"
@@ -120,13 +133,15 @@ Item {
 
                     Text {
                         objectName: "count"
-                        text: input.text.length
+                        text: field.count
+                        textFormat: Text.PlainText
                         font: KestilStyle.value
-                        color: KestilColors.active
+                        color: field.count > field.length ? KestilColors.alert : KestilColors.active
                     }
                     Text {
                         objectName: "maximum"
                         text: "/" + field.length
+                        textFormat: Text.PlainText
                         font: KestilStyle.value
                         color: KestilColors.fontGray
                     }

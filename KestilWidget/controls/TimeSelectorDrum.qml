@@ -91,6 +91,7 @@ Item {
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
                 text: ":"
+                textFormat: Text.PlainText
                 font: KestilStyle.sized(22, 500, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }

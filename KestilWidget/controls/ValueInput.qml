@@ -1,10 +1,12 @@
 import QtQuick
 import Kestil.Shell
+import Kestil.Controls
 
 // A small right-aligned box (25 high) for numbers and short values in list rows: starts from the
-// value of the text provider found under `providerKey` (again whenever another provider takes
-// the key) and writes every edit there (nothing when there is none, where the box keeps its own
-// text).
+// whole value of the text provider found under `providerKey` (again whenever another provider
+// takes the key) and writes every edit there (nothing when there is none, where the box keeps its
+// own text). It takes at most `length` characters as a person counts them, as `TextInputKestil`
+// does. A `readOnly` box is drawn fixed, unfilled inside a thin outline, and takes no Tab stop.
 Item {
     id: box
     property string providerKey
@@ -12,6 +14,7 @@ Item {
     property real boxWidth: 60
     property string keyboardType: "text"
     property int length: 30
+    property bool readOnly: false
     readonly property alias text: input.text
     readonly property alias input: input
 
@@ -33,10 +36,12 @@ Item {
     }
 
     Rectangle {
+        objectName: "face"
         anchors.fill: parent
-        color: KestilColors.inputArea
+        color: box.readOnly ? "transparent" : KestilColors.inputArea
         border.width: 1
-        border.color: input.activeFocus && input.enabled ? KestilColors.active : KestilColors.inputArea
+        border.color: box.readOnly ? KestilColors.inactive
+                    : input.activeFocus && input.enabled ? KestilColors.active : KestilColors.inputArea
         radius: 4
     }
     TextInput {
@@ -52,11 +57,22 @@ Item {
         selectionColor: KestilColors.active
         selectedTextColor: KestilColors.white
         selectByMouse: true
-        maximumLength: box.length
+        readOnly: box.readOnly
         inputMethodHints: box.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
                         : box.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
-        activeFocusOnTab: true
-        onTextEdited: if (box.provider) box.provider.value = text
+        activeFocusOnTab: !box.readOnly
+        // The text before the edit under way: textEdited comes before textChanged.
+        property string shown
+        onTextChanged: shown = text
+        onTextEdited: {
+            const kept = TextLimit.fit(shown, text, box.length)
+            if (kept.text !== text) {
+                text = kept.text
+                cursorPosition = kept.cursor
+            }
+            if (box.provider)
+                box.provider.value = text
+        }
     }
     // The ring every control that takes the keys shows, around the box.
     FocusFrame {

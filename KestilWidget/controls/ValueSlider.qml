@@ -150,6 +150,7 @@ Item {
             Layout.leftMargin: 5
             Layout.rightMargin: 5
             text: SelectorLogic.labelNumber(control.displayMin) + Ksys.word(control.unit, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.fontGray
         }
@@ -227,6 +228,7 @@ Item {
             Layout.leftMargin: 5
             Layout.rightMargin: 5
             text: SelectorLogic.labelNumber(control.displayMax) + Ksys.word(control.unit, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.fontGray
         }

@@ -92,6 +92,7 @@ Item {
         Text {
             anchors.centerIn: parent
             text: Ksys.word(parent.word, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }
@@ -211,7 +212,7 @@ Item {
                         CheckBox { objectName: "galleryCheckOff"; provider: checkOff; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { objectName: "gallerySwitch"; providerKey: "gallery.switch"; anchors.verticalCenter: parent.verticalCenter }
                         StdSwitch { objectName: "gallerySwitchOn"; provider: swOn; anchors.verticalCenter: parent.verticalCenter }
-                        StdSwitch { anchors.verticalCenter: parent.verticalCenter } // no provider: stays off
+                        StdSwitch { anchors.verticalCenter: parent.verticalCenter } // no provider: no value
                     }
                 }
                 Section {

@@ -57,6 +57,7 @@ DashboardPageModel {
                 visible: page.disconnected
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word("disconnected", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.message
                 color: KestilColors.alert
             }

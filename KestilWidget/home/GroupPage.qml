@@ -64,6 +64,7 @@ GroupPageModel {
             visible: page.disconnected
             horizontalAlignment: Text.AlignHCenter
             text: Ksys.word("disconnected", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.alert
         }
@@ -102,6 +103,7 @@ GroupPageModel {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Ksys.word("no_group", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

@@ -29,6 +29,7 @@ GroupScreenModel {
         anchors.centerIn: parent
         visible: screen.failed
         text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }

@@ -37,6 +37,7 @@ IaqSettingsPageModel {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         text: Ksys.word("iaq_unread", Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }

@@ -92,6 +92,7 @@ IaqValueInfoModel {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word(row.failureWord, Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.message
                 color: KestilColors.fontBlack
             }

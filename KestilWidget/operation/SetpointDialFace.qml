@@ -35,6 +35,7 @@ SetpointDialItem {
         Text {
             anchors.centerIn: parent
             text: pill.sign
+            textFormat: Text.PlainText
             font: KestilStyle.sized(30, 400, Ksys.wordRevision)
             color: KestilColors.hint
         }
@@ -68,6 +69,7 @@ SetpointDialItem {
                 id: big
                 objectName: "dialFigures"
                 text: dial.figures
+                textFormat: Text.PlainText
                 font: KestilStyle.sized(65, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
@@ -76,6 +78,7 @@ SetpointDialItem {
                 visible: text !== ""
                 anchors.baseline: big.baseline
                 text: dial.decimal
+                textFormat: Text.PlainText
                 font: KestilStyle.sized(32, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
@@ -84,6 +87,7 @@ SetpointDialItem {
                 anchors.baseline: big.baseline
                 anchors.baselineOffset: -24
                 text: dial.unit
+                textFormat: Text.PlainText
                 font: KestilStyle.sized(30, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }
@@ -103,6 +107,7 @@ SetpointDialItem {
             Text {
                 objectName: "dialRoom"
                 text: dial.roomText
+                textFormat: Text.PlainText
                 font: KestilStyle.sized(16, 400, Ksys.wordRevision)
                 color: KestilColors.hint
             }
@@ -112,6 +117,7 @@ SetpointDialItem {
             x: 100 - 85 - width / 2
             y: 100 + 90 - height / 2
             text: dial.minimumText
+            textFormat: Text.PlainText
             font: KestilStyle.sized(12, 400, Ksys.wordRevision)
             color: KestilColors.hint
         }
@@ -120,6 +126,7 @@ SetpointDialItem {
             x: 100 + 85 - width / 2
             y: 100 + 90 - height / 2
             text: dial.maximumText
+            textFormat: Text.PlainText
             font: KestilStyle.sized(12, 400, Ksys.wordRevision)
             color: KestilColors.hint
         }

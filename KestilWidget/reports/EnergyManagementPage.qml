@@ -45,6 +45,7 @@ EnergyManagementPageModel {
             objectName: "title"
             anchors.centerIn: parent
             text: Ksys.word(page.title, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }
@@ -102,6 +103,7 @@ EnergyManagementPageModel {
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter
         text: Ksys.word("select_meters", Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.active
         FocusFrame {
@@ -222,6 +224,7 @@ EnergyManagementPageModel {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word(page.emptyWord, Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.sized(24, 400, Ksys.wordRevision)
                 color: KestilColors.fontBlack
             }

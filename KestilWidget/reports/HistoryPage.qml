@@ -85,6 +85,7 @@ HistoryPageModel {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             text: Ksys.word(page.emptyMessage, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.sized(24, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }

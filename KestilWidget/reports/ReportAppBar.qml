@@ -34,6 +34,7 @@ Item {
         objectName: "title"
         anchors.centerIn: parent
         text: Ksys.word(bar.report.title, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.fontBlack
     }

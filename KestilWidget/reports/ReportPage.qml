@@ -23,6 +23,7 @@ ReportPageModel {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: Ksys.word("report", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.pageTitleL
             color: KestilColors.fontBlack
         }
@@ -38,6 +39,7 @@ ReportPageModel {
             visible: page.disconnected
             anchors.horizontalCenter: parent.horizontalCenter
             text: Ksys.word("disconnected", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.alert
         }

@@ -34,6 +34,7 @@ Item {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         text: Ksys.word(area.report.failureWord, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }
@@ -82,6 +83,7 @@ Item {
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                                 text: Ksys.word(headerCell.modelData, Ksys.wordRevision)
+                                textFormat: Text.PlainText
                                 font: KestilStyle.header
                                 color: KestilColors.fontBlack
                             }

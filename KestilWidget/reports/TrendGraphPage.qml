@@ -45,6 +45,7 @@ TrendGraphPageModel {
             objectName: "title"
             anchors.centerIn: parent
             text: Ksys.word(page.title, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }
@@ -95,6 +96,7 @@ TrendGraphPageModel {
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter
         text: Ksys.word("select_devices", Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.active
         FocusFrame {
@@ -173,6 +175,7 @@ TrendGraphPageModel {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             text: Ksys.word(page.failureWord, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.sized(24, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }

@@ -23,6 +23,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: Ksys.word(empty.title, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.fontBlack
     }
@@ -31,6 +32,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: empty.message === "" ? "" : Ksys.word(empty.message, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.std
         color: KestilColors.fontGray
     }

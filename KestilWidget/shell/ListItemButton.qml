@@ -26,6 +26,7 @@ Item {
         Text {
             id: titleText
             text: Ksys.word(row.title, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

@@ -59,6 +59,7 @@ MainPageModel {
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: Ksys.word(item.modelData.name, Ksys.wordRevision)
+                            textFormat: Text.PlainText
                             font: KestilStyle.sized(bar.labelSize, 400, Ksys.wordRevision)
                             color: item.itemColor
                         }
@@ -114,6 +115,7 @@ MainPageModel {
                     anchors.centerIn: parent
                     visible: slot.pageFailed
                     text: Ksys.word("fatal_error", Ksys.wordRevision)
+                    textFormat: Text.PlainText
                     font: KestilStyle.sized(32, 400, Ksys.wordRevision)
                     color: KestilColors.alert
                 }

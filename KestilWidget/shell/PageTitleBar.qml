@@ -33,6 +33,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         text: Ksys.word(bar.title, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.fontBlack
     }
@@ -59,6 +60,7 @@ Rectangle {
             objectName: "label"
             anchors.centerIn: parent
             text: Ksys.word(bar.saveWord, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.std
             color: KestilColors.active
         }

@@ -36,6 +36,7 @@ StartPageModel {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: Ksys.word(Navigator.startError, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.alert
     }

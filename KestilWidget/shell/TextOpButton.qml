@@ -49,6 +49,7 @@ Item {
             width: Math.min(implicitWidth, parent.width - 8)
             elide: Text.ElideRight
             text: Ksys.word(button.label, Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.titleS
             color: button.labelColor
         }

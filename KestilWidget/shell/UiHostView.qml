@@ -490,6 +490,7 @@ Item {
             objectName: "messageText"
             wrapMode: Text.Wrap
             text: messageBar.text
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.fontBlack
         }

@@ -38,6 +38,7 @@ ControllerRegistrationPageModel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word("register_controller", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.pageTitleL
                 color: KestilColors.fontBlack
             }
@@ -63,6 +64,7 @@ ControllerRegistrationPageModel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word("select_controller", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.message
                 color: KestilColors.fontGray
             }

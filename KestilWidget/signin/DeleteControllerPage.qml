@@ -27,6 +27,7 @@ DeleteControllerPageModel {
         width: page.width
         horizontalAlignment: Text.AlignHCenter
         text: Ksys.word("del_ctrl", Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.pageTitleL
         color: KestilColors.fontBlack
     }

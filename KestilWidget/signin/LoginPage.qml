@@ -83,6 +83,7 @@ LoginPageModel {
                 leftPadding: 4
                 rightPadding: 4
                 text: Ksys.word("conf_terms_conditions", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.message
                 color: KestilColors.active
                 MouseArea {

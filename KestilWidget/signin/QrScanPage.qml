@@ -30,6 +30,7 @@ QrScanPageModel {
         Text {
             anchors.centerIn: parent
             text: Ksys.word("register_controller", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }

@@ -26,6 +26,7 @@ QrWebViewBase {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: Ksys.word("qr_scan_msg", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.std
             color: KestilColors.fontBlack
         }
@@ -49,6 +50,7 @@ QrWebViewBase {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: Ksys.word("qr_activation_unset", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.tileTitle
                 color: KestilColors.alert
             }
@@ -62,6 +64,7 @@ QrWebViewBase {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: Ksys.word("qr_scaned", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.fontBlack
         }

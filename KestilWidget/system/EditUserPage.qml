@@ -109,6 +109,7 @@ EditUserPageModel {
                     visible: page.adminLayout
                     leftPadding: 10
                     text: Ksys.word("lang_notify", Ksys.wordRevision)
+                    textFormat: Text.PlainText
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

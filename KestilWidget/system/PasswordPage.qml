@@ -33,6 +33,7 @@ PasswordPageModel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 0.9 * page.width
                 text: Ksys.word("pass_req", Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.titleS
                 color: KestilColors.fontGray
                 wrapMode: Text.Wrap
@@ -60,6 +61,7 @@ PasswordPageModel {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: page.messageKey === "" ? "" : Ksys.word(page.messageKey, Ksys.wordRevision)
+                    textFormat: Text.PlainText
                     font: KestilStyle.message
                     color: KestilColors.alert
                     wrapMode: Text.Wrap

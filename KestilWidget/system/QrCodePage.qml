@@ -39,6 +39,7 @@ QrCodePageModel {
             topPadding: 5
             bottomPadding: 5
             text: Ksys.word("create_controller", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack
         }
@@ -51,6 +52,7 @@ QrCodePageModel {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: Ksys.word("qr_instr", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.std
             color: KestilColors.fontGray
         }

@@ -23,6 +23,7 @@ SystemPageModel {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: Ksys.word("sys", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.pageTitleL
             color: KestilColors.fontBlack
         }
@@ -33,6 +34,7 @@ SystemPageModel {
             anchors.rightMargin: 5
             anchors.verticalCenter: parent.verticalCenter
             text: page.clockText
+            textFormat: Text.PlainText
             font: KestilStyle.iconLabel
             color: KestilColors.fontGray
         }
@@ -48,6 +50,7 @@ SystemPageModel {
             visible: page.disconnected
             anchors.horizontalCenter: parent.horizontalCenter
             text: Ksys.word("disconnected", Ksys.wordRevision)
+            textFormat: Text.PlainText
             font: KestilStyle.message
             color: KestilColors.alert
         }

@@ -44,6 +44,7 @@ UserAdminPageModel {
         wrapMode: Text.Wrap
         visible: page.listState === "failed"
         text: Ksys.word(page.failureWord, Ksys.wordRevision)
+        textFormat: Text.PlainText
         font: KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: KestilColors.fontBlack
     }
@@ -102,6 +103,7 @@ UserAdminPageModel {
                                     objectName: "subtitle"
                                     visible: frame.subtitle !== ""
                                     text: visible ? Ksys.word(frame.subtitle, Ksys.wordRevision) : ""
+                                    textFormat: Text.PlainText
                                     font: KestilStyle.message
                                     color: KestilColors.fontGray
                                 }

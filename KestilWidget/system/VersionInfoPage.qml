@@ -71,6 +71,7 @@ VersionInfoPageModel {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: Ksys.word(page.resultKey, Ksys.wordRevision)
+                textFormat: Text.PlainText
                 font: KestilStyle.title
                 color: KestilColors.fontBlack
             }

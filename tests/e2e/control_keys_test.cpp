@@ -607,8 +607,9 @@ TEST_F(ControlKeys, PageDownLeavesTheKeysOnARowWhollyInSight)
 }
 
 // A control that cannot be changed where it stands (a stored record's point, kind or target, a
-// stored account's name) is drawn so and takes no Tab stop: Tab goes round the page past it to the
-// controls after it. The same editor on a new record stops on them.
+// stored account's name, the name of a scene the account may not change) is drawn so and takes
+// no Tab stop: Tab goes round the page past it to the controls after it. The same editor on a new
+// record stops on them.
 TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
 {
     ASSERT_TRUE(test::activate(window));
@@ -633,6 +634,7 @@ TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
         std::vector<const char*> fixed; // no Tab reaches into them
         std::vector<const char*> stops; // each takes a Tab on the way round
     };
+    IntProvider sceneListTick;
     const Case cases[] = {
         {"the interlock condition editor, a stored condition",
          conditionEditor("condition_0"),
@@ -650,6 +652,18 @@ TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
          [this] { return userEditor(); },
          {"nameInput"},
          {"passwdInput"}},
+        // Last: a plain user from here on, on the administrators' scene.
+        {"the scene editor, a scene the account may not change",
+         [this, &sceneListTick]() -> QQuickItem* {
+             controller->logout();
+             controller = test::signInAppToFixture(fixture, QStringLiteral("user1"),
+                                                   QStringLiteral("kestil-user"));
+             return controller
+                        ? pushed(Routes::sceneEdit(&sceneListTick, QStringLiteral("scen001")))
+                        : nullptr;
+         },
+         {"nameInput"},
+         {"backButton"}},
     };
     int shot = 0;
     for (const Case& c : cases) {

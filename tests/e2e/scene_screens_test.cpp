@@ -2,8 +2,12 @@
 // logged in to the fake controller, driven as a user does: a run by its button, a star, a long
 // press that opens the sheet, a delete confirmed by a tap. Each step is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it shows and for the frames the fake received.
+// Names that look like markup are drawn as held wherever a scene, its device or a room shows.
 #include "KestilLib/global_access.h"
+#include "KestilLib/kestil_controller.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/routes.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
@@ -12,10 +16,15 @@
 #include "tests/support/run_task.h"
 
 #include <QColor>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kestil;
 using namespace std::chrono_literals;
@@ -190,6 +199,8 @@ TEST_F(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
         SCOPED_TRACE(target);
         ASSERT_TRUE(tap(window, item("addAction")));
         ASSERT_TRUE(onPage("EditSceneActionPage"));
+        EXPECT_EQ(test::textOf(item("targetTitle")),
+                  ksys().getWord(QStringLiteral("select_device")));
         QQuickItem* stat = item("tile_stat");
         ASSERT_TRUE(stat);
         ASSERT_TRUE(tap(window, test::findItem(stat, "tileSwitch")));
@@ -208,9 +219,11 @@ TEST_F(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
         ASSERT_TRUE(onPage("SceneEditPage"));
         EXPECT_TRUE(item("sceneAction_" + target));
     }
-    // An action opened and left with Escape changes nothing.
+    // An action opened and left with Escape changes nothing. Its target is fixed: titled as the
+    // device it is, not as a choice to make.
     ASSERT_TRUE(tap(window, item("sceneAction_p001")));
     ASSERT_TRUE(onPage("EditSceneActionPage"));
+    EXPECT_EQ(test::textOf(item("targetTitle")), ksys().getWord(QStringLiteral("dev_name")));
     ASSERT_TRUE(tap(window, test::findItem(item("tile_off_timer"), "tileSwitch")));
     ASSERT_TRUE(test::activate(window));
     test::pressKey(window, Qt::Key_Escape);
@@ -260,4 +273,195 @@ TEST_F(UserSceneScreens, AnotherAccountsSceneIsReadOnly)
     ASSERT_TRUE(test::activate(window));
     test::pressKey(window, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+}
+
+namespace {
+
+// An HTTP server on loopback that answers every request "404" at once and keeps the paths asked
+// for: what the app would fetch for an image named in a text.
+class FetchListener
+{
+public:
+    FetchListener()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray request = socket->property("request").toByteArray();
+                    request += socket->readAll();
+                    socket->setProperty("request", request);
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    paths << QString::fromLatin1(
+                        request.left(request.indexOf("\r\n")).split(' ').value(1));
+                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
+                                  "Connection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    // An image tag whose source is this server's `path`.
+    std::string image(const char* path) const
+    {
+        return QStringLiteral(R"(<img src="http://127.0.0.1:%1%2">)")
+            .arg(server.serverPort())
+            .arg(QLatin1String(path))
+            .toStdString();
+    }
+
+    QTcpServer server;
+    QStringList paths;
+};
+
+// The admin's household whose names look like markup, each with an image from the listener: a
+// scene (a favourite too), the point its first action acts on and an air-quality room.
+class MarkupNames : public test::SignedInApp
+{
+protected:
+    MarkupNames()
+    {
+        fixture.backend.scenes()["scen001"]["name"] =
+            "<b>Bold</b> %1 &amp; <font size=\"7\" color=\"red\">Away</font> A " +
+            fetches.image("/scene.png") + " B";
+        fixture.backend.points()["p001"]["name"] = "<i>Lamp</i> " + fetches.image("/dev.png");
+        // The room "Living" renamed, in its place.
+        Json& file = fixture.backend.files()["iaq_monitoring_settings.json"];
+        Json renamed = Json::object();
+        for (const auto& [room, points] : file.items())
+            renamed[room == "Living" ? "<i>x</i> " + fetches.image("/room.png") : room] = points;
+        file = renamed;
+    }
+    void beforeWindow() override
+    {
+        ASSERT_TRUE(fetches.server.isListening());
+        ASSERT_TRUE(test::runTask(ksys().setFavoriteScene(Json("scen001"), true)).value_or(false));
+        test::runTask(controller->loadRoomIaqData());
+    }
+    QString held(const Json& name) const { return QString::fromStdString(name.get<std::string>()); }
+    // A fresh main page on the tab of that bar item, once the scene's tile is drawn there.
+    QQuickItem* sceneTileOn(const char* navItem, const char* favourites = nullptr)
+    {
+        QQuickItem* main = freshMain();
+        QQuickItem* nav = main ? drawn(main, navItem) : nullptr;
+        if (!nav || !test::tap(window, nav))
+            return nullptr;
+        if (favourites) {
+            QQuickItem* label = nullptr;
+            if (!waitUntil([&] {
+                    return shown(label = test::textItem(test::findItem(main, "favoriteTabs"),
+                                                        ksys().word(favourites, 0)));
+                }) ||
+                !test::tap(window, label))
+                return nullptr;
+        }
+        QQuickItem* tile = nullptr;
+        waitUntil([&] {
+            return shown(tile = test::findItemIf(main, [this](QQuickItem* it) {
+                             return it->objectName() == QLatin1String("sceneTile_scen001") &&
+                                    shown(it);
+                         }));
+        });
+        return tile;
+    }
+
+    FetchListener fetches;
+    IntProvider tick;
+};
+
+// Every text drawn under `from` that holds `part`.
+void textsHolding(QQuickItem* from, const QString& part, QList<QQuickItem*>& out)
+{
+    if (!from || !from->isVisible())
+        return;
+    if (from->inherits("QQuickText") && test::textOf(from).contains(part))
+        out << from;
+    for (QQuickItem* child : from->childItems())
+        textsHolding(child, part, out);
+}
+
+} // namespace
+
+// A name is drawn as the controller holds it, wherever it shows: never read as markup that
+// styles it or dresses it as another, and no image it names is fetched.
+TEST_F(MarkupNames, AreDrawnAsTypedAndFetchNothing)
+{
+    const QString scene = held(fixture.backend.scenes()["scen001"]["name"]);
+    const QString device = held(fixture.backend.points()["p001"]["name"]);
+    const QString room =
+        controller->roomIaqList().isEmpty()
+            ? QString()
+            : held(json::field(*controller->roomIaqData(controller->roomIaqList()[0]), "name"));
+    ASSERT_TRUE(room.startsWith(QStringLiteral("<i>x</i>"))) << room.toStdString();
+    struct Place
+    {
+        const char* what;
+        // Brings the place on show; false when a step failed.
+        std::function<bool()> open;
+        // The text drawn there.
+        QString drawn;
+    };
+    const Place places[] = {
+        {"the Scenes tab", [&] { return sceneTileOn("navItem_scene") != nullptr; }, scene},
+        {"Home's favourite scenes", [&] { return sceneTileOn("navItem_home", "scene") != nullptr; },
+         scene},
+        {"a scene's action row",
+         [&] {
+             QQuickItem* page = pushed(Routes::sceneEdit(&tick, QStringLiteral("scen001")));
+             return page && drawn(page, "sceneAction_p001");
+         },
+         device},
+        {"the title of a device's icon sheet",
+         [&] {
+             QQuickItem* page = pushed(Routes::editDevice(QStringLiteral("p001")));
+             return page && test::tap(window, drawn(page, "iconTile")) && drawn(root, "iconList");
+         },
+         device},
+        {"a room's page title",
+         [&] { return pushed(Routes::roomIaq(&tick, controller->roomIaqList()[0])) != nullptr; },
+         room},
+        {"the message after the scene ran",
+         [&] {
+             QQuickItem* tile = sceneTileOn("navItem_scene");
+             if (!tile || !test::tap(window, test::findItem(tile, "runButton")))
+                 return false;
+             return waitUntil([&] {
+                 QQuickItem* message = test::findItem(root, "messageText");
+                 return shown(message) && test::textOf(message).endsWith(scene);
+             });
+         },
+         ksys().getWord(QStringLiteral("scene_success")) + QStringLiteral(": ") + scene},
+    };
+    int shot = 0;
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        ASSERT_TRUE(place.open());
+        // The window's whole content: sheets and the message bar lie over the root view.
+        QList<QQuickItem*> texts;
+        textsHolding(window.contentItem(), QStringLiteral("<img"), texts);
+        EXPECT_TRUE(
+            std::any_of(texts.begin(), texts.end(),
+                        [&](QQuickItem* text) { return test::textOf(text) == place.drawn; }))
+            << "not drawn: " << place.drawn.toStdString();
+        for (QQuickItem* text : texts)
+            EXPECT_EQ(text->property("textFormat").toInt(), int(Qt::PlainText))
+                << text->metaObject()->className() << " reads " << test::textOf(text).toStdString();
+        screen.shot(QStringLiteral("markup-names-%1.png").arg(++shot));
+        // Out of the place (a sheet closes, a page goes back).
+        test::pressKey(window, Qt::Key_Escape);
+    }
+    // A text of the test's own that is read as markup fetches its image: once that request came,
+    // any the app's texts made before it would have come too.
+    QQmlComponent probe(&screen.engine);
+    probe.setData(QStringLiteral("import QtQuick\nText { textFormat: Text.RichText; text: '%1' }")
+                      .arg(QString::fromStdString(fetches.image("/probe.png")))
+                      .toUtf8(),
+                  QUrl());
+    std::unique_ptr<QObject> made(probe.create());
+    ASSERT_TRUE(made) << probe.errorString().toStdString();
+    qobject_cast<QQuickItem*>(made.get())->setParentItem(root);
+    ASSERT_TRUE(waitUntil([&] { return fetches.paths.contains(QStringLiteral("/probe.png")); }));
+    EXPECT_EQ(fetches.paths.join(QStringLiteral(", ")).toStdString(), "/probe.png");
 }

@@ -306,14 +306,15 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
 {
     ASSERT_EQ(f.login(), true);
     size_t from = f.fake.receivedFrames().size();
-    const QString fifty(50, QLatin1Char('n'));
+    // Characters as a person counts them: the emoji is one, in two UTF-16 units.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString fifty = QString(49, QLatin1Char('n')) + emoji;
+    const QString fiftyOne = QString(50, QLatin1Char('n')) + emoji;
     const Json action = Json::parse(R"({"p004": {"stat": "on"}})");
 
-    EXPECT_EQ(runTask(c().addScene(QString(51, QLatin1Char('n')), "scene_other", action)), false);
+    EXPECT_EQ(runTask(c().addScene(fiftyOne, "scene_other", action)), false);
     EXPECT_EQ(runTask(c().addScene(QString(), "scene_other", action)), false);
-    EXPECT_EQ(runTask(c().modifyScene(q("scen001"), QString(51, QLatin1Char('n')), nullptr, "Admin",
-                                      action)),
-              false);
+    EXPECT_EQ(runTask(c().modifyScene(q("scen001"), fiftyOne, nullptr, "Admin", action)), false);
     EXPECT_TRUE(f.innerFramesReceived(from).empty());
 
     EXPECT_EQ(runTask(c().addScene(fifty, "scene_other", action)), true);

@@ -17,6 +17,9 @@ Item {
         Component { id: textInput; TextInputKestil { hint: "name"; frameWidth: 300 } }
         Component { id: passwdInput; PasswdInput { frameWidth: 300 } }
         Component { id: valueInput; ValueInput { boxWidth: 80 } }
+        Component { id: selectionFace; SelectionFace { width: 200; text: "Living AC" } }
+        Component { id: stdSwitch; StdSwitch {} }
+        Component { id: boolProvider; OwnBoolProvider {} }
 
         function cleanup() {
             Ksys.removeProvider("test.text")
@@ -116,6 +119,57 @@ Item {
             compare(field.text, "abcde")
         }
 
+        // Characters as a person counts them: an emoji is one, never cut in half; a stored text
+        // longer than the limit opens whole and takes no more until it is short enough.
+        function test_whole_characters_data() {
+            const grin = "\u{1F600}"
+            const a29 = "a".repeat(29)
+            const long49 = "Living room evening lights and shutters, weekdays"
+            return [
+                {tag: "field: an emoji counts one", component: textInput, length: 30,
+                 start: "Ab", insert: grin, shown: "Ab" + grin, count: 3},
+                {tag: "field: an emoji as the last character", component: textInput, length: 30,
+                 start: a29, insert: grin, shown: a29 + grin, count: 30},
+                {tag: "field: an emoji past the limit", component: textInput, length: 30,
+                 start: a29 + "a", insert: grin, shown: a29 + "a", count: 30},
+                {tag: "field: a long stored name", component: textInput, length: 30,
+                 start: long49, insert: "x", shown: long49, count: 49},
+                {tag: "box: an emoji as the last character", component: valueInput, length: 20,
+                 start: "a".repeat(19), insert: grin, shown: "a".repeat(19) + grin},
+                {tag: "box: an emoji past the limit", component: valueInput, length: 20,
+                 start: "a".repeat(20), insert: grin, shown: "a".repeat(20)},
+                {tag: "box: a long stored value", component: valueInput, length: 20,
+                 start: long49, insert: "x", shown: long49},
+            ]
+        }
+        function test_whole_characters(data) {
+            const provider = registered("test.text", data.start)
+            // The field starts from its initial text, the box from its provider.
+            const field = make(data.component, Object.assign(
+                                   {providerKey: "test.text", length: data.length},
+                                   data.component === textInput
+                                       ? {initialText: data.start, counterText: true} : {}))
+            // Opened whole, however long.
+            compare(field.text, data.start)
+            // Typed or pasted at the end, as an input method hands over a character.
+            field.input.forceActiveFocus()
+            field.input.cursorPosition = field.input.text.length
+            field.input.insert(field.input.text.length, data.insert)
+            compare(field.text, data.shown)
+            compare(provider.value, data.shown)
+            compare(field.input.cursorPosition, data.shown.length)
+            if (data.count !== undefined) {
+                compare(findChild(field, "count").text, String(data.count))
+                compare(findChild(field, "count").color,
+                        data.count > data.length ? KestilColors.alert : KestilColors.active)
+            }
+            // Shortening is taken at any length, a whole character at a time; the provider holds
+            // what is shown.
+            keyClick(Qt.Key_Backspace)
+            compare(field.text, data.shown.slice(0, data.shown.endsWith("\u{1F600}") ? -2 : -1))
+            compare(provider.value, field.text)
+        }
+
         function test_read_only_keeps_text_selectable_and_writes_nothing() {
             const provider = registered("test.text", "held")
             const field = make(textInput, {providerKey: "test.text", initialText: "admin", readOnly: true})
@@ -124,6 +178,47 @@ Item {
             compare(provider.value, "held")
             field.input.selectAll()
             compare(field.input.selectedText, "admin")
+        }
+
+        // What cannot be changed lies unfilled inside an outline: told apart from a value box that
+        // can be changed by its fill, not only by a missing chevron. `at` is a point of the face
+        // clear of its text, `edge` one on its outline.
+        function test_fixed_faces_differ_from_live_value_boxes_data() {
+            return [
+                {tag: "a fixed selection", component: selectionFace, props: {fixed: true},
+                 at: [4, 19], edge: [0, 19]},
+                {tag: "a read-only field", component: textInput,
+                 props: {readOnly: true, initialText: "Evening"}, at: [2, 20], edge: [0, 20]},
+                {tag: "a read-only value box", component: valueInput, props: {readOnly: true},
+                 at: [4, 12], edge: [0, 12]},
+            ]
+        }
+        function test_fixed_faces_differ_from_live_value_boxes(data) {
+            const live = make(valueInput, {x: 300, y: 300})
+            const fixed = make(data.component, data.props)
+            waitForRendering(fixed)
+            const liveFill = grabImage(live).pixel(4, 12)
+            compare(liveFill, KestilColors.inputArea)
+            const image = grabImage(fixed)
+            verify(!Qt.colorEqual(image.pixel(data.at[0], data.at[1]), liveFill),
+                   "filled as a live value box")
+            compare(image.pixel(data.edge[0], data.edge[1]), KestilColors.inactive)
+        }
+
+        // A switch the controller gave no value for is drawn as having none: no knob, a dash, not
+        // an "off" switch.
+        function test_switch_without_value_is_not_drawn_off() {
+            const off = make(stdSwitch, {provider: make(boolProvider, {value: false})})
+            const none = make(stdSwitch, {x: 100})
+            waitForRendering(none)
+            verify(findChild(off, "knob").visible)
+            verify(!findChild(off, "noValue").visible)
+            verify(!findChild(none, "knob").visible)
+            verify(findChild(none, "noValue").visible)
+            verify(!grabImage(none).equals(grabImage(off)), "drawn as an off switch")
+            compare(none.checked, false)
+            mouseClick(none)
+            compare(none.checked, false)
         }
 
         function test_password_eye_toggles_without_losing_text_or_caret() {

@@ -24,9 +24,12 @@ std::vector<std::string> shapeKeysOf(const Json& map)
 
 } // namespace
 
-TEST(OperationShapes, NameRuleCountsUtf16CodeUnits)
+TEST(OperationShapes, NameRuleCountsCharactersAsAPersonDoes)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xA0"); // two UTF-16 code units
+    const QString accented = QString::fromUtf8("e\xCC\x81");     // a letter and its mark
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
+                                             "\xE2\x80\x8D\xF0\x9F\x91\xA7"); // joined: one
     const struct
     {
         QString name;
@@ -36,8 +39,12 @@ TEST(OperationShapes, NameRuleCountsUtf16CodeUnits)
         {QStringLiteral("a"), true},
         {QString(50, QLatin1Char('a')), true},
         {QString(51, QLatin1Char('a')), false},
-        {emoji.repeated(25), true},                         // 50 units
-        {QString(49, QLatin1Char('a')) + emoji, false},     // 51 units, 50 characters
+        {emoji.repeated(50), true}, // 100 units, 50 characters
+        {emoji.repeated(51), false},
+        {QString(49, QLatin1Char('a')) + emoji, true}, // 51 units, 50 characters
+        {QString(50, QLatin1Char('a')) + emoji, false},
+        {accented.repeated(50), true},                      // 100 units, 50 characters
+        {QString(49, QLatin1Char('a')) + family, true},     // 8 units for the one family
         {QString::fromUtf8("\xC3\xA9").repeated(50), true}, // 50 single-unit accented letters
     };
     for (const auto& c : cases)
