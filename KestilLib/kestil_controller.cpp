@@ -299,11 +299,32 @@ QCoro::Task<QString> KestilController::changePassword(QString name, QString pass
 {
     QPointer<KestilController> self(this);
     const QString result = co_await _accounts.changePassword(std::move(name), passwd);
-    if (self && result == QLatin1String("OK")) {
-        _passwd = passwd;
-        _host->updateLoginInfo(_user, passwd);
-    }
+    if (self && result == QLatin1String("OK"))
+        self->keepOwnPassword(passwd);
     co_return result;
+}
+
+QCoro::Task<QString> KestilController::modifyAccount(QString id, QString name,
+                                                     std::optional<QString> passwd,
+                                                     std::optional<Json> accountClass, Json auth,
+                                                     bool notify, bool mailAlert, Json mailAddr,
+                                                     QString lang)
+{
+    QPointer<KestilController> self(this);
+    // Names are unique on the controller, so the login's name is the login's account.
+    const std::optional<QString> ownPasswd = name == _user ? passwd : std::nullopt;
+    const QString result = co_await _accounts.modifyAccount(
+        std::move(id), std::move(name), std::move(passwd), std::move(accountClass), std::move(auth),
+        notify, mailAlert, std::move(mailAddr), std::move(lang));
+    if (self && ownPasswd && result == QLatin1String("OK"))
+        self->keepOwnPassword(*ownPasswd);
+    co_return result;
+}
+
+void KestilController::keepOwnPassword(const QString& passwd)
+{
+    _passwd = passwd;
+    _host->updateLoginInfo(_user, passwd);
 }
 
 } // namespace kestil

@@ -270,14 +270,10 @@ public:
                                     spProh, modeProh, std::move(points), notify, mailAlert,
                                     std::move(mailAddr), std::move(lang));
     }
+    // A new password for the account logged in here is kept on "OK" as changePassword keeps it.
     QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
                                        std::optional<Json> accountClass, Json auth, bool notify,
-                                       bool mailAlert, Json mailAddr, QString lang)
-    {
-        return _accounts.modifyAccount(std::move(id), std::move(name), std::move(passwd),
-                                       std::move(accountClass), std::move(auth), notify, mailAlert,
-                                       std::move(mailAddr), std::move(lang));
-    }
+                                       bool mailAlert, Json mailAddr, QString lang);
     QCoro::Task<QString> deleteAccount(QString name)
     {
         return _accounts.deleteAccount(std::move(name));
@@ -350,6 +346,9 @@ private:
     void setLoginStatus(const QString& status);
     void takeUnanswered(const QString& command);
     QCoro::Task<void> readRoomsAgain();
+    // The login's own password changed on the controller: the next reconnection and the saved
+    // login use it.
+    void keepOwnPassword(const QString& passwd);
 
     ControllerHost* _host;
     QString _macaddr;

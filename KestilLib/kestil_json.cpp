@@ -42,6 +42,14 @@ public:
         return false;
     }
 
+    // The parse stopped: the top-level member it was in the middle of goes, so what stays of
+    // the store are the members read whole.
+    void dropUnfinishedMember()
+    {
+        if (_stack.size() > 1 && _stack.front() == &_root && _root.is_object())
+            _root.erase(_topKey);
+    }
+
     Refusal refusal = Refusal::none;
     int dropped = 0;
 
@@ -114,16 +122,26 @@ private:
     bool _skipping = false;
 };
 
-Json run(std::string_view text, Refusal* why, int limit, bool dropDeepMembers, int* dropped)
+Json run(std::string_view text, Refusal* why, int limit, bool store, int* dropped)
 {
     Json root;
-    CappedBuilder builder(root, limit, dropDeepMembers);
+    CappedBuilder builder(root, limit, store);
     const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
     if (dropped)
         *dropped = builder.dropped;
     if (why)
         *why = ok ? Refusal::none
                   : (builder.refusal == Refusal::none ? Refusal::notJson : builder.refusal);
+    if (store) {
+        if (!ok)
+            builder.dropUnfinishedMember();
+        if (!root.is_object()) {
+            if (why && ok)
+                *why = Refusal::notJson;
+            return Json::object();
+        }
+        return root;
+    }
     if (!ok)
         return Json(Json::value_t::discarded);
     return root;
@@ -149,7 +167,7 @@ Json parse(std::string_view text, Refusal* why, int depthLimit)
     return run(text, why, depthLimit, false, nullptr);
 }
 
-Json parseDroppingDeepMembers(std::string_view text, Refusal* why, int* dropped)
+Json parseWholeMembers(std::string_view text, Refusal* why, int* dropped)
 {
     return run(text, why, maxDepth, true, dropped);
 }

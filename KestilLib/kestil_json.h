@@ -171,8 +171,10 @@ inline Json parse(const QByteArray& text, Refusal* why = nullptr, int depthLimit
     return parse(std::string_view(text.constData(), size_t(text.size())), why, depthLimit);
 }
 
-// As `parse`, for a store of entries (a top-level object): a member nested too deep is left out
-// and counted in `dropped`, and the others are kept.
-Json parseDroppingDeepMembers(std::string_view text, Refusal* why, int* dropped);
+// The entries of a store (a top-level object) that were read whole, as an object: a member
+// nested too deep is left out and counted in `dropped`; a text cut short or with junk in it
+// keeps the members before the damage, leaves out the one it cut and says why in `why`. A text
+// that is no object gives an empty object, `why` telling a text that is no JSON.
+Json parseWholeMembers(std::string_view text, Refusal* why, int* dropped);
 
 } // namespace kestil::json

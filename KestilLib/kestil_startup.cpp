@@ -49,17 +49,28 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
 
     // Started, not awaited: the unit and the language are in effect at once.
     access.setTempUnit(QStringLiteral("C"));
-    const LocalSettings& settings = access.localSettings();
+    LocalSettings& settings = access.localSettings();
     const std::optional<QString> lang = settings.lang();
     if (lang)
         access.setLang(*lang);
 
+    // Registered controllers and none chosen (a selection lost with the settings file, or
+    // emptied): the first is chosen, as the registration page would show them all taken.
+    if (settings.secureStoreAvailable()) {
+        co_await settings.selectFirstWhenNoneSelected();
+        if (!self || !accessGuard)
+            co_return;
+    }
+
     const StartRoute route =
         decideStartRoute(lang, settings.selected(), settings.secureStoreAvailable());
-    if (!route.errorWord.isEmpty())
+    if (!route.errorWord.isEmpty()) {
         navigator.showError(route.errorWord);
-    else
-        navigator.replace(route.routeName, route.args);
+        co_return;
+    }
+    navigator.replace(route.routeName, route.args);
+    if (settings.settingsFileUnreadable())
+        navigator.tell(startroutes::settingsUnreadable);
 }
 
 } // namespace kestil

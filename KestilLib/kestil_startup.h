@@ -24,6 +24,8 @@ public:
     // Readies what showing the route needs, without showing it: called while the keyring is
     // still being read, which may yet turn the route into an error.
     virtual void prepare(const QString& routeName) { Q_UNUSED(routeName) }
+    // Tells the person the word of the key over the page just replaced in, once it shows.
+    virtual void tell(const QString& wordKey) = 0;
 };
 
 struct StartRoute
@@ -38,11 +40,14 @@ inline const QString languageSelection = QStringLiteral("LanguageSelectionPage")
 inline const QString controllerRegistration = QStringLiteral("ControllerRegistrationPage");
 inline const QString login = QStringLiteral("LoginPage");
 inline const QString secureStoreUnavailable = QStringLiteral("secure_store_unavailable");
+inline const QString settingsUnreadable = QStringLiteral("settings_unreadable");
 } // namespace startroutes
 
 // The first page for what is saved: no language -> language selection; no selected controller
 // -> registration in its first-time form; else the login page. Without a readable secure store
 // there is no key and no controller list to go on, so the start page reports that instead.
+// The routine selects the first registered controller when none is, so registration comes
+// first only while none is registered.
 StartRoute decideStartRoute(const std::optional<QString>& lang,
                             const std::optional<QString>& selected, bool secureStoreAvailable);
 

@@ -9,6 +9,7 @@
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -76,26 +77,58 @@ bool LocalSettings::readPrefsFile()
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
         err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        keepFileAside();
         return false;
     }
     const QByteArray bytes = file.readAll();
-    // An entry nested too deep is left out with a print; the others stay, and the next save
-    // writes them back.
+    file.close();
     json::Refusal why = json::Refusal::none;
     int dropped = 0;
-    Json json = json::parseDroppingDeepMembers(
-        std::string_view(bytes.constData(), size_t(bytes.size())), &why, &dropped);
+    Json json = json::parseWholeMembers(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                        &why, &dropped);
     if (dropped > 0)
         err(QStringLiteral("%1: entries left out, %2: %3")
                 .arg(file.fileName(), json::refusalText(json::Refusal::tooDeep))
                 .arg(dropped));
-    if (!json.is_object()) {
-        err(QStringLiteral("%1 is not a JSON object; starting with empty settings")
-                .arg(file.fileName()));
-        return false;
-    }
+    if (why != json::Refusal::none)
+        err(QStringLiteral("%1 is %2; %3 whole entries read")
+                .arg(file.fileName(), json::refusalText(why))
+                .arg(json.size()));
     _prefs = std::move(json);
-    return true;
+    if (dropped == 0 && why == json::Refusal::none)
+        return true;
+    // What could not be read stays in the file, kept as it is; what could is written anew.
+    if (keepFileAside() && !_prefs.empty())
+        writePrefs();
+    return false;
+}
+
+bool LocalSettings::keepFileAside()
+{
+    _unreadableFile = true;
+    const QString path = settingsFilePath();
+    const QFileInfo info(path);
+    for (int n = 1; n <= 1000; ++n) {
+        const QString aside = info.dir().filePath(
+            n == 1 ? QStringLiteral("%1-unreadable.%2").arg(info.completeBaseName(), info.suffix())
+                   : QStringLiteral("%1-unreadable-%2.%3")
+                         .arg(info.completeBaseName())
+                         .arg(n)
+                         .arg(info.suffix()));
+        if (QFileInfo::exists(aside))
+            continue;
+        // A rename never replaces a file, and keeps the damaged one whole.
+        if (QFile::rename(path, aside)) {
+            _keptAside = aside;
+            err(QStringLiteral("%1 kept aside as %2").arg(path, aside));
+            return true;
+        }
+        break;
+    }
+    // Nowhere to put it: it is left where it is, and nothing is written over it.
+    _prefsWritable = false;
+    err(QStringLiteral("%1 cannot be kept aside; settings changes are not saved").arg(path));
+    return false;
 }
 
 std::optional<Json> LocalSettings::prefValue(const QString& key) const
@@ -117,6 +150,13 @@ std::optional<QString> LocalSettings::prefText(const QString& key) const
 bool LocalSettings::savePref(const QString& key, const Json& value)
 {
     _prefs[str(kPrefix + key)] = value;
+    return writePrefs();
+}
+
+bool LocalSettings::writePrefs()
+{
+    if (!_prefsWritable)
+        return false;
     if (!QDir().mkpath(_folder)) {
         err(QStringLiteral("cannot create %1").arg(_folder));
         return false;
@@ -355,6 +395,23 @@ QCoro::Task<bool> LocalSettings::setCurrentController(QString mac)
     savePref(kSelected, str(mac));
     co_await readSecureSettings(mac);
     co_return changed;
+}
+
+QCoro::Task<bool> LocalSettings::selectFirstWhenNoneSelected()
+{
+    if (_selected && !_selected->isEmpty())
+        co_return false;
+    QString first;
+    for (const auto& [mac, record] : _controllers.items()) {
+        if (record.is_object()) {
+            first = QString::fromStdString(mac);
+            break;
+        }
+    }
+    if (first.isEmpty())
+        co_return false;
+    co_await setCurrentController(first);
+    co_return true;
 }
 
 QCoro::Task<bool> LocalSettings::updateLoginInfo(QString user, QString passwd)

@@ -74,6 +74,14 @@ public:
     // False when the secure store could not be read at start-up: the key pair and the
     // controller list are then unknown, and neither is written.
     bool secureStoreAvailable() const { return _secureStoreAvailable; }
+    // True when the settings file could not be read whole at start-up: it was kept aside under
+    // another name (keptAside(); empty when that failed and it is left untouched where it was),
+    // and what could be read of it is in use.
+    bool settingsFileUnreadable() const { return _unreadableFile; }
+    QString keptAside() const { return _keptAside; }
+    // With none selected, the first registered controller (in stored order) becomes the selected
+    // one, as a deletion of the selected one selects it; true when one was selected.
+    QCoro::Task<bool> selectFirstWhenNoneSelected();
 
 Q_SIGNALS:
     void clientKeyMade();
@@ -83,7 +91,9 @@ private:
     std::optional<Json> prefValue(const QString& key) const;
     std::optional<QString> prefText(const QString& key) const;
     bool savePref(const QString& key, const Json& value);
+    bool writePrefs();
     bool readPrefsFile();
+    bool keepFileAside();
     QCoro::Task<bool> saveControllers();
     QCoro::Task<bool> saveControllerSettings();
     QCoro::Task<void> readSecureSettings(QString mac);
@@ -93,6 +103,10 @@ private:
     std::shared_ptr<SecureStore> _secure;
     Json _prefs = Json::object();
     bool _prefsOpen = false;
+    // False once a file that could not be read had to stay where it is.
+    bool _prefsWritable = true;
+    bool _unreadableFile = false;
+    QString _keptAside;
 
     std::optional<QString> _lang;
     QString _pem;

@@ -192,7 +192,7 @@ EnergyManagementPageModel {
                 objectName: "chart"
                 series: chartLoader.shown
                 unit: page.unit
-                rightLabel: "Total [" + page.unit + "]"
+                rightLabel: Ksys.word("total", Ksys.wordRevision) + " [" + page.unit + "]"
                 size: Qt.size(frame.cardWidth, page.height / 4 * 1.8)
                 // Left and Right move its read-out: the ring shows while it has the keys.
                 FocusFrame {

@@ -133,7 +133,7 @@ ChartProperty totalSeries(const QString& tab, const ChartSeries& meters, const Q
                                                               : QString();
         total.points.push_back({label, sum});
     }
-    total.name = tab == QLatin1String("day") ? totalName : QStringLiteral("Total");
+    total.name = totalName;
     total.flag = true;
     return total;
 }

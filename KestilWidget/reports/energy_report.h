@@ -24,8 +24,8 @@ Json exportRows(const QString& tab, QDate day, const Json& answer, const Json& r
 // How many further meters of the answer share each name.
 QHash<QString, int> nameCounts(const Json& answer, const Json& records);
 
-// The meter series (named N, N-2, ...) followed by the flagged running total. `totalName`
-// names the total of the day tab; the month and year tabs call it "Total".
+// The meter series (named N, N-2, ...) followed by the flagged running total, named
+// `totalName` on every tab.
 ChartSeries chartSeries(const QString& tab, const Json& answer, const Json& records,
                         const QStringList& monthNames, const QString& totalName);
 

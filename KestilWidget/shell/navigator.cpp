@@ -3,6 +3,7 @@
 #include "KestilLib/free_memory.h"
 #include "KestilLib/json_signal.h"
 #include "KestilLib/kestil_log.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_page_modules.h"
 
@@ -190,6 +191,34 @@ void Navigator::attach(const QString& token, QObject* page)
         return;
     _pages.removeIf([](const auto& it) { return it.value().isNull(); });
     _pages.insert(serial, page);
+    showNotice();
+}
+
+void Navigator::tell(const QString& wordKey)
+{
+    _notice = {currentEntry(), wordKey};
+    showNotice();
+}
+
+void Navigator::showNotice()
+{
+    if (_notice.wordKey.isEmpty())
+        return;
+    if (!holds(_notice.entry)) {
+        _notice = {};
+        return;
+    }
+    QObject* page = _pages.value(_notice.entry).data();
+    if (!page)
+        return;
+    const QString wordKey = std::exchange(_notice, {}).wordKey;
+    [](QPointer<QObject> opener, QString key) -> QCoro::Task<void> {
+        try {
+            co_await ConfDialog::error(opener, std::move(key));
+        } catch (const OpenerGone&) {
+            // The page went first: nothing was told over another.
+        }
+    }(page, wordKey);
 }
 
 namespace {

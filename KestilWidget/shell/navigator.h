@@ -85,6 +85,9 @@ public:
     // calls) leaves through it; any other page is popped unless it is the last route.
     Q_INVOKABLE bool back(QObject* currentPage);
     void showError(const QString& wordKey) override;
+    // StartupNavigator: an error dialog with the word over the page on top, once the root view
+    // has made it; it goes unanswered with that page.
+    void tell(const QString& wordKey) override;
     // StartupNavigator: loads the route's page type (its module, its files), so that showing it
     // costs only the page itself.
     void prepare(const QString& route) override;
@@ -130,6 +133,9 @@ private:
     void keepBottom(int keep);
     // Ends the waits of pushAndWait whose entries have left.
     void settleWaiters();
+    // Opens the told word's dialog once its entry's page is made; drops it when the entry left
+    // without one.
+    void showNotice();
 
     QList<Entry> _stack;
     // The page made for each entry, while it lives.
@@ -137,6 +143,12 @@ private:
     quint64 _lastSerial = 0;
     QHash<quint64, std::shared_ptr<JsonSignal>> _leaveWaiters;
     QString _startError;
+    struct Notice
+    {
+        quint64 entry = 0;
+        QString wordKey;
+    };
+    Notice _notice;
     QPointer<QQmlEngine> _engine;
     QHash<QString, QPointer<QQmlComponent>> _components;
 };

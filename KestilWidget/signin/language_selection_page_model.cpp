@@ -36,9 +36,16 @@ QCoro::Task<void> LanguageSelectionPageModel::nextTask()
     const QString code = _codes.value(int(index), _codes.value(0));
     QPointer<LanguageSelectionPageModel> self(this);
     co_await ksys().setLang(code);
-    if (self)
-        self->providers().clear();
-    if (self)
+    if (!self)
+        co_return;
+    providers().clear();
+    // A controller already registered (the start chose it) is logged in to, not registered
+    // again: registration would show it taken, with no way on.
+    const LocalSettings& settings = ksys().localSettings();
+    const std::optional<QString> selected = settings.selected();
+    if (selected && !selected->isEmpty())
+        Navigator::instance().replace(Routes::loginPage);
+    else
         Navigator::instance().replace(Routes::controllerRegistration(true));
 }
 

@@ -20,7 +20,8 @@ public:
     explicit LanguageSelectionPageModel(QQuickItem* parent = nullptr);
     QVariantList items() const { return _items; }
     QStringList codes() const { return _codes; }
-    // Applies and saves the chosen language, then opens the first-time registration page.
+    // Applies and saves the chosen language, then opens the login page when a controller is
+    // selected, else the first-time registration page.
     Q_INVOKABLE void next();
     QCoro::Task<void> nextTask();
 

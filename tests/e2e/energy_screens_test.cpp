@@ -159,7 +159,7 @@ TEST_F(ReportsScreens, EnergyReportFromTheReportTab)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(text.contains(",total,Main Energy,Heat Pump Meter\r\n"));
+    EXPECT_TRUE(text.contains(",Total,Main Energy,Heat Pump Meter\r\n"));
 
     ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogButton_save"); }));
 

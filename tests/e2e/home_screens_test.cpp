@@ -55,6 +55,31 @@ protected:
     test::PrintCapture prints;
 };
 
+// The badges a tile draws, each whole within its sideways row: their values, in order. A badge
+// cut at the row's edge is reported.
+QStringList drawnBadges(QQuickItem* tile)
+{
+    QStringList values;
+    QQuickItem* row = test::findItem(tile, QStringLiteral("badgeRow"));
+    if (!row)
+        return {QStringLiteral("no badge row")};
+    QQuickItem* strip = row->parentItem()->parentItem();
+    const QRectF inTile = strip->mapRectToItem(tile, strip->boundingRect());
+    if (!tile->boundingRect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(inTile))
+        return {QStringLiteral("the row leaves its tile")};
+    for (QQuickItem* badge : row->childItems()) {
+        // The row's repeater is no badge.
+        if (!badge->property("value").isValid() || !badge->isVisible() || badge->opacity() == 0)
+            continue;
+        const QRectF at = badge->mapRectToItem(strip, badge->boundingRect());
+        const QString value = badge->property("value").toString();
+        values << (at.left() >= -0.5 && at.right() <= strip->width() + 0.5
+                       ? value
+                       : QStringLiteral("cut: ") + value);
+    }
+    return values;
+}
+
 } // namespace
 
 TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
@@ -177,6 +202,19 @@ TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(contents, "deviceTile_p007")); }));
     EXPECT_EQ(findItem(contents, "groupName")->property("text"), "Living");
     screen.shot(QStringLiteral("home-5-contents.png"));
+    // The air conditioner has more badges than its tile shows: those drawn are whole, and a drag
+    // brings the last one, the room temperature pushed above, in whole.
+    QQuickItem* livingAc = findItem(contents, "deviceTile_p001");
+    const QStringList first = drawnBadges(livingAc);
+    EXPECT_EQ(first.value(1), "26.0") << first.join(", ").toStdString();
+    EXPECT_FALSE(first.join(", ").contains("cut")) << first.join(", ").toStdString();
+    EXPECT_FALSE(first.contains("24.5")) << first.join(", ").toStdString();
+    ASSERT_TRUE(test::drag(window, findItem(livingAc, "badgeRow"), QPointF(-150, 0)));
+    EXPECT_TRUE(waitUntil([&] { return drawnBadges(livingAc).endsWith("24.5"); }))
+        << drawnBadges(livingAc).join(", ").toStdString();
+    EXPECT_FALSE(drawnBadges(livingAc).join(", ").contains("cut"))
+        << drawnBadges(livingAc).join(", ").toStdString();
+    screen.shot(QStringLiteral("home-5-contents-badges-dragged.png"));
     ASSERT_TRUE(shown(findItem(contents, "groupOperation")));
     ASSERT_TRUE(tap(window, findItem(contents, "groupOperation")));
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("GroupOperationPage"); }));

@@ -6,6 +6,7 @@
 #include "KestilLib/secure_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto parts = fuzz::splitParts(data, size, 4);
     static QTemporaryDir folder;
     {
+        // Each damaged input is kept aside as it is read: earlier runs' copies go, so the folder
+        // does not grow.
+        for (const QString& kept :
+             QDir(folder.path()).entryList({QStringLiteral("settings-unreadable*")}, QDir::Files))
+            QFile::remove(folder.filePath(kept));
         QFile file(folder.filePath(QStringLiteral("settings.json")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;

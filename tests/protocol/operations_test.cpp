@@ -677,34 +677,66 @@ TEST_F(Operations, AccountManagementFollowsUserReg)
 TEST_F(Operations, PasswordChangeIsOwnOnlyAndKeepsReconnectionWorking)
 {
     ASSERT_TRUE(login());
-    expectCall(
-        "another user", [](auto& c) { return run(c.changePassword("user1", "x")); }, "no_auth",
-        Json());
-    EXPECT_TRUE(f.host.savedLogins.empty());
+    // The password page changes the login's own password; the account editor sends a password
+    // for any account, and one for the login's own account is kept the same way.
+    const auto edit = [](const char* id, const char* name, std::optional<QString> passwd) {
+        return Op([=](KestilController& c) {
+            return run(c.modifyAccount(id, name, passwd, std::nullopt, rights(false, false), false,
+                                       false, Json::array(), "EN"));
+        });
+    };
+    using Login = std::pair<QString, QString>;
+    struct Case
+    {
+        const char* label;
+        Op op;
+        const char* refused; // command the controller answers "NG", or nothing
+        Json result;
+        std::optional<Login> kept;
+    };
+    const Case cases[] = {
+        {"page, another user", [](auto& c) { return run(c.changePassword("user1", "x")); }, nullptr,
+         "no_auth", std::nullopt},
+        {"editor, another account", edit("u0002", "user1", "User1-secret-2"), nullptr, "OK",
+         std::nullopt},
+        {"editor, own account without a password", edit("u0001", "admin", std::nullopt), nullptr,
+         "OK", std::nullopt},
+        {"page, own", [](auto& c) { return run(c.changePassword("admin", "new-secret")); }, nullptr,
+         "OK", Login("admin", "new-secret")},
+        {"page, own, refused", [](auto& c) { return run(c.changePassword("admin", "other")); },
+         "change_passwd", "fail", std::nullopt},
+        {"editor, own account", edit("u0001", "admin", "newer-secret"), nullptr, "OK",
+         Login("admin", "newer-secret")},
+        {"editor, own account, refused", edit("u0001", "admin", "other"), "modify_account", "fail",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const size_t saved = f.host.savedLogins.size();
+        if (c.refused)
+            f.fake.setNg(c.refused);
+        EXPECT_EQ(c.op(this->c()), c.result);
+        if (c.refused)
+            f.fake.clearReplyRules();
+        if (!c.kept) {
+            EXPECT_EQ(f.host.savedLogins.size(), saved);
+            continue;
+        }
+        ASSERT_EQ(f.host.savedLogins.size(), saved + 1);
+        EXPECT_EQ(f.host.savedLogins.back(), *c.kept);
 
-    expectCall(
-        "own", [](auto& c) { return run(c.changePassword("admin", "new-secret")); }, "OK",
-        parse(R"(["change_passwd", {"name": "admin", "passwd": "new-secret"}])"));
-    ASSERT_EQ(f.host.savedLogins.size(), 1u);
-    EXPECT_EQ(f.host.savedLogins[0],
-              std::make_pair(QStringLiteral("admin"), QStringLiteral("new-secret")));
-
-    // The link drops; the automatic reconnection logs in with the new password.
-    const size_t from = mark();
-    f.fake.closeAllConnections();
-    ASSERT_TRUE(
-        waitUntil([&] { return f.controller->loginStatus() == QLatin1String("waiting"); }, 3s));
-    ASSERT_TRUE(
-        waitUntil([&] { return f.controller->loginStatus() == QLatin1String("login"); }, 5s));
-    bool loggedInAgain = false;
-    for (const Json& inner : sent(from))
-        loggedInAgain = loggedInAgain || inner[0] == "mplist";
-    EXPECT_TRUE(loggedInAgain);
-
-    // A refused change keeps the password.
-    f.fake.setNg("change_passwd");
-    EXPECT_EQ(run(c().changePassword("admin", "other")), "fail");
-    EXPECT_EQ(f.host.savedLogins.size(), 1u);
+        // The link drops; the automatic reconnection logs in with the new password.
+        const size_t from = mark();
+        f.fake.closeAllConnections();
+        ASSERT_TRUE(
+            waitUntil([&] { return f.controller->loginStatus() == QLatin1String("waiting"); }, 3s));
+        ASSERT_TRUE(
+            waitUntil([&] { return f.controller->loginStatus() == QLatin1String("login"); }, 5s));
+        bool loggedInAgain = false;
+        for (const Json& inner : sent(from))
+            loggedInAgain = loggedInAgain || inner[0] == "mplist";
+        EXPECT_TRUE(loggedInAgain);
+    }
 }
 
 TEST_F(Operations, FirmwareCheckTellsAvailableLatestAndFail)

@@ -2,6 +2,7 @@
 #include "tests/support/run_task.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -280,4 +281,38 @@ TEST(LocalSettings, AStoredControllerThatIsNotAMapIsSkippedNotThrown)
     // Registering one of them again replaces the damaged entry with the new record.
     EXPECT_TRUE(runTask(s->updateControllerInfo(record("bb:02", "B"))).value_or(false));
     EXPECT_EQ(s->controllerList(), (Json{{"aa:01", "A"}, {"bb:02", "B"}}));
+}
+
+TEST(LocalSettings, EachDamagedFileIsKeptAsideUnderANameOfItsOwn)
+{
+    Fixture f;
+    const QDir dir(f.dir.path());
+    const struct
+    {
+        QByteArray text;
+        const char* lang; // the whole entry before the damage
+        QString aside;
+    } damages[] = {
+        {R"({"kestil.LANG": "JP", "kestil.TEMPUNIT": "F)", "JP", "settings-unreadable.json"},
+        {R"({"kestil.LANG": "BR", "kestil.TERMANDCOND": tr)", "BR", "settings-unreadable-2.json"},
+    };
+    for (const auto& damaged : damages) {
+        QFile file(dir.filePath("settings.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged.text);
+        file.close();
+        auto s = f.start();
+        EXPECT_TRUE(s->settingsFileUnreadable());
+        EXPECT_EQ(s->keptAside(), dir.filePath(damaged.aside));
+        // The whole entries before the damage are read and written anew at once.
+        EXPECT_EQ(s->lang(), damaged.lang);
+        EXPECT_EQ(Json::parse(f.file()), Json({{"kestil.LANG", damaged.lang}}));
+    }
+    // Neither was written over by the other.
+    for (const auto& damaged : damages) {
+        QFile kept(dir.filePath(damaged.aside));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << damaged.aside.toStdString();
+        EXPECT_EQ(kept.readAll(), damaged.text);
+    }
+    EXPECT_FALSE(f.start()->settingsFileUnreadable());
 }

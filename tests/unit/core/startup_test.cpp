@@ -2,6 +2,8 @@
 #include "KestilLib/kestil_startup.h"
 #include "tests/support/run_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@ struct RecordingNavigator : StartupNavigator
         args << a;
     }
     void showError(const QString& wordKey) override { errors << wordKey; }
+    void tell(const QString& wordKey) override { told << wordKey; }
+    QStringList told;
 };
 
 Json record(const std::string& mac)
@@ -101,7 +105,6 @@ TEST_F(StartupFixture, FirstStartOpensTheLanguagePageWithAKeyAndCelsius)
 TEST_F(StartupFixture, SavedLanguageIsAppliedAndAnEarlierFahrenheitBecomesCelsius)
 {
     store->values.insert("PEM", "key");
-    store->values.insert("CTRL", QString::fromStdString(Json{{"aa:01", record("aa:01")}}.dump()));
     {
         GlobalAccess earlier(dir.path(), store);
         runTask(earlier.load());
@@ -115,6 +118,7 @@ TEST_F(StartupFixture, SavedLanguageIsAppliedAndAnEarlierFahrenheitBecomesCelsiu
     EXPECT_EQ(unitLetter, "C");
     EXPECT_EQ(savedUnit, "C");
 
+    store->values.insert("CTRL", QString::fromStdString(Json{{"aa:01", record("aa:01")}}.dump()));
     {
         GlobalAccess earlier(dir.path(), store);
         runTask(earlier.load());
@@ -134,4 +138,98 @@ TEST_F(StartupFixture, AnUnreadableSecureStoreIsReportedInsteadOfRouting)
     EXPECT_EQ(navigator.errors, QStringList{"secure_store_unavailable"});
     EXPECT_TRUE(pem.isEmpty());
     EXPECT_FALSE(store->values.contains("PEM"));
+}
+
+// What the settings file and the keyring hold at a start: a registered controller is always
+// reachable (the first is chosen when none is), and a file that cannot be read whole is kept
+// aside, untouched, while what can be read of it stays in use and the person is told.
+TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAside)
+{
+    const QString file = QDir(dir.path()).filePath("settings.json");
+    const QString aside = QDir(dir.path()).filePath("settings-unreadable.json");
+    const Json two{{"aa:01", record("aa:01")}, {"bb:02", record("bb:02")}};
+    // As the app writes it: the language first, then the choice, then a controller's favourites.
+    const std::string whole =
+        Json{{"kestil.LANG", "JP"},
+             {"kestil.SELECTED", "bb:02"},
+             {"kestil.bb:02", {{"favorite", {{"device", {"p001"}}, {"group", {}}, {"scene", {}}}}}}}
+            .dump(2);
+    const std::string cut = whole.substr(0, whole.find("p001"));
+    struct Case
+    {
+        const char* label;
+        std::optional<std::string> file; // the settings file's bytes, none for no file
+        Json controllers;                // the keyring's list
+        QString route;
+        std::optional<QString> lang;
+        std::optional<QString> selected;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"the choice emptied", R"({"kestil.LANG": "JP", "kestil.SELECTED": ""})", two,
+         startroutes::login, "JP", "aa:01", false},
+        {"no choice saved", R"({"kestil.LANG": "JP"})", two, startroutes::login, "JP", "aa:01",
+         false},
+        {"the choice emptied, nothing registered",
+         R"({"kestil.LANG": "JP", "kestil.SELECTED": ""})", Json::object(),
+         startroutes::controllerRegistration, "JP", "", false},
+        {"a file cut in its last entry", cut, two, startroutes::login, "JP", "bb:02", true},
+        {"an entry cut short by junk",
+         R"({"kestil.LANG": "JP", "kestil.SELECTED": "bb)"
+         "\x01\xff",
+         two, startroutes::login, "JP", "aa:01", true},
+        {"junk after the whole file", whole + "\n}junk", two, startroutes::login, "JP", "bb:02",
+         true},
+        {"junk only",
+         "\x7f"
+         "ELF\x02\x01",
+         two, startroutes::languageSelection, std::nullopt, "aa:01", true},
+        {"no object", R"(["kestil.LANG", "JP"])", two, startroutes::languageSelection, std::nullopt,
+         "aa:01", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(file);
+        QFile::remove(aside);
+        if (c.file) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file->data(), qint64(c.file->size()));
+        }
+        store->values.insert("PEM", "key");
+        store->values.insert("CTRL", QString::fromStdString(c.controllers.dump()));
+        navigator = {};
+        {
+            GlobalAccess access(dir.path(), store);
+            access.createNotifiers();
+            KestilStartup startup;
+            ASSERT_TRUE(runTask(startup.start(access, navigator)));
+            EXPECT_EQ(navigator.routes, QStringList{c.route});
+            EXPECT_EQ(navigator.args.value(0).value("firsttime").toBool(),
+                      c.route == startroutes::controllerRegistration);
+            EXPECT_EQ(access.localSettings().lang(), c.lang);
+            EXPECT_EQ(access.localSettings().selected(), c.selected);
+            EXPECT_EQ(navigator.told,
+                      c.damaged ? QStringList{startroutes::settingsUnreadable} : QStringList());
+            EXPECT_EQ(access.localSettings().keptAside(), c.damaged ? aside : QString());
+            // Later changes are saved, never over the damaged file.
+            ASSERT_TRUE(runTask(access.setTermsAndConditions(true)));
+        }
+        QFile kept(aside);
+        EXPECT_EQ(kept.exists(), c.damaged);
+        if (c.damaged) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll().toStdString(), *c.file);
+        }
+        // The next start reads what was kept and what changed since, and tells nothing.
+        navigator = {};
+        GlobalAccess next(dir.path(), store);
+        next.createNotifiers();
+        KestilStartup startup;
+        ASSERT_TRUE(runTask(startup.start(next, navigator)));
+        EXPECT_TRUE(navigator.told.isEmpty());
+        EXPECT_EQ(next.localSettings().lang(), c.lang);
+        EXPECT_EQ(next.localSettings().selected(), c.selected);
+        EXPECT_TRUE(next.localSettings().termsAccepted());
+    }
 }

@@ -136,7 +136,7 @@ TEST_F(EnergyPage, LoadsAllMetersThenFollowsSheetAndTabs)
     EXPECT_EQ(day[0][1][0], "hourly_meter");
     EXPECT_EQ(day[0][1][1]["points"], Json::parse(R"(["p009", "p018", "p032"])"));
     EXPECT_EQ(seriesNames(page),
-              (QStringList{"Main Energy", "Solar Meter", "Heat Pump Meter", "total"}));
+              (QStringList{"Main Energy", "Solar Meter", "Heat Pump Meter", "Total"}));
     EXPECT_EQ(page.series()->series()[0].points.size(), 24u);
     EXPECT_EQ(page.exportRows().size(), 4u);
 
@@ -207,7 +207,7 @@ TEST_F(EnergyPage, SavedEmptySelectionOpensWithAllAndWaterSeesOnlyItsMeter)
     EXPECT_EQ(water.meters(), QStringList{"p031"});
     EXPECT_EQ(water.unit(), "m³");
     ASSERT_TRUE(waitUntil([&] { return !water.loading(); }));
-    EXPECT_EQ(seriesNames(water), (QStringList{"Water Meter", "total"}));
+    EXPECT_EQ(seriesNames(water), (QStringList{"Water Meter", "Total"}));
 }
 
 // Replies of the controller per tab, through the request's merge to the chart and the CSV: a
@@ -438,7 +438,7 @@ TEST_F(EnergyPage, ExportWritesTheRowsOfTheLastLoad)
         "Downloads/EnergyManagement" + clock::now().date().toString("yyyyMMdd") + ".csv";
     const QByteArray text = readAll(downloads.filePath(name));
     ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"
-                                "Energy management\r\n\r\nkWh\r\nDate,Time,total,"));
+                                "Energy management\r\n\r\nkWh\r\nDate,Time,Total,"));
     // Title, empty, unit, header and 24 hours.
     EXPECT_EQ(text.count("\r\n"), 27);
 }

@@ -129,9 +129,9 @@ TEST(EnergyReport, NamingTable)
         QStringList expected;
     };
     const std::vector<Case> cases{
-        {{"Main", "Main", "Main"}, {"Main", "Main-2", "Main-3", "Total"}},
-        {{"X", "X-2", "X"}, {"X", "X-2", "Total"}},
-        {{"A", "B"}, {"A", "B", "Total"}},
+        {{"Main", "Main", "Main"}, {"Main", "Main-2", "Main-3", "total"}},
+        {{"X", "X-2", "X"}, {"X", "X-2", "total"}},
+        {{"A", "B"}, {"A", "B", "total"}},
     };
     for (const Case& c : cases) {
         Json answer = Json::object();
@@ -147,6 +147,27 @@ TEST(EnergyReport, NamingTable)
         ASSERT_EQ(rows.size(), c.names.size() + 1);
         for (std::size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(rows[i + 1]["device"], c.names[i]);
+    }
+}
+
+TEST(EnergyReport, TheTotalTakesTheGivenWordOnEveryTab)
+{
+    const struct
+    {
+        const char* tab;
+        const char* answer;
+    } cases[] = {
+        {"day", R"({"a": [1, 2]})"},
+        {"month", R"({"a": {"20240101": 1, "20240102": 2}})"},
+        {"year", R"({"a": {"202401": 1, "202402": 2}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const ChartSeries series =
+            chartSeries(c.tab, Json::parse(c.answer), records({{"a", "A"}}), kMonths, "合計");
+        ASSERT_EQ(series.size(), 2u);
+        EXPECT_TRUE(series.back().flagged());
+        EXPECT_EQ(series.back().name, "合計");
     }
 }
 
@@ -174,7 +195,7 @@ TEST(EnergyReport, YearLabelsAndMissingMonths)
     const ChartSeries series = chartSeries("year", answer, recs, kMonths, "total");
     EXPECT_EQ(series[0].points[1].label, "Feb");
     EXPECT_EQ(series[2].points[0].label, "");
-    EXPECT_EQ(series[2].name, "Total");
+    EXPECT_EQ(series[2].name, "total");
     EXPECT_EQ(series[2].points[1].value, 13.5);
     const Json rows = exportRows("year", QDate(), answer, recs);
     // Year values as sent, a missing month as 0.0.

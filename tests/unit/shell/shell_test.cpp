@@ -18,7 +18,9 @@
 #include "tests/unit/shell/shell_env.h"
 
 #include <QCoroTimer>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -929,30 +931,41 @@ TEST(Navigator, AnUnknownRouteIsReported)
     EXPECT_EQ(page->property("routeName").toString(), "SettingsPage");
 }
 
-// The routine's decision as the navigator carries it out, on fresh storage per case.
+// The routine's decision as the navigator carries it out, on fresh storage per case; a settings
+// file that could not be read is told over the page once the root view made it.
 TEST(StartupRouting, ReachesThePageTheSettingsCallFor)
 {
     shellEngine();
+    loadShellCore();
+    FakeUiHost host;
+    host.answer = true;
     struct Case
     {
         bool language;
         bool selected;
+        bool registered;
+        bool damaged;
         QString route;
     };
-    const Case cases[] = {{false, false, startroutes::languageSelection},
-                          {true, false, startroutes::controllerRegistration},
-                          {true, true, startroutes::login}};
+    const Case cases[] = {{false, false, true, false, startroutes::languageSelection},
+                          {true, false, false, false, startroutes::controllerRegistration},
+                          {true, false, true, false, startroutes::login},
+                          {true, true, true, false, startroutes::login},
+                          {true, true, true, true, startroutes::login}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.route.toStdString() + (c.registered ? "" : ", none registered") +
+                     (c.damaged ? ", damaged" : ""));
         QTemporaryDir dir;
         auto store = std::make_shared<MemorySecureStore>();
         store->values.insert("PEM", "key");
-        store->values.insert("CTRL", QString::fromStdString(Json{
-                                         {"aa:01",
-                                          {{"macaddr", "aa:01"},
-                                           {"ipaddr", "127.0.0.1"},
-                                           {"name", "A"},
-                                           {"model", "K1"},
-                                           {"version", "2"}}}}.dump()));
+        if (c.registered)
+            store->values.insert("CTRL", QString::fromStdString(Json{
+                                             {"aa:01",
+                                              {{"macaddr", "aa:01"},
+                                               {"ipaddr", "127.0.0.1"},
+                                               {"name", "A"},
+                                               {"model", "K1"},
+                                               {"version", "2"}}}}.dump()));
         {
             GlobalAccess earlier(dir.path(), store);
             runTask(earlier.load());
@@ -960,6 +973,11 @@ TEST(StartupRouting, ReachesThePageTheSettingsCallFor)
                 runTask(earlier.setLang("EN"));
             if (c.selected)
                 runTask(earlier.selectController("aa:01"));
+        }
+        if (c.damaged) {
+            QFile file(QDir(dir.path()).filePath("settings.json"));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("\n}");
         }
         GlobalAccess access(dir.path(), store);
         access.createNotifiers();
@@ -975,6 +993,14 @@ TEST(StartupRouting, ReachesThePageTheSettingsCallFor)
         std::unique_ptr<QObject> page(nav.component(c.route)->create());
         ASSERT_NE(page, nullptr);
         EXPECT_FALSE(page->property("routeName").isValid());
+        // The root view names the page it made; a word told waits for it.
+        host.dialogs.clear();
+        nav.attach(nav.entryToken(), page.get());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(host.dialogs.size(), c.damaged ? 1u : 0u);
+        if (c.damaged) {
+            EXPECT_EQ(host.dialogs[0].text, ksys().getWord(startroutes::settingsUnreadable));
+        }
     }
 }
 

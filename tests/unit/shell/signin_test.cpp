@@ -489,21 +489,26 @@ TEST_F(SignIn, DeletingAsksFirstAndTheBackArrowFollowsWhatIsLeft)
     EXPECT_EQ(Navigator::instance().currentArgs().value("firsttime"), true);
 }
 
-TEST_F(SignIn, LanguageNextAppliesTheChoiceAndOpensFirstTimeRegistration)
+// A controller the start found registered (and chose) is logged in to; registration comes first
+// only while none is registered, as it would show every registered one taken.
+TEST_F(SignIn, LanguageNextAppliesTheChoiceAndOpensLoginOrFirstTimeRegistration)
 {
     const QString before = ksys().localSettings().lang().value_or(QStringLiteral("EN"));
-    {
+    for (const bool registered : {true, false}) {
+        SCOPED_TRACE(registered ? "a controller registered" : "none registered");
+        if (!registered)
+            runTask(ksys().deleteController(QStringLiteral("aa:01")));
         LanguageSelectionPageModel page;
         ASSERT_EQ(page.codes().first(), "EN");
         auto* lang = ksys().getProviderAs<IntProvider>(QStringLiteral("lang"));
         ASSERT_NE(lang, nullptr);
-        EXPECT_EQ(page.codes().at(int(lang->get())), before);
+        EXPECT_EQ(page.codes().at(int(lang->get())), registered ? before : QStringLiteral("JP"));
         lang->set(page.codes().indexOf("JP"));
         runTask(page.nextTask());
         EXPECT_EQ(ksys().localSettings().lang().value_or(QString()), "JP");
         EXPECT_EQ(ksys().getProvider(QStringLiteral("lang")), nullptr);
-        EXPECT_EQ(route(), "ControllerRegistrationPage");
-        EXPECT_EQ(Navigator::instance().currentArgs().value("firsttime"), true);
+        EXPECT_EQ(route(), registered ? "LoginPage" : "ControllerRegistrationPage");
+        EXPECT_EQ(Navigator::instance().currentArgs().value("firsttime").toBool(), !registered);
     }
     runTask(ksys().setLang(before));
 }
