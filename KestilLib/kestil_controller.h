@@ -122,7 +122,8 @@ public:
         return _points.modifyGroup(std::move(id), std::move(name), std::move(icon), std::move(mp),
                                    std::move(tempTarg), std::move(valueTarg));
     }
-    QCoro::Task<bool> deleteGroup(QString id) { return _points.deleteGroup(std::move(id)); }
+    // A deletion the controller accepted tells recordDeleted.
+    QCoro::Task<bool> deleteGroup(QString id);
     QCoro::Task<bool> updateScene() { return _points.updateScene(); }
     QCoro::Task<bool> addScene(QString name, Json icon, Json action)
     {
@@ -133,7 +134,7 @@ public:
         return _points.modifyScene(std::move(id), std::move(name), std::move(icon),
                                    std::move(owner), std::move(action));
     }
-    QCoro::Task<bool> deleteScene(QString id) { return _points.deleteScene(std::move(id)); }
+    QCoro::Task<bool> deleteScene(QString id);
     QCoro::Task<bool> executeScene(QString id) { return _points.executeScene(std::move(id)); }
     QCoro::Task<Json> addIrPoint(Json record) { return _points.addIrPoint(std::move(record)); }
     QCoro::Task<bool> modifyIrPoint(QString id, Json record)
@@ -350,6 +351,7 @@ private:
     void setLoginStatus(const QString& status);
     void takeUnanswered(const QString& command);
     QCoro::Task<void> readRoomsAgain();
+    QCoro::Task<bool> deleted(QString kind, QString id, QCoro::Task<bool> deletion);
 
     ControllerHost* _host;
     QString _macaddr;
