@@ -41,11 +41,14 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
     connect(_api.get(), &ApiImpl::scenesListed, this,
             [this](const QStringList& ids) { Q_EMIT recordsListed(QStringLiteral("scene"), ids); });
     connect(this, &KestilController::loginStatusChanged, this, [this](const QString& status) {
+        // The person's login reads the rooms on the login page; every login after it, the
+        // app's own, reads them here, as another client may have changed them meanwhile.
         if (status == QLatin1String("login"))
             readRoomsAgain();
     });
     // Whoever read the rooms, every page showing them follows.
     _rooms.onRoomsShown([this] { Q_EMIT roomsChanged(); });
+    _rooms.onReadingChanged([this] { Q_EMIT roomsReadingChanged(); });
 }
 
 void KestilController::takeUnanswered(const QString& command)

@@ -295,6 +295,8 @@ public:
 
     QCoro::Task<QStringList> loadRoomIaqData() { return _rooms.loadRoomIaqData(); }
     RoomOperations::RoomsRead roomsRead() const { return _rooms.roomsRead(); }
+    // A read of the rooms file is under way, whoever made it.
+    bool roomsReading() const { return _rooms.reading(); }
     QStringList roomIaqList() const { return _rooms.roomIaqList(); }
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _rooms.roomIaqData(id); }
     QCoro::Task<RoomChange> addRoomIaq(QString name, Json data)
@@ -339,6 +341,8 @@ Q_SIGNALS:
     // the controller holds only once read again after the next login. The scenes are: the next
     // login's scene list replaces the held one.
     void requestUnanswered(const QString& command);
+    // A rooms read started or ended (roomsReading()).
+    void roomsReadingChanged();
     // The controller or the retry budget ended the login, not the person's own logout: the
     // logout reason says why.
     void loginEnded();

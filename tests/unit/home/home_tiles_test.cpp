@@ -857,3 +857,50 @@ TEST(IaqRooms, TheHomeSectionAndTheListFollowEveryRead)
     EXPECT_TRUE(home.unread());
 }
 
+// The app's own login reads the rooms again: the open list shows its spinner over the rooms held
+// until the answer comes, and Home's tiles follow the login's functions at once. A read not sent
+// while the app is not logged in keeps the rooms held, and the list says it is not connected.
+TEST(IaqRooms, TheAppsOwnLoginReadsThemUnderTheSpinnerAndLoggedOutKeepsThem)
+{
+    const ConfigGuard config;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    const auto loggedIn = [&] { return c.loginStatus() == QLatin1String("login"); };
+    const QStringList both{QStringLiteral("iaq1"), QStringLiteral("iaq2")};
+    ASSERT_EQ(runTask(c.loadRoomIaqData()), std::optional<QStringList>(both));
+    Navigator::instance().replaceAll("MainPage");
+    IaqTileRooms home;
+    EXPECT_EQ(home.roomIds(), both);
+    Navigator::instance().push(Routes::iaqSettingsPage);
+    IaqSettingsPageModel list;
+    attachToTop(&list);
+    list.watchConnectionStatus();
+    EXPECT_FALSE(list.loading());
+
+    ASSERT_TRUE(live.fixture.fake.setRefuseConnections(true));
+    live.fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return !loggedIn(); }));
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(runTask(list.reload()).has_value());
+    EXPECT_TRUE(live.framesOf("read_json", from).empty());
+    EXPECT_EQ(list.roomIds(), both);
+    EXPECT_FALSE(list.unread());
+    EXPECT_TRUE(list.disconnected());
+    EXPECT_EQ(home.roomIds(), both);
+
+    live.fixture.backend.functions()["iaq_mon"] = false;
+    live.fixture.fake.holdReplies("read_json");
+    ASSERT_TRUE(live.fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil(loggedIn, 10s));
+    EXPECT_TRUE(home.roomIds().isEmpty());
+    EXPECT_FALSE(list.disconnected());
+    ASSERT_TRUE(waitUntil([&] { return list.loading(); }));
+    EXPECT_EQ(list.roomIds(), both);
+    EXPECT_FALSE(list.unread());
+    live.fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(waitUntil([&] { return !list.loading(); }));
+    EXPECT_EQ(list.roomIds(), both);
+    EXPECT_FALSE(list.unread());
+    Navigator::instance().pop();
+}
