@@ -94,6 +94,11 @@ bool ApiImpl::gateFails(bool classCheck) const
     return classCheck && _class != QLatin1String("Admin");
 }
 
+bool ApiImpl::refusedList(const Json& list)
+{
+    return refused(list);
+}
+
 namespace {
 
 // The reply map of a one-level request, or nullopt when the request failed, was refused or was

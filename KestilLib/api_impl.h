@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 namespace kestil {
 
@@ -50,19 +52,27 @@ public:
 
     // Points, groups and scenes as the controller sent them; their operations are
     // PointOperations'.
-    // Point list (login and IR points): new holders are appended, held ones refreshed in place.
+    // The login's point list, the controller's whole list: as createPointList, and the points
+    // it no longer lists leave the lists (pointIdList, pointMap's listed entries) and read as
+    // not answering. Their holders stay for the pages that hold them. A refusal changes nothing.
+    void handlePointList(Json points);
+    // Points added or changed (an IR point): new holders are appended, held ones refreshed in
+    // place. A gone point listed again is back; one listed as another type is a new holder.
     void createPointList(Json points);
     Json _pointState(const Json& record) const;
     // The point's live PointRecord (shared); a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const;
+    // The points the controller lists, in the order they were first added.
     QStringList pointIdList() const;
-    // One "cos" push.
+    // One "cos" push; a point the controller no longer lists takes none.
     void cos(const Json& changes);
     PointStatus* getPointStatusProvider(const QString& pointId) const;
+    // Every holder, those of points no longer listed included (PointStatus::gone).
     const PointMap& pointMap() const { return _points; }
 
     // Closes every group's subscriptions and forgets the groups.
     void clearGroups();
+    // The login's group list, the controller's whole list: groups it no longer lists go.
     void handleGroupData(const Json& payload);
     void _createGroupList(const Json& groups);
     // The group's record merged with its state; a new empty map for an id not held.
@@ -73,10 +83,10 @@ public:
     GroupStatus* getGroupStatusProvider(const QString& groupId) const;
 
     void clearScenes();
-    // The login's scene list: merged into the held one by id, or replacing it once a scene
-    // request went unanswered (markScenesUnsure), as the held list may name a deleted scene.
+    // The login's scene list, the controller's whole list: scenes it no longer lists go, those
+    // it lists keep their places (new ones follow). The records stay with the pages that hold
+    // them. A refusal changes nothing.
     void handleSceneData(const Json& payload);
-    void markScenesUnsure() { _scenesUnsure = true; }
     void buildSceneList(const Json& scenes);
     QStringList sceneIdList() const;
     // The held SceneRecord (shared); a new empty map for an id not held.
@@ -87,9 +97,18 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
+    // The login's list named these groups or scenes, and the controller holds no others.
+    void groupsListed(const QStringList& ids);
+    void scenesListed(const QStringList& ids);
 
 private:
     bool gateFails(bool classCheck) const;
+    // A list answered with the controller's refusal ({"result": "NG"}) rather than records.
+    static bool refusedList(const Json& list);
+    // Takes the records of a point list into the holders; no signal.
+    void takePoints(Json points);
+    // Stores the scenes of a list as buildSceneList does; the ids stored, no signal.
+    std::unordered_set<std::string> storeScenes(const Json& scenes);
     GroupAccount groupAccount() const;
 
     RequestChannel* _channel;
@@ -102,7 +121,6 @@ private:
     OrderedIndex<GroupStatus*> _groups;
     GroupStatusProvider* _groupProviders = new GroupStatusProvider(this);
     OrderedIndex<std::shared_ptr<Json>> _scenes;
-    bool _scenesUnsure = false;
 };
 
 } // namespace kestil

@@ -2,6 +2,8 @@
 // follow their member points.
 #include "KestilLib/api_impl.h"
 
+#include <unordered_set>
+
 namespace kestil {
 
 namespace {
@@ -30,10 +32,32 @@ ApiImpl::~ApiImpl()
     _points.clear();
 }
 
+void ApiImpl::handlePointList(Json points)
+{
+    // A refusal is no list: the points held stay as they are.
+    if (!points.is_object() || refusedList(points))
+        return;
+    std::unordered_set<std::string> listed;
+    for (auto it = points.begin(); it != points.end(); ++it)
+        if (it.value().is_object())
+            listed.insert(it.key());
+    takePoints(std::move(points));
+    for (const auto& [id, point] : _points.entries())
+        if (!listed.count(id))
+            point->setGone();
+    Q_EMIT pointsChanged();
+}
+
 void ApiImpl::createPointList(Json points)
 {
     if (!points.is_object())
         return;
+    takePoints(std::move(points));
+    Q_EMIT pointsChanged();
+}
+
+void ApiImpl::takePoints(Json points)
+{
     for (auto it = points.begin(); it != points.end(); ++it) {
         Json& record = it.value();
         if (!record.is_object())
@@ -41,16 +65,20 @@ void ApiImpl::createPointList(Json points)
         if (json::field(record, "type") == "Selection")
             record["mstat"] = "Inactive";
         Json state = _pointState(record);
-        if (PointStatus* held = _points.find(it.key())) {
+        PointStatus* held = _points.find(it.key());
+        // A gone point listed again as another type is another point under its id: the pages
+        // holding the gone one keep it, gone, and the id gets a new holder.
+        if (held &&
+            !(held->gone() && json::field(*held->data(), "type") != json::field(record, "type"))) {
             held->update(std::move(record), std::move(state));
             continue;
         }
         auto* point = new PointStatus(it.key(), std::make_shared<Json>(std::move(record)),
                                       std::move(state), this);
+        // A replaced holder stays this object's child until it goes.
         _points.put(point->pointId(), point);
         _pointProviders->add(point);
     }
-    Q_EMIT pointsChanged();
 }
 
 Json ApiImpl::_pointState(const Json& record) const
@@ -67,7 +95,12 @@ std::shared_ptr<Json> ApiImpl::pointData(const QString& pointId) const
 
 QStringList ApiImpl::pointIdList() const
 {
-    return idsOf(_points);
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(_points.size()));
+    for (const auto& [id, point] : _points.entries())
+        if (!point->gone())
+            ids << QString::fromStdString(id);
+    return ids;
 }
 
 void ApiImpl::cos(const Json& changes)
@@ -78,7 +111,7 @@ void ApiImpl::cos(const Json& changes)
     if (unitManage != changes.end() && !unitManage->is_null())
         return;
     for (auto it = changes.begin(); it != changes.end(); ++it)
-        if (PointStatus* point = _points.find(it.key()))
+        if (PointStatus* point = _points.find(it.key()); point && !point->gone())
             point->cos(it.value());
 }
 
@@ -112,8 +145,26 @@ void ApiImpl::clearGroups()
 
 void ApiImpl::handleGroupData(const Json& payload)
 {
-    if (payload.is_array() && payload.size() > 1 && payload[0] == "get_groups")
-        _createGroupList(payload[1]);
+    if (!payload.is_array() || payload.size() < 2 || payload[0] != "get_groups")
+        return;
+    const Json& groups = payload[1];
+    // A refusal is no list: the groups held stay.
+    if (!groups.is_object() || refusedList(groups))
+        return;
+    // Groups the controller no longer lists go, as they do at a reload.
+    _groups.retain([this, &groups](const std::string& id, GroupStatus* group) {
+        if (groups.contains(id))
+            return true;
+        group->closeSubscriptions();
+        group->deleteLater();
+        _groupProviders->remove(id);
+        return false;
+    });
+    _createGroupList(groups);
+    QStringList ids;
+    for (auto it = groups.begin(); it != groups.end(); ++it)
+        ids << QString::fromStdString(it.key());
+    Q_EMIT groupsListed(ids);
 }
 
 void ApiImpl::_createGroupList(const Json& groups)

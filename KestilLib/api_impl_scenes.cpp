@@ -10,6 +10,13 @@ void ApiImpl::buildSceneList(const Json& scenes)
 {
     if (!scenes.is_object())
         return;
+    storeScenes(scenes);
+    Q_EMIT scenesChanged();
+}
+
+std::unordered_set<std::string> ApiImpl::storeScenes(const Json& scenes)
+{
+    std::unordered_set<std::string> stored;
     const bool admin = _class == QLatin1String("Admin");
     std::unordered_set<std::string> pointIds;
     if (!admin)
@@ -22,6 +29,7 @@ void ApiImpl::buildSceneList(const Json& scenes)
             continue;
         if (admin) {
             _scenes.put(it.key(), std::make_shared<Json>(record));
+            stored.insert(it.key());
             continue;
         }
         const Json& owner = json::field(record, "owner");
@@ -38,8 +46,9 @@ void ApiImpl::buildSceneList(const Json& scenes)
         auto kept = std::make_shared<Json>(record);
         (*kept)["action"] = std::move(action);
         _scenes.put(it.key(), std::move(kept));
+        stored.insert(it.key());
     }
-    Q_EMIT scenesChanged();
+    return stored;
 }
 
 void ApiImpl::clearScenes()
@@ -51,11 +60,21 @@ void ApiImpl::clearScenes()
 void ApiImpl::handleSceneData(const Json& payload)
 {
     if (!payload.is_array() || payload.size() < 2 || payload[0] != "get_scenes" ||
-        !payload[1].is_object())
+        !payload[1].is_object() || refusedList(payload[1]))
         return;
-    if (std::exchange(_scenesUnsure, false))
-        _scenes.clear();
-    buildSceneList(payload[1]);
+    const Json& scenes = payload[1];
+    // Replaced in place, new ones after them; what the list no longer holds (or no longer shows
+    // this login) goes.
+    const std::unordered_set<std::string> stored = storeScenes(scenes);
+    _scenes.retain([&stored](const std::string& id, const std::shared_ptr<Json>&) {
+        return stored.count(id) > 0;
+    });
+    Q_EMIT scenesChanged();
+    QStringList listed;
+    for (auto it = scenes.begin(); it != scenes.end(); ++it)
+        if (it.value().is_object())
+            listed << QString::fromStdString(it.key());
+    Q_EMIT scenesListed(listed);
 }
 
 QStringList ApiImpl::sceneIdList() const

@@ -194,7 +194,7 @@ std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
     }
     if (command == "mplist") {
         KLOG_LINK() << "RCV: Point List";
-        _parts.api->createPointList(payloadOf(frame));
+        _parts.api->handlePointList(payloadOf(frame));
         const Json request = Json::array({"group", Json::array({"get_groups"})});
         _parts.channel->send(request);
         awaitReply(request);

@@ -4,6 +4,8 @@
 #include "KestilLib/kestil_json.h"
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 namespace kestil {
 
@@ -19,6 +21,13 @@ public:
     virtual void closeConnection(const QString& message = {}) = 0;
     // The ControllerRecord as the object knows it now.
     virtual Json controllerInfo() const = 0;
+
+Q_SIGNALS:
+    // A login's list of the kind ("group", "scene") named these records; the controller holds
+    // no others of it.
+    void recordsListed(const QString& kind, const QStringList& ids);
+    // The controller deleted the record of that kind at the app's request.
+    void recordDeleted(const QString& kind, const QString& id);
 };
 
 } // namespace kestil

@@ -284,6 +284,12 @@ bool GlobalAccess::createController()
     ControllerApi* previous = _current.data();
     made->setParent(this);
     _current = made.release();
+    // No favourite outlives its record: an id the controller gives again starts unstarred.
+    connect(_current, &ControllerApi::recordsListed, this, &GlobalAccess::keepFavorites);
+    connect(_current, &ControllerApi::recordDeleted, this,
+            [this](const QString& kind, const QString& id) {
+                _localSettings->setFavorite(Json(id.toStdString()), false, kind);
+            });
     if (previous) {
         // Its links and timers must not keep running behind the new controller's back; callers
         // that still hold it see it go at the next turn of the event loop.
@@ -317,6 +323,17 @@ QCoro::Task<bool> GlobalAccess::selectController(QString mac)
 QCoro::Task<bool> GlobalAccess::deleteController(QString mac)
 {
     co_return co_await _localSettings->deleteController(std::move(mac));
+}
+
+void GlobalAccess::keepFavorites(const QString& kind, const QStringList& listed)
+{
+    const Json favorites = _localSettings->favoriteList();
+    const auto list = favorites.find(kind.toStdString());
+    if (list == favorites.end() || !list->is_array())
+        return;
+    for (const Json& id : *list)
+        if (id.is_string() && !listed.contains(QString::fromStdString(id.get<std::string>())))
+            _localSettings->setFavorite(id, false, kind);
 }
 
 QCoro::Task<bool> GlobalAccess::setFavoriteDevice(Json id, bool on)

@@ -150,6 +150,8 @@ public:
     {
         return _localSettings->isFavorite(id, QStringLiteral("scene"));
     }
+    // Favourites of the kind ("device", "group", "scene") that the list does not name go.
+    void keepFavorites(const QString& kind, const QStringList& listed);
     QCoro::Task<bool> setFavoriteDevice(Json id, bool on);
     QCoro::Task<bool> setFavoriteGroup(Json id, bool on);
     QCoro::Task<bool> setFavoriteScene(Json id, bool on);

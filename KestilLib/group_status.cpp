@@ -90,8 +90,9 @@ const Json* GroupStatus::memberRecord(const Json& id) const
 {
     if (!_points || !id.is_string())
         return nullptr;
+    // A member the controller no longer lists counts as one it does not hold.
     const PointStatus* point = _points->find(id.get_ref<const std::string&>());
-    return point ? point->data().get() : nullptr;
+    return point && !point->gone() ? point->data().get() : nullptr;
 }
 
 bool GroupStatus::write(const char* key, const Json& value)

@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE kestil::GroupStatus* get(const QString& id) { return get(id.toStdString()); }
     // Forgets every registered holder; the default stays.
     void discard();
+    // Forgets the holder of one id: it gets the default.
+    void remove(const std::string& id) { _providers.erase(id); }
     // The shared default holder: id "non", an empty record, no members. Made on first use.
     GroupStatus* defaultProvider();
 

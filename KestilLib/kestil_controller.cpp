@@ -36,20 +36,23 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
     connect(_channel.get(), &LinkChannel::unanswered, this, &KestilController::takeUnanswered);
+    connect(_api.get(), &ApiImpl::groupsListed, this,
+            [this](const QStringList& ids) { Q_EMIT recordsListed(QStringLiteral("group"), ids); });
+    connect(_api.get(), &ApiImpl::scenesListed, this,
+            [this](const QStringList& ids) { Q_EMIT recordsListed(QStringLiteral("scene"), ids); });
     connect(this, &KestilController::loginStatusChanged, this, [this](const QString& status) {
+        // The person's login reads the rooms on the login page; every login after it, the
+        // app's own, reads them here, as another client may have changed them meanwhile.
         if (status == QLatin1String("login"))
             readRoomsAgain();
     });
     // Whoever read the rooms, every page showing them follows.
     _rooms.onRoomsShown([this] { Q_EMIT roomsChanged(); });
+    _rooms.onReadingChanged([this] { Q_EMIT roomsReadingChanged(); });
 }
 
 void KestilController::takeUnanswered(const QString& command)
 {
-    // The login merges its scene list into the one held (by id), so a scene the controller
-    // deleted under a lost answer would stay: the next login's list replaces it instead.
-    if (command == QLatin1String("scene"))
-        _api->markScenesUnsure();
     Q_EMIT requestUnanswered(command);
 }
 
@@ -61,6 +64,25 @@ QCoro::Task<void> KestilController::readRoomsAgain()
     } catch (const ReplyTimeoutError&) {
         // Read again at the next login, unless no read was answered twice in a row.
     }
+}
+
+QCoro::Task<bool> KestilController::deleteGroup(QString id)
+{
+    return deleted(QStringLiteral("group"), id, _points.deleteGroup(id));
+}
+
+QCoro::Task<bool> KestilController::deleteScene(QString id)
+{
+    return deleted(QStringLiteral("scene"), id, _points.deleteScene(id));
+}
+
+QCoro::Task<bool> KestilController::deleted(QString kind, QString id, QCoro::Task<bool> deletion)
+{
+    QPointer<KestilController> self(this);
+    const bool done = co_await std::move(deletion);
+    if (done && self)
+        Q_EMIT recordDeleted(kind, id);
+    co_return done;
 }
 
 KestilController::~KestilController()

@@ -122,7 +122,8 @@ public:
         return _points.modifyGroup(std::move(id), std::move(name), std::move(icon), std::move(mp),
                                    std::move(tempTarg), std::move(valueTarg));
     }
-    QCoro::Task<bool> deleteGroup(QString id) { return _points.deleteGroup(std::move(id)); }
+    // A deletion the controller accepted tells recordDeleted.
+    QCoro::Task<bool> deleteGroup(QString id);
     QCoro::Task<bool> updateScene() { return _points.updateScene(); }
     QCoro::Task<bool> addScene(QString name, Json icon, Json action)
     {
@@ -133,7 +134,7 @@ public:
         return _points.modifyScene(std::move(id), std::move(name), std::move(icon),
                                    std::move(owner), std::move(action));
     }
-    QCoro::Task<bool> deleteScene(QString id) { return _points.deleteScene(std::move(id)); }
+    QCoro::Task<bool> deleteScene(QString id);
     QCoro::Task<bool> executeScene(QString id) { return _points.executeScene(std::move(id)); }
     QCoro::Task<Json> addIrPoint(Json record) { return _points.addIrPoint(std::move(record)); }
     QCoro::Task<bool> modifyIrPoint(QString id, Json record)
@@ -290,6 +291,8 @@ public:
 
     QCoro::Task<QStringList> loadRoomIaqData() { return _rooms.loadRoomIaqData(); }
     RoomOperations::RoomsRead roomsRead() const { return _rooms.roomsRead(); }
+    // A read of the rooms file is under way, whoever made it.
+    bool roomsReading() const { return _rooms.reading(); }
     QStringList roomIaqList() const { return _rooms.roomIaqList(); }
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _rooms.roomIaqData(id); }
     QCoro::Task<RoomChange> addRoomIaq(QString name, Json data)
@@ -334,6 +337,8 @@ Q_SIGNALS:
     // the controller holds only once read again after the next login. The scenes are: the next
     // login's scene list replaces the held one.
     void requestUnanswered(const QString& command);
+    // A rooms read started or ended (roomsReading()).
+    void roomsReadingChanged();
     // The controller or the retry budget ended the login, not the person's own logout: the
     // logout reason says why.
     void loginEnded();
@@ -349,6 +354,7 @@ private:
     // The login's own password changed on the controller: the next reconnection and the saved
     // login use it.
     void keepOwnPassword(const QString& passwd);
+    QCoro::Task<bool> deleted(QString kind, QString id, QCoro::Task<bool> deletion);
 
     ControllerHost* _host;
     QString _macaddr;

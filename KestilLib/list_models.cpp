@@ -128,8 +128,10 @@ void PointListModel::reload()
 {
     std::vector<Row> rows;
     rows.reserve(_api->pointMap().size());
+    // A point the controller no longer lists leaves the rows.
     for (const auto& [id, point] : _api->pointMap().entries())
-        rows.push_back(Row{point->id(), point, nullptr});
+        if (!point->gone())
+            rows.push_back(Row{point->id(), point, nullptr});
     sync(std::move(rows));
 }
 

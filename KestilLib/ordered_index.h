@@ -30,6 +30,20 @@ public:
         return V{};
     }
 
+    // Keeps the entries for which keep(key, value) holds, in their order.
+    template <typename Keep> void retain(Keep keep)
+    {
+        std::vector<std::pair<std::string, V>> kept;
+        kept.reserve(_entries.size());
+        for (auto& entry : _entries)
+            if (keep(entry.first, entry.second))
+                kept.push_back(std::move(entry));
+        _entries = std::move(kept);
+        _index.clear();
+        for (size_t at = 0; at < _entries.size(); ++at)
+            _index.emplace(_entries[at].first, at);
+    }
+
     void clear()
     {
         _entries.clear();

@@ -4,6 +4,7 @@
 
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace kestil {
 
@@ -60,11 +61,19 @@ void PointStatus::update(Json record, Json state)
         return;
     *_data = std::move(record);
     _state = std::move(state);
+    _gone = false;
     _recordStale = true;
     _stateStale = true;
     Q_EMIT recordChanged();
     Q_EMIT stateChanged();
     Q_EMIT changed(true);
+}
+
+void PointStatus::setGone()
+{
+    if (std::exchange(_gone, true))
+        return;
+    cos(Json{{"comm_stat", false}});
 }
 
 void PointStatus::updateAttr(const Json& command)

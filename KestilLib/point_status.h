@@ -35,6 +35,10 @@ public:
     // A new point list: takes the record and state in place, unless the type changed (then the
     // point keeps what it had). Not a publication.
     void update(Json record, Json state);
+    // The controller no longer lists the point: it reads as not answering (published), so the
+    // pages still holding it draw it gone, until a point list holds it again.
+    void setGone();
+    bool gone() const { return _gone; }
     // Optimistic write of an operation: only keys the record has and the live status does not
     // hold (status values wait for the controller's push). Not a publication.
     void updateAttr(const Json& command);
@@ -73,6 +77,7 @@ private:
     mutable QVariantMap _recordVariant;
     mutable bool _stateStale = true;
     mutable bool _recordStale = true;
+    bool _gone = false;
 };
 
 // The point holders of one controller, in the order they were first added.

@@ -69,6 +69,15 @@ bool RoomIaqStore::nameTaken(const QString& name, const QString& exceptId) const
     });
 }
 
+QString RoomIaqStore::idOf(const QString& name) const
+{
+    const std::string wanted = name.toStdString();
+    const auto it = std::find_if(_rooms.begin(), _rooms.end(), [&](const Room& r) {
+        return json::field(*r.record, "name") == wanted;
+    });
+    return it == _rooms.end() ? QString() : it->id;
+}
+
 QString RoomIaqStore::add(const QString& name, const Json& data)
 {
     const QString id = QStringLiteral("iaq") + QString::number(_counter++);

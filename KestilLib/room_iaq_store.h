@@ -48,6 +48,8 @@ public:
     std::shared_ptr<Json> find(const QString& id) const;
     // True when a room other than exceptId has exactly this name.
     bool nameTaken(const QString& name, const QString& exceptId = {}) const;
+    // The id of the room of exactly this name; empty when none has it.
+    QString idOf(const QString& name) const;
     int counter() const { return _counter; }
 
     // Stores a new room under the next id and returns the id.

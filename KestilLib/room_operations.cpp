@@ -1,8 +1,9 @@
 // Air-quality rooms: loaded from the controller file after login, changed in memory, and the
-// whole file written again after every change. A change whose save fails is undone, and no
-// change is made before a load succeeded, so the controller's rooms are never replaced by a
-// partial list. A request that got no answer leaves the rooms unknown until they are read again
-// at the next login.
+// whole file written again after every change. A change reads the file first, so it is built on
+// the rooms the controller holds, other clients' included. A change whose save fails is undone,
+// and no change is made before a load succeeded, so the controller's rooms are never replaced by
+// a partial list. A request that got no answer leaves the rooms unknown until they are read
+// again at the next login.
 #include "KestilLib/room_operations.h"
 
 #include "KestilLib/api_impl.h"
@@ -41,18 +42,49 @@ private:
     std::function<void()> _undo;
 };
 
+QString nameOf(const std::shared_ptr<Json>& record)
+{
+    return record ? json::text(*record, "name") : QString();
+}
+
 } // namespace
+
+QCoro::Task<std::optional<Json>> RoomOperations::readFile()
+{
+    QPointer<ApiImpl> alive(&_api);
+    setReading(1);
+    // Counted down however the read ends, unless the rooms went with their controller.
+    UndoGuard done([this, alive] {
+        if (alive)
+            setReading(-1);
+    });
+    Json frame = Json::array({"read_json", Json{{"name", iaqFileName().toStdString()}}});
+    const std::optional<Json> payload = co_await _api.requestPayload(std::move(frame));
+    if (!payload)
+        co_return std::nullopt;
+    // A file never saved (null) is no rooms yet, and rooms may be created.
+    std::optional<Json> file = FileOperations::fileOf(*payload);
+    if (!file || (!file->is_null() && !RoomIaqStore::isRoomsFile(*file))) {
+        // Not the rooms (another file's answer, a payload of another kind). A save built on it
+        // would replace the rooms the controller holds.
+        qCWarning(lcCore).noquote() << iaqFileName() << "answered without the rooms file's shape";
+        co_return std::nullopt;
+    }
+    co_return file;
+}
 
 QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
 {
+    _asked = true;
+    // Not logged in, nothing goes out: the rooms held are still what is known of them.
+    if (!_api.channel().isOpen())
+        co_return _iaqRooms.ids();
     QPointer<ApiImpl> alive(&_api);
-    Json frame = Json::array({"read_json", Json{{"name", iaqFileName().toStdString()}}});
-    std::optional<Json> payload;
+    std::optional<Json> file;
     try {
-        payload = co_await _api.requestPayload(std::move(frame));
+        file = co_await readFile();
     } catch (const ReplyTimeoutError&) {
         if (alive) {
-            _readAgain = true;
             ++_unansweredReads;
             // Rooms read before are kept as they were; none read yet are now said to be unread.
             if (_read == RoomsRead::NotAsked)
@@ -62,34 +94,50 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
     }
     if (!alive)
         co_return QStringList();
-    if (!payload) {
-        // Not read (no login, refused, mismatched, no reply): unlike a file not saved yet, the
+    _unansweredReads = 0;
+    if (!file) {
+        // Not read (refused, mismatched, not the rooms): unlike a file not saved yet, the
         // controller may hold rooms, so changes wait for a successful load ("load_fail").
         _iaqRooms.reset();
         _iaqLoaded = false;
-        // Not sent as the link had just gone: the next login reads them.
-        if (!_api.channel().isOpen())
-            _readAgain = true;
         setRead(RoomsRead::NotRead, true);
         co_return QStringList();
     }
-    _unansweredReads = 0;
-    // A file never saved (null) is no rooms yet, and rooms may be created.
-    const std::optional<Json> file = FileOperations::fileOf(*payload);
-    if (!file || (!file->is_null() && !RoomIaqStore::isRoomsFile(*file))) {
-        // Not the rooms (another file's answer, a payload of another kind): not read, as after
-        // an unanswered read. A save built on it would replace the rooms the controller holds.
-        qCWarning(lcCore).noquote() << iaqFileName() << "answered without the rooms file's shape";
-        _iaqRooms.reset();
-        _iaqLoaded = false;
-        _readAgain = true;
-        setRead(RoomsRead::NotRead, true);
-        co_return QStringList();
-    }
-    _iaqRooms.load(*file, _api.pointIdList());
+    takeFile(*file);
+    co_return _iaqRooms.ids();
+}
+
+void RoomOperations::takeFile(const Json& file)
+{
+    _iaqRooms.load(file, _api.pointIdList());
+    _file = file;
     _iaqLoaded = true;
     setRead(RoomsRead::Read, true);
-    co_return _iaqRooms.ids();
+}
+
+QCoro::Task<QString> RoomOperations::readBeforeChange()
+{
+    if (!_api.channel().isOpen())
+        co_return kSaveFail;
+    QPointer<ApiImpl> alive(&_api);
+    std::optional<Json> file;
+    try {
+        file = co_await readFile();
+    } catch (const ReplyTimeoutError&) {
+        // Nothing is written over rooms the app could not read; the rooms held stay.
+        if (alive)
+            ++_unansweredReads;
+        co_return kLoadFail;
+    }
+    if (!alive)
+        co_return kSaveFail;
+    _unansweredReads = 0;
+    if (!file)
+        co_return kLoadFail;
+    // Another client changed the rooms: the pages show them as the controller holds them.
+    if (*file != _file)
+        takeFile(*file);
+    co_return QString();
 }
 
 void RoomOperations::setRead(RoomsRead read, bool reloaded)
@@ -99,32 +147,40 @@ void RoomOperations::setRead(RoomsRead read, bool reloaded)
         _roomsShown();
 }
 
+void RoomOperations::setReading(int delta)
+{
+    const bool was = reading();
+    _reading += delta;
+    if (was != reading() && _readingChanged)
+        _readingChanged();
+}
+
 QCoro::Task<bool> RoomOperations::saveRoomIaqData()
 {
     if (!_iaqLoaded)
         co_return false;
     Json file = _iaqRooms.toFile([this](const QString& pointId) { return pointUsage(pointId); });
     QPointer<ApiImpl> alive(&_api);
+    bool saved = false;
     try {
-        co_return co_await _files.saveJsonFile(iaqFileName(), std::move(file));
+        saved = co_await _files.saveJsonFile(iaqFileName(), file);
     } catch (const ReplyTimeoutError&) {
         // The controller may hold the file as sent or as before: the held rooms are not what it
         // holds until read again, and no save writes them over it meanwhile.
-        if (alive) {
+        if (alive)
             _iaqLoaded = false;
-            _readAgain = true;
-        }
         throw;
     }
+    if (saved && alive)
+        _file = std::move(file);
+    co_return saved;
 }
 
 QCoro::Task<void> RoomOperations::readAgainIfDue()
 {
-    // A read that got no answer twice in a row is not made again by itself: its reply timeout
-    // closes the link, so a controller that never answers it would lose the link at every login.
     // The person's next read still goes out: the rooms list reads them as it opens on rooms not
     // read, and whenever a room editor closes.
-    if (_unansweredReads >= 2 || !std::exchange(_readAgain, false))
+    if (!_asked || _unansweredReads >= 2)
         co_return;
     co_await loadRoomIaqData();
 }
@@ -135,8 +191,13 @@ QCoro::Task<RoomChange> RoomOperations::addRoomIaq(QString name, Json data)
         co_return RoomChange{{}, kLoadFail};
     if (_iaqRooms.nameTaken(name))
         co_return RoomChange{{}, kSameName};
-    const QString id = _iaqRooms.add(name, data);
     QPointer<ApiImpl> alive(&_api);
+    const QString unread = co_await readBeforeChange();
+    if (!alive || !unread.isEmpty())
+        co_return RoomChange{{}, alive ? unread : kSaveFail};
+    if (_iaqRooms.nameTaken(name))
+        co_return RoomChange{{}, kSameName};
+    const QString id = _iaqRooms.add(name, data);
     UndoGuard undo([this, alive, id] {
         if (alive)
             _iaqRooms.take(id);
@@ -152,7 +213,19 @@ QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, 
 {
     if (!_iaqLoaded)
         co_return RoomChange{{}, kLoadFail};
+    if (!_iaqRooms.find(id))
+        co_return RoomChange{{}, kNoRoom};
+    if (_iaqRooms.nameTaken(name, id))
+        co_return RoomChange{{}, kSameName};
+    // The room is the one of this name: a read may number the rooms anew.
+    const QString held = nameOf(_iaqRooms.find(id));
+    QPointer<ApiImpl> alive(&_api);
+    const QString unread = co_await readBeforeChange();
+    if (!alive || !unread.isEmpty())
+        co_return RoomChange{{}, alive ? unread : kSaveFail};
+    id = _iaqRooms.idOf(held);
     const std::shared_ptr<Json> record = _iaqRooms.find(id);
+    // Gone from the controller (deleted or renamed by another client) while the page was open.
     if (!record)
         co_return RoomChange{{}, kNoRoom};
     if (_iaqRooms.nameTaken(name, id))
@@ -165,7 +238,6 @@ QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, 
         (*record)["name"] = json::field(previous, "name");
         (*record)["data"] = json::object(previous, "data");
     });
-    QPointer<ApiImpl> alive(&_api);
     const bool saved = co_await saveRoomIaqData();
     if (!saved || !alive)
         co_return RoomChange{{}, kSaveFail};
@@ -177,10 +249,17 @@ QCoro::Task<RoomChange> RoomOperations::deleteRoomIaq(QString id)
 {
     if (!_iaqLoaded)
         co_return RoomChange{{}, kLoadFail};
-    auto taken = _iaqRooms.take(id);
-    if (!taken)
+    if (!_iaqRooms.find(id))
         co_return RoomChange{{}, kNoRoom};
+    const QString held = nameOf(_iaqRooms.find(id));
     QPointer<ApiImpl> alive(&_api);
+    const QString unread = co_await readBeforeChange();
+    if (!alive || !unread.isEmpty())
+        co_return RoomChange{{}, alive ? unread : kSaveFail};
+    // Already gone from the controller: nothing is left to delete.
+    auto taken = _iaqRooms.take(_iaqRooms.idOf(held));
+    if (!taken)
+        co_return RoomChange{};
     UndoGuard undo([this, alive, taken] {
         if (alive)
             _iaqRooms.putBack(taken->first, taken->second);

@@ -23,8 +23,8 @@ public:
     RoomOperations& operator=(const RoomOperations&) = delete;
 
     // What the rooms held are: none asked for yet, the file as last read, or none since a read
-    // came to nothing (refused, another file's answer, not sent, or no answer before any read).
-    // An unanswered read keeps rooms read before.
+    // came to nothing (refused, another file's answer, or no answer before any read). An
+    // unanswered read, or one not sent as the app is not logged in, keeps rooms read before.
     enum class RoomsRead
     {
         NotAsked,
@@ -32,42 +32,68 @@ public:
         NotRead
     };
 
-    // Rebuilds the rooms from the file: what the controller no longer lists goes.
+    // Rebuilds the rooms from the file: what the controller no longer lists goes. Not logged
+    // in, nothing is sent and the rooms held stay.
     QCoro::Task<QStringList> loadRoomIaqData();
     RoomsRead roomsRead() const { return _read; }
+    // A read of the file is under way (a load, or the read before a change).
+    bool reading() const { return _reading > 0; }
     // Called once a read rebuilt the rooms held, or changed what they are: pages show them anew.
     void onRoomsShown(std::function<void()> shown) { _roomsShown = std::move(shown); }
+    // Called when reading() changes.
+    void onReadingChanged(std::function<void()> changed) { _readingChanged = std::move(changed); }
     QStringList roomIaqList() const { return _iaqRooms.ids(); }
     // The held record itself; null when the id is not held.
     std::shared_ptr<Json> roomIaqData(const QString& id) const { return _iaqRooms.find(id); }
     // Each change says whether it was made and why not (RoomChange); an add gives the new id.
+    // A change is built on the file as the controller holds it: it reads the file first, and
+    // when another client changed it, the rooms held follow it before the change is made (the
+    // room changed or deleted is the one of the name it had here).
     QCoro::Task<RoomChange> addRoomIaq(QString name, Json data);
     QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data);
     QCoro::Task<RoomChange> deleteRoomIaq(QString id);
-    QCoro::Task<bool> saveRoomIaqData();
-    // After a room request that got no answer (a read, a save, a deletion), the rooms are read
-    // again once, at the next login. Until then no change writes the file after an unanswered
-    // save or deletion, which the controller may hold otherwise; an unanswered read leaves the
-    // rooms as last read, and changes to them may be saved. Not after two reads in a row without
-    // an answer, until a read is answered.
+    // Once the rooms were asked for (the person's login reads them on the login page), every
+    // later login reads them again, as another client may have changed them. Until
+    // a read is answered after a save or deletion without an answer, no change writes the file,
+    // which the controller may hold otherwise. Not after two reads in a row without an answer,
+    // until a read is answered: its reply timeout closes the link, so a controller that never
+    // answers it would lose the link at every login.
     QCoro::Task<void> readAgainIfDue();
     static QString iaqFileName() { return QStringLiteral("iaq_monitoring_settings.json"); }
 
 private:
+    // The file as the controller holds it now (null: never saved); nothing when not read
+    // (refused, another command's answer, not the rooms file's shape). Throws the reply timeout
+    // error without an answer.
+    QCoro::Task<std::optional<Json>> readFile();
+    // Reads the file before a change: "" once the rooms held are the controller's, else why the
+    // change is not made ("save_fail" when not logged in, "load_fail" when not read).
+    QCoro::Task<QString> readBeforeChange();
+    // Writes the rooms held, whole.
+    QCoro::Task<bool> saveRoomIaqData();
+    // Takes the file's rooms as the ones held.
+    void takeFile(const Json& file);
     // The "usage" of a held point; null when the point is not held.
     Json pointUsage(const QString& id) const;
     // Tells the pages when the rooms were rebuilt or `read` is news.
     void setRead(RoomsRead read, bool reloaded);
+    void setReading(int delta);
 
     ApiImpl& _api;
     FileOperations& _files;
     RoomIaqStore _iaqRooms;
     bool _iaqLoaded = false;
-    bool _readAgain = false;
+    // The file as last read or written here: a read that finds it so leaves the rooms held
+    // (their ids and records) as they are.
+    Json _file;
+    // A load was asked for: the logins after it read the rooms again.
+    bool _asked = false;
     // Reads in a row that got no answer.
     int _unansweredReads = 0;
+    int _reading = 0;
     RoomsRead _read = RoomsRead::NotAsked;
     std::function<void()> _roomsShown;
+    std::function<void()> _readingChanged;
 };
 
 } // namespace kestil

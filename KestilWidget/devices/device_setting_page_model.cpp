@@ -45,6 +45,10 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
 {
     setTitle(QStringLiteral("dev_settings"));
     connect(_refresh, &StateProvider::valueChanged, this, &DeviceSettingPageModel::reloadRows);
+    // A login's point list: the rows are the points the controller lists.
+    if (KestilController* controller = currentController())
+        connect(controller, &KestilController::pointsChanged, this,
+                &DeviceSettingPageModel::reloadRows);
     connect(_blasterRequest, &FutureProvider::loadingChanged, this,
             &DeviceSettingPageModel::takeRequestState);
     connect(_blasterRequest, &StateProvider::valueChanged, this,

@@ -1,11 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Kestil.Shell
 import Kestil.Controls
 import Kestil.Home
 
 // The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one;
-// rooms that could not be read are said so.
+// a spinner while the rooms are read, rooms that could not be read are said so, and while the
+// app is not logged in the rooms held stay under the word that says so.
 IaqSettingsPageModel {
     id: page
 
@@ -28,6 +30,22 @@ IaqSettingsPageModel {
             }
         }
     }
+    Column {
+        id: banner
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        Text {
+            objectName: "disconnectedBanner"
+            width: parent.width
+            visible: page.disconnected
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: Ksys.word("disconnected", Ksys.wordRevision)
+            font: KestilStyle.message
+            color: KestilColors.alert
+        }
+    }
     // Rooms not read are no empty list: only why there is none.
     Text {
         objectName: "roomsUnread"
@@ -44,7 +62,7 @@ IaqSettingsPageModel {
     Flickable {
         objectName: "roomList"
         visible: !page.unread
-        anchors.top: titleBar.bottom
+        anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -67,5 +85,12 @@ IaqSettingsPageModel {
                 }
             }
         }
+    }
+    // Over the rows held, which stay until the read has answered.
+    BusyIndicator {
+        objectName: "loading"
+        anchors.centerIn: parent
+        visible: page.loading
+        running: visible
     }
 }

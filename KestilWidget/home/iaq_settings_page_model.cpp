@@ -20,6 +20,8 @@ IaqSettingsPageModel::IaqSettingsPageModel(QQuickItem* parent)
             _roomIds = controller->roomIaqList();
             Q_EMIT roomsChanged();
         });
+        connect(controller, &KestilController::roomsReadingChanged, this,
+                &IaqSettingsPageModel::loadingChanged);
     }
     connect(_refresh, &StateProvider::valueChanged, this, [this] { run(reload()); });
     connect(this, &IaqSettingsPageModel::loadingChanged, this,
@@ -29,10 +31,17 @@ IaqSettingsPageModel::IaqSettingsPageModel(QQuickItem* parent)
         run(reload());
 }
 
+bool IaqSettingsPageModel::loading() const
+{
+    KestilController* controller = currentController();
+    return _loading > 0 || (controller && controller->roomsReading());
+}
+
 bool IaqSettingsPageModel::unread() const
 {
     KestilController* controller = currentController();
-    return !_loading && controller && controller->roomsRead() == RoomOperations::RoomsRead::NotRead;
+    return !loading() && controller &&
+           controller->roomsRead() == RoomOperations::RoomsRead::NotRead;
 }
 
 QStringList IaqSettingsPageModel::roomNames() const
@@ -53,11 +62,14 @@ QCoro::Task<void> IaqSettingsPageModel::reload()
     QCoro::Task<QStringList> request =
         controller ? controller->loadRoomIaqData() : ready(QStringList());
     QPointer<IaqSettingsPageModel> self(this);
-    if (++_loading == 1)
+    const bool was = loading();
+    ++_loading;
+    if (!was)
         Q_EMIT loadingChanged();
-    // The read itself tells the list (roomsChanged); no answer keeps it as it was.
+    // The read itself tells the list (roomsChanged); no answer, or none sent as the app is not
+    // logged in, keeps it as it was.
     co_await run(std::move(request));
-    if (self && --_loading == 0)
+    if (self && --_loading == 0 && !loading())
         Q_EMIT loadingChanged();
 }
 

@@ -19,7 +19,8 @@ class IaqSettingsPageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList roomIds READ roomIds NOTIFY roomsChanged)
     // The rooms' names, in the order of roomIds.
     Q_PROPERTY(QStringList roomNames READ roomNames NOTIFY roomsChanged)
-    // A reload of the file is under way.
+    // A read of the file is under way, this page's or another's (the app's own login): the
+    // list shows its spinner.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The rooms could not be read (and no read is under way): the card says so.
     Q_PROPERTY(bool unread READ unread NOTIFY unreadChanged)
@@ -29,7 +30,7 @@ public:
     IntProvider* refresh() const { return _refresh; }
     QStringList roomIds() const { return _roomIds; }
     QStringList roomNames() const;
-    bool loading() const { return _loading; }
+    bool loading() const;
     bool unread() const;
 
     // The room editor for a new room, or for the room at that row.

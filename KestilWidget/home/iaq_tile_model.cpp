@@ -122,8 +122,11 @@ QStringList IaqTileModel::tileRooms()
 IaqTileRooms::IaqTileRooms(QObject* parent)
     : QObject(parent), _ids(IaqTileModel::tileRooms()), _unread(roomsUnread())
 {
-    if (KestilController* controller = KestilScreen::currentController())
+    if (KestilController* controller = KestilScreen::currentController()) {
         connect(controller, &KestilController::roomsChanged, this, &IaqTileRooms::reload);
+        // Each login brings its functions: without "iaq_mon" the tiles go at once.
+        connect(controller, &KestilController::loginStatusChanged, this, &IaqTileRooms::reload);
+    }
 }
 
 bool IaqTileRooms::roomsUnread()

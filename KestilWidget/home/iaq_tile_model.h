@@ -67,7 +67,7 @@ private:
 };
 
 // The dashboard's hook: the room ids that get a tile (see IaqTileModel::tileRooms), read again
-// by reload() and whenever the rooms were read.
+// by reload(), whenever the rooms were read and at each login.
 class IaqTileRooms : public QObject
 {
     Q_OBJECT

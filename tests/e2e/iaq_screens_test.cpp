@@ -271,6 +271,24 @@ TEST_F(IaqScreens, RoomListEditorsAndThresholds)
     EXPECT_EQ(ksys().getProvider(QStringLiteral("roomdata")), nullptr);
     screen.shot(QStringLiteral("iaq-9-list-after-delete.png"));
 
+    // A read under way shows the spinner over the rooms held.
+    fixture.fake.holdReplies("read_json");
+    auto* refresh = list->property("refresh").value<IntProvider*>();
+    ASSERT_TRUE(refresh);
+    bumpReloadTick(*refresh);
+    EXPECT_TRUE(waitUntil([&] { return shown(test::findItem(list, "loading")); }));
+    EXPECT_TRUE(shown(test::findItem(list, "room_1")));
+    screen.shot(QStringLiteral("iaq-10-list-reading.png"));
+    fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(onList());
+    // Not logged in: the rooms stay under the word that says so.
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.closeAllConnections();
+    EXPECT_TRUE(waitUntil([&] { return shown(test::findItem(list, "disconnectedBanner")); }));
+    EXPECT_TRUE(shown(test::findItem(list, "room_1")));
+    EXPECT_FALSE(shown(test::findItem(list, "roomsUnread")));
+    screen.shot(QStringLiteral("iaq-11-list-not-connected.png"));
+
     controller->logout();
 }
 

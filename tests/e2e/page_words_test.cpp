@@ -475,6 +475,8 @@ struct NeverAnswered
     // What the page says meanwhile (null: it draws nothing of it); the person reads again.
     QString (PageWords::*told)();
     bool (PageWords::*ask)();
+    // The controller file the read names; the app's own logins read the rooms file too.
+    const char* file = nullptr;
 };
 
 using P = PageWords;
@@ -484,7 +486,8 @@ const NeverAnswered neverAnswered[] = {
     {"history", "data", "get_history", &P::nothing, &P::history, &P::readFailure, &P::nextDay},
     {"iaq-row", "data", "get_trend", &P::roomPage, &P::co2Row, &P::rowFailure, &P::co2Again},
     // The blaster read of device settings: an IR row's tap asks.
-    {"blaster-read", "read_json", "", &P::nothing, &P::deviceSettings, nullptr, &P::tapIrRow},
+    {"blaster-read", "read_json", "", &P::nothing, &P::deviceSettings, nullptr, &P::tapIrRow,
+     "irblaster.json"},
 };
 
 void PrintTo(const NeverAnswered& c, std::ostream* out)
@@ -510,7 +513,12 @@ TEST_P(UnansweredTwice, IsNotSentAThirdTimeByItselfButWhenThePersonAsks)
     ASSERT_TRUE((this->*c.open)());
     fixture.fake.withholdReplies(c.command, c.sub);
     const size_t from = fixture.fake.receivedFrames().size();
-    const auto asked = [&] { return fixture.innerFramesOf(c.command, c.sub, from).size(); };
+    const auto asked = [&] {
+        const std::vector<Json> frames = fixture.innerFramesOf(c.command, c.sub, from);
+        return size_t(std::count_if(frames.begin(), frames.end(), [&](const Json& frame) {
+            return !c.file || (frame.size() > 1 && json::stdText(frame[1], "name") == c.file);
+        }));
+    };
     const auto sent = [&](size_t reads) {
         return waitUntil([&] { return asked() == reads; }, 10s);
     };

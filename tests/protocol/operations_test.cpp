@@ -831,9 +831,12 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
         "p038": [40, 60], "p039": [35, 75]}})"));
     EXPECT_EQ(c().roomIaqData("iaq3"), nullptr);
 
+    // Read first, then written whole.
     from = mark();
     EXPECT_EQ(run(c().addRoomIaq("Office", parse(R"({"p009": [1, 2], "p999": [3, 4]})"))), "iaq3");
-    EXPECT_EQ(sent(from)[0],
+    ASSERT_EQ(sent(from).size(), 2u);
+    EXPECT_EQ(sent(from)[0], parse(R"(["read_json", {"name": "iaq_monitoring_settings.json"}])"));
+    EXPECT_EQ(sent(from)[1],
               parse(R"(["save_json", {"name": "iaq_monitoring_settings.json", "data": {
         "Living": [{"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
                    {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28},
@@ -896,10 +899,11 @@ TEST_F(Operations, AFailedSaveUndoesTheChangeAndIsReportedApart)
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
     EXPECT_EQ(f.backend.files()[RoomOperations::iaqFileName().toStdString()], before);
 
-    // A save with no reply ends in the timeout error, and the change is undone as well.
+    // A save with no reply ends in the timeout error, and the change is undone as well. The
+    // read before it is answered well within the timeout.
     f.fake.clearReplyRules();
     f.fake.withholdReplies("save_json");
-    kestilConfig().replyTimeout = 50ms;
+    kestilConfig().replyTimeout = 300ms;
     EXPECT_EQ(runTask(outcome(c().deleteRoomIaq("iaq2")), 5s),
               std::optional<std::string>("timeout"));
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
@@ -913,8 +917,12 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
         "add before load", [](auto& c) { return run(c.addRoomIaq("Hall", Json::object())); },
         Json{{"error", "load_fail"}}, Json());
     expectCall(
-        "save before load", [](auto& c) { return run(c.rooms().saveRoomIaqData()); }, false,
-        Json());
+        "rename before load",
+        [](auto& c) { return run(c.modifyRoomIaq("iaq1", "Hall", Json::object())); },
+        Json{{"error", "load_fail"}}, Json());
+    expectCall(
+        "delete before load", [](auto& c) { return run(c.deleteRoomIaq("iaq1")); },
+        Json{{"error", "load_fail"}}, Json());
 
     f.fake.setNg("read_json");
     EXPECT_EQ(run(c().loadRoomIaqData()), Json::array());
@@ -979,13 +987,15 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
         EXPECT_EQ(run(this->c().loadRoomIaqData()), toJson(c.ids.value_or(QStringList())));
         EXPECT_EQ(shown.size(), 1);
         EXPECT_EQ(this->c().roomsRead(), c.ids ? Read::Read : Read::NotRead);
-        f.fake.clearReplyRules();
         if (c.ids) {
+            // Built on the file as read before the write: the same answer again.
             const Json added = run(this->c().addRoomIaq("Attic", Json::object()));
+            f.fake.clearReplyRules();
             EXPECT_EQ(added, toJson(QStringLiteral("iaq%1").arg(c.ids->size() + 1)));
             EXPECT_TRUE(f.backend.files()[file].contains("Attic"));
             continue;
         }
+        f.fake.clearReplyRules();
         expectCall(
             "a new room", [](auto& k) { return run(k.addRoomIaq("Attic", Json::object())); },
             Json{{"error", "load_fail"}}, Json());
@@ -1054,8 +1064,9 @@ TEST_F(Operations, AReplyTimeoutReachesTheCaller)
 }
 
 // A room request without an answer leaves the controller's rooms unknown: the controller object
-// reads them again once, at the next login, and until then no change writes the file.
-TEST_F(Operations, RoomsAreReadAgainOnceAtTheLoginAfterARoomRequestWithoutAnswer)
+// reads them again at the next login, as at every login of its own, and until then no change
+// writes the file.
+TEST_F(Operations, RoomsAreReadAgainAtTheLoginAfterARoomRequestWithoutAnswer)
 {
     ASSERT_TRUE(login());
     ASSERT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
@@ -1098,12 +1109,12 @@ TEST_F(Operations, RoomsAreReadAgainOnceAtTheLoginAfterARoomRequestWithoutAnswer
     EXPECT_EQ(roomName("iaq1"), "Lounge");
     EXPECT_EQ(reads(from), 1);
 
-    // Once: a drop with every room request answered reads nothing again.
+    // A drop with every room request answered: read again all the same, once.
     from = mark();
     ASSERT_TRUE(droppedAndBack());
+    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 2; }));
     waitUntil([] { return false; }, 300ms);
-    EXPECT_EQ(reads(from), 0);
-    EXPECT_EQ(readAgain.size(), 1);
+    EXPECT_EQ(reads(from), 1);
     EXPECT_EQ(run(c().addRoomIaq("Hall", Json::object())), "iaq3");
 
     // The read itself without an answer: the rooms stay unknown until the next login reads them.
@@ -1114,9 +1125,69 @@ TEST_F(Operations, RoomsAreReadAgainOnceAtTheLoginAfterARoomRequestWithoutAnswer
     f.fake.clearReplyRules();
     ASSERT_TRUE(droppedAndBack());
     EXPECT_EQ(runTask(std::move(read), 3s), std::optional<std::string>("lost"));
-    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 3; }));
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
                                               QStringLiteral("iaq3")}));
+}
+
+// Another client changes the rooms file: while the app is away, its own login reads the rooms
+// again and shows the other client's; while it is logged in, a change reads the file before it
+// writes it. Either way a rename from here keeps the other client's rooms and renames the room
+// it showed, wherever the file has it now.
+TEST_F(Operations, ARoomRenameKeepsTheRoomsAnotherClientSaved)
+{
+    ASSERT_TRUE(login());
+    Json& file = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    const Json original = file;
+    Json changed = parse(R"({"Study air": [{"id": "p006", "type": "co2", "threshold_yellow": 900,
+                                           "threshold_red": 1300}]})");
+    for (const auto& [room, entries] : original.items())
+        changed[room == "Bed" ? "Guest" : room] = entries;
+    const auto names = [&] {
+        QStringList shown;
+        for (const QString& id : c().roomIaqList())
+            shown << json::text(*c().roomIaqData(id), "name");
+        return shown;
+    };
+    struct Case
+    {
+        const char* name;
+        bool away;
+    };
+    const Case cases[] = {{"while the app is away", true}, {"while it is logged in", false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        file = original;
+        ASSERT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
+        // The id the app shows Living under.
+        const QString living = QStringLiteral("iaq1");
+        QSignalSpy shown(&c(), &KestilController::roomsChanged);
+        if (row.away) {
+            f.fake.closeAllConnections();
+            file = changed;
+            ASSERT_TRUE(waitUntil([&] { return c().loginStatus() != QLatin1String("login"); }));
+            ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == QLatin1String("login"); }));
+            ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+            EXPECT_EQ(names(), (QStringList{"Study air", "Living", "Guest"}));
+        } else {
+            file = changed;
+        }
+        const QString id = row.away ? c().roomIaqList().at(1) : living;
+        EXPECT_EQ(run(c().modifyRoomIaq(id, "Lounge", parse(R"({"p005": [24, 27]})"))), true);
+        EXPECT_EQ(file, parse(R"({"Study air": [{"id": "p006", "type": "co2",
+                                                 "threshold_yellow": 900, "threshold_red": 1300}],
+                                  "Lounge": [{"id": "p005", "type": "temp",
+                                              "threshold_yellow": 24, "threshold_red": 27}],
+                                  "Guest": [{"id": "p013", "type": "ac", "threshold_yellow": 20,
+                                             "threshold_red": 26},
+                                            {"id": "p038", "type": "humi",
+                                             "threshold_yellow": 40, "threshold_red": 60},
+                                            {"id": "p039", "type": "pm25",
+                                             "threshold_yellow": 35, "threshold_red": 75}]})"));
+        // What is held, and shown, is the controller's.
+        EXPECT_EQ(names(), (QStringList{"Study air", "Lounge", "Guest"}));
+        EXPECT_EQ(shown.size(), 1);
+    }
 }
 
 // A controller that never answers the rooms read: the read the app makes itself at the next

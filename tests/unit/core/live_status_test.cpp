@@ -121,6 +121,62 @@ TEST_F(Live, SecondPointListRefreshesInPlaceUnlessTheTypeChanged)
               (QStringList{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")}));
 }
 
+// A login's point list is the controller's whole list: a point it no longer lists leaves the id
+// list and reads as not answering to whoever still holds it (its pushes change nothing, its group
+// no longer counts it); listed again it is back, as a new holder when it came back as another
+// type. A refusal is no list.
+TEST_F(Live, ALoginsPointListLeavesOutWhatTheControllerNoLongerLists)
+{
+    const auto list = [this](const char* json) { api.handlePointList(Json::parse(json)); };
+    const auto ids = [](std::initializer_list<const char*> names) {
+        QStringList out;
+        for (const char* name : names)
+            out << QString::fromLatin1(name);
+        return out;
+    };
+    login("Admin");
+    list(R"({"p1": {"type": "Ac", "stat": "off"}, "p2": {"type": "Switch", "stat": "on"},
+             "p3": {"type": "Value", "av": 5}})");
+    groups(R"({"g1": {"name": "G", "mp": ["p1", "p2"], "temp_targ": "", "value_targ": ""}})");
+    PointStatus* p2 = point("p2");
+    Publications published(p2);
+    ASSERT_EQ(group("g1")->state()["stat"], "on");
+
+    list(R"({"result": "NG"})");
+    EXPECT_EQ(api.pointIdList(), ids({"p1", "p2", "p3"}));
+    EXPECT_EQ(published.count, 0);
+
+    list(R"({"p1": {"type": "Ac", "stat": "off"}, "p3": {"type": "Value", "av": 5}})");
+    EXPECT_EQ(api.pointIdList(), ids({"p1", "p3"}));
+    EXPECT_EQ(point("p2"), p2);
+    EXPECT_EQ(p2->state()["comm_stat"], false);
+    EXPECT_EQ((*api.pointData(QStringLiteral("p2")))["comm_stat"], false);
+    EXPECT_EQ(published.count, 1);
+    push(R"({"p2": {"comm_stat": true, "stat": "off"}})");
+    EXPECT_EQ(p2->state()["comm_stat"], false);
+    EXPECT_EQ(p2->state()["stat"], "on");
+    EXPECT_EQ(published.count, 1);
+    EXPECT_EQ(group("g1")->state()["comm_stat"], true);
+    EXPECT_EQ(group("g1")->state()["stat"], "off");
+
+    list(
+        R"({"p1": {"type": "Ac"}, "p2": {"type": "Switch", "stat": "off"}, "p3": {"type": "Value"}})");
+    EXPECT_EQ(api.pointIdList(), ids({"p1", "p2", "p3"}));
+    EXPECT_EQ(point("p2"), p2);
+    EXPECT_EQ(p2->state()["comm_stat"], true);
+    EXPECT_EQ(p2->state()["stat"], "off");
+
+    list(R"({"p1": {"type": "Ac"}, "p3": {"type": "Value"}})");
+    list(
+        R"({"p1": {"type": "Ac"}, "p2": {"type": "Level", "stat": "on"}, "p3": {"type": "Value"}})");
+    EXPECT_EQ(api.pointIdList(), ids({"p1", "p2", "p3"}));
+    ASSERT_NE(point("p2"), p2);
+    EXPECT_EQ((*point("p2")->data())["type"], "Level");
+    EXPECT_EQ(point("p2")->state()["comm_stat"], true);
+    EXPECT_EQ((*p2->data())["type"], "Switch");
+    EXPECT_EQ(p2->state()["comm_stat"], false);
+}
+
 TEST_F(Live, PushesPublishOncePerChangedPoint)
 {
     struct Case
@@ -431,13 +487,21 @@ TEST_F(Live, ScenesOfAUserKeepOnlyItsPoints)
     EXPECT_EQ(user.accountId(), QStringLiteral("u0007"));
     EXPECT_EQ(*user.sceneData(QStringLiteral("sB")), Json::object());
 
-    // A second list (a reconnection) replaces by id and keeps scenes it no longer holds.
-    user.handleSceneData(Json::array(
-        {"get_scenes", Json::parse(R"({"sD": {"name": "D2", "owner": "u0008", "action": {}}})")}));
+    // A second list (a reconnection) is the controller's: it replaces by id, keeping the places,
+    // and the scenes it no longer holds go; a record a page holds stays with it.
+    const std::shared_ptr<Json> held = user.sceneData(QStringLiteral("sA"));
+    user.handleSceneData(Json::array({"get_scenes", Json::parse(R"({
+        "sE": {"name": "E", "owner": "u0007", "action": {}},
+        "sD": {"name": "D2", "owner": "u0008", "action": {}},
+        "sC": {"name": "C", "owner": "u0007", "action": {}}})")}));
     EXPECT_EQ(user.sceneIdList(),
-              (QStringList{QStringLiteral("sA"), QStringLiteral("sC"), QStringLiteral("sD")}));
+              (QStringList{QStringLiteral("sC"), QStringLiteral("sD"), QStringLiteral("sE")}));
     EXPECT_EQ((*user.sceneData(QStringLiteral("sD")))["name"], "D2");
+    EXPECT_EQ(*user.sceneData(QStringLiteral("sA")), Json::object());
+    EXPECT_EQ(json::text(*held, "name"), QStringLiteral("A"));
+    // Another sub-command's list, or a refusal, is no scene list: nothing changes.
     user.handleSceneData(Json::array({"get_groups", scenes}));
+    user.handleSceneData(Json::array({"get_scenes", Json::parse(R"({"result": "NG"})")}));
     EXPECT_EQ(user.sceneIdList().size(), 3);
 
     ApiImpl admin(nullptr);

@@ -467,4 +467,14 @@ TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
     ksys().getProvider(keys::updateDeviceList)->setValue(qint64(42));
     EXPECT_EQ(list.rows()->row(row)->name, "Garden Light");
     EXPECT_EQ(live.framesOf("read_json", from).size(), reads);
+
+    // A new login whose point list no longer holds the entrance lock: its row goes, with no new
+    // read.
+    live.fixture.backend.points().erase("p010");
+    fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() != "login"; }));
+    ASSERT_TRUE(waitUntil([&] { return live.controller->loginStatus() == "login"; }));
+    EXPECT_EQ(rowOf(list, "p010"), -1);
+    EXPECT_NE(rowOf(list, "p004"), -1);
+    EXPECT_EQ(live.framesOf("read_json", from).size(), reads);
 }

@@ -704,6 +704,94 @@ TEST(GroupPages, UserHasNoAddEditOrSheet)
     EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
 }
 
+// The lists of each login are the controller's. Between two logins it drops two scenes, two
+// points and a group: the lists follow (the scenes it keeps keep their places), a page still
+// holding a gone point draws it as a device that does not answer, and a starred scene or group
+// that went, or that the app deleted, is no favourite when the controller gives its id again.
+TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
+{
+    const ConfigGuard config;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    fake::FakeBackend& backend = live.fixture.backend;
+    const auto loginAgain = [&] {
+        live.fixture.fake.closeAllConnections();
+        return waitUntil([&] { return c.loginStatus() != QLatin1String("login"); }) &&
+               waitUntil([&] { return c.loginStatus() == QLatin1String("login"); }, 10s);
+    };
+    const auto rowsOf = [](const LiveListModel* model) {
+        QStringList ids;
+        for (int row = 0; row < model->rowCount(); ++row)
+            ids << model->idAt(row);
+        return ids;
+    };
+    const auto scene = [](const QString& id) {
+        return ksys().isFavoriteScene(Json(id.toStdString()));
+    };
+    const auto group = [](const QString& id) {
+        return ksys().isFavoriteGroup(Json(id.toStdString()));
+    };
+    for (const char* id : {"scen001", "scen002", "scen004"})
+        if (!scene(id))
+            ksys().setFavoriteScene(Json(id), true);
+    for (const char* id : {"g001", "g002"})
+        if (!group(id))
+            ksys().setFavoriteGroup(Json(id), true);
+    // The Living group's contents and the Living AC's page, as open while the link drops.
+    DeviceTileModel living(c.pointListModel(), {"p001", "p003", "p007"});
+    QPointer<PointStatus> livingAc = c.getPointStatusProvider("p001");
+    const Json dropped = backend.points()["p001"];
+
+    backend.scenes().erase("scen002");
+    backend.scenes().erase("scen003");
+    backend.points().erase("p001");
+    backend.points().erase("p010");
+    backend.groups().erase("g002");
+    ASSERT_TRUE(loginAgain());
+    EXPECT_EQ(c.sceneIdList(), (QStringList{"scen001", "scen004"}));
+    EXPECT_EQ(rowsOf(c.sceneListModel()), c.sceneIdList());
+    EXPECT_FALSE(c.pointIdList().contains("p001"));
+    EXPECT_FALSE(c.pointIdList().contains("p010"));
+    EXPECT_EQ(rowsOf(c.pointListModel()), c.pointIdList());
+    EXPECT_EQ(living.ids(), (QStringList{"p001", "p003", "p007"}));
+    EXPECT_EQ(living.rowOfId("p001"), -1);
+    EXPECT_EQ(living.count(), 2);
+    EXPECT_FALSE(c.groupIdList().contains("g002"));
+    // The page's holder lives on and reads as not answering: no badge, no tap.
+    ASSERT_TRUE(livingAc);
+    EXPECT_EQ(json::field(livingAc->state(), "comm_stat"), false);
+    EXPECT_TRUE(DeviceTile::getMonitoringItems(*livingAc->data(), livingAc->state()).empty());
+    EXPECT_TRUE(DeviceTile::tapRoute(*livingAc->data(), livingAc->state()).isEmpty());
+    // Pushes for it are not taken as live either.
+    c.cos(Json::parse(R"({"p001": {"comm_stat": true, "temp": 25.5}})"));
+    EXPECT_EQ(json::field(livingAc->state(), "comm_stat"), false);
+    EXPECT_EQ(scene("scen002"), false);
+    EXPECT_EQ(group("g002"), false);
+    EXPECT_EQ(scene("scen001"), true);
+    EXPECT_EQ(group("g001"), true);
+
+    // A scene deleted here is no favourite either.
+    ASSERT_EQ(runTask(c.deleteScene("scen004")), std::optional<bool>(true));
+    EXPECT_EQ(scene("scen004"), false);
+
+    // The controller gives the ids again: a new scene and group start unstarred, the AC is back.
+    backend.scenes()["scen002"] =
+        Json::parse(R"({"name": "Party", "icon": "scene_party", "owner": "Admin", "action": {}})");
+    backend.groups()["g002"] =
+        Json::parse(R"({"name": "Garage", "icon": "Garage.png", "mp": ["p017"]})");
+    backend.points()["p001"] = dropped;
+    ASSERT_TRUE(loginAgain());
+    EXPECT_TRUE(c.sceneIdList().contains("scen002"));
+    EXPECT_TRUE(c.groupIdList().contains("g002"));
+    EXPECT_EQ(scene("scen002"), false);
+    EXPECT_EQ(group("g002"), false);
+    EXPECT_TRUE(c.pointIdList().contains("p001"));
+    EXPECT_EQ(c.getPointStatusProvider("p001"), livingAc.data());
+    EXPECT_EQ(json::field(livingAc->state(), "comm_stat"), true);
+    EXPECT_EQ(living.rowOfId("p001"), 0);
+}
+
 // The Home tab's rooms and the rooms list follow every read of the rooms, whoever made it: a room
 // the controller no longer lists goes, and rooms that could not be read are said so, not shown
 // as none. The list opened on rooms not read reads them again; on rooms read, it reads nothing.
@@ -767,4 +855,52 @@ TEST(IaqRooms, TheHomeSectionAndTheListFollowEveryRead)
     }
     EXPECT_EQ(reads(from), 1u);
     EXPECT_TRUE(home.unread());
+}
+
+// The app's own login reads the rooms again: the open list shows its spinner over the rooms held
+// until the answer comes, and Home's tiles follow the login's functions at once. A read not sent
+// while the app is not logged in keeps the rooms held, and the list says it is not connected.
+TEST(IaqRooms, TheAppsOwnLoginReadsThemUnderTheSpinnerAndLoggedOutKeepsThem)
+{
+    const ConfigGuard config;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    const auto loggedIn = [&] { return c.loginStatus() == QLatin1String("login"); };
+    const QStringList both{QStringLiteral("iaq1"), QStringLiteral("iaq2")};
+    ASSERT_EQ(runTask(c.loadRoomIaqData()), std::optional<QStringList>(both));
+    Navigator::instance().replaceAll("MainPage");
+    IaqTileRooms home;
+    EXPECT_EQ(home.roomIds(), both);
+    Navigator::instance().push(Routes::iaqSettingsPage);
+    IaqSettingsPageModel list;
+    attachToTop(&list);
+    list.watchConnectionStatus();
+    EXPECT_FALSE(list.loading());
+
+    ASSERT_TRUE(live.fixture.fake.setRefuseConnections(true));
+    live.fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return !loggedIn(); }));
+    const size_t from = live.fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(runTask(list.reload()).has_value());
+    EXPECT_TRUE(live.framesOf("read_json", from).empty());
+    EXPECT_EQ(list.roomIds(), both);
+    EXPECT_FALSE(list.unread());
+    EXPECT_TRUE(list.disconnected());
+    EXPECT_EQ(home.roomIds(), both);
+
+    live.fixture.backend.functions()["iaq_mon"] = false;
+    live.fixture.fake.holdReplies("read_json");
+    ASSERT_TRUE(live.fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil(loggedIn, 10s));
+    EXPECT_TRUE(home.roomIds().isEmpty());
+    EXPECT_FALSE(list.disconnected());
+    ASSERT_TRUE(waitUntil([&] { return list.loading(); }));
+    EXPECT_EQ(list.roomIds(), both);
+    EXPECT_FALSE(list.unread());
+    live.fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(waitUntil([&] { return !list.loading(); }));
+    EXPECT_EQ(list.roomIds(), both);
+    EXPECT_FALSE(list.unread());
+    Navigator::instance().pop();
 }
