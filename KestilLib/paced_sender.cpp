@@ -27,16 +27,20 @@ KestilController* current()
 }
 
 // Nobody awaits these sends: the only failure that reaches here, the reply timeout, is printed
-// (and, for a paced slot, told as unsent).
-QCoro::Task<void> unheard(QCoro::Task<bool> send, QString what, std::function<void()> lost)
+// (and, for a slot, told as its ending).
+QCoro::Task<void> unheard(QCoro::Task<bool> send, QString what,
+                          std::function<void(PacedSender::Ending)> ended)
 {
+    PacedSender::Ending ending = PacedSender::Ending::NotDone;
     try {
-        co_await std::move(send);
+        ending =
+            co_await std::move(send) ? PacedSender::Ending::Done : PacedSender::Ending::NotDone;
     } catch (const ReplyTimeoutError&) {
         qCWarning(lcUi).noquote() << "no reply to" << what;
-        if (lost)
-            lost();
+        ending = PacedSender::Ending::Lost;
     }
+    if (ended)
+        ended(ending);
 }
 
 } // namespace
@@ -93,6 +97,14 @@ bool PacedSender::isPending(Target target, const QString& id, const QString& slo
     return it != _slots.end() && it->second->timer.isActive();
 }
 
+bool PacedSender::isWaiting(Target target, const QString& id, const QString& slot) const
+{
+    if (isPending(target, id, slot))
+        return true;
+    const auto it = _unanswered.find(slotKey(target, id, slot));
+    return it != _unanswered.end() && it->second > 0;
+}
+
 void PacedSender::fire(const QString& key)
 {
     const auto it = _slots.find(key);
@@ -104,17 +116,22 @@ void PacedSender::fire(const QString& key)
     // link down: nothing could go out.
     if (!controller || controller != entry.controller.data() || !controller->channel().isOpen()) {
         qCInfo(lcUi).noquote() << "dropped a waiting send of" << key;
-        Q_EMIT unsent(entry.target, entry.id, entry.slot);
+        const Target target = entry.target;
+        const QString id = entry.id, slot = entry.slot;
+        Q_EMIT unsent(target, id, slot);
+        Q_EMIT ended(target, id, slot, Ending::NotDone);
         return;
     }
     if (std::optional<Json> command = entry.build ? entry.build() : std::nullopt)
         send(controller, entry.target, entry.id, std::move(*command), entry.slot);
 }
 
-void PacedSender::sendNow(Target target, const QString& id, Json command)
+void PacedSender::sendNow(Target target, const QString& id, Json command, const QString& slot)
 {
     if (KestilController* controller = current())
-        send(controller, target, id, std::move(command));
+        send(controller, target, id, std::move(command), slot);
+    else if (!slot.isEmpty())
+        Q_EMIT instance().ended(target, id, slot, Ending::NotDone);
 }
 
 void PacedSender::send(KestilController* controller, Target target, const QString& id, Json command,
@@ -124,13 +141,24 @@ void PacedSender::send(KestilController* controller, Target target, const QStrin
         QStringLiteral("%1 %2 %3")
             .arg(target == Target::Point ? QStringLiteral("op") : QStringLiteral("group op"), id,
                  QString::fromStdString(command.dump()));
+    std::function<void(Ending)> ended;
+    if (!slot.isEmpty()) {
+        // Counted before the request is made: the operation writes the record as it starts.
+        const QString key = slotKey(target, id, slot);
+        ++instance()._unanswered[key];
+        ended = [target, id, slot, key](Ending ending) {
+            PacedSender& sender = instance();
+            if (--sender._unanswered[key] <= 0)
+                sender._unanswered.erase(key);
+            if (ending == Ending::Lost)
+                Q_EMIT sender.unsent(target, id, slot);
+            Q_EMIT sender.ended(target, id, slot, ending);
+        };
+    }
     QCoro::Task<bool> task = target == Target::Point
                                  ? controller->operate(id, std::move(command))
                                  : controller->groupOperate(id, std::move(command));
-    std::function<void()> lost;
-    if (!slot.isEmpty())
-        lost = [target, id, slot] { Q_EMIT instance().unsent(target, id, slot); };
-    unheard(std::move(task), what, std::move(lost));
+    unheard(std::move(task), what, std::move(ended));
 }
 
 } // namespace kestil

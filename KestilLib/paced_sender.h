@@ -33,6 +33,17 @@ public:
     };
     Q_ENUM(Target)
 
+    // How a send of a slot ended: the controller took it (Done); nothing could go out or the
+    // controller refused it (NotDone); it went out and its answer was lost (Lost), so the
+    // controller may have carried it out.
+    enum class Ending
+    {
+        Done,
+        NotDone,
+        Lost
+    };
+    Q_ENUM(Ending)
+
     // The sender of the app.
     static PacedSender& instance();
 
@@ -47,16 +58,21 @@ public:
     // A value still waiting in that slot is dropped.
     void cancel(Target target, const QString& id, const QString& slot);
     bool isPending(Target target, const QString& id, const QString& slot) const;
+    // A send of that slot waits: its pause runs, or its request has no answer yet.
+    bool isWaiting(Target target, const QString& id, const QString& slot) const;
 
     // Sends at once to the current controller (nothing without one); nobody awaits the answer,
-    // a reply timeout is printed.
-    static void sendNow(Target target, const QString& id, Json command);
+    // a reply timeout is printed. With a slot, its ending is told as a paced send's is.
+    static void sendNow(Target target, const QString& id, Json command, const QString& slot = {});
 
 Q_SIGNALS:
     // A waiting value of that slot did not reach the controller: dropped (logged out, or another
     // controller current by then) or sent without an answer. Its control should show again what
     // the controller holds.
     void unsent(kestil::PacedSender::Target target, const QString& id, const QString& slot);
+    // A send of that slot ended (a dropped paced value as NotDone), once it no longer waits.
+    void ended(kestil::PacedSender::Target target, const QString& id, const QString& slot,
+               kestil::PacedSender::Ending ending);
 
 private:
     struct Slot;
@@ -69,6 +85,8 @@ private:
                      const QString& slot = {});
 
     std::map<QString, std::unique_ptr<Slot>> _slots;
+    // Requests of each slot that went out and have no answer yet.
+    std::map<QString, int> _unanswered;
 };
 
 } // namespace kestil

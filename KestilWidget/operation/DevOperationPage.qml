@@ -18,12 +18,23 @@ DevOperationPageModel {
     OperationAppBar {
         id: bar
         text: page.name
+        // Grey while the device does not answer, as its tile's name.
+        textColor: page.answering ? KestilColors.fontBlack : KestilColors.inactive
         onBackClicked: Navigator.back(page)
     }
-    DisconnectedLine {
-        id: disconnectedLine
+    Column {
+        id: lines
         anchors.top: bar.bottom
-        visible: page.disconnected
+        width: parent.width
+        DisconnectedLine {
+            visible: page.disconnected
+        }
+        // The link holds but the device does not answer the controller.
+        DisconnectedLine {
+            objectName: "notAnswering"
+            visible: !page.disconnected && !page.answering
+            text: Ksys.word("E01", Ksys.wordRevision)
+        }
     }
 
     // One control of the button row, by its descriptor.
@@ -212,6 +223,8 @@ DevOperationPageModel {
         Item {
             id: sheetContent
             property var sheet
+            // Its rows take no tap once the device stops answering.
+            enabled: page.answering
             BottomSheetTitle {
                 id: sheetTitle
                 width: parent.width
@@ -241,7 +254,7 @@ DevOperationPageModel {
 
     Item {
         id: body
-        anchors.top: page.disconnected ? disconnectedLine.bottom : bar.bottom
+        anchors.top: lines.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -274,7 +287,8 @@ DevOperationPageModel {
                 anchors.centerIn: parent
                 asset: page.centreIcon
                 iconHeight: Math.min(0.3 * page.width, centre.height - 10)
-                color: page.centreOn ? KestilColors.active : KestilColors.fontGray
+                color: !page.answering ? KestilColors.inactive
+                       : page.centreOn ? KestilColors.active : KestilColors.fontGray
             }
         }
         Item {
@@ -284,6 +298,9 @@ DevOperationPageModel {
             anchors.bottomMargin: body.advancedHeight
             width: parent.width
             height: 200
+            // The controls take no tap while the device does not answer, as its tile takes none.
+            enabled: page.answering
+            opacity: enabled ? 1 : 0.45
             Flickable {
                 id: controls
                 anchors.fill: parent
@@ -333,6 +350,8 @@ DevOperationPageModel {
             id: advancedButton
             objectName: "advanced"
             visible: page.admin && page.advancedRows.length > 0
+            enabled: page.answering
+            opacity: enabled ? 1 : 0.45
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 5
             anchors.horizontalCenter: parent.horizontalCenter

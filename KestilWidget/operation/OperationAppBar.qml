@@ -5,6 +5,7 @@ import Kestil.Shell
 Rectangle {
     id: bar
     property string text
+    property color textColor: KestilColors.fontBlack
     signal backClicked
 
     width: parent ? parent.width : 0
@@ -28,6 +29,6 @@ Rectangle {
         textFormat: Text.PlainText
         text: bar.text
         font: KestilStyle.title
-        color: KestilColors.fontBlack
+        color: bar.textColor
     }
 }

@@ -86,6 +86,107 @@ QString statusText(const Json& state, const Json& record, const char* key)
 
 } // namespace
 
+namespace {
+
+// The point field a provider shows: the colour is the record's rgbw, a setback switch its
+// set point ("--" while off).
+std::string fieldOf(const QString& key)
+{
+    if (key == devop::rgb)
+        return "rgbw";
+    if (key == devop::sb_csp_enable)
+        return "sb_csp";
+    if (key == devop::sb_hsp_enable)
+        return "sb_hsp";
+    return key.toStdString();
+}
+
+// Each field with the providers that show it, in the keys' order.
+const std::vector<std::pair<std::string, QStringList>>& fields()
+{
+    static const auto list = [] {
+        std::vector<std::pair<std::string, QStringList>> out;
+        for (const QString& key : devop::all) {
+            const std::string field = fieldOf(key);
+            const auto it = std::find_if(out.begin(), out.end(),
+                                         [&](const auto& entry) { return entry.first == field; });
+            if (it == out.end())
+                out.push_back({field, {key}});
+            else
+                it->second.append(key);
+        }
+        return out;
+    }();
+    return list;
+}
+
+bool isOneOf(const QString& key, std::initializer_list<QString> keys)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// The provider of a key, empty; `shownValue` gives its value.
+StateProvider* makeProvider(const QString& key)
+{
+    if (isOneOf(key, {devop::stat, devop::off_timer, devop::pwfl, devop::eco, devop::stream,
+                      devop::lock, devop::rop_proh, devop::rsp_proh, devop::rmode_proh,
+                      devop::rfan_proh, devop::csp_limit_valid, devop::hsp_limit_valid,
+                      devop::sb_csp_enable, devop::sb_hsp_enable}))
+        return new BoolProvider;
+    if (isOneOf(key,
+                {devop::csp, devop::hsp, devop::av, devop::hum_sp, devop::sb_csp, devop::sb_hsp}))
+        return new RealProvider;
+    if (key == devop::csp_limit || key == devop::hsp_limit)
+        return new RangeProvider(0, 0);
+    if (key == devop::rgb)
+        return new ColorProvider;
+    return new TextProvider;
+}
+
+// What the provider of `key` holds for the controller's value `v` of its field; the defaults
+// stand for a value the point lacks.
+QVariant shownValue(const QString& key, const Json& v)
+{
+    if (isOneOf(key, {devop::stat, devop::off_timer, devop::pwfl, devop::eco, devop::stream}))
+        return textOrNumber(v) == QLatin1String("on");
+    if (key == devop::lock)
+        return textOrNumber(v) == QLatin1String("open");
+    if (isOneOf(key, {devop::rop_proh, devop::rsp_proh, devop::rmode_proh, devop::rfan_proh,
+                      devop::csp_limit_valid, devop::hsp_limit_valid}))
+        return isTrue(v);
+    if (key == devop::off_duration)
+        return attributes::minutesToHhmm(v);
+    if (key == devop::csp || key == devop::hsp)
+        return number(v, 24);
+    if (key == devop::av)
+        return number(v, 0);
+    if (key == devop::hum_sp)
+        return number(v, 50);
+    if (key == devop::rgb)
+        return KestilStyle::convRgbw(v.is_number_integer() && v.get<qint64>() >= 0 &&
+                                             v.get<qint64>() <= 0xFFFFFFFFLL
+                                         ? std::optional<quint32>(quint32(v.get<qint64>()))
+                                         : std::nullopt);
+    if (key == devop::csp_limit || key == devop::hsp_limit) {
+        const auto range = pair(v).value_or(key == devop::csp_limit ? std::make_pair(18.0, 32.0)
+                                                                    : std::make_pair(16.0, 30.0));
+        return QVariantMap{{QStringLiteral("start"), range.first},
+                           {QStringLiteral("end"), range.second}};
+    }
+    if (key == devop::sb_csp_enable || key == devop::sb_hsp_enable)
+        return attributes::setbackOn(v);
+    if (key == devop::sb_csp || key == devop::sb_hsp)
+        return attributes::setbackStart(key, v);
+    static const QHash<QString, const char*> words{
+        {devop::mode, "C"}, {devop::mode2, "NON"}, {devop::apu_mode, "MA"}, {devop::fanstep, "L"},
+        {devop::flap, "S"}, {devop::flap2, "S"},   {devop::vent, "NV"},     {devop::bvent, "S"},
+        {devop::hum, "L"},  {devop::vmode, "A"},   {devop::vamount, "L"}};
+    const QString text = textOrNumber(v);
+    return text.isEmpty() ? QString::fromLatin1(words.value(key, "")) : text;
+}
+
+} // namespace
+
 DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const Json& record,
                                                                           const Json& state,
                                                                           const Account& account)
@@ -235,8 +336,15 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
         timerRows();
     }
 
+    // A device that does not answer shows no live value, as on its tile. A state that says
+    // nothing of it (no status held) does not count.
+    const Json& comm = field(state, "comm_stat");
+    panel.answering = comm.is_null() || isTrue(comm);
+
     // The centre.
-    if (type == QLatin1String("Level"))
+    if (!panel.answering)
+        panel.centreOn = false;
+    else if (type == QLatin1String("Level"))
         panel.centreOn = number(field(state, "av"), number(field(record, "av"), 0)) > 0;
     else if (type == QLatin1String("Lock"))
         panel.centreOn = statusText(state, record, "lock") == QLatin1String("open");
@@ -248,7 +356,8 @@ DevOperationPageModel::Panel DevOperationPageModel::_createOperationPanel(const 
     const QString mode = textOrNumber(field(record, "mode"));
     const QString actual = textOrNumber(field(record, "actual_mode"));
     QString dial;
-    if (type == QLatin1String("Ac") && account.allowSpOp && isTrue(field(record, "sp_cap")) &&
+    if (panel.answering && type == QLatin1String("Ac") && account.allowSpOp &&
+        isTrue(field(record, "sp_cap")) &&
         (mode == QLatin1String("C") || mode == QLatin1String("H") || mode == QLatin1String("A"))) {
         if (actual == QLatin1String("C"))
             dial = devop::csp;
@@ -299,111 +408,165 @@ void DevOperationPageModel::setup()
         _account.setback = controller->isAvailable(QStringLiteral("setback"));
         if (_record && _record->is_object() && !_record->empty()) {
             _status = controller->getPointStatusProvider(_pointId);
-            if (_status)
+            if (_status) {
+                // At once, not with the frame: a send's own write into the record comes while
+                // the send still waits, and is told apart so.
+                connect(_status, &PointStatus::changed, this, &DevOperationPageModel::_follow);
                 connect(_status, &PointStatus::changed, &_pushed, &FrameBatch::mark);
+            }
         }
     }
     if (!_record || !_record->is_object())
         _record = std::make_shared<Json>(Json::object());
     // A name that is no text shows as a missing one, as in the lists.
     _name = json::text(*_record, "name");
+    Q_EMIT nameChanged();
     _registerProviders();
     _listen();
-    _followUnsent();
+    _followSends();
     _rebuild();
     Q_EMIT setupChanged();
 }
 
-void DevOperationPageModel::_followUnsent()
+Json DevOperationPageModel::_sight(const std::string& name) const
 {
-    connect(&PacedSender::instance(), &PacedSender::unsent, this,
-            [this](PacedSender::Target target, const QString& id, const QString& slot) {
-                if (target != PacedSender::Target::Point || id != _pointId)
-                    return;
-                // The heating set point goes as "sp" in the fan's automatic mode.
-                _unsent.insert(slot == QLatin1String("sp") ? QString(devop::hsp) : slot);
-                _showHeld();
+    const Json pushed = _status ? field(_status->state(), name.c_str()) : Json();
+    return Json::array({pushed, field(*_record, name.c_str())});
+}
+
+Json DevOperationPageModel::_pointValue(const std::string& name) const
+{
+    const Json& held = field(*_record, name.c_str());
+    if (!held.is_null() || !_status)
+        return held;
+    // A pushed null leaves the status as it was.
+    return field(_status->state(), name.c_str());
+}
+
+bool DevOperationPageModel::_waiting(const QString& key) const
+{
+    const auto waits = [this](const QString& slot) {
+        return PacedSender::instance().isWaiting(PacedSender::Target::Point, _pointId, slot);
+    };
+    // The heating set point goes as "sp" in the fan's automatic mode; a setback's switch and
+    // its slider send the same set point.
+    if (key == devop::hsp)
+        return waits(key) || waits(QStringLiteral("sp"));
+    if (key == devop::sb_csp || key == devop::sb_csp_enable)
+        return waits(devop::sb_csp) || waits(devop::sb_csp_enable);
+    if (key == devop::sb_hsp || key == devop::sb_hsp_enable)
+        return waits(devop::sb_hsp) || waits(devop::sb_hsp_enable);
+    return waits(key);
+}
+
+void DevOperationPageModel::_show(const QString& key, const Json& value)
+{
+    const QPointer<StateProvider> p = _own.value(key);
+    if (!p)
+        return;
+    const bool quiet = std::exchange(_quiet, true);
+    p->setValue(shownValue(key, value));
+    _quiet = quiet;
+}
+
+void DevOperationPageModel::_follow()
+{
+    for (const auto& [name, keys] : fields()) {
+        Json sight = _sight(name);
+        Json& seen = _seen[name];
+        if (sight == seen)
+            continue;
+        seen = std::move(sight);
+        // While a send of it waits, the change may be that send's own write into the record:
+        // the control keeps the person's value until the send ends.
+        if (std::any_of(keys.begin(), keys.end(), [this](const QString& k) { return _waiting(k); }))
+            continue;
+        const Json now = _pointValue(name);
+        _held[name] = now;
+        for (const QString& key : keys)
+            _show(key, now);
+    }
+}
+
+void DevOperationPageModel::_followSends()
+{
+    connect(&PacedSender::instance(), &PacedSender::ended, this,
+            [this](PacedSender::Target target, const QString& id, const QString& slot,
+                   PacedSender::Ending ending) {
+                if (target == PacedSender::Target::Point && id == _pointId)
+                    _ended(slot, ending);
             });
     if (KestilController* controller = currentController())
         connect(controller->loginStatusProvider(), &StateProvider::valueChanged, this,
                 &DevOperationPageModel::_showHeld);
 }
 
+void DevOperationPageModel::_ended(const QString& slot, PacedSender::Ending ending)
+{
+    const QString key = slot == QLatin1String("sp") ? QString(devop::hsp) : slot;
+    if (!devop::all.contains(key))
+        return;
+    const std::string name = fieldOf(key);
+    // A newer send of the key waits: its ending decides.
+    if (_waiting(key))
+        return;
+    switch (ending) {
+    case PacedSender::Ending::Done:
+        _held[name] = _pointValue(name);
+        return;
+    case PacedSender::Ending::Lost:
+        // The controller may have carried it out: what it holds is read at the next login.
+        _lost.insert(key);
+        return;
+    case PacedSender::Ending::NotDone:
+        break;
+    }
+    // Nothing went, or the controller refused it. What it pushed is its value; a value only in
+    // the record may be the send's own write, so the one seen before the send counts.
+    const Json& pushed = _status ? field(_status->state(), name.c_str()) : Json();
+    _putBack(key, pushed.is_null() ? _held[name] : pushed);
+}
+
 void DevOperationPageModel::_showHeld()
 {
     KestilController* controller = currentController();
-    if (_unsent.isEmpty() || !controller || controller->loginStatus() != QLatin1String("login"))
+    if (_lost.isEmpty() || !controller || controller->loginStatus() != QLatin1String("login"))
         return;
     // The new login read the point again: its record and status are the controller's.
-    const std::shared_ptr<Json> record = controller->pointData(_pointId);
-    const Json none = Json::object();
-    const Json& state = _status ? _status->state() : none;
-    const QSet<QString> keys = std::exchange(_unsent, {});
-    _quiet = true;
-    for (const QString& key : keys) {
-        if (key != devop::csp && key != devop::hsp && key != devop::av && key != devop::hum_sp)
-            continue;
-        auto* p = provider<RealProvider>(key);
-        const char* name = key == devop::csp   ? "csp"
-                           : key == devop::hsp ? "hsp"
-                           : key == devop::av  ? "av"
-                                               : "hum_sp";
-        const Json& pushed = field(state, name);
-        const Json& held = pushed.is_number() ? pushed : field(record ? *record : none, name);
-        if (p && held.is_number())
-            p->set(held.get<double>());
+    const QSet<QString> keys = std::exchange(_lost, {});
+    for (const QString& key : keys)
+        if (!_waiting(key))
+            _putBack(key, _pointValue(fieldOf(key)));
+}
+
+void DevOperationPageModel::_putBack(const QString& key, const Json& value)
+{
+    const std::string name = fieldOf(key);
+    _held[name] = value;
+    _show(key, value);
+    if (key == devop::apu_mode) {
+        // The page wrote the chosen mode into the record for the fan button: it goes too.
+        if (value.is_null())
+            _record->erase("apu_mode");
+        else
+            (*_record)["apu_mode"] = value;
+        _rebuild();
     }
-    _quiet = false;
+    _seen[name] = _sight(name);
 }
 
 void DevOperationPageModel::_registerProviders()
 {
-    const Json& r = *_record;
-    auto word = [&](const char* key, const char* otherwise) {
-        const QString v = textOrNumber(field(r, key));
-        return v.isEmpty() ? QLatin1String(otherwise) : v;
-    };
-    auto set = [](const QString& key, StateProvider* p) { ksys().setProvider(key, p); };
-    for (const QString& key :
-         {devop::stat, devop::off_timer, devop::pwfl, devop::eco, devop::stream})
-        set(key, new BoolProvider(textOrNumber(field(r, key.toLatin1().constData())) ==
-                                  QLatin1String("on")));
-    set(devop::lock, new BoolProvider(textOrNumber(field(r, "lock")) == QLatin1String("open")));
-    set(devop::off_duration, new TextProvider(_offDuration(field(r, "off_duration"))));
-    set(devop::csp, new RealProvider(number(field(r, "csp"), 24)));
-    set(devop::hsp, new RealProvider(number(field(r, "hsp"), 24)));
-    set(devop::mode, new TextProvider(word("mode", "C")));
-    set(devop::mode2, new TextProvider(word("mode2", "NON")));
-    set(devop::apu_mode, new TextProvider(word("apu_mode", "MA")));
-    set(devop::fanstep, new TextProvider(word("fanstep", "L")));
-    set(devop::flap, new TextProvider(word("flap", "S")));
-    set(devop::flap2, new TextProvider(word("flap2", "S")));
-    set(devop::vent, new TextProvider(word("vent", "NV")));
-    set(devop::bvent, new TextProvider(word("bvent", "S")));
-    set(devop::hum, new TextProvider(word("hum", "L")));
-    set(devop::vmode, new TextProvider(word("vmode", "A")));
-    set(devop::vamount, new TextProvider(word("vamount", "L")));
-    set(devop::av, new RealProvider(number(field(r, "av"), 0)));
-    const Json& rgbw = field(r, "rgbw");
-    set(devop::rgb, new ColorProvider(KestilStyle::convRgbw(
-                        rgbw.is_number_integer() && rgbw.get<qint64>() >= 0 &&
-                                rgbw.get<qint64>() <= 0xFFFFFFFFLL
-                            ? std::optional<quint32>(quint32(rgbw.get<qint64>()))
-                            : std::nullopt)));
-    set(devop::hum_sp, new RealProvider(number(field(r, "hum_sp"), 50)));
-    for (const QString& key : {devop::rop_proh, devop::rsp_proh, devop::rmode_proh,
-                               devop::rfan_proh, devop::csp_limit_valid, devop::hsp_limit_valid})
-        set(key, new BoolProvider(isTrue(field(r, key.toLatin1().constData()))));
-    const auto csp = pair(field(r, "csp_limit")).value_or(std::make_pair(18.0, 32.0));
-    const auto hsp = pair(field(r, "hsp_limit")).value_or(std::make_pair(16.0, 30.0));
-    set(devop::csp_limit, new RangeProvider(csp.first, csp.second));
-    set(devop::hsp_limit, new RangeProvider(hsp.first, hsp.second));
-    const Json& sbCsp = field(r, "sb_csp");
-    const Json& sbHsp = field(r, "sb_hsp");
-    set(devop::sb_csp_enable, new BoolProvider(attributes::setbackOn(sbCsp)));
-    set(devop::sb_csp, new RealProvider(attributes::setbackStart(devop::sb_csp, sbCsp)));
-    set(devop::sb_hsp_enable, new BoolProvider(attributes::setbackOn(sbHsp)));
-    set(devop::sb_hsp, new RealProvider(attributes::setbackStart(devop::sb_hsp, sbHsp)));
+    for (const QString& key : devop::all) {
+        StateProvider* p = makeProvider(key);
+        const std::string name = fieldOf(key);
+        const Json value = _pointValue(name);
+        p->setValue(shownValue(key, value));
+        _seen[name] = _sight(name);
+        _held[name] = value;
+        _own.insert(key, p);
+        ksys().setProvider(key, p);
+    }
 }
 
 void DevOperationPageModel::_listen()
@@ -414,9 +577,9 @@ void DevOperationPageModel::_listen()
             connect(p, &StateProvider::valueChanged, this, [this, key] { _changed(key); });
 }
 
-void DevOperationPageModel::_sendNow(Json command)
+void DevOperationPageModel::_sendNow(Json command, const QString& slot)
 {
-    PacedSender::sendNow(PacedSender::Target::Point, _pointId, std::move(command));
+    PacedSender::sendNow(PacedSender::Target::Point, _pointId, std::move(command), slot);
 }
 
 void DevOperationPageModel::_delaySend(const QString& key, const QString& pointId, Json value)
@@ -433,7 +596,9 @@ void DevOperationPageModel::_changed(const QString& key)
         return;
     const std::string k = key.toStdString();
     const QVariant v = p->value();
-    auto onOff = [&](const char* on, const char* off) { _sendNow({{k, v.toBool() ? on : off}}); };
+    auto onOff = [&](const char* on, const char* off) {
+        _sendNow({{k, v.toBool() ? on : off}}, key);
+    };
     if (key == devop::stat || key == devop::off_timer || key == devop::pwfl || key == devop::eco ||
         key == devop::stream) {
         onOff("on", "off");
@@ -441,20 +606,21 @@ void DevOperationPageModel::_changed(const QString& key)
         onOff("open", "close");
     } else if (key == devop::off_duration) {
         if (const auto minutes = attributes::hhmmToMinutes(v.toString()))
-            _sendNow({{"off_duration", *minutes}});
+            _sendNow({{"off_duration", *minutes}}, key);
     } else if (key == devop::rgb) {
-        _sendNow({{"rgbw", KestilStyle::reverseRgbw(v.value<QColor>())}});
+        _sendNow({{"rgbw", KestilStyle::reverseRgbw(v.value<QColor>())}}, key);
     } else if (key == devop::rop_proh || key == devop::rsp_proh || key == devop::rmode_proh ||
                key == devop::rfan_proh || key == devop::csp_limit_valid ||
                key == devop::hsp_limit_valid) {
-        _sendNow({{k, v.toBool()}});
+        _sendNow({{k, v.toBool()}}, key);
     } else if (key == devop::sb_csp_enable || key == devop::sb_hsp_enable) {
         const QString setback = key == devop::sb_csp_enable ? devop::sb_csp : devop::sb_hsp;
         const auto* value = provider<RealProvider>(setback);
         // A value still waiting would switch the setback back on behind the user's back.
         PacedSender::instance().cancel(PacedSender::Target::Point, _pointId, setback);
         _sendNow({{setback.toStdString(),
-                   attributes::setbackCommand(v.toBool(), value ? value->get() : 0)}});
+                   attributes::setbackCommand(v.toBool(), value ? value->get() : 0)}},
+                 key);
     } else if (key == devop::sb_csp || key == devop::sb_hsp) {
         const auto* enabled = provider<BoolProvider>(key + QStringLiteral("_enable"));
         if (enabled && enabled->get())
@@ -492,7 +658,16 @@ void DevOperationPageModel::_rebuild()
     const bool buttons = next.buttons != _panel.buttons || next.scrollingRow != _panel.scrollingRow;
     const bool main = next.main != _panel.main;
     const bool advanced = next.advanced != _panel.advanced;
+    const bool answering = next.answering != _panel.answering;
     _panel = std::move(next);
+    // A rename reaches the title as it reaches the tile behind the page.
+    const QString name = json::text(*_record, "name");
+    if (name != _name) {
+        _name = name;
+        Q_EMIT nameChanged();
+    }
+    if (answering)
+        Q_EMIT answeringChanged();
     if (centre)
         Q_EMIT centreChanged();
     if (buttons)

@@ -2,18 +2,23 @@
 // The device operation page: one provider per operable attribute of the point, kept registered
 // after the page closes; each change is sent at once or through the app's paced sender, and
 // the panel (the centre, the button row, the main column and the advanced sheet) is described
-// here for the view from the point's record, status, account and offered functions.
+// here for the view from the point's record, status, account and offered functions. The
+// providers follow what the controller says of the point while no send of theirs waits.
 
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/paced_sender.h"
 #include "KestilWidget/operation/operable_attributes.h"
 #include "KestilWidget/shell/frame_batch.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace kestil {
 
@@ -25,8 +30,8 @@ class DevOperationPageModel : public kestil::KestilScreen, protected DevOperatio
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString pointId READ pointId WRITE setPointId NOTIFY setupChanged)
-    // The point's name, shown unchanged as the title.
-    Q_PROPERTY(QString name READ name NOTIFY setupChanged)
+    // The point's name, shown unchanged as the title; it follows a rename.
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(bool admin READ admin NOTIFY setupChanged)
     // {"kind": "dial", "key": "csp" or "hsp"} or {"kind": "icon", "icon": asset}.
     Q_PROPERTY(QVariantMap centre READ centre NOTIFY centreChanged)
@@ -41,6 +46,9 @@ class DevOperationPageModel : public kestil::KestilScreen, protected DevOperatio
     Q_PROPERTY(QVariantList advancedRows READ advancedRows NOTIFY advancedRowsChanged)
     // The button row scrolls sideways (air conditioners and purifiers).
     Q_PROPERTY(bool scrollingRow READ scrollingRow NOTIFY buttonsChanged)
+    // False while the device does not answer the controller: its controls take no tap, as its
+    // tile takes none.
+    Q_PROPERTY(bool answering READ answering NOTIFY answeringChanged)
 
 public:
     // What decides the panel besides the record and status.
@@ -68,6 +76,9 @@ public:
         QVariantList main;
         QVariantList advanced;
         bool scrollingRow = false;
+        // The status says the device answers (or says nothing of it): no grey centre, no dial
+        // of set points nobody reports otherwise.
+        bool answering = true;
     };
     // The panel of a point; the record's apu_mode is the one the page wrote last.
     static Panel _createOperationPanel(const Json& record, const Json& state,
@@ -93,6 +104,7 @@ public:
     QVariantList mainRows() const { return _panel.main; }
     QVariantList advancedRows() const { return _panel.advanced; }
     bool scrollingRow() const { return _panel.scrollingRow; }
+    bool answering() const { return _panel.answering; }
 
     // Reads the record and account and registers the providers; once the arguments are set.
     void setup();
@@ -105,6 +117,8 @@ public:
 
 Q_SIGNALS:
     void setupChanged();
+    void nameChanged();
+    void answeringChanged();
     void centreChanged();
     void buttonsChanged();
     void mainRowsChanged();
@@ -119,13 +133,27 @@ private:
     void _listen();
     void _changed(const QString& key);
     void _delaySend(const QString& key, const QString& pointId, Json value);
-    void _sendNow(Json command);
+    // With a slot (the provider's key), the send's ending moves its control.
+    void _sendNow(Json command, const QString& slot = {});
     void _rebuild();
-    // A value of the page's that did not reach the controller (the link dropped before or under
-    // its send) is not left on its control: once logged in, the control shows what the
-    // controller holds.
-    void _followUnsent();
+    // The controller's value of a point field: the record's, else the status's (a pushed null
+    // leaves the status as it was).
+    Json _pointValue(const std::string& field) const;
+    // The pushed value and the record's of a field, apart: a push of the value a send wrote
+    // into the record is still news.
+    Json _sight(const std::string& field) const;
+    // A push or a new point list: each field the controller changed moves its controls, unless
+    // a send of theirs waits (its pause, or its request not yet answered).
+    void _follow();
+    // How a send of the page's ended: a value that did not go or was refused goes back at once
+    // to what the controller holds; one whose answer was lost, at the next login.
+    void _followSends();
+    void _ended(const QString& slot, PacedSender::Ending ending);
     void _showHeld();
+    void _putBack(const QString& key, const Json& value);
+    // Sets the control of `key` to what the controller's `value` shows, sending nothing.
+    void _show(const QString& key, const Json& value);
+    bool _waiting(const QString& key) const;
     template <typename P> P* provider(const QString& key) const;
 
     QString _pointId;
@@ -137,8 +165,15 @@ private:
     Panel _panel;
     // The point's pushes rebuild the panel once a frame, from the newest record.
     FrameBatch _pushed{[this] { _rebuild(); }};
-    // The keys whose value did not reach the controller, shown again from it at the next login.
-    QSet<QString> _unsent;
+    // The providers this page registered: another page may take their keys.
+    QHash<QString, QPointer<StateProvider>> _own;
+    // Per field, what was last seen of it (`_sight`: an own send's write into the record
+    // included) and the controller's value last seen while no send of it waited.
+    std::map<std::string, Json> _seen;
+    std::map<std::string, Json> _held;
+    // Keys whose send went out with its answer lost, shown again from the controller at the
+    // next login.
+    QSet<QString> _lost;
     // Set while the page puts the controller's value back: that is no change to send.
     bool _quiet = false;
 };

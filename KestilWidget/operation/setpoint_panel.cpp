@@ -134,10 +134,9 @@ void SetpointPanel::GetPointData(const Json& record)
         const Json& sp = attributes::field(record, setPoint);
         if (!sp.is_null() && !numberOf(sp))
             return;
-        const Json& valid = attributes::field(record, validKey);
-        if (!valid.is_boolean())
-            return;
-        const Json& list = attributes::field(record, valid.get<bool>() ? limitKey : rangeKey);
+        // A missing limit flag is false, as the point's data model has it: the range holds.
+        const bool limited = json::isTrue(attributes::field(record, validKey));
+        const Json& list = attributes::field(record, limited ? limitKey : rangeKey);
         const auto low = entry(list, 0), high = entry(list, 1);
         if (low && high) {
             _minC = *low;

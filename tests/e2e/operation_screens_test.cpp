@@ -4,6 +4,7 @@
 // checked.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/routes.h"
 #include "kestil_qml_plugins.h"
@@ -253,6 +254,93 @@ TEST_F(OperationScreens, DevicePageFollowsPushesAndALostLink)
     screen.shot(QStringLiteral("operation-ac-disconnected.png"));
     ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
     EXPECT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
+}
+
+// The device page shows what the controller holds. A pushed "off" with another mode moves the
+// power and the mode button, sending nothing; a device that stops answering is said so and its
+// buttons take no tap; a tap on power during a drop goes back at once and stays the controller's
+// after the new login; a mode change lost with the link shows the controller's mode after the
+// next one.
+TEST_F(OperationScreens, DevicePageShowsWhatTheControllerHolds)
+{
+    kestilConfig().operationPause = 100ms;
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }));
+    Navigator::instance().push(Routes::devOperation(QStringLiteral("p001")));
+    ASSERT_TRUE(waitUntil([&] { return screen.onPage("DevOperationPage"); }));
+    QQuickItem* page = screen.currentPage();
+    QQuickItem* power = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(power = test::findItem(page, "op_stat")); }));
+    QQuickItem* mode = test::findItem(page, "op_mode");
+    ASSERT_TRUE(mode);
+    auto on = [&] { return power->property("on").toBool(); };
+    auto modeShown = [&] { return mode->property("presentValue").toString(); };
+    ASSERT_TRUE(on());
+    ASSERT_EQ(modeShown(), QStringLiteral("C"));
+    const size_t from = fixture.fake.receivedFrames().size();
+
+    // The unit is switched off at its remote, in heating.
+    Json& unit = fixture.backend.points()["p001"];
+    unit["stat"] = "off";
+    unit["mode"] = "H";
+    fixture.backend.push(Json::parse(R"(["cos", {"p001": {"stat": "off", "mode": "H"}}])"));
+    EXPECT_TRUE(waitUntil([&] { return !on() && modeShown() == QStringLiteral("H"); }));
+
+    // The unit stops answering the controller, then answers again.
+    QQuickItem* silent = test::findItem(page, "notAnswering");
+    ASSERT_TRUE(silent);
+    EXPECT_FALSE(shown(silent));
+    fixture.backend.push(
+        Json::parse(R"(["cos", {"p001": {"comm_stat": false, "error": {"E01": true}}}])"));
+    ASSERT_TRUE(waitUntil([&] { return shown(silent); }));
+    EXPECT_EQ(test::textOf(silent), ksys().getWord(QStringLiteral("E01")));
+    screen.shot(QStringLiteral("operation-ac-not-answering.png"));
+    test::tap(window, mode);
+    EXPECT_EQ(modeShown(), QStringLiteral("H"));
+    fixture.backend.push(
+        Json::parse(R"(["cos", {"p001": {"comm_stat": true, "error": {"E01": false}}}])"));
+    ASSERT_TRUE(waitUntil([&] { return !shown(silent); }));
+
+    // A tap while the link is down goes nowhere: the button shows the controller's "off" again.
+    QQuickItem* line = test::findItem(page, "disconnected");
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(true));
+    fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return shown(line); }));
+    auto* stat = ksys().getProviderAs<BoolProvider>(QStringLiteral("stat"));
+    ASSERT_TRUE(stat);
+    // The tap moves the button (and it goes back before anyone could see it).
+    bool moved = false;
+    const QMetaObject::Connection heard =
+        QObject::connect(stat, &StateProvider::valueChanged, [&moved] { moved = true; });
+    ASSERT_TRUE(test::tap(window, power));
+    QObject::disconnect(heard);
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(on());
+    ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
+    ASSERT_TRUE(waitUntil([&] { return !shown(line); }, 20s));
+    EXPECT_FALSE(on());
+
+    // A mode change whose link drops as it arrives: the controller never took it.
+    bool dropped = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(controller->loginStatusProvider(), &StateProvider::valueChanged,
+                         [&] { dropped = dropped || controller->loginStatus() != "login"; });
+    fixture.fake.dropLinkOn("op");
+    ASSERT_TRUE(test::tap(window, mode));
+    const QString chosen = modeShown();
+    EXPECT_NE(chosen, QStringLiteral("H"));
+    ASSERT_TRUE(waitUntil([&] { return dropped; }));
+    QObject::disconnect(watch);
+    fixture.fake.clearReplyRules();
+    ASSERT_TRUE(waitUntil([&] { return controller->loginStatus() == "login"; }, 20s));
+    EXPECT_TRUE(waitUntil([&] { return modeShown() == QStringLiteral("H"); }))
+        << modeShown().toStdString();
+    EXPECT_FALSE(on());
+    screen.shot(QStringLiteral("operation-ac-after-lost-mode.png"));
+    // Only the mode went out; the log holds the frames that reached the controller.
+    const std::vector<Json> sent = fixture.innerFramesOf("op", from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1]["p001"]["mode"], chosen.toStdString());
 }
 
 // A set point pressed just before the link drops never reaches the controller (its pause ends

@@ -640,7 +640,8 @@ const std::vector<Action>& pageActions()
              page.setPointId(QStringLiteral("p001"));
              page.setup();
              arm();
-             // Sent without waiting for the answer: the page shows the value it sent.
+             // Sent without waiting for the answer: the page shows the value it sent until the
+             // controller refuses it.
              static double setPoint = 20.0;
              setPoint = setPoint >= 26.0 ? 20.0 : setPoint + 0.5;
              ksys().getProviderAs<RealProvider>(keys::devop::csp)->set(setPoint);
@@ -967,9 +968,10 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"history: day", Fault::WrongShape, "empty:0:"},
         {"history: day", Fault::Twice, "loaded:30:"},
         {"history: day", Fault::DropLink, "empty:0:connection_timeout"},
-        // operation: sent without an answer awaited, the page keeps what was set.
+        // operation: sent without an answer awaited, the page keeps what was set; a refusal puts
+        // the controller's value back, a lost answer does at the next login.
         {"operation: set-point", Fault::None, "shows:1"},
-        {"operation: set-point", Fault::Ng, "shows:1"},
+        {"operation: set-point", Fault::Ng, "shows:0"},
         {"operation: set-point", Fault::Withhold, "shows:1"},
         {"operation: set-point", Fault::LateReply, "shows:1"},
         {"operation: set-point", Fault::WrongShape, "shows:1"},

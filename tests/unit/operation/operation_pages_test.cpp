@@ -3,9 +3,11 @@
 // tabs offer.
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/paced_sender.h"
+#include "KestilLib/point_status.h"
 #include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/operation/group_operation_page_model.h"
 #include "KestilWidget/operation/operation_rgb_button.h"
+#include "KestilWidget/shell/kestil_style.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "tests/support/config_guard.h"
@@ -250,6 +252,149 @@ TEST(DevOperationPage, StatusPushesChangeOnlyWhatTheyTouch)
     EXPECT_TRUE(waitUntil([&] { return !hasFilterRow(); }));
 }
 
+// While the page is open its controls follow what the controller pushes for the point, and
+// nothing is sent for it; its title follows a rename, and a device that stops answering is
+// drawn so. A control whose own send waits for its answer keeps the person's value until then.
+TEST(DevOperationPage, ControlsFollowWhatTheControllerPushes)
+{
+    ShortPause pause;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    using Check = std::function<bool(const DevOperationPageModel&)>;
+    auto holds = [](const QString& key, QVariant value) -> Check {
+        return [key, value](const DevOperationPageModel&) {
+            const StateProvider* p = ksys().getProvider(key);
+            return p && p->value() == value;
+        };
+    };
+    struct Case
+    {
+        const char* label;
+        const char* point;
+        const char* changes; // the push for the point
+        Check shown;
+    };
+    const Case cases[] = {
+        {"power", "p001", R"({"stat": "off"})", holds(keys::devop::stat, false)},
+        {"mode", "p001", R"({"mode": "H"})", holds(keys::devop::mode, QStringLiteral("H"))},
+        {"fan step", "p001", R"({"fanstep": "H"})",
+         holds(keys::devop::fanstep, QStringLiteral("H"))},
+        {"a flap as a number", "p001", R"({"flap": 0})",
+         holds(keys::devop::flap, QStringLiteral("0"))},
+        {"cooling set point", "p001", R"({"csp": 23.5})", holds(keys::devop::csp, 23.5)},
+        {"the off timer, outside the status keys", "p001", R"({"off_timer": "on"})",
+         holds(keys::devop::off_timer, true)},
+        {"the off-timer duration", "p001", R"({"off_duration": 90})",
+         holds(keys::devop::off_duration, QStringLiteral("01:30"))},
+        {"a prohibition", "p001", R"({"rop_proh": true})", holds(keys::devop::rop_proh, true)},
+        {"a cooling limit pair", "p001", R"({"csp_limit": [21, 27]})",
+         holds(keys::devop::csp_limit, QVariantMap{{"start", 21.0}, {"end", 27.0}})},
+        {"the heating setback switched off", "p001", R"({"sb_hsp": "--"})",
+         holds(keys::devop::sb_hsp_enable, false)},
+        {"the colour", "p016", R"({"rgbw": 4278190335})",
+         holds(keys::devop::rgb, KestilStyle::convRgbw(std::optional<quint32>(4278190335u)))},
+        {"the lock opened", "p010", R"({"lock": "open"})", holds(keys::devop::lock, true)},
+        {"a rename reaches the title", "p004", R"({"name": "Front Porch"})",
+         [](const DevOperationPageModel& page) { return page.name() == "Front Porch"; }},
+        {"a device that stops answering", "p004", R"({"comm_stat": false, "error": {"E01": true}})",
+         [](const DevOperationPageModel& page) { return !page.answering(); }},
+        {"and answers again", "p004", R"({"comm_stat": true, "error": {"E01": false}})",
+         [](const DevOperationPageModel& page) { return page.answering(); }},
+    };
+    const size_t from = live.fixture.innerFramesReceived().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto page = openDevice(QString::fromLatin1(c.point));
+        ASSERT_FALSE(c.shown(*page));
+        Json push = Json::array({"cos", Json::object()});
+        push[1][c.point] = Json::parse(c.changes);
+        live.fixture.backend.push(push);
+        EXPECT_TRUE(waitUntil([&] { return c.shown(*page); }));
+    }
+    EXPECT_EQ(opsAfterPause(live, from), std::vector<Json>{});
+
+    SCOPED_TRACE("a push while the person's own mode waits for its answer");
+    auto page = openDevice(QStringLiteral("p001"));
+    auto* mode = provider<TextProvider>(keys::devop::mode);
+    const size_t sent = live.fixture.innerFramesReceived().size();
+    live.fixture.fake.holdReplies("op");
+    mode->set(QStringLiteral("F"));
+    ASSERT_EQ(ops(live, sent, 1), std::vector<Json>{op(R"({"p001": {"mode": "F"}})")});
+    PointStatus* status = live.controller->getPointStatusProvider(QStringLiteral("p001"));
+    live.fixture.backend.push(Json::parse(R"(["cos", {"p001": {"mode": "A"}}])"));
+    ASSERT_TRUE(waitUntil([&] { return status->state()["mode"] == "A"; }));
+    EXPECT_EQ(mode->get(), "F");
+    // Its answer, then the controller's push of the mode it took.
+    live.fixture.fake.releaseHeldReplies();
+    ASSERT_TRUE(waitUntil([&] { return status->state()["mode"] == "F"; }));
+    EXPECT_EQ(mode->get(), "F");
+    live.fixture.fake.clearReplyRules();
+}
+
+// A change the controller refused goes back at once to what it holds: a status value, a value
+// the record alone holds (the operation writes it there before the answer), a paced one, and the
+// purifier's mode, which the page itself writes into the record for its fan button. A later
+// push of something else leaves it there; a push of the value refused, once the controller takes
+// it after all, moves it.
+TEST(DevOperationPage, ARefusedChangeGoesBackToWhatTheControllerHolds)
+{
+    ShortPause pause;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    live.fixture.fake.setNg("op");
+    struct Case
+    {
+        const char* label;
+        const char* point;
+        QString key;
+        QVariant chosen, held;
+        const char* taken; // the push once the controller takes the chosen value
+    };
+    const Case cases[] = {
+        {"power", "p004", keys::devop::stat, true, false, R"({"stat": "on"})"},
+        {"the off timer, in the record alone", "p001", keys::devop::off_timer, true, false,
+         R"({"off_timer": "on"})"},
+        {"a paced fan step", "p001", keys::devop::fanstep, QStringLiteral("H"), QStringLiteral("M"),
+         R"({"fanstep": "H"})"},
+        {"the purifier's mode", "p003", keys::devop::apu_mode, QStringLiteral("AA"),
+         QStringLiteral("MA"), R"({"apu_mode": "AA"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString id = QString::fromLatin1(c.point);
+        auto page = openDevice(id);
+        StateProvider* p = ksys().getProvider(c.key);
+        ASSERT_EQ(p->value(), c.held);
+        const size_t from = live.fixture.innerFramesReceived().size();
+        p->setValue(c.chosen);
+        ASSERT_EQ(ops(live, from, 1).size(), 1u);
+        EXPECT_TRUE(waitUntil([&] { return p->value() == c.held; }))
+            << p->value().toString().toStdString();
+        if (c.key == keys::devop::apu_mode) {
+            const QVariantList buttons = page->buttons();
+            EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QVariant& b) {
+                return b.toMap().value("key") == keys::devop::fanstep;
+            }));
+        }
+        // A pushed map is always news: the point tells its listeners.
+        PointStatus* status = live.controller->getPointStatusProvider(id);
+        bool told = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(status, &PointStatus::changed, [&told] { told = true; });
+        Json push = Json::array({"cos", Json::object()});
+        push[1][c.point] = {{"error", Json::object()}};
+        live.fixture.backend.push(push);
+        EXPECT_TRUE(waitUntil([&] { return told; }));
+        QObject::disconnect(heard);
+        EXPECT_EQ(p->value(), c.held);
+        push[1][c.point] = Json::parse(c.taken);
+        live.fixture.backend.push(push);
+        EXPECT_TRUE(waitUntil([&] { return p->value() == c.chosen; }));
+        EXPECT_EQ(live.framesOf("op", from).size(), 1u);
+    }
+    live.fixture.fake.clearReplyRules();
+}
+
 TEST(DevOperationPage, EachChangeSendsItsCommand)
 {
     ShortPause pause;
@@ -451,6 +596,15 @@ TEST(DevOperationPanel, ControlsFollowRecordAccountAndFunctions)
          "csp",
          false},
         {"sp_proh shows the icon", fullAc, {}, spProh, acButtons, {}, {}, "icon", false},
+        {"a unit that does not answer shows its icon, not its last set point and state",
+         fullAc,
+         {{"comm_stat", false}, {"stat", "on"}, {"error", {{"E01", true}}}},
+         admin,
+         acButtons,
+         {"timer"},
+         acAdvanced,
+         "icon",
+         false},
         {"a whole step count written as a real is that count",
          with(fullAc, R"({"fanstep_cap": {"S": 3.0}})"),
          {},

@@ -194,10 +194,21 @@ TEST_F(Dial, ReadsRangeColourAndTexts)
     // A record that breaks off on the way keeps the range read last.
     dial.GetPointData(coolRecord(R"({"csp": "warm", "csp_range": [10, 40]})"));
     EXPECT_EQ(dial.maximum(), 32);
-    SetpointPanel fresh;
-    fresh.GetPointData(coolRecord(R"({"csp_limit_valid": null})"));
-    EXPECT_EQ(fresh.minimum(), 18);
-    EXPECT_EQ(fresh.maximum(), 30);
+    // A limit flag the record lacks, or holds as no bool, is false: the range holds, on either
+    // side, on a dial that read no range before.
+    for (const auto& [record, min, max] : std::vector<std::tuple<const char*, double, double>>{
+             {R"({"actual_mode": "C", "csp": 24, "csp_range": [18, 32], "csp_limit": [20, 28]})",
+              18, 32},
+             {R"({"actual_mode": "C", "csp_limit_valid": null, "csp_range": [18, 32]})", 18, 32},
+             {R"({"actual_mode": "H", "hsp": 20, "hsp_range": [16, 30], "hsp_limit": [18, 24]})",
+              16, 30},
+             {R"({"actual_mode": "H", "hsp_limit_valid": "yes", "hsp_range": [16, 29]})", 16,
+              29}}) {
+        SetpointPanel fresh;
+        fresh.GetPointData(Json::parse(record));
+        EXPECT_EQ(fresh.minimum(), min) << record;
+        EXPECT_EQ(fresh.maximum(), max) << record;
+    }
 
     dial.GetPointData(Json::parse(R"({"actual_mode": "F", "csp_range": [17, 32],
         "hsp_range": [16, 29], "csp_limit_valid": true, "csp_limit": [20, 28], "hide_mode": true})"));
