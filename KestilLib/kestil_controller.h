@@ -200,11 +200,11 @@ public:
     }
     QCoro::Task<bool> modifyChangeoverProgram(QString id, QString name, bool enable, QString mode,
                                               Json points, Json target, bool heatOverride,
-                                              Json weight)
+                                              Json weight, Json held = Json::object())
     {
         return _programs.modifyChangeOverProgram(
             std::move(id), std::move(name), enable, std::move(mode), std::move(points),
-            std::move(target), heatOverride, std::move(weight));
+            std::move(target), heatOverride, std::move(weight), std::move(held));
     }
     QCoro::Task<bool> deleteChangeoverProgram(QString id)
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace kestil {
 
@@ -80,8 +81,37 @@ Json interlockProgramsWithActionMaps(const Json& payload)
         const Json actions = json::field(program, "action");
         if (actions.is_array() || !actions.is_object())
             program["action"] = actionListToMap(actions);
+        if (actions.is_array() && actionMapToList(program["action"]) != actions)
+            program[heldActionPairs] = actions;
     }
     return copy;
+}
+
+Json actionPairsOver(const Json& heldPairs, const Json& actions)
+{
+    if (!heldPairs.is_array() || !actions.is_object())
+        return actionMapToList(actions);
+    const Json before = actionListToMap(heldPairs);
+    Json list = Json::array();
+    std::set<std::string> placed;
+    for (const Json& pair : heldPairs) {
+        if (!pair.is_array() || pair.empty() || !pair[0].is_string()) {
+            list.push_back(pair);
+            continue;
+        }
+        const std::string target = pair[0].get<std::string>();
+        const auto now = actions.find(target);
+        if (now == actions.end())
+            continue;
+        if (*now == before.at(target))
+            list.push_back(pair);
+        else if (placed.insert(target).second)
+            list.push_back(Json::array({target, *now}));
+    }
+    for (const auto& [target, commands] : actions.items())
+        if (!before.contains(target))
+            list.push_back(Json::array({target, commands}));
+    return list;
 }
 
 namespace {

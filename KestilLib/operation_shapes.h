@@ -36,8 +36,16 @@ Json actionMapToList(const Json& actions);
 // dropped, a later pair of the same target replaces the earlier one.
 Json actionListToMap(const Json& pairs);
 // A shallow copy of an interlock "get_program" payload whose programs carry their "action" as
-// a map; a payload without a "program" map comes back unchanged.
+// a map; a payload without a "program" map comes back unchanged. A program whose list the map
+// cannot give back (a pair without a text target, a target named twice) also keeps that list,
+// as received, under `heldActionPairs`, so that a change is built on it.
 Json interlockProgramsWithActionMaps(const Json& payload);
+inline constexpr char heldActionPairs[] = "held_action_pairs";
+// An ActionMap as the wire's pairs, built on the list the controller holds: a target whose
+// commands are unchanged goes back as held (every pair of it), a changed one once where it first
+// stood, a removed one not at all; pairs the map cannot hold stay in their places, and targets
+// new to the list follow in the map's order.
+Json actionPairsOver(const Json& heldPairs, const Json& actions);
 
 // The slot stamp: the local year's digits, then two-digit month, day, hour and minute.
 QString trendStamp(const QDateTime& localTime);

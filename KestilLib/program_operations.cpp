@@ -17,20 +17,32 @@ Json keyed(const QString& id, Json value)
     return map;
 }
 
+// `held`: the group as the controller holds it (empty for a new group). The guard time and the
+// differentials, which no page edits, are the fixed ones for a new group and what the group held
+// for a change, as is every member that this record does not set.
 Json changeoverRecord(bool enable, const QString& name, const QString& mode, const Json& points,
-                      const Json& target, bool heatOverride, const Json& weight)
+                      const Json& target, bool heatOverride, const Json& weight,
+                      const Json& held = Json::object())
 {
-    // The controller's guard time and differentials are fixed: sent again on every change.
-    return Json{{"enable", enable},
+    const auto heldNumber = [&held](const char* key, Json fixed) {
+        const Json& value = json::field(held, key);
+        return value.is_number() ? value : fixed;
+    };
+    Json record{{"enable", enable},
                 {"name", str(name)},
-                {"guard_timer", 15},
+                {"guard_timer", heldNumber("guard_timer", 15)},
                 {"points", points},
                 {"mode", str(mode)},
                 {"target", target},
                 {"heat_override", heatOverride},
-                {"diff", 0.75},
-                {"hodiff", 2},
+                {"diff", heldNumber("diff", 0.75)},
+                {"hodiff", heldNumber("hodiff", 2)},
                 {"weight", weight}};
+    if (held.is_object())
+        for (const auto& [key, value] : held.items())
+            if (!record.contains(key))
+                record[key] = value;
+    return record;
 }
 
 const QString kSchedule = QStringLiteral("schedule");
@@ -197,11 +209,12 @@ QCoro::Task<Json> ProgramOperations::addChangeOverProgram(QString name, QString 
 
 QCoro::Task<bool> ProgramOperations::modifyChangeOverProgram(QString id, QString name, bool enable,
                                                              QString mode, Json points, Json target,
-                                                             bool heatOverride, Json weight)
+                                                             bool heatOverride, Json weight,
+                                                             Json held)
 {
     if (!_api.isAvailable(kChangeOver) || !nameRuleHolds(name))
         co_return false;
-    Json record = changeoverRecord(enable, name, mode, points, target, heatOverride, weight);
+    Json record = changeoverRecord(enable, name, mode, points, target, heatOverride, weight, held);
     Json frame = request("changeover", "modify", keyed(id, std::move(record)));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }

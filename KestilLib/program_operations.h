@@ -40,9 +40,10 @@ public:
     QCoro::Task<Json> getChangeOverSettings();
     QCoro::Task<Json> addChangeOverProgram(QString name, QString mode, Json points, Json target,
                                            bool heatOverride, Json weight);
+    // `held`: the group as the controller holds it; what the change does not set goes back so.
     QCoro::Task<bool> modifyChangeOverProgram(QString id, QString name, bool enable, QString mode,
                                               Json points, Json target, bool heatOverride,
-                                              Json weight);
+                                              Json weight, Json held = Json::object());
     QCoro::Task<bool> deleteChangeOverProgram(QString id);
     QCoro::Task<bool> enableChangeOverProgram(QString id, bool enable);
 

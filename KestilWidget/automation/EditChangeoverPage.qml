@@ -205,6 +205,17 @@ EditChangeoverPageModel {
                     }
                 }
             }
+            Text {
+                objectName: "keptNote"
+                visible: page.keepsUnshown
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                text: Ksys.word("kept_unshown", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
             DeleteButton {
                 objectName: "deleteButton"
                 enabled: !page.busy

@@ -48,6 +48,17 @@ EditInterlockPageModel {
                 length: 30
                 onAccepted: page.save()
             }
+            Text {
+                objectName: "keptNote"
+                visible: page.keepsUnshown
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                text: Ksys.word("kept_unshown", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
             TabSelection {
                 objectName: "tabs"
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -67,6 +67,17 @@ EditSchedulePageModel {
                 title: "sel_target"
                 hintText: "sel_target"
             }
+            Text {
+                objectName: "keptNote"
+                visible: page.keepsUnshown
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                text: Ksys.word("kept_unshown", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
             ListTitle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: page.cardWidth

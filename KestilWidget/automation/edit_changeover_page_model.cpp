@@ -100,6 +100,7 @@ void EditChangeoverPageModel::setup()
     const auto found = groups.find(_groupId.toStdString());
     const Json record =
         editing() && found != groups.end() && found->is_object() ? *found : Json::object();
+    _heldGroup = record;
     _initialName = text(field(record, "name"));
     QVariantMap weights;
     const Json stored = field(record, "weight");
@@ -108,6 +109,12 @@ void EditChangeoverPageModel::setup()
             if (weight.is_number_integer())
                 weights.insert(QString::fromStdString(id), weight.get<qint64>());
     const QVariantList members = _createSelectedDeviceIndex(field(record, "points"));
+    QSet<QString> offeredIds;
+    for (const Json& item : _offered)
+        offeredIds.insert(text(item["id"]));
+    for (const Json& point : json::array(record, "points"))
+        if (point.is_string() && !offeredIds.contains(text(point)))
+            _keptPoints.push_back(point);
 
     _name = providers().add(keys::name_provider, new TextProvider(_initialName));
     _mode = providers().add(keys::mode_provider,
@@ -124,8 +131,10 @@ void EditChangeoverPageModel::setup()
             if (members[at]["id"] == field(record, "target"))
                 target = int(at);
     }
+    _initialTarget = target;
     _target = providers().add(keys::target_provider, new IntProvider(target));
     registerWeights();
+    connect(_target, &StateProvider::valueChanged, this, &EditChangeoverPageModel::keptChanged);
 
     connect(_mode, &StateProvider::valueChanged, this, [this] {
         registerWeights();
@@ -138,6 +147,18 @@ void EditChangeoverPageModel::setup()
     Q_EMIT setupChanged();
     Q_EMIT modeChanged();
     Q_EMIT membersChanged();
+    Q_EMIT keptChanged();
+}
+
+bool EditChangeoverPageModel::keepsTarget() const
+{
+    return editing() && _initialTarget < 0 && _target && _target->get() == _initialTarget &&
+           !text(_heldGroup, "target").isEmpty();
+}
+
+bool EditChangeoverPageModel::keepsUnshown() const
+{
+    return !_keptPoints.empty() || keepsTarget();
 }
 
 QString EditChangeoverPageModel::mode() const
@@ -207,7 +228,17 @@ QCoro::Task<bool> EditChangeoverPageModel::saveRequest(QString name)
         weight[id.get<std::string>()] = typed ? typed->get().toLongLong() : stored.toLongLong();
     }
     const qint64 at = _target->get();
-    const Json target = at >= 0 && size_t(at) < points.size() ? points[size_t(at)] : Json("");
+    const Json target = keepsTarget()                           ? field(_heldGroup, "target")
+                        : at >= 0 && size_t(at) < points.size() ? points[size_t(at)]
+                                                                : Json("");
+    // The points the page does not offer stay in the group, with their weights.
+    const Json& heldWeight = field(_heldGroup, "weight");
+    for (const Json& id : _keptPoints) {
+        points.push_back(id);
+        const std::string key = id.get<std::string>();
+        if (vote && json::integer(heldWeight, key.c_str()))
+            weight[key] = heldWeight[key];
+    }
     const bool heatOverride = _hor->get();
 
     KestilController* controller = currentController();
@@ -219,7 +250,7 @@ QCoro::Task<bool> EditChangeoverPageModel::saveRequest(QString name)
     const auto found = groupsMap().find(_groupId.toStdString());
     const bool enable = found != groupsMap().end() && field(*found, "enable") == Json(true);
     return controller->modifyChangeoverProgram(_groupId, name, enable, mode, points, target,
-                                               heatOverride, weight);
+                                               heatOverride, weight, _heldGroup);
 }
 
 QCoro::Task<bool> EditChangeoverPageModel::deleteRequest()

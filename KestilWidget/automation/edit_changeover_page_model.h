@@ -33,6 +33,9 @@ class EditChangeoverPageModel : public kestil::ProgramEditorPage
     Q_PROPERTY(QVariantList offeredItems READ offeredItems NOTIFY setupChanged)
     // The members in member-list order, items of the same form.
     Q_PROPERTY(QVariantList memberRows READ memberRows NOTIFY membersChanged)
+    // The group holds what the page cannot show (points it does not offer, a target that is no
+    // member), which a save sends back as held.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY keptChanged)
 
 public:
     explicit EditChangeoverPageModel(QQuickItem* parent = nullptr);
@@ -46,6 +49,7 @@ public:
     QString mode() const;
     QVariantList offeredItems() const;
     QVariantList memberRows() const;
+    bool keepsUnshown() const;
 
     void setup() override;
     const Json& offered() const { return _offered; }
@@ -53,6 +57,7 @@ public:
 Q_SIGNALS:
     void modeChanged();
     void membersChanged();
+    void keptChanged();
 
 protected:
     QString name() const override;
@@ -70,12 +75,18 @@ private:
     Json memberList() const;
     // In "vote" every member shown gets its weight provider once; it keeps what was typed.
     void registerWeights();
-    // The answer of a save or a deletion: a change closes the page and reloads the list, a
-    // refusal or no answer shows its word and keeps the edits.
+    // The held target, while the target is left as the page opened without it among the
+    // members.
+    bool keepsTarget() const;
 
     QString _groupId;
     QString _initialName;
     Json _offered = Json::array();
+    // The group as the list read it (empty for a new group), and its points the page does not
+    // offer (hidden, of another type, or not in the point list), kept by a save.
+    Json _heldGroup = Json::object();
+    Json _keptPoints = Json::array();
+    qint64 _initialTarget = 0;
     QPointer<TextProvider> _name;
     QPointer<TextProvider> _mode;
     QPointer<BoolProvider> _hor;

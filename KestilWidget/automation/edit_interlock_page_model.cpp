@@ -2,6 +2,7 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/operation_shapes.h"
 #include "KestilWidget/automation/action_line.h"
 #include "KestilWidget/automation/interlock_records.h"
 #include "KestilWidget/automation/shared_json.h"
@@ -42,6 +43,10 @@ EditInterlockPageModel::EditInterlockPageModel(QQuickItem* parent) : ProgramEdit
     // The rows and cards hold their words: another language or unit makes them anew.
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::conditionsChanged);
     connect(&ksys(), &GlobalAccess::wordsChanged, this, &EditInterlockPageModel::actionsChanged);
+    connect(this, &EditInterlockPageModel::conditionsChanged, this,
+            &EditInterlockPageModel::keptChanged);
+    connect(this, &EditInterlockPageModel::actionsChanged, this,
+            &EditInterlockPageModel::keptChanged);
 }
 
 void EditInterlockPageModel::setProgramId(const QString& id)
@@ -222,6 +227,13 @@ QVariantList EditInterlockPageModel::actionCards() const
     return cards;
 }
 
+bool EditInterlockPageModel::keepsUnshown() const
+{
+    return field(programRecord(), heldActionPairs).is_array() ||
+           conditionRows().size() < qsizetype(conditions().size()) ||
+           actionCards().size() < qsizetype(actions().size());
+}
+
 QVariantList EditInterlockPageModel::_createSceneMap(const QSet<QString>& except) const
 {
     QVariantList scenes;
@@ -320,7 +332,11 @@ QCoro::Task<bool> EditInterlockPageModel::saveRequest(QString name)
                               ? _storedDuration
                               : Json(minutes.toLongLong());
     const Json conditions = conditionsToSend();
-    const Json actions = this->actions();
+    // Built on the list as the controller holds it: actions the map cannot hold (one without a
+    // target) go back in their places.
+    const Json& heldPairs = field(programRecord(), heldActionPairs);
+    const Json actions =
+        heldPairs.is_array() ? actionPairsOver(heldPairs, this->actions()) : this->actions();
 
     KestilController* controller = currentController();
     if (!controller)

@@ -42,6 +42,9 @@ class EditInterlockPageModel : public kestil::ProgramEditorPage
     // One card per shown action: {"target", "icon", "title", "lines": [{"label", "icon",
     // "text", "colour"}]}.
     Q_PROPERTY(QVariantList actionCards READ actionCards NOTIFY actionsChanged)
+    // The program holds what the tabs cannot show (an action without a target, a condition or
+    // action on a point the app does not hold), which a save sends back as held.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY keptChanged)
 
 public:
     explicit EditInterlockPageModel(QQuickItem* parent = nullptr);
@@ -59,6 +62,7 @@ public:
     QStringList conditionCounts() const;
     QVariantList conditionRows() const;
     QVariantList actionCards() const;
+    bool keepsUnshown() const;
 
     // Registers the seven providers from the program (or a new program's values).
     void setup() override;
@@ -79,6 +83,7 @@ Q_SIGNALS:
     void execChoiceChanged();
     void conditionsChanged();
     void actionsChanged();
+    void keptChanged();
 
 protected:
     QCoro::Task<bool> saveRequest(QString name) override;

@@ -125,9 +125,14 @@ void EditSchedulePageModel::setup()
                 if (day.is_number_integer())
                     days << day.get<int>();
     }
-    const Json targets = field(record, "target");
-    const QString target =
-        targets.is_array() && !targets.empty() && targets[0].is_string() ? text(targets[0]) : kNone;
+    if (!_patternId.isEmpty()) {
+        _heldEntry = action.begin().value().is_object() ? action.begin().value() : Json::object();
+        for (auto entry = std::next(action.begin()); entry != action.end(); ++entry)
+            _otherEntries[entry.key()] = entry.value();
+    }
+    _initialDays = days;
+    const Json& targets = field(record, "target");
+    _heldTargets = targets.is_array() ? targets : Json::array();
     Json pattern = Json::object();
     if (!_patternId.isEmpty() && _settings) {
         const Json patterns = field(*_settings, "pattern");
@@ -153,6 +158,22 @@ void EditSchedulePageModel::setup()
         _choices["scene"] = header("scene");
         _choices.update(scenes);
     }
+    // The target shown: the program's first that the page offers, else its first (a point the
+    // app does not hold, kept as it is).
+    QString target = kNone;
+    for (const Json& held : _heldTargets)
+        if (held.is_string() && (devices.contains(held.get<std::string>()) ||
+                                 scenes.contains(held.get<std::string>()))) {
+            target = text(held);
+            break;
+        }
+    if (target == kNone)
+        for (const Json& held : _heldTargets)
+            if (held.is_string() && !text(held).isEmpty()) {
+                target = text(held);
+                break;
+            }
+    _initialTarget = target;
 
     _name = providers().add(keys::name_provider, new TextProvider(_scheduleName));
     _dow = providers().add(keys::sched::dow_provider, new ListProvider(days));
@@ -193,6 +214,58 @@ QStringList EditSchedulePageModel::targetOrder() const
 bool EditSchedulePageModel::hasTarget() const
 {
     return _dev && !_dev->get().isEmpty() && _dev->get() != kNone;
+}
+
+Json EditSchedulePageModel::targetsToSend() const
+{
+    const QString target = _dev ? _dev->get() : kNone;
+    if (target == _initialTarget && !_heldTargets.empty())
+        return _heldTargets;
+    if (_initialTarget == kNone)
+        return Json::array({target.toStdString()});
+    Json targets = Json::array();
+    bool placed = false;
+    for (const Json& held : _heldTargets) {
+        if (held != Json(_initialTarget.toStdString()) && held != Json(target.toStdString())) {
+            targets.push_back(held);
+        } else if (!placed) {
+            targets.push_back(target.toStdString());
+            placed = true;
+        }
+    }
+    return targets;
+}
+
+bool EditSchedulePageModel::keepsUnshown() const
+{
+    if (!_otherEntries.empty() || !json::array(_heldEntry, "exec_cal").empty())
+        return true;
+    if (!hasTarget())
+        return false;
+    const std::string shown = _dev->get().toStdString();
+    const auto choice = _choices.find(shown);
+    const bool offered = choice != _choices.end() && !field(*choice, "title").is_string();
+    for (const Json& target : targetsToSend())
+        if (target != Json(shown) || !offered)
+            return true;
+    return false;
+}
+
+Json EditSchedulePageModel::actionToSend(const Json& days) const
+{
+    Json entry = _heldEntry;
+    // Untouched days go back as the program held them.
+    const Json& heldDays = field(_heldEntry, "exec_dow");
+    entry["exec_dow"] =
+        _dow && _dow->get() == _initialDays && heldDays.is_array() ? heldDays : days;
+    if (!field(entry, "exec_cal").is_array())
+        entry["exec_cal"] = Json::array();
+    Json action = Json::object();
+    action[_patternId.toStdString()] = std::move(entry);
+    for (const auto& [id, other] : _otherEntries.items())
+        if (!action.contains(id))
+            action[id] = other;
+    return action;
 }
 
 void EditSchedulePageModel::addAction()
@@ -249,7 +322,6 @@ QCoro::Task<void> EditSchedulePageModel::storeSteps()
         _saveWord = QStringLiteral("no_name");
         co_return;
     }
-    const QString target = _dev->get();
     if (!hasTarget()) {
         _saveWord = QStringLiteral("no_target");
         co_return;
@@ -285,9 +357,8 @@ QCoro::Task<void> EditSchedulePageModel::storeSteps()
         _patternId = QString::fromStdString(added.begin().key());
     }
 
-    Json action = Json::object();
-    action[_patternId.toStdString()] = {{"exec_dow", days}, {"exec_cal", Json::array()}};
-    const Json targets = Json::array({target.toStdString()});
+    const Json action = actionToSend(days);
+    const Json targets = targetsToSend();
     KestilController* controller = currentController();
     if (editing()) {
         // The enable switch as the list last confirmed it.

@@ -34,6 +34,9 @@ class EditSchedulePageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList targetOrder READ targetOrder NOTIFY setupChanged)
     // A target is chosen: the times show.
     Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY targetChanged)
+    // The program holds what the page cannot show (other targets, one the app does not hold,
+    // calendar dates, other patterns), which a save sends back as held.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY targetChanged)
     Q_PROPERTY(kestil::ScheduleActionList* actionCards READ actionCards CONSTANT)
 
 public:
@@ -50,6 +53,7 @@ public:
     QVariantMap targetChoices() const;
     QStringList targetOrder() const;
     bool hasTarget() const;
+    bool keepsUnshown() const;
     ScheduleActionList* actionCards() const { return _cards; }
 
     // Registers the providers from the program (or a new program's values); called once the
@@ -82,6 +86,12 @@ protected:
 private:
     const Json& programRecord() const;
     Json _createSceneMap() const;
+    // The "target" list to send: the program's own while the target is the one the page
+    // opened with, else that one replaced by the chosen target.
+    Json targetsToSend() const;
+    // The "action" map to send for the days: the pattern's entry as held with its days, and the
+    // program's other entries as held.
+    Json actionToSend(const Json& days) const;
     void rebuild();
     // The save's steps 2-6; the word of the dialog that ends them goes to _saveWord (empty when
     // all is stored).
@@ -99,6 +109,13 @@ private:
     QString _saveWord;
 
     QString _patternId;
+    // What the program held of its targets and of its pattern entries ("exec_dow", "exec_cal"),
+    // and the target and days the page opened with.
+    Json _heldTargets = Json::array();
+    QString _initialTarget;
+    Json _heldEntry = Json::object();
+    Json _otherEntries = Json::object();
+    QVariantList _initialDays;
     QString _scheduleName;
     Json _schedulePattern = Json::object();
     Json _choices = Json::object();

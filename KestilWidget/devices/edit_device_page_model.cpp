@@ -37,6 +37,31 @@ Json element(const Json& pair, size_t i)
     return pair.is_array() && pair.size() > i ? pair[i] : Json();
 }
 
+// A limit as a save sends it: a real, or null.
+Json limitSent(const Json& value)
+{
+    return value.is_number() ? Json(value.get<double>()) : Json();
+}
+
+// What the person left as the page opened goes as the controller holds it now: a change made
+// elsewhere meanwhile (another client's rename) is not undone. Limits go element by element.
+Json heldWhereUntouched(Json command, const Json& opened, const Json& now)
+{
+    for (auto& [key, value] : command.items()) {
+        const Json& was = json::field(opened, key.c_str());
+        const Json& is = json::field(now, key.c_str());
+        if (value.is_array() && was.is_array() && is.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i)
+                if (value[i] == limitSent(element(was, i)))
+                    value[i] = limitSent(element(is, i));
+        } else if (value == was && !is.is_null() &&
+                   std::string_view(is.type_name()) == was.type_name()) {
+            value = is;
+        }
+    }
+    return command;
+}
+
 } // namespace
 
 EditDevicePageModel::EditDevicePageModel(QQuickItem* parent) : KestilScreen(parent)
@@ -159,8 +184,7 @@ std::optional<Json> EditDevicePageModel::limitPair(const char* key, const QStrin
         if (text == _initialTexts.value(*fields[i].first)) {
             // Untouched: the record's own value goes back as a real, without a round trip
             // through the display unit.
-            const Json own = element(json::field(_record, key), i);
-            pair.push_back(own.is_number() ? Json(own.get<double>()) : Json());
+            pair.push_back(limitSent(element(json::field(_record, key), i)));
             continue;
         }
         const auto parsed = parseLimit(text, temperature);
@@ -217,8 +241,12 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
         co_return;
     _closing = true;
     // Not awaited: the page closes at once, and the list learns of it through its counter.
-    if (KestilController* controller = currentController())
+    if (KestilController* controller = currentController()) {
+        const auto now = controller->pointData(_pointId);
+        if (now && now->is_object())
+            command = heldWhereUntouched(std::move(command), _record, *now);
         run(controller->operate(_pointId, std::move(command)));
+    }
     if (StateProvider* list = ksys().getProvider(keys::updateDeviceList))
         list->setValue(QVariant::fromValue(clock::now().toMSecsSinceEpoch()));
     closePage();

@@ -135,6 +135,17 @@ GroupEditPageModel {
                 }
             }
             Text {
+                objectName: "keptNote"
+                visible: page.keepsUnshown
+                x: 0.05 * parent.width
+                width: 0.9 * parent.width
+                text: Ksys.word("kept_unshown", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
+            Text {
                 x: 0.05 * parent.width
                 width: 0.9 * parent.width
                 text: Ksys.word("group_option", Ksys.wordRevision)

@@ -59,9 +59,25 @@ void GroupEditPageModel::setup()
                     break;
                 }
     }
+    QStringList heldMembers;
+    for (const Json& member : json::array(group, "mp"))
+        if (member.is_string())
+            heldMembers.append(json::text(member));
+    for (const QString& id : heldMembers)
+        if (!isCandidate(id) && !_keptMembers.contains(id))
+            _keptMembers.append(id);
     const auto target = [&](const char* key) {
         return isNew() || !json::field(group, key).is_string() ? kNone : json::text(group, key);
     };
+    // A target outside the members the page offers (a member it cannot offer included).
+    const auto outside = [&](const char* key) {
+        const QString id = target(key);
+        return id == kNone || id.isEmpty() || (heldMembers.contains(id) && isCandidate(id))
+                   ? QString()
+                   : id;
+    };
+    _heldTemp = outside("temp_targ");
+    _heldValue = outside("value_targ");
     _name = providers().add(keys::name, new TextProvider(_initialName));
     _icon = providers().add(keys::icon, new TextProvider(isNew() ? QStringLiteral("DefaultGrp.png")
                                                                  : json::text(group, "icon")));
@@ -74,6 +90,21 @@ void GroupEditPageModel::setup()
         connect(watched, &StateProvider::valueChanged, this, &GroupEditPageModel::choicesChanged);
     Q_EMIT setUpChanged();
     Q_EMIT choicesChanged();
+}
+
+bool GroupEditPageModel::isCandidate(const QString& id) const
+{
+    return std::any_of(_candidates.begin(), _candidates.end(),
+                       [&id](const Candidate& c) { return c.id == id; });
+}
+
+bool GroupEditPageModel::keepsUnshown() const
+{
+    const auto unknownChosen = [this](TextProvider* provider, const QString& held) {
+        return provider && !held.isEmpty() && provider->get() == held && !isCandidate(held);
+    };
+    return !_keptMembers.isEmpty() || unknownChosen(_tempTarg, _heldTemp) ||
+           unknownChosen(_valueTarg, _heldValue);
 }
 
 QVariantList GroupEditPageModel::candidates() const
@@ -141,6 +172,10 @@ QVariantMap GroupEditPageModel::choiceMap(const QStringList& ids) const
         for (const Candidate& c : _candidates)
             if (c.id == id)
                 map.insert(id, itemOf(c.record));
+        // A held target the app does not hold shows as its id.
+        if (!map.contains(id))
+            map.insert(id, QVariantMap{{QStringLiteral("wordkey"), id},
+                                       {QStringLiteral("icon"), KestilIcons::questionIcon}});
     }
     return map;
 }
@@ -163,7 +198,13 @@ GroupEditPageModel::Choices GroupEditPageModel::currentChoices() const
         records.push_back(_candidates[size_t(i)].record);
         ids.append(_candidates[size_t(i)].id);
     }
-    return targetChoices(records, ids);
+    Choices choices = targetChoices(records, ids);
+    // A target held outside the members stays a choice, whatever the members are.
+    if (!_heldTemp.isEmpty() && !choices.temp.contains(_heldTemp))
+        choices.temp.append(_heldTemp);
+    if (!_heldValue.isEmpty() && !choices.value.contains(_heldValue))
+        choices.value.append(_heldValue);
+    return choices;
 }
 
 QVariantMap GroupEditPageModel::valueChoices() const
@@ -186,19 +227,24 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
         memberIds.append(_candidates[size_t(i)].id);
         mp.push_back(_candidates[size_t(i)].id.toStdString());
     }
-    // A target outside the members, or none, goes as "".
-    const auto targetOf = [&memberIds](TextProvider* provider) {
+    // Members the page cannot offer stay in the group.
+    for (const QString& id : _keptMembers)
+        mp.push_back(id.toStdString());
+    // A target outside the members, or none, goes as "", but for the one the group held so.
+    const auto targetOf = [&memberIds](TextProvider* provider, const QString& held) {
         const QString id = provider ? provider->get() : QString();
-        return memberIds.contains(id) ? id : QString();
+        return memberIds.contains(id) || (!held.isEmpty() && id == held) ? id : QString();
     };
     if (name.isEmpty())
         co_return QStringLiteral("no_name");
     KestilController* controller = currentController();
     QCoro::Task<bool> request =
         !controller ? ready(false)
-        : isNew() ? controller->addGroup(name, icon, mp, targetOf(_tempTarg), targetOf(_valueTarg))
-                  : controller->modifyGroup(_groupId, name, icon, mp, targetOf(_tempTarg),
-                                            targetOf(_valueTarg));
+        : isNew()
+            ? controller->addGroup(name, icon, mp, targetOf(_tempTarg, _heldTemp),
+                                   targetOf(_valueTarg, _heldValue))
+            : controller->modifyGroup(_groupId, name, icon, mp, targetOf(_tempTarg, _heldTemp),
+                                      targetOf(_valueTarg, _heldValue));
     // Kept when the handler never runs (a fault of the app's own): a failure, not a lost answer.
     QString result = QStringLiteral("fail");
     auto handler = [&result](std::optional<bool> ok) {

@@ -30,6 +30,9 @@ class GroupEditPageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList tempOrder READ tempOrder NOTIFY choicesChanged)
     Q_PROPERTY(QVariantMap valueChoices READ valueChoices NOTIFY choicesChanged)
     Q_PROPERTY(QStringList valueOrder READ valueOrder NOTIFY choicesChanged)
+    // The group holds what the page cannot show (members or a target the app does not hold),
+    // which a save sends back as held.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY choicesChanged)
 
 public:
     explicit GroupEditPageModel(QQuickItem* parent = nullptr);
@@ -46,6 +49,7 @@ public:
     QStringList tempOrder() const;
     QVariantMap valueChoices() const;
     QStringList valueOrder() const;
+    bool keepsUnshown() const;
 
     // Registers the five providers from the group (done once, when QML has set the arguments).
     void setup();
@@ -85,12 +89,18 @@ private:
     std::vector<int> selectedPositions() const;
     Choices currentChoices() const;
     QVariantMap choiceMap(const QStringList& ids) const;
+    bool isCandidate(const QString& id) const;
 
     QString _groupId;
     bool _popOnce = false;
     bool _setUp = false;
     QString _initialName;
     std::vector<Candidate> _candidates;
+    // What the group holds outside what the page offers: members not in the point list, and
+    // targets outside the members offered (the tile may read a point outside the group).
+    QStringList _keptMembers;
+    QString _heldTemp;
+    QString _heldValue;
     TextProvider* _name = nullptr;
     TextProvider* _icon = nullptr;
     ListProvider* _selection = nullptr;

@@ -67,11 +67,11 @@ const char* const kWarmEvening = R"(["interlock", ["modify_program", {"ilk002": 
                   {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}],
     "action": [["p001", {"stat": "on", "mode": "C", "sp": 25.0, "fanstep": "L"}],
                ["p012", {"av": 40}], ["scen001", {"exec": true}]]}}]])";
-// The controller's action without a target (null) is dropped when the list is read.
+// The controller's action without a target (null), which no card shows, goes back in its place.
 const char* const kDoorOpens = R"(["interlock", ["modify_program", {"ilk001": {
     "name": "Door opens lights", "exec": false, "exec_condition": "all", "duration": 5,
     "condition": [{"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}}],
-    "action": [["p004", {"stat": "on"}], ["scen002", {"exec": true}]]}}]])";
+    "action": [[null, {"stat": "on"}], ["p004", {"stat": "on"}], ["scen002", {"exec": true}]]}}]])";
 const char* const kAway = R"(["interlock", ["modify_program", {"ilk003": {
     "name": "Away", "exec": false, "exec_condition": "3", "duration": 0,
     "condition": [{"mp": "p020", "type": "stat", "condition": "=", "value": {"fix": "off"}},
@@ -117,10 +117,25 @@ const char* const kBedroomComfortNight = R"([
     ["schedule", ["modify_program", {"prog003": {"name": "Bedroom comfort", "exec": true,
         "target": ["p013"],
         "action": {"pat003": {"exec_dow": [0, 1, 2, 3, 4, 5, 6], "exec_cal": []}}}}]]])";
-// The guard time and differentials are the ones the app always sends, whatever the
-// controller's copy holds.
+// A program another client made for a point the app does not hold and two it does, with a
+// calendar date: the page shows the first one it holds and says it keeps the rest.
+const char* const kPorchLights = R"({"name": "Porch lights", "exec": false,
+    "target": ["p404", "p004", "p011"],
+    "action": {"pat001": {"exec_dow": [1, 2, 3], "exec_cal": ["20241224"]}}})";
+const char* const kPorchLightsSaved = R"([
+    ["schedule", ["modify_pattern", {"pat001": {"name": "action",
+        "action": {"07:00": {"stat": "on"}, "22:30": {"stat": "off"}}}}]],
+    ["schedule", ["modify_program", {"prog009": {"name": "Porch lights", "exec": false,
+        "target": ["p404", "p004", "p011"],
+        "action": {"pat001": {"exec_dow": [1, 2, 3], "exec_cal": ["20241224"]}}}}]]])";
+// A group holding an air conditioner that is hidden (the test adds it): not offered, kept.
+const char* const kOfficeChangeover = R"([["changeover", ["modify", {"cog002": {"enable": false,
+    "name": "Office changeover", "guard_timer": 15, "points": ["p023", "p024", "p026"],
+    "mode": "fix", "target": "p024", "heat_override": true, "diff": 0.75, "hodiff": 2,
+    "weight": {}}}]]])";
+// The guard time and differentials, which no page edits, go back as the controller holds them.
 const char* const kHouseChangeover = R"([["changeover", ["modify", {"cog001": {"enable": true,
-    "name": "House changeover", "guard_timer": 15, "points": ["p001", "p013"], "mode": "vote",
+    "name": "House changeover", "guard_timer": 30, "points": ["p001", "p013"], "mode": "vote",
     "target": "p001", "heat_override": false, "diff": 0.75, "hodiff": 2,
     "weight": {"p001": 2, "p013": 1}}}]]])";
 // The interlock action of the air conditioner in the order of its type's attributes.
@@ -159,7 +174,7 @@ const char* const kLivingRoom = R"([
 const std::vector<StoredRecord>& storedRecords()
 {
     static const std::vector<StoredRecord> rows{
-        // A group whose tile targets are among its members (one that is not is sent as none).
+        // A group whose tile targets are among its members.
         {"group editor",
          {{"navItem_group"},
           {"groupTile_g007", "GroupContentsPage"},
@@ -172,6 +187,18 @@ const std::vector<StoredRecord>& storedRecords()
          "group",
          R"([["group", ["modify", ["g007", {"name": "Climate", "icon": "House.png",
              "mp": ["p047", "p048"], "temp_targ": "p048", "value_targ": "p047"}]]]])"},
+        // A group whose tile reads points that are not its members.
+        {"group editor, targets outside the members",
+         {{"navItem_group"},
+          {"groupTile_g001", "GroupContentsPage"},
+          {"editButton", "GroupEditPage"}},
+         {{"nameInput", "text", "Living"},
+          {"tempTarget", "faceText", "Living Temperature"},
+          {"valueTarget", "faceText", "Living CO2"}},
+         {{"saveButton", "GroupContentsPage"}},
+         "group",
+         R"([["group", ["modify", ["g001", {"name": "Living", "icon": "LivingRoom.png",
+             "mp": ["p001", "p003", "p007"], "temp_targ": "p005", "value_targ": "p006"}]]]])"},
         {"air-quality room editor",
          {{"entry_iaq_room_set", "IaqSettingsPage"}, {"room_0", "EditIaqRoomPage"}},
          {{"nameInput", "text", "Living"}, {"entry_p005/redRow", "value", "28.0°C"}},
@@ -209,6 +236,12 @@ const std::vector<StoredRecord>& storedRecords()
          {{"saveButton", "SchedulePage"}},
          "schedule",
          kBedroomComfort},
+        {"schedule editor, several targets and a date",
+         {{"entry_schedule", "SchedulePage"}, {"program_prog009", "EditSchedulePage"}},
+         {{"targetSelection", "faceText", "Porch Light"}, {"keptNote", "visible", "true"}},
+         {{"saveButton", "SchedulePage"}},
+         "schedule",
+         kPorchLightsSaved},
         {"schedule time-pattern editor",
          {{"entry_schedule", "SchedulePage"},
           {"program_prog003", "EditSchedulePage"},
@@ -223,6 +256,18 @@ const std::vector<StoredRecord>& storedRecords()
          {{"saveButton", "ChangeoverPage"}},
          "changeover",
          kHouseChangeover},
+        {"changeover editor, a hidden member",
+         {{"entry_change_over", "ChangeoverPage"}, {"program_cog002", "EditChangeoverPage"}},
+         {{"nameInput", "text", "Office changeover"}, {"keptNote", "visible", "true"}},
+         {{"saveButton", "ChangeoverPage"}},
+         "changeover",
+         kOfficeChangeover},
+        {"interlock editor, an action without a target",
+         {{"entry_interlock", "InterlockPage"}, {"program_ilk001", "EditInterlockPage"}},
+         {{"nameInput", "text", "Door opens lights"}, {"keptNote", "visible", "true"}},
+         {{"saveButton", "InterlockPage"}},
+         "interlock",
+         kDoorOpens},
         {"interlock editor",
          {{"entry_interlock", "InterlockPage"}, {"program_ilk002", "EditInterlockPage"}},
          {{"nameInput", "text", "Warm evening"}},
@@ -323,6 +368,9 @@ protected:
         ASSERT_TRUE(ir.started);
         ASSERT_TRUE(runTask(controller->loadRoomIaqData()).has_value());
         fixture.backend.interlock()["program"]["ilk009"] = Json::parse(kHallLights);
+        fixture.backend.schedule()["program"]["prog009"] = Json::parse(kPorchLights);
+        fixture.backend.changeover()["cog002"]["points"] =
+            Json::parse(R"(["p023", "p024", "p026"])");
     }
     void TearDown() override
     {

@@ -129,13 +129,15 @@ TEST(EditChangeoverPage, SavesTheWholeGroupAndReloadsTheList)
         const char* frame;
     };
     const Case cases[] = {
-        {"vote: typed weights as ints, the target at its position, the map's enable", "cog001",
+        {"vote: typed weights as ints, the target at its position, the map's enable, the guard "
+         "time the group held",
+         "cog001",
          [] {
              ksys().getProviderAs<TextProvider>("p013")->set("3");
              provider<IntProvider>("target_provider")->set(1);
          },
          R"(["changeover", ["modify", {"cog001": {"enable": true, "name": "House changeover",
-             "guard_timer": 15, "points": ["p001", "p013"], "mode": "vote", "target": "p013",
+             "guard_timer": 30, "points": ["p001", "p013"], "mode": "vote", "target": "p013",
              "heat_override": false, "diff": 0.75, "hodiff": 2,
              "weight": {"p001": 2, "p013": 3}}}]])"},
         {"fix: no weights, a target out of range is empty, heat override as set", "cog002",
@@ -158,7 +160,7 @@ TEST(EditChangeoverPage, SavesTheWholeGroupAndReloadsTheList)
         {"no members: no points and no target", "cog001",
          [] { provider<ListProvider>("selected_dev_provider")->set({}); },
          R"(["changeover", ["modify", {"cog001": {"enable": true, "name": "House changeover",
-             "guard_timer": 15, "points": [], "mode": "vote", "target": "",
+             "guard_timer": 30, "points": [], "mode": "vote", "target": "",
              "heat_override": false, "diff": 0.75, "hodiff": 2, "weight": {}}}]])"},
     };
     for (const Case& c : cases) {

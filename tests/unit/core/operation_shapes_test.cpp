@@ -82,9 +82,45 @@ TEST(OperationShapes, InterlockPayloadConvertedCopyOrUnchanged)
     EXPECT_EQ(converted["program"]["i2"]["action"], Json::object());
     EXPECT_EQ(converted["extra"], 1);
     EXPECT_TRUE(payload["program"]["i1"]["action"].is_array()) << "the input is not changed";
+    // The list the map cannot give back is kept as it came; one it can is not.
+    EXPECT_EQ(converted["program"]["i1"][heldActionPairs], payload["program"]["i1"]["action"]);
+    EXPECT_FALSE(converted["program"]["i2"].contains(heldActionPairs));
+    const Json plain = interlockProgramsWithActionMaps(
+        parse(R"({"program": {"i3": {"action": [["p1", {"stat": "on"}], ["p2", {}]]}}})"));
+    EXPECT_FALSE(plain["program"]["i3"].contains(heldActionPairs));
     // Without a "program" map the payload comes back as it is.
     for (const char* text : {R"({"other": 1})", R"({"program": [1]})", "{}"})
         EXPECT_EQ(interlockProgramsWithActionMaps(parse(text)), parse(text));
+}
+
+TEST(OperationShapes, ActionPairsAreBuiltOnTheListTheControllerHolds)
+{
+    const char* held = R"([[null, {"stat": "on"}], ["p4", {"stat": "on"}], "junk",
+                           ["p1", {"stat": "on"}], ["p4", {"stat": "off"}], ["scen2", {"exec": true}]])";
+    const struct
+    {
+        const char* label;
+        const char* held;
+        const char* actions;
+        const char* sent;
+    } cases[] = {
+        {"untouched: every pair as held", held,
+         R"({"p4": {"stat": "off"}, "p1": {"stat": "on"}, "scen2": {"exec": true}})", held},
+        {"a target changed goes once, where it first stood", held,
+         R"({"p4": {"stat": "on", "mode": "C"}, "p1": {"stat": "on"}, "scen2": {"exec": true}})",
+         R"([[null, {"stat": "on"}], ["p4", {"stat": "on", "mode": "C"}], "junk",
+             ["p1", {"stat": "on"}], ["scen2", {"exec": true}]])"},
+        {"a target removed goes, a new one follows at the end", held,
+         R"({"p4": {"stat": "off"}, "scen2": {"exec": true}, "p9": {"stat": "on"}})",
+         R"([[null, {"stat": "on"}], ["p4", {"stat": "on"}], "junk", ["p4", {"stat": "off"}],
+             ["scen2", {"exec": true}], ["p9", {"stat": "on"}]])"},
+        {"nothing held: the map as pairs", "null", R"({"p1": {"stat": "on"}})",
+         R"([["p1", {"stat": "on"}]])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(actionPairsOver(parse(c.held), parse(c.actions)), parse(c.sent));
+    }
 }
 
 TEST(OperationShapes, TrendGridHasTwelveSlotsForAnHourAndTakesRowsByStamp)

@@ -128,6 +128,22 @@ TEST_F(ProgramsOverChannel, SendsOneFrameAndReadsTheReply)
                                                                          {"hodiff", 2},
                                                                          {"weight", weight}}}}})}),
          Json(true)},
+        {"changeover changed over the group held: its guard time, differentials and other "
+         "members go back as held",
+         [&](ProgramOperations& p) {
+             return resultOf(p.modifyChangeOverProgram(
+                 QStringLiteral("c1"), QStringLiteral("Hall"), false, QStringLiteral("fix"),
+                 Json::array({"p1"}), Json("p1"), true, Json::object(),
+                 Json::parse(R"({"enable": true, "name": "Old", "guard_timer": 30,
+                     "points": ["p1", "p2"], "mode": "vote", "target": "p2", "diff": 1.5,
+                     "hodiff": "x", "weight": {"p1": 1}, "season": "winter"})")));
+         },
+         Json::parse(R"(["changeover", ["modify", {"result": "OK"}]])"),
+         Json::parse(R"(["changeover", ["modify", {"c1": {"enable": false, "name": "Hall",
+             "guard_timer": 30, "points": ["p1"], "mode": "fix", "target": "p1",
+             "heat_override": true, "diff": 1.5, "hodiff": 2, "weight": {},
+             "season": "winter"}}]])"),
+         Json(true)},
         {"refused with NG",
          [](ProgramOperations& p) {
              return resultOf(p.enableInterlockProgram(QStringLiteral("i1"), false));

@@ -665,11 +665,12 @@ TEST(GroupEditPage, SendsMembersInListOrderAndDropsTargetsOutside)
     page.setGroupId(QStringLiteral("g001"));
     page.setup();
     const QStringList ids = live.controller->pointIdList();
-    // Members chosen out of order; the temperature target is not among them.
+    // Members chosen out of order; the temperature target is not among them (nor the one the
+    // group held outside them).
     ksys()
         .getProviderAs<ListProvider>("selection")
         ->set({ids.indexOf("p007"), ids.indexOf("p001")});
-    ksys().getProviderAs<TextProvider>("temp_targ")->set("p005");
+    ksys().getProviderAs<TextProvider>("temp_targ")->set("p048");
     ksys().getProviderAs<TextProvider>("value_targ")->set("none");
     const size_t from = live.fixture.fake.receivedFrames().size();
     EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "OK");

@@ -1,0 +1,270 @@
+// Every editor saving a record that holds more than the editor shows (a record made by another
+// client), against the fake controller: the save changes only what the person changed, and
+// sends the rest back as the controller holds it; the editor says that it keeps what it cannot
+// show.
+#include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/edit_schedule_page_model.h"
+#include "KestilWidget/automation/schedule_page_model.h"
+#include "KestilWidget/devices/edit_device_page_model.h"
+#include "KestilWidget/home/group_edit_page_model.h"
+#include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
+#include "tests/unit/automation/program_pages.h"
+#include "tests/unit/system/live_system.h"
+
+using namespace kestil;
+using namespace kestil::test;
+
+namespace {
+
+// An editor opened on the stack as its list or menu opens it, and what the row does with it.
+struct Opened
+{
+    Opened() = default;
+    Opened(Opened&&) = default;
+    // The editor goes before the list it was opened over.
+    ~Opened()
+    {
+        while (!pages.empty())
+            pages.pop_back();
+    }
+    std::vector<std::unique_ptr<QObject>> pages;
+    QObject* editor = nullptr;
+    std::function<QCoro::Task<void>()> save;
+};
+
+template <typename Page> Page* push(Opened& opened, const char* route)
+{
+    Navigator::instance().push(QString::fromLatin1(route));
+    auto page = std::make_unique<Page>();
+    Page* made = page.get();
+    attachToTop(made);
+    opened.pages.push_back(std::move(page));
+    return made;
+}
+
+Opened groupEditor(const char* id)
+{
+    Opened opened;
+    Navigator::instance().push(QStringLiteral("GroupContentsPage"));
+    auto* page = push<GroupEditPageModel>(opened, "GroupEditPage");
+    page->setGroupId(QString::fromLatin1(id));
+    page->setPopOnce(true);
+    page->setup();
+    opened.editor = page;
+    opened.save = [page] { return page->saveTask(); };
+    return opened;
+}
+
+Opened scheduleEditor(const char* id)
+{
+    Opened opened;
+    auto list = std::make_unique<SchedulePageModel>();
+    SchedulePageModel* held = list.get();
+    EXPECT_TRUE(waitUntil([&] { return held->listState() == "loaded"; }));
+    Navigator::instance().push(QStringLiteral("SchedulePage"));
+    opened.pages.push_back(std::move(list));
+    auto* page = push<EditSchedulePageModel>(opened, "EditSchedulePage");
+    page->setSettings(held->held());
+    page->setReloadTick(held->reload());
+    page->setProgramId(QString::fromLatin1(id));
+    page->setup();
+    opened.editor = page;
+    opened.save = [page] { return page->saveTask(); };
+    return opened;
+}
+
+// The changeover (0) or interlock (1) editor over its list's answer.
+Opened programEditor(size_t kind, const char* id)
+{
+    Opened opened;
+    auto list = programEditors()[kind].makeList();
+    EXPECT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
+    auto page = openProgramEditor(programEditors()[kind], *list, QString::fromLatin1(id));
+    opened.editor = page.get();
+    opened.save = [page = page.get()] { return page->saveTask(); };
+    opened.pages.push_back(std::move(list));
+    opened.pages.push_back(std::move(page));
+    return opened;
+}
+
+Opened deviceEditor(const char* id)
+{
+    Opened opened;
+    Navigator::instance().push(Routes::deviceSettingPage);
+    auto* page = push<EditDevicePageModel>(opened, "EditDevicePage");
+    page->setPointId(QString::fromLatin1(id));
+    page->setup();
+    opened.editor = page;
+    opened.save = [page] { return page->saveTask(); };
+    return opened;
+}
+
+void setText(const QString& key, const char* text)
+{
+    ksys().getProviderAs<TextProvider>(key)->set(QString::fromUtf8(text));
+}
+
+} // namespace
+
+TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
+{
+    struct Case
+    {
+        const char* label;
+        // The records another client made, before the login.
+        std::function<void(ControllerFixture&)> prepare;
+        std::function<Opened()> open;
+        // What the person changes on the open page (the live system at hand).
+        std::function<void(LiveSystem&)> edit;
+        const char* command;
+        // The change frames the save sends, in order.
+        const char* sent;
+        bool keepsUnshown;
+    };
+    const Case cases[] = {
+        {"group: a rename keeps the targets outside the members and a member not listed",
+         [](ControllerFixture& f) {
+             f.backend.groups()["g001"]["mp"] = Json::parse(R"(["p001", "p404", "p003", "p007"])");
+         },
+         [] { return groupEditor("g001"); }, [](LiveSystem&) { setText(keys::name, "Lounge"); },
+         "group",
+         R"([["group", ["modify", ["g001", {"name": "Lounge", "icon": "LivingRoom.png",
+             "mp": ["p001", "p003", "p007", "p404"], "temp_targ": "p005",
+             "value_targ": "p006"}]]]])",
+         true},
+        {"schedule: the other targets, the one not held, the dates and the other patterns",
+         [](ControllerFixture& f) {
+             f.backend.schedule()["program"]["prog009"] = Json::parse(
+                 R"({"name": "Night lamp", "exec": true, "target": ["p404", "p004", "p011"],
+                     "action": {"pat001": {"exec_dow": [1, 2], "exec_cal": ["20241224"]},
+                                "pat002": {"exec_dow": [0], "exec_cal": []}}})");
+         },
+         [] { return scheduleEditor("prog009"); },
+         [](LiveSystem&) {
+             // The target shown is the one the app holds.
+             EXPECT_EQ(ksys().getProviderAs<TextProvider>(keys::sched::dev_provider)->get(),
+                       "p004");
+             setText(keys::name_provider, "Porch lamp");
+         },
+         "schedule",
+         R"([["schedule", ["modify_pattern", {"pat001": {"name": "action",
+                 "action": {"07:00": {"stat": "on"}, "22:30": {"stat": "off"}}}}]],
+             ["schedule", ["modify_program", {"prog009": {"name": "Porch lamp", "exec": true,
+                 "target": ["p404", "p004", "p011"],
+                 "action": {"pat001": {"exec_dow": [1, 2], "exec_cal": ["20241224"]},
+                            "pat002": {"exec_dow": [0], "exec_cal": []}}}}]]])",
+         true},
+        {"schedule: another target replaces only the one shown",
+         [](ControllerFixture& f) {
+             f.backend.schedule()["program"]["prog009"] = Json::parse(
+                 R"({"name": "Night lamp", "exec": false, "target": ["p404", "p004", "p011"],
+                     "action": {"pat002": {"exec_dow": [0], "exec_cal": ["20241231"]}}})");
+         },
+         [] { return scheduleEditor("prog009"); },
+         [](LiveSystem&) {
+             setText(keys::sched::dev_provider, "p011");
+             ksys().getProviderAs<ListProvider>(keys::sched::dow_provider)->set({5, 6});
+         },
+         "schedule",
+         R"([["schedule", ["modify_pattern", {"pat002": {"name": "action",
+                 "action": {"20:00": {"exec": true}}}}]],
+             ["schedule", ["modify_program", {"prog009": {"name": "Night lamp", "exec": false,
+                 "target": ["p404", "p011"],
+                 "action": {"pat002": {"exec_dow": [5, 6], "exec_cal": ["20241231"]}}}}]]])",
+         true},
+        {"changeover: the guard time, the differentials, a hidden member and a member not held",
+         [](ControllerFixture& f) {
+             Json& group = f.backend.changeover()["cog001"];
+             group["points"] = Json::parse(R"(["p001", "p026", "p013", "p404"])");
+             group["weight"] = Json::parse(R"({"p001": 2, "p013": 1, "p026": 3})");
+             group["diff"] = 1.5;
+             group["hodiff"] = 3;
+             group["season"] = "winter";
+         },
+         [] { return programEditor(0, "cog001"); },
+         [](LiveSystem&) { setText(QStringLiteral("name_provider"), "Whole house"); }, "changeover",
+         R"([["changeover", ["modify", {"cog001": {"enable": true, "name": "Whole house",
+             "guard_timer": 30, "points": ["p001", "p013", "p026", "p404"], "mode": "vote",
+             "target": "p001", "heat_override": false, "diff": 1.5, "hodiff": 3,
+             "weight": {"p001": 2, "p013": 1, "p026": 3}, "season": "winter"}}]]])",
+         true},
+        {"changeover: a target that is no member",
+         [](ControllerFixture& f) { f.backend.changeover()["cog002"]["target"] = "p025"; },
+         [] { return programEditor(0, "cog002"); },
+         [](LiveSystem&) { setText(QStringLiteral("name_provider"), "Office"); }, "changeover",
+         R"([["changeover", ["modify", {"cog002": {"enable": false, "name": "Office",
+             "guard_timer": 15, "points": ["p023", "p024"], "mode": "fix", "target": "p025",
+             "heat_override": true, "diff": 0.75, "hodiff": 2, "weight": {}}}]]])",
+         true},
+        {"interlock: an action without a target stays in its place",
+         {},
+         [] { return programEditor(1, "ilk001"); },
+         [](LiveSystem&) { setText(QStringLiteral("prog_name"), "Door"); },
+         "interlock",
+         R"([["interlock", ["modify_program", {"ilk001": {"name": "Door", "exec": false,
+             "exec_condition": "all", "duration": 5,
+             "condition": [{"mp": "p007", "type": "stat", "condition": "=", "value": {"fix": "on"}}],
+             "action": [[null, {"stat": "on"}], ["p004", {"stat": "on"}],
+                        ["scen002", {"exec": true}]]}}]]])",
+         true},
+        {"interlock: a target named twice, one of its actions changed",
+         [](ControllerFixture& f) {
+             f.backend.interlock()["program"]["ilk004"]["action"] = Json::parse(
+                 R"([["p002", {"stat": "on"}], [null, {"stat": "off"}], ["p004", {"stat": "on"}],
+                     ["p002", {"stat": "on", "vmode": "HX"}]])");
+         },
+         [] { return programEditor(1, "ilk004"); },
+         [](LiveSystem&) {
+             Json actions = ksys().getProviderAs<JsonProvider>("actions")->get();
+             actions["p004"] = Json::parse(R"({"stat": "off"})");
+             ksys().getProviderAs<JsonProvider>("actions")->set(actions);
+         },
+         "interlock",
+         R"([["interlock", ["modify_program", {"ilk004": {"name": "Ventilation boost",
+             "exec": true, "exec_condition": "all", "duration": 30,
+             "condition": [{"mp": "p002", "type": "mode", "condition": "=", "value": {"fix": "HX"}},
+                           {"mp": "p021", "type": "stat", "condition": "=", "value": {"fix": "2"}},
+                           {"mp": "p019", "type": "stat", "condition": "!=", "value": {"fix": "on"}}],
+             "action": [["p002", {"stat": "on"}], [null, {"stat": "off"}], ["p004", {"stat": "off"}],
+                        ["p002", {"stat": "on", "vmode": "HX"}]]}}]]])",
+         true},
+        {"device settings: a name and a limit changed elsewhere while the page was open",
+         {},
+         [] { return deviceEditor("p001"); },
+         [](LiveSystem& live) {
+             live.fixture.backend.push(
+                 Json::parse(R"(["cos", {"p001": {"name": "Porch AC", "temp_limit": [17, 30]}}])"));
+             EXPECT_TRUE(waitUntil([&] {
+                 return json::text(live.controller->pointData("p001"), "name") == "Porch AC";
+             }));
+             // The person's own change is sent as typed.
+             setText(keys::temp_limit_u, "29");
+         },
+         "op",
+         R"([["op", {"p001": {"name": "Porch AC", "icon": "AC1.png", "notify": true,
+             "temp_limit_valid": true, "temp_limit": [17.0, 29.0]}}]])",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LiveSystem live(QStringLiteral("admin"), QStringLiteral("kestil-admin"), c.prepare);
+        ASSERT_TRUE(live.loggedIn);
+        ScriptedUiHost ui;
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        Opened opened = c.open();
+        ASSERT_NE(opened.editor, nullptr);
+        c.edit(live);
+        EXPECT_EQ(opened.editor->property("keepsUnshown").toBool(), c.keepsUnshown);
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(runTask(opened.save()));
+        ASSERT_TRUE(waitUntil([&] { return !live.framesOf(c.command, from).empty(); }));
+        Json sent = Json::array();
+        for (const Json& frame : live.framesOf(c.command, from))
+            if (!frame[1].is_array() ||
+                (frame[1][0] != "get_program" && frame[1][0] != "get_groups"))
+                sent.push_back(frame);
+        EXPECT_EQ(sent, Json::parse(c.sent)) << sent.dump();
+        EXPECT_TRUE(ui.dialogs.empty());
+    }
+}
