@@ -7,7 +7,6 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace kestil {
@@ -70,15 +69,12 @@ QString EditDevicePageModel::limitText(const Json& value, bool temperature)
 
 std::optional<Json> EditDevicePageModel::parseLimit(const QString& text, bool temperature)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return Json();
-    // At least one digit, the point the only separator: no exponent, no "inf" or "nan".
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (!number.match(trimmed).hasMatch())
+    const std::optional<double> value = ksys().typedNumber(text);
+    if (!value)
         return std::nullopt;
-    const double value = trimmed.toDouble();
-    return Json(temperature ? ksys().tempRevConvert(value) : value);
+    return Json(temperature ? ksys().tempRevConvert(*value) : *value);
 }
 
 void EditDevicePageModel::setup()

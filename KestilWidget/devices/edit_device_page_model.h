@@ -64,8 +64,9 @@ public:
     // (and then always as a real) when `temperature`; else an integer as such and a real in its
     // shortest form, with ".0" when whole.
     static QString limitText(const Json& value, bool temperature);
-    // A limit field's text back as the value to send: null for an empty text, a real, converted
-    // to Celsius when `temperature`; nullopt for a text that is no plain decimal number.
+    // A limit field's text back as the value to send: null for an empty (or blank) text, a real,
+    // converted to Celsius when `temperature`; nullopt for a text that is no number as every
+    // number box reads them (GlobalAccess::typedNumber).
     static std::optional<Json> parseLimit(const QString& text, bool temperature);
 
 Q_SIGNALS:
