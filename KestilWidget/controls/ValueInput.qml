@@ -4,7 +4,8 @@ import Kestil.Shell
 // A small right-aligned box (25 high) for numbers and short values in list rows: starts from the
 // value of the text provider found under `providerKey` (again whenever another provider takes
 // the key) and writes every edit there (nothing when there is none, where the box keeps its own
-// text).
+// text). A `readOnly` box, like a read-only text field, takes no typing and no Tab stop and lies
+// in the disable colour; its text can still be selected.
 Item {
     id: box
     property string providerKey
@@ -12,6 +13,7 @@ Item {
     property real boxWidth: 60
     property string keyboardType: "text"
     property int length: 30
+    property bool readOnly: false
     readonly property alias text: input.text
     readonly property alias input: input
 
@@ -33,10 +35,12 @@ Item {
     }
 
     Rectangle {
+        id: face
         anchors.fill: parent
-        color: KestilColors.inputArea
+        color: box.readOnly ? KestilColors.disable : KestilColors.inputArea
         border.width: 1
-        border.color: input.activeFocus && input.enabled ? KestilColors.active : KestilColors.inputArea
+        border.color: input.activeFocus && input.enabled && !box.readOnly ? KestilColors.active
+                                                                          : face.color
         radius: 4
     }
     TextInput {
@@ -53,9 +57,10 @@ Item {
         selectedTextColor: KestilColors.white
         selectByMouse: true
         maximumLength: box.length
+        readOnly: box.readOnly
         inputMethodHints: box.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
                         : box.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
-        activeFocusOnTab: true
+        activeFocusOnTab: !box.readOnly
         onTextEdited: if (box.provider) box.provider.value = text
     }
     // The ring every control that takes the keys shows, around the box.

@@ -622,6 +622,17 @@ TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
             return editor ? openedBy(editor, opener, "EditInterlockConditionPage") : nullptr;
         };
     };
+    // A value point whose record holds no limits: its limit fields keep nothing a save sends.
+    const auto pressureSettings = [this]() -> QQuickItem* {
+        QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+        QQuickItem* row = nullptr;
+        return list && waitUntil([&] {
+                   return (row = findItem(list, "device_p047")) != nullptr;
+               }) && test::scrollTo(window, findItem(list, "deviceList"), row) &&
+                       test::tap(window, row) && onPage("EditDevicePage")
+                   ? screen.currentPage()
+                   : nullptr;
+    };
     const auto storedAction = [this, interlock]() -> QQuickItem* {
         QQuickItem* editor = onTab(interlock(), "action");
         return editor ? openedBy(editor, "action_p004", "EditInterlockActionPage") : nullptr;
@@ -650,6 +661,10 @@ TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
          [this] { return userEditor(); },
          {"nameInput"},
          {"passwdInput"}},
+        {"device settings, a value point without limits",
+         pressureSettings,
+         {"upperLimit", "lowerLimit"},
+         {"nameInput", "unitInput"}},
     };
     int shot = 0;
     for (const Case& c : cases) {
