@@ -4,7 +4,8 @@ import Kestil.Controls
 
 // The general one-line text field in a card: starts from `initialText`, takes at most `length`
 // characters (longer pastes are cut), writes every edit to the text provider found under
-// `providerKey` (nothing when there is none) and, with `counterText`, shows "count/length".
+// `providerKey` (nothing when there is none), shows what the provider is given from elsewhere
+// and, with `counterText`, shows "count/length".
 // A view given as the child sits at the right end. A `readOnly` field lies flat in the disable
 // colour and takes no Tab stop; its text can still be selected.
 Item {
@@ -54,6 +55,18 @@ Item {
     onInitialTextChanged: {
         input.text = initialText
         input.cursorPosition = input.text.length
+    }
+    // Its own edits are in the provider already; anything else put there is what the field holds
+    // now.
+    Connections {
+        target: field.provider
+        function onValueChanged() {
+            const value = field.provider.value
+            if (value === undefined || value === null || String(value) === input.text)
+                return
+            input.text = String(value)
+            input.cursorPosition = input.text.length
+        }
     }
 
     PartsFrame {
