@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 
 namespace kestil {
@@ -118,6 +119,16 @@ QString GlobalAccess::locale() const
         if (code == lang)
             return name;
     return QStringLiteral("en_GB");
+}
+
+std::optional<double> GlobalAccess::typedNumber(const QString& text) const
+{
+    const QString lang = _stringTable.lang();
+    bool comma = false;
+    for (const auto& [code, name] : locales())
+        if (code == lang)
+            comma = QLocale(name).decimalPoint() == QLatin1String(",");
+    return parseDecimal(text, comma);
 }
 
 QString GlobalAccess::formatDate(const QDateTime& dateTime, const QString& pattern) const

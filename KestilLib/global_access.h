@@ -106,6 +106,9 @@ public:
     QCoro::Task<bool> setLang(QString code);
     QCoro::Task<bool> setTempUnit(QString unit);
     Q_INVOKABLE QString formatDate(const QDateTime& dateTime, const QString& pattern) const;
+    // A number typed into a number box, by the one rule of them all (parseDecimal): a comma may
+    // stand for the point where the words' language writes its decimals so.
+    std::optional<double> typedNumber(const QString& text) const;
 
     // Temperatures: Celsius on the wire, the saved unit on screen.
     Q_INVOKABLE QString tempUnit() const { return _localSettings->tempUnit(); }

@@ -105,6 +105,10 @@ public:
     {
         return _points.operate(std::move(pointId), std::move(command));
     }
+    QCoro::Task<bool> saveAttributes(QString pointId, Json command)
+    {
+        return _points.saveAttributes(std::move(pointId), std::move(command));
+    }
     QCoro::Task<bool> updateGroup() { return _points.updateGroup(); }
     QCoro::Task<bool> groupOperate(QString groupId, Json command)
     {

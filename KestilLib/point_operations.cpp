@@ -43,6 +43,20 @@ QCoro::Task<bool> PointOperations::operate(QString pointId, Json command)
     co_return co_await _api._sendCommand(std::move(frame));
 }
 
+QCoro::Task<bool> PointOperations::saveAttributes(QString pointId, Json command)
+{
+    const std::string id = pointId.toStdString();
+    Json points = Json::object();
+    points[id] = command;
+    Json frame = Json::array({"op", std::move(points)});
+    QPointer<ApiImpl> alive(&_api);
+    const bool ok = co_await _api._sendCommand(std::move(frame));
+    if (ok && alive)
+        if (PointStatus* point = _api.pointMap().find(id))
+            point->updateAttr(command);
+    co_return ok;
+}
+
 QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 {
     GroupStatus* group = _api.findGroup(groupId);

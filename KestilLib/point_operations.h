@@ -19,6 +19,9 @@ public:
 
     // Writes the non-status values into the record, then sends ["op", {id: command}].
     QCoro::Task<bool> operate(QString pointId, Json command);
+    // A point's own attributes (its name, icon, unit, limits) sent as one "op": the record takes
+    // them only once the controller did, so nothing shows them as kept before.
+    QCoro::Task<bool> saveAttributes(QString pointId, Json command);
     // Starts one "op" per member without waiting for the replies.
     QCoro::Task<bool> groupOperate(QString groupId, Json command);
 

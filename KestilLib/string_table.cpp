@@ -154,13 +154,17 @@ double roundToDecimals(double x, int decimals)
     return decimalText(x, decimals).toDouble();
 }
 
-std::optional<double> parseDecimal(const QString& text)
+std::optional<double> parseDecimal(const QString& text, bool decimalComma)
 {
-    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    if (!form.match(text).hasMatch())
+    // Blanks around the number are unseen in a right-aligned box: they are no part of it.
+    QString number = text.trimmed();
+    if (decimalComma)
+        number.replace(u',', u'.');
+    static const QRegularExpression form(QStringLiteral(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)$)"));
+    if (!form.match(number).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -47,8 +47,10 @@ private:
 QString decimalText(double x, int decimals);
 // decimalText read back as a number.
 double roundToDecimals(double x, int decimals);
-// A decimal typed by the user, read in the C locale: an optional sign, digits, and optionally a
-// point with digits ("26", "-3.5"); anything else ("26,5", "abc", "nan", "1e3") is no number.
-std::optional<double> parseDecimal(const QString& text);
+// A decimal typed by the user: an optional sign and digits with at most one point among or
+// around them ("26", "-3.5", ".5", "26."), blanks around it ignored; with `decimalComma` a comma
+// may stand for the point ("26,5"). Anything else ("abc", "nan", "1e3", "1,000.5", "") is no
+// number.
+std::optional<double> parseDecimal(const QString& text, bool decimalComma = false);
 
 } // namespace kestil

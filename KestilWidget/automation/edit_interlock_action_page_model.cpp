@@ -145,6 +145,8 @@ QString EditInterlockActionPageModel::writeEntry()
     const QString chosen = target();
     if (chosen == kNone || chosen.isEmpty() || !_screen)
         return QStringLiteral("no_target");
+    if (const QString refusal = _screen->refusal(ksys()); !refusal.isEmpty())
+        return refusal;
     // An existing target keeps its place in the map; a new one comes last.
     Json map = actionMap();
     map[chosen.toStdString()] = _screen->getActions(ksys());

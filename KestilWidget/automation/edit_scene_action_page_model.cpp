@@ -5,6 +5,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/scene_edit_page_model.h"
 #include "KestilWidget/operation/operation_screen.h"
+#include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
@@ -114,9 +115,24 @@ void EditSceneActionPageModel::chooseTarget()
 
 void EditSceneActionPageModel::done()
 {
+    run(doneTask());
+}
+
+QCoro::Task<void> EditSceneActionPageModel::doneTask()
+{
     // Once leaving, the command editor's keys are gone: a second "done" would store nothing.
-    if (busy() || _targetId.isEmpty())
-        return;
+    if (busy() || asking() || _targetId.isEmpty())
+        co_return;
+    // A value that cannot be sent is no action: the page stays with it and says so.
+    if (const QString refusal = _screen ? _screen->refusal(ksys()) : QString();
+        !refusal.isEmpty()) {
+        QPointer<EditSceneActionPageModel> self(this);
+        setAsking(true);
+        co_await ConfDialog::error(this, refusal);
+        if (self)
+            setAsking(false);
+        co_return;
+    }
     // The scene editor's actions as registered now.
     if (auto* sceneData = ksys().getProviderAs<JsonProvider>(keys::sceneData)) {
         Json map = _actions;

@@ -8,6 +8,7 @@
 #include "KestilWidget/operation/operation_screen.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QSet>
 #include <QVariantList>
@@ -49,8 +50,10 @@ public:
 
     // Registers "dev_sel" and makes the command editor; done once the arguments are set.
     void setup();
-    // Stores the editor's commands under the target, then closes.
+    // Stores the editor's commands under the target, then closes; a value that cannot be sent
+    // keeps the page with the word of why.
     Q_INVOKABLE void done();
+    QCoro::Task<void> doneTask();
     // The back arrow and the back keys: the scene editor's map stays as it was.
     Q_INVOKABLE void back();
     // Removes "dev_sel" and the command editor's keys.

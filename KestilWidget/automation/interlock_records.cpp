@@ -1,7 +1,7 @@
 #include "KestilWidget/automation/interlock_records.h"
 
+#include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
-#include "KestilLib/string_table.h"
 #include "KestilWidget/shell/kestil_icons.h"
 #include "KestilWidget/shell/kestil_screen.h"
 
@@ -166,7 +166,7 @@ Json createNewCondition(const ConditionInput& input)
     const std::string op = comparison ? (input.first ? ">" : "<") : (input.first ? "=" : "!=");
     Json fix;
     if (comparison) {
-        const auto number = parseDecimal(input.value);
+        const auto number = ksys().typedNumber(input.value);
         if (!number)
             return Json::object();
         fix = input.toStored(*number);

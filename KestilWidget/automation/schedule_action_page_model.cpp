@@ -70,8 +70,22 @@ Json ScheduleActionPageModel::workingMap() const
 
 void ScheduleActionPageModel::done()
 {
-    if (busy() || !_setUp)
-        return;
+    run(doneTask());
+}
+
+QCoro::Task<void> ScheduleActionPageModel::doneTask()
+{
+    if (busy() || asking() || !_setUp)
+        co_return;
+    // A value that cannot be sent is no command: the page stays with it and says so.
+    if (const QString refusal = _editor->refusal(ksys()); !refusal.isEmpty()) {
+        QPointer<ScheduleActionPageModel> self(this);
+        setAsking(true);
+        co_await ConfDialog::error(this, refusal);
+        if (self)
+            setAsking(false);
+        co_return;
+    }
     const std::string time = _timeProvider->get().toStdString();
     const Json commands = _editor->getActions(ksys());
     Json working = workingMap();

@@ -46,7 +46,10 @@ public:
     // The schedule editor's pattern without this page's own time.
     Json workingMap() const;
 
+    // Writes the time's commands into the pattern and closes; a value that cannot be sent keeps
+    // the page with the word of why.
     Q_INVOKABLE void done();
+    QCoro::Task<void> doneTask();
     Q_INVOKABLE void remove();
     Q_INVOKABLE void back();
     QCoro::Task<void> removeTask();

@@ -4,8 +4,9 @@ import Kestil.Controls
 
 // The password field in a card: starts from `initValue` with the caret at its end, takes at most
 // 30 characters, writes every edit to the text provider found under `providerKey` (nothing when
-// there is none). The eye button at the right shows or hides the characters; the field starts
-// hidden again whenever the control is made anew.
+// there is none) and shows what the provider is given from elsewhere (another controller's saved
+// login), hidden again. The eye button at the right shows or hides the characters; the field
+// starts hidden again whenever the control is made anew.
 Item {
     id: field
     property string providerKey
@@ -40,6 +41,19 @@ Item {
     Component.onCompleted: {
         input.text = initValue
         input.cursorPosition = input.text.length
+    }
+    // Its own edits are in the provider already; anything else put there is what the field holds
+    // now, and a password shown by the eye is not shown on for another one.
+    Connections {
+        target: field.provider
+        function onValueChanged() {
+            const value = field.provider.value
+            if (value === undefined || value === null || String(value) === input.text)
+                return
+            obscure.value = true
+            input.text = String(value)
+            input.cursorPosition = input.text.length
+        }
     }
 
     PartsFrame {

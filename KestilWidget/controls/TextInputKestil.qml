@@ -5,7 +5,8 @@ import Kestil.Controls
 // The general one-line text field in a card: starts from `initialText` whole, takes at most
 // `length` characters as a person counts them (a character that does not fit is refused whole,
 // longer pastes are cut), writes every edit to the text provider found under `providerKey`
-// (nothing when there is none) and, with `counterText`, shows "count/length". A stored text
+// (nothing when there is none), shows what the provider is given from elsewhere and, with
+// `counterText`, shows "count/length". A stored text
 // longer than `length` shows whole, its count over the limit in the alert colour, and takes no
 // more until it is short enough. A view given as the child sits at the right end. A `readOnly`
 // field is drawn fixed and takes no Tab stop; its text can still be selected.
@@ -58,6 +59,18 @@ Item {
     onInitialTextChanged: {
         input.text = initialText
         input.cursorPosition = input.text.length
+    }
+    // Its own edits are in the provider already; anything else put there is what the field holds
+    // now.
+    Connections {
+        target: field.provider
+        function onValueChanged() {
+            const value = field.provider.value
+            if (value === undefined || value === null || String(value) === input.text)
+                return
+            input.text = String(value)
+            input.cursorPosition = input.text.length
+        }
     }
 
     PartsFrame {

@@ -4,7 +4,8 @@ import Kestil.Shell
 import Kestil.Controls
 import Kestil.Devices
 
-// One point's name, icon, notifications, unit and limits; "save" sends them, back sends nothing.
+// One point's name, icon, notifications, unit and limits; "save" sends them, back sends nothing. A
+// field whose key the point's record lacks is fixed: a save carries nothing of it.
 EditDevicePageModel {
     id: page
 
@@ -20,6 +21,8 @@ EditDevicePageModel {
         id: titleBar
         title: "edit_device"
         showSave: true
+        backEnabled: !page.busy
+        saveEnabled: !page.busy
         onBackClicked: page.back()
         onSaveClicked: page._saveSettings()
     }
@@ -128,7 +131,7 @@ EditDevicePageModel {
             SettingRow {
                 visible: page.showUnit
                 title: "unit"
-                ValueInput { objectName: "unitInput"; providerKey: "unit"; boxWidth: 60 }
+                ValueInput { objectName: "unitInput"; providerKey: "unit"; boxWidth: 60; readOnly: !page.unitHeld }
             }
             SettingRow {
                 visible: page.showLimits
@@ -138,12 +141,12 @@ EditDevicePageModel {
             SettingRow {
                 visible: page.showLimits
                 title: "up_lim"
-                ValueInput { objectName: "upperLimit"; providerKey: "limit_u"; boxWidth: 60; keyboardType: "number" }
+                ValueInput { objectName: "upperLimit"; providerKey: "limit_u"; boxWidth: 60; keyboardType: "number"; readOnly: !page.limitsHeld }
             }
             SettingRow {
                 visible: page.showLimits
                 title: "low_lim"
-                ValueInput { objectName: "lowerLimit"; providerKey: "limit_l"; boxWidth: 60; keyboardType: "number" }
+                ValueInput { objectName: "lowerLimit"; providerKey: "limit_l"; boxWidth: 60; keyboardType: "number"; readOnly: !page.limitsHeld }
             }
             SettingRow {
                 visible: page.showTempLimits
@@ -153,12 +156,12 @@ EditDevicePageModel {
             SettingRow {
                 visible: page.showTempLimits
                 title: "rt_ulim"
-                ValueInput { objectName: "upperTempLimit"; providerKey: "temp_limit_u"; boxWidth: 60; keyboardType: "number" }
+                ValueInput { objectName: "upperTempLimit"; providerKey: "temp_limit_u"; boxWidth: 60; keyboardType: "number"; readOnly: !page.tempLimitsHeld }
             }
             SettingRow {
                 visible: page.showTempLimits
                 title: "rt_llim"
-                ValueInput { objectName: "lowerTempLimit"; providerKey: "temp_limit_l"; boxWidth: 60; keyboardType: "number" }
+                ValueInput { objectName: "lowerTempLimit"; providerKey: "temp_limit_l"; boxWidth: 60; keyboardType: "number"; readOnly: !page.tempLimitsHeld }
             }
         }
     }

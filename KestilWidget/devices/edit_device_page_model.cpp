@@ -1,5 +1,6 @@
 #include "KestilWidget/devices/edit_device_page_model.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_controller.h"
@@ -7,7 +8,6 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace kestil {
@@ -95,15 +95,12 @@ QString EditDevicePageModel::limitText(const Json& value, bool temperature)
 
 std::optional<Json> EditDevicePageModel::parseLimit(const QString& text, bool temperature)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return Json();
-    // At least one digit, the point the only separator: no exponent, no "inf" or "nan".
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (!number.match(trimmed).hasMatch())
+    const std::optional<double> value = ksys().typedNumber(text);
+    if (!value)
         return std::nullopt;
-    const double value = trimmed.toDouble();
-    return Json(temperature ? ksys().tempRevConvert(value) : value);
+    return Json(temperature ? ksys().tempRevConvert(*value) : *value);
 }
 
 void EditDevicePageModel::setup()
@@ -202,7 +199,7 @@ void EditDevicePageModel::_saveSettings()
 
 QCoro::Task<void> EditDevicePageModel::saveTask()
 {
-    if (_closing || !_setUp)
+    if (busy() || !_setUp)
         co_return;
     QPointer<EditDevicePageModel> self(this);
     Json command = Json::object();
@@ -237,26 +234,50 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
         }
         command["temp_limit"] = *pair;
     }
-    if (!self)
+    if (!self || busy())
         co_return;
-    _closing = true;
-    // Not awaited: the page closes at once, and the list learns of it through its counter.
-    if (KestilController* controller = currentController()) {
+    setBusy(true);
+    KestilController* controller = currentController();
+    // What the person left as it opened goes back as the controller holds it now, so another
+    // client's change made meanwhile is not undone.
+    if (controller) {
         const auto now = controller->pointData(_pointId);
         if (now && now->is_object())
             command = heldWhereUntouched(std::move(command), _record, *now);
-        run(controller->operate(_pointId, std::move(command)));
     }
-    if (StateProvider* list = ksys().getProvider(keys::updateDeviceList))
-        list->setValue(QVariant::fromValue(clock::now().toMSecsSinceEpoch()));
-    closePage();
+    QCoro::Task<bool> request =
+        controller ? controller->saveAttributes(_pointId, std::move(command)) : ready(false);
+    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
+    // answer, so the page stays and says it failed.
+    bool heard = false;
+    std::optional<bool> outcome;
+    auto answered = [&heard, &outcome](std::optional<bool> ok) {
+        heard = true;
+        outcome = ok;
+    };
+    co_await run(std::move(request), answered, {.waiting = true});
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (outcome == true) {
+        // The record holds the new values now: the list draws its rows from it again.
+        if (StateProvider* list = ksys().getProvider(keys::updateDeviceList))
+            list->setValue(QVariant::fromValue(clock::now().toMSecsSinceEpoch()));
+        closePage();
+        co_return;
+    }
+    // Not kept, or not known to be: the page stays with what was typed and says why.
+    const QString word = !heard ? QStringLiteral("fail")
+                         : !outcome
+                             ? QStringLiteral("connection_timeout")
+                             : failureWordKey(currentController(), QStringLiteral("set_fail"));
+    co_await ConfDialog::error(this, word);
 }
 
 void EditDevicePageModel::back()
 {
-    if (_closing)
+    if (busy())
         return;
-    _closing = true;
     closePage();
 }
 

@@ -27,6 +27,11 @@ class EditDevicePageModel : public kestil::KestilScreen
     Q_PROPERTY(bool showUnit READ showUnit NOTIFY setupChanged)
     Q_PROPERTY(bool showLimits READ showLimits NOTIFY setupChanged)
     Q_PROPERTY(bool showTempLimits READ showTempLimits NOTIFY setupChanged)
+    // The record holds the key the field edits: a field without one keeps nothing a save sends,
+    // so it takes no typing.
+    Q_PROPERTY(bool unitHeld READ unitHeld NOTIFY setupChanged)
+    Q_PROPERTY(bool limitsHeld READ limitsHeld NOTIFY setupChanged)
+    Q_PROPERTY(bool tempLimitsHeld READ tempLimitsHeld NOTIFY setupChanged)
     // The page's own switches; null where the record holds no value for them.
     Q_PROPERTY(kestil::BoolProvider* notifySwitch READ notifySwitch NOTIFY setupChanged)
     Q_PROPERTY(kestil::BoolProvider* limitSwitch READ limitSwitch NOTIFY setupChanged)
@@ -44,6 +49,9 @@ public:
     bool showUnit() const;
     bool showLimits() const;
     bool showTempLimits() const;
+    bool unitHeld() const { return !_unit.isNull(); }
+    bool limitsHeld() const { return !_limitL.isNull() && !_limitU.isNull(); }
+    bool tempLimitsHeld() const { return !_tempLimitL.isNull() && !_tempLimitU.isNull(); }
     BoolProvider* notifySwitch() const { return _notify; }
     BoolProvider* limitSwitch() const { return _limitValid; }
     BoolProvider* tempLimitSwitch() const { return _tempLimitValid; }
@@ -52,8 +60,9 @@ public:
     // by tests after setting the point).
     void setup();
 
-    // Validates, sends the attributes without waiting for the answer, marks the device list for
-    // a reload and closes the page; stops at the first bad field with its dialog.
+    // Validates, sends the attributes under the waiting overlay and, once the controller took
+    // them, marks the device list for a reload and closes the page; stops at the first bad field
+    // with its dialog. A save refused, not sent or without an answer keeps the page and says why.
     Q_INVOKABLE void _saveSettings();
     QCoro::Task<void> saveTask();
     // The page's back arrow and back keys: leaves without saving.
@@ -64,8 +73,9 @@ public:
     // (and then always as a real) when `temperature`; else an integer as such and a real in its
     // shortest form, with ".0" when whole.
     static QString limitText(const Json& value, bool temperature);
-    // A limit field's text back as the value to send: null for an empty text, a real, converted
-    // to Celsius when `temperature`; nullopt for a text that is no plain decimal number.
+    // A limit field's text back as the value to send: null for an empty (or blank) text, a real,
+    // converted to Celsius when `temperature`; nullopt for a text that is no number as every
+    // number box reads them (GlobalAccess::typedNumber).
     static std::optional<Json> parseLimit(const QString& text, bool temperature);
 
 Q_SIGNALS:
@@ -85,7 +95,6 @@ private:
     QString _pointId;
     Json _record = Json::object();
     bool _setUp = false;
-    bool _closing = false;
     QString _initialName;
     // The limit fields' first texts: a field still showing its own is sent as the record held it.
     QHash<QString, QString> _initialTexts;

@@ -2,7 +2,6 @@
 
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
-#include "KestilLib/string_table.h"
 #include "KestilWidget/home/iaq_kinds.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
@@ -136,8 +135,9 @@ QCoro::Task<void> EditIaqValuePageModel::doneTask()
     if (id.isEmpty() || !_yellow || !_red)
         co_return;
     // The texts and the choice are read before the keys go.
+    // An empty box (blanks are nothing) counts as 0.
     const auto number = [](const QString& typed) {
-        return typed.isEmpty() ? std::optional<double>(0.0) : parseDecimal(typed);
+        return typed.trimmed().isEmpty() ? std::optional<double>(0.0) : ksys().typedNumber(typed);
     };
     const std::optional<double> yellow = number(_yellow->get());
     const std::optional<double> red = number(_red->get());

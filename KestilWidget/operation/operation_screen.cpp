@@ -9,7 +9,7 @@
 #include "KestilWidget/shell/page_providers.h"
 #include "KestilWidget/shell/provider_keys.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace kestil {
@@ -55,22 +55,27 @@ const Json& storedValue(const Json& actions, const QString& key)
     return actions[key.toStdString()];
 }
 
-// The whole text as a decimal number with a point ("12", "-0.5", "12.5"); none for anything else.
-std::optional<double> decimal(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    return text.toDouble();
-}
-
-// A number, or a text that is one.
+// A number, or a text that is one (as JSON writes numbers: the point its only decimal mark).
 std::optional<double> numberOf(const Json& value)
 {
     if (value.is_number())
         return value.get<double>();
     if (value.is_string())
-        return decimal(QString::fromStdString(value.get<std::string>()));
+        return parseDecimal(QString::fromStdString(value.get<std::string>()));
+    return std::nullopt;
+}
+
+// A level's [lower, upper] bounds: its "limit", else its "range"; none without such a pair.
+std::optional<std::pair<double, double>> levelBounds(const Json& record)
+{
+    for (const char* key : {"limit", "range"}) {
+        const Json& pair = field(record, key);
+        if (pair.is_array() && pair.size() == 2 && pair[0].is_number() && pair[1].is_number()) {
+            const double a = pair[0].get<double>();
+            const double b = pair[1].get<double>();
+            return std::make_pair(std::min(a, b), std::max(a, b));
+        }
+    }
     return std::nullopt;
 }
 
@@ -703,7 +708,7 @@ Json OperationScreen::getActions(const GlobalAccess& ref) const
         if (key == keys::stat || key == keys::off_timer) {
             out[name] = value.toBool() ? "on" : "off";
         } else if (key == keys::av) {
-            if (const auto number = decimal(value.toString()))
+            if (const auto number = ref.typedNumber(value.toString()))
                 out[name] = *number;
         } else if (key == keys::rgbw) {
             out[name] = KestilStyle::reverseRgbw(value.value<QColor>());
@@ -732,6 +737,19 @@ Json OperationScreen::getActions(const GlobalAccess& ref) const
         if (const StateProvider* prog = ref.getProvider(keys::prog))
             out["exec"] = prog->value().toBool();
     return out;
+}
+
+QString OperationScreen::refusal(const GlobalAccess& ref) const
+{
+    const BoolProvider* on = enableOf(keys::av);
+    const StateProvider* level = ref.getProvider(keys::av);
+    if (!on || !on->get() || !level)
+        return {};
+    const auto number = ref.typedNumber(level->value().toString());
+    const auto bounds = levelBounds(pointData ? *pointData : Json());
+    if (!number || (bounds && (*number < bounds->first || *number > bounds->second)))
+        return QStringLiteral("invalid_input");
+    return {};
 }
 
 // -- Rows

@@ -101,6 +101,10 @@ public:
     // The commands as edited so far, in the type's attribute order with "exec" last; a new map on
     // every call, read from the providers registered in `ref`.
     Json getActions(const GlobalAccess& ref) const;
+    // The word of an included value that cannot be sent as it stands, so the page keeps it:
+    // "invalid_input" for a level that is no number (typed numbers read as every number box
+    // reads them) or lies outside the point's limits; empty when every value can go.
+    QString refusal(const GlobalAccess& ref) const;
 
     // The rows to draw now (a new list on every call), as maps for the view.
     std::vector<OperationRow> _createPanels() const;

@@ -180,6 +180,8 @@ void KestilScreen::closeOwnPage(const QString& downTo)
     if (!Navigator::instance().close(this))
         return;
     setLeaving();
+    // A double click's second press would land on the page now shown.
+    UiHost::instance().pageClosed();
     if (!downTo.isEmpty())
         Navigator::instance().popUntil(downTo);
 }

@@ -3,9 +3,11 @@
 #include "KestilWidget/shell/kestil_colors.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <utility>
 
 namespace kestil {
@@ -67,7 +69,30 @@ QVariantMap SheetOptions::toVariant() const
     return map;
 }
 
-UiHost::UiHost(QObject* parent) : QObject(parent) {}
+UiHost::UiHost(QObject* parent) : QObject(parent)
+{
+    _pressHold.setSingleShot(true);
+    connect(&_pressHold, &QTimer::timeout, this, &UiHost::holdingPressesChanged);
+}
+
+void UiHost::notePress()
+{
+    _lastPress.start();
+}
+
+void UiHost::pageClosed()
+{
+    if (!_lastPress.isValid())
+        return;
+    const qint64 left =
+        QGuiApplication::styleHints()->mouseDoubleClickInterval() - _lastPress.elapsed();
+    if (left <= 0)
+        return;
+    const bool was = holdingPresses();
+    _pressHold.start(int(left));
+    if (!was)
+        Q_EMIT holdingPressesChanged();
+}
 
 UiHost& UiHost::instance()
 {

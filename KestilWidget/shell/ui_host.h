@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJSValue>
 #include <QMetaObject>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <coroutine>
@@ -84,6 +86,8 @@ class UiHost : public QObject
     Q_PROPERTY(bool waitingVisible READ waitingVisible NOTIFY waitingVisibleChanged)
     // Every wait under the overlay is a read that may be left (see mayLeave).
     Q_PROPERTY(bool waitingLeavable READ waitingLeavable NOTIFY waitingVisibleChanged)
+    // The root view drops presses on its pages meanwhile (see pageClosed).
+    Q_PROPERTY(bool holdingPresses READ holdingPresses NOTIFY holdingPressesChanged)
 
 public:
     // No default: QML must take the host in use from create().
@@ -136,6 +140,15 @@ public:
     // The view closes the dialog or sheet of an id that finished (`finished`) while open.
     Q_INVOKABLE void finish(int id, const QVariant& result);
 
+    // A press on the pages (the root view tells of each one).
+    Q_INVOKABLE void notePress();
+    // A page closed itself (its save answered, or its own back): a press that follows the press
+    // before it within a double click's time is that double click's second press, meant for the
+    // page that went, not for the "+" or row now in its place. The root view drops presses until
+    // that time is up.
+    void pageClosed();
+    bool holdingPresses() const { return _pressHold.isActive(); }
+
     // Names the page on top of the app's page stack, each page apart (0: none). The navigator
     // sets it and calls pagesChanged() at every change of its stack; with none, what opens
     // belongs to no page and stays until answered.
@@ -151,6 +164,7 @@ Q_SIGNALS:
     void contentDialogRequested(int id, QQmlComponent* builder);
     void messageRequested(const QString& text);
     void finished(int id, const QVariant& result);
+    void holdingPressesChanged();
 
 protected:
     // Awaits the answer of `id`, which belongs to the page on top now and to `opener` and
@@ -176,6 +190,8 @@ private:
     // until then.
     QHash<int, Waiter*> _waiters;
     int _lastId = 0;
+    QElapsedTimer _lastPress;
+    QTimer _pressHold;
 };
 
 } // namespace kestil

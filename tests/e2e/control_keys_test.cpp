@@ -623,6 +623,17 @@ TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
             return editor ? openedBy(editor, opener, "EditInterlockConditionPage") : nullptr;
         };
     };
+    // A value point whose record holds no limits: its limit fields keep nothing a save sends.
+    const auto pressureSettings = [this]() -> QQuickItem* {
+        QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+        QQuickItem* row = nullptr;
+        return list && waitUntil([&] {
+                   return (row = findItem(list, "device_p047")) != nullptr;
+               }) && test::scrollTo(window, findItem(list, "deviceList"), row) &&
+                       test::tap(window, row) && onPage("EditDevicePage")
+                   ? screen.currentPage()
+                   : nullptr;
+    };
     const auto storedAction = [this, interlock]() -> QQuickItem* {
         QQuickItem* editor = onTab(interlock(), "action");
         return editor ? openedBy(editor, "action_p004", "EditInterlockActionPage") : nullptr;
@@ -652,6 +663,10 @@ TEST_F(ControlKeys, AControlThatCannotBeChangedTakesNoTab)
          [this] { return userEditor(); },
          {"nameInput"},
          {"passwdInput"}},
+        {"device settings, a value point without limits",
+         pressureSettings,
+         {"upperLimit", "lowerLimit"},
+         {"nameInput", "unitInput"}},
         // Last: a plain user from here on, on the administrators' scene.
         {"the scene editor, a scene the account may not change",
          [this, &sceneListTick]() -> QQuickItem* {

@@ -207,6 +207,34 @@ protected:
         return deletionAsked("entry_user_admin", "UserAdminPage", "account_user1", "EditUserPage",
                              nullptr);
     }
+    // Device settings' editor of "Living Temperature", its name typed over with "Lounge".
+    bool deviceRenamed()
+    {
+        QQuickItem* list = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+        QQuickItem* row = nullptr;
+        if (!list || !waitUntil([&] { return (row = findItem(list, "device_p005")) != nullptr; }) ||
+            !test::scrollTo(window, findItem(list, "deviceList"), row) || !tap(window, row) ||
+            !onPage("EditDevicePage"))
+            return false;
+        editor = screen.currentPage();
+        if (!test::tapField(window, findItem(editor, "nameInput")))
+            return false;
+        pressKey(window, Qt::Key_A, Qt::ControlModifier);
+        test::typeText(window, QStringLiteral("Lounge"));
+        return textOf(findItem(editor, "nameInput")) == QLatin1String("Lounge");
+    }
+    // The editor keeps what was typed; the list under it, the record and the controller the
+    // name the controller holds.
+    void deviceNotRenamed()
+    {
+        EXPECT_EQ(textOf(findItem(editor, "nameInput")).toStdString(), "Lounge");
+        EXPECT_EQ(json::text(*controller->pointData("p005"), "name"), "Living Temperature");
+        EXPECT_EQ(fixture.backend.points()["p005"]["name"], "Living Temperature");
+        pressKey(window, Qt::Key_Escape);
+        ASSERT_TRUE(onPage("DeviceSettingPage"));
+        QQuickItem* row = findItem(screen.currentPage(), "device_p005");
+        EXPECT_TRUE(row && textItem(row, QStringLiteral("Living Temperature")));
+    }
     bool confirmDelete() { return test::tapDialogButton(window, root, "dialogButton_delete"); }
     bool tapSave() { return tap(window, findItem(editor, "saveButton")); }
     void awayGone() { expectAway(false); }
@@ -277,6 +305,8 @@ const std::vector<Case>& Outcomes::cases()
          &O::confirmDelete, "connection_timeout", "UserAdminPage", &O::accountGone},
         {"account-refused", Fault::refused, "delete_account", "", &O::accountDeletion,
          &O::confirmDelete, "fail", "EditUserPage", &O::accountKept},
+        {"device-save-refused", Fault::refused, "op", "", &O::deviceRenamed, &O::tapSave,
+         "set_fail", "EditDevicePage", &O::deviceNotRenamed},
     };
     return all;
 }

@@ -198,6 +198,35 @@ public:
         return editorFrom("entry_user_admin", "UserAdminPage", "account_user1", "EditUserPage");
     }
     bool saveOnPage() { return tap(window, findItem(page, "saveButton")); }
+    // Device settings' editor of "Living Temperature", its name typed over with "Lounge".
+    bool deviceRenamed()
+    {
+        QQuickItem* row = nullptr;
+        if (!deviceSettings() ||
+            !waitUntil([&] { return (row = findItem(page, "device_p005")) != nullptr; }) ||
+            !test::scrollTo(window, findItem(page, "deviceList"), row) || !tap(window, row) ||
+            !onPage("EditDevicePage"))
+            return false;
+        page = screen.currentPage();
+        if (!test::tapField(window, findItem(page, "nameInput")))
+            return false;
+        test::pressKey(window, Qt::Key_A, Qt::ControlModifier);
+        test::typeText(window, QStringLiteral("Lounge"));
+        return textOf(findItem(page, "nameInput")) == QLatin1String("Lounge");
+    }
+    // The editor kept what was typed, and the list under it the name the controller holds.
+    bool deviceNameKept()
+    {
+        if (!screen.onPage("EditDevicePage") ||
+            textOf(findItem(page, "nameInput")) != QLatin1String("Lounge"))
+            return false;
+        test::pressKey(window, Qt::Key_Escape);
+        QQuickItem* row = nullptr;
+        return onPage("DeviceSettingPage") && waitUntil([&] {
+                   return (row = findItem(screen.currentPage(), "device_p005")) &&
+                          test::textItem(row, QStringLiteral("Living Temperature"));
+               });
+    }
     bool runScene() { return tap(window, findItem(tile, "runButton")); }
     QString message()
     {
@@ -391,6 +420,8 @@ const std::vector<Case>& PageWords::cases()
          "disconnected", &P::awayHeld},
         {"account-save-logged-out", nullptr, nullptr, &P::accountEditor, &P::saveOnPage, &P::dialog,
          "disconnected", nullptr},
+        {"device-save-logged-out", nullptr, nullptr, &P::deviceRenamed, &P::saveOnPage, &P::dialog,
+         "disconnected", &P::deviceNameKept},
         {"account-deletion-logged-out", nullptr, nullptr, &P::accountEditor, &P::deleteOnPage,
          &P::dialog, "disconnected", nullptr},
         {"account-save-unanswered", "modify_account", "", &P::accountEditor, &P::saveOnPage,

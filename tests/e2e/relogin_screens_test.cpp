@@ -151,6 +151,114 @@ TEST_F(ReloginScreens, APasswordChangedOnThePasswordPageIsTheOneTheReloginSends)
     EXPECT_TRUE(sent.size() > 1 && json::text(sent[1], "passwd") == fresh);
 }
 
+// Two controllers on the login page: each time the selector changes, both fields show the chosen
+// controller's saved login (empty without one, hidden again), whatever was typed or shown there
+// before, and "login" sends exactly what they show.
+TEST_F(ReloginScreens, TheFieldsShowTheChosenControllersLoginAndLoginSendsIt)
+{
+    const QString home = QString::fromStdString(json::stdText(fixture.record(), "macaddr"));
+    const QString homeName = QString::fromStdString(json::stdText(fixture.record(), "name"));
+    const QString lake = QStringLiteral("02:00:00:00:00:09");
+    struct Case
+    {
+        const char* name;
+        // The saved logins: Lake House's, and whether the fixture's holds the admin's.
+        const char* lakeUser;
+        const char* lakePasswd;
+        bool homeSaved;
+        // Typed while Lake House is chosen (the password then shown by the eye).
+        const char* typedUser;
+        const char* typedPasswd;
+        // What the fields show once the fixture's controller is chosen.
+        const char* shownUser;
+        const char* shownPasswd;
+        // Typed then, where the fields show nothing.
+        const char* thenUser;
+        const char* thenPasswd;
+    };
+    const Case cases[] = {
+        {"to a controller without a saved login", "admin", "Lake-secret-9", false, "", "", "", "",
+         "admin", "kestil-admin"},
+        {"to a controller with a saved login", "", "", true, "lakeguest", "Guest12345", "admin",
+         "kestil-admin", "", ""},
+    };
+    // A field's text typed over.
+    const auto typeOver = [&](QQuickItem* field, const char* text) {
+        if (!*text)
+            return true;
+        if (!test::tapField(window, field))
+            return false;
+        test::pressKey(window, Qt::Key_A, Qt::ControlModifier);
+        test::typeText(window, QString::fromLatin1(text));
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openFromMenu("entry_logout", "LoginPage"));
+        ASSERT_TRUE(runTask(ksys().updateControllerInfo(Json{{"macaddr", lake.toStdString()},
+                                                             {"ipaddr", "127.0.0.9"},
+                                                             {"name", "Lake House"},
+                                                             {"model", "K21"},
+                                                             {"version", "1.0.0"}}))
+                        .value_or(false));
+        runTask(ksys().selectController(home));
+        ASSERT_TRUE(runTask(ksys().updateLoginInfo(c.homeSaved ? user : QString(),
+                                                   c.homeSaved ? passwd : QString()))
+                        .value_or(false));
+        runTask(ksys().selectController(lake));
+        ASSERT_TRUE(runTask(ksys().updateLoginInfo(QString::fromLatin1(c.lakeUser),
+                                                   QString::fromLatin1(c.lakePasswd)))
+                        .value_or(false));
+        QQuickItem* before = screen.currentPage();
+        Navigator::instance().replaceAll(Routes::loginPage);
+        ASSERT_TRUE(waitUntil([&] { return screen.currentPage() != before; }));
+        ASSERT_TRUE(onPage("LoginPage"));
+        QQuickItem* page = screen.currentPage();
+        QQuickItem* userField = drawn(page, "user");
+        QQuickItem* passwdField = drawn(page, "passwd");
+        ASSERT_TRUE(userField && passwdField);
+        EXPECT_TRUE(test::textOf(passwdField) == QLatin1String(c.lakePasswd));
+        ASSERT_TRUE(typeOver(userField, c.typedUser));
+        ASSERT_TRUE(typeOver(passwdField, c.typedPasswd));
+        if (*c.typedPasswd) {
+            ASSERT_TRUE(test::tap(window, test::findItem(passwdField, "eyeButton")));
+        }
+
+        // The fixture's controller chosen in the selector's sheet.
+        ASSERT_TRUE(test::tap(window, drawn(page, "controllerSelector")));
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return test::popupsOpened(root) &&
+                   shown(row = test::textItem(test::findItem(root, "listArea"), homeName));
+        }));
+        ASSERT_TRUE(test::tap(window, row));
+        ASSERT_TRUE(test::tap(window, test::findItem(root, "sheetClose")));
+        ASSERT_TRUE(nothingOver());
+        EXPECT_TRUE(waitUntil([&] {
+            return test::textOf(userField) == QLatin1String(c.shownUser) &&
+                   test::textOf(passwdField) == QLatin1String(c.shownPasswd);
+        })) << test::textOf(userField).toStdString();
+        QQuickItem* input = passwdField->property("input").value<QQuickItem*>();
+        ASSERT_TRUE(input);
+        EXPECT_NE(input->property("echoMode").toInt(), 0) << "the password shows";
+        screen.shot(QStringLiteral("login-fields-%1.png").arg(c.homeSaved ? "saved" : "none"));
+        ASSERT_TRUE(typeOver(userField, c.thenUser));
+        ASSERT_TRUE(typeOver(passwdField, c.thenPasswd));
+
+        // "login" sends what the fields show. Compared, never printed.
+        const QString shownUser = test::textOf(userField);
+        const QString shownPasswd = test::textOf(passwdField);
+        const size_t from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(test::tap(window, drawn(page, "login")));
+        ASSERT_TRUE(waitUntil([&] { return screen.onPage("MainPage"); }, 15s));
+        const std::vector<Json> logins = fixture.innerFramesOf("login", from);
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_TRUE(logins[0].size() > 1 && json::text(logins[0][1], "name") == shownUser);
+        EXPECT_TRUE(logins[0].size() > 1 && json::text(logins[0][1], "passwd") == shownPasswd);
+        EXPECT_EQ(ksys().localSettings().selected().value_or(QString()), home);
+    }
+}
+
 // The change's answer is lost with the link: the page says the password may have been changed
 // (never that it was not) while the link is down. The controller holds the new password, the
 // re-login sends the old one and is refused, and the person lands on the login page told why,

@@ -219,6 +219,39 @@ TEST_F(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
         ASSERT_TRUE(onPage("SceneEditPage"));
         EXPECT_TRUE(item("sceneAction_" + target));
     }
+    // The dimmer's level typed with a comma, which English does not write for the point: "done"
+    // says so and keeps the page; typed with the point it is stored.
+    ASSERT_TRUE(tap(window, item("addAction")));
+    ASSERT_TRUE(onPage("EditSceneActionPage"));
+    ASSERT_TRUE(tap(window, item("targetSelection")));
+    QQuickItem* dimmer = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return test::popupsOpened(root) &&
+               shown(dimmer = test::textItem(test::findItem(root, "listArea"), "Dining Dimmer"));
+    }));
+    ASSERT_TRUE(tap(window, dimmer));
+    ASSERT_TRUE(tap(window, item("sheetClose", true)));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "listArea"); }));
+    QQuickItem* level = item("tile_av");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(tap(window, test::findItem(level, "tileSwitch")));
+    ASSERT_TRUE(tap(window, test::findItem(level, "tileHeader")));
+    settle();
+    ASSERT_TRUE(test::typeInto(window, item("avInput"), QStringLiteral("50,5")));
+    ASSERT_TRUE(tap(window, item("saveButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(root, "dialogText")); }));
+    EXPECT_EQ(test::textOf(test::findItem(root, "dialogText")), ksys().getWord("invalid_input"));
+    screen.shot(QStringLiteral("scene-8b-comma-level.png"));
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "dialogText"); }));
+    EXPECT_TRUE(onPage("EditSceneActionPage"));
+    ASSERT_TRUE(test::tapField(window, item("avInput")));
+    test::pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(window, QStringLiteral("50.5"));
+    ASSERT_TRUE(tap(window, item("saveButton")));
+    ASSERT_TRUE(onPage("SceneEditPage"));
+    EXPECT_TRUE(item("sceneAction_p012"));
+
     // An action opened and left with Escape changes nothing. Its target is fixed: titled as the
     // device it is, not as a choice to make.
     ASSERT_TRUE(tap(window, item("sceneAction_p001")));
@@ -239,7 +272,8 @@ TEST_F(SceneScreens, ANewSceneWithTwoActionsIsSavedFromTheEditor)
     ASSERT_TRUE(waitUntil([&] { return !fixture.innerFramesOf("scene", from).empty(); }));
     EXPECT_EQ(fixture.innerFramesOf("scene", from)[0],
               Json::parse(R"(["scene", ["add_scene", {"name": "Evening", "icon": "Night.png",
-                  "action": {"p001": {"stat": "off"}, "p002": {"stat": "off"}}}]])"));
+                  "action": {"p001": {"stat": "off"}, "p002": {"stat": "off"},
+                             "p012": {"av": 50.5}}}]])"));
     ASSERT_TRUE(onPage("MainPage"));
     EXPECT_TRUE(waitUntil([&] {
         return test::findItemIf(main, [](QQuickItem* it) {

@@ -1,5 +1,6 @@
 #include "screen_input.h"
 
+#include "KestilWidget/shell/ui_host.h"
 #include "run_task.h"
 
 #include <QGuiApplication>
@@ -75,10 +76,22 @@ bool tapDialogButton(QQuickWindow& window, QObject* root, const QString& button)
            tap(window, item);
 }
 
+namespace {
+
+// A person's press after a page closed itself comes once a double click's time is over: the root
+// view drops one that comes sooner, as the second press of that double click.
+void pressesTaken()
+{
+    waitUntil([] { return !UiHost::instance().holdingPresses(); });
+}
+
+} // namespace
+
 bool tap(QQuickWindow& window, QQuickItem* item)
 {
     if (!shownIn(window, item))
         return false;
+    pressesTaken();
     const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
     // Let the click's bindings and queued navigation run.
@@ -90,6 +103,7 @@ bool longPress(QQuickWindow& window, QQuickItem* item)
 {
     if (!shownIn(window, item))
         return false;
+    pressesTaken();
     const QPoint middle =
         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, middle);
@@ -119,6 +133,7 @@ bool drag(QQuickWindow& window, QQuickItem* item, QPointF by)
 {
     if (!shownIn(window, item))
         return false;
+    pressesTaken();
     const QPointF from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
     const int steps = 10;

@@ -17,9 +17,13 @@
 #include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -563,6 +567,79 @@ TEST_F(WaitingKeys, TheAccountsPageCanBeLeftWhileLoadingAndAfterAFailure)
         EXPECT_TRUE(nothingOver());
         fixture.fake.releaseHeldReplies();
         fixture.fake.clearReplyRules();
+    }
+    controller->logout();
+}
+
+// Save pressed twice within a double click's time: the first press saves and the editor closes
+// at once, and the second, landing where the page below has its "+", acts on nothing there; a
+// tap once that time is over opens the "+"'s editor.
+TEST_F(WaitingKeys, ASecondPressAfterSaveActsOnNothingBelow)
+{
+    ASSERT_TRUE(test::activate(window));
+    // A roomy double click, so the editor has gone before the second press whatever the load;
+    // the platform's again however the test ends.
+    struct RoomyDoubleClick
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        RoomyDoubleClick() { hints->setMouseDoubleClickInterval(1500); }
+        ~RoomyDoubleClick() { hints->setMouseDoubleClickInterval(interval); }
+    } const roomy;
+    struct Case
+    {
+        const char* name;
+        // The editor's opener: a tile of a main page's tab, or a row of a System menu list.
+        const char* tab;
+        const char* menuEntry;
+        const char* row;
+        const char* editor;
+        // Where the editor's save closes it to, and that page's "+".
+        const char* below;
+        const char* plus;
+        const char* command;
+        const char* sub;
+    };
+    const Case cases[] = {
+        {"scene", "scene", nullptr, "sceneTile_scen001", "SceneEditPage", "MainPage", "addScene",
+         "scene", "modify_scene"},
+        {"schedule", nullptr, "entry_schedule", "program_prog001", "EditSchedulePage",
+         "SchedulePage", "addButton", "schedule", "modify_program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem* scope = c.tab ? openTab(c.tab) : openFromMenu(c.menuEntry, c.below);
+        QQuickItem* opener = nullptr;
+        ASSERT_TRUE(scope && waitUntil([&] { return shown(opener = findItem(scope, c.row)); }));
+        QQuickItem* name = findItem(opener, "sceneName");
+        ASSERT_TRUE(tap(window, name ? name : opener));
+        ASSERT_TRUE(onPage(c.editor));
+        QQuickItem* save = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(save = findItem(screen.currentPage(), "saveButton")); }));
+        const QPoint at =
+            save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint();
+        const size_t from = fixture.fake.receivedFrames().size();
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(onPage(c.below));
+        QQuickItem* page = screen.currentPage();
+        QQuickItem* plus = findItem(page, c.plus);
+        // The second press lands on the "+", still within the double click.
+        ASSERT_TRUE(shown(plus) && plus->contains(plus->mapFromScene(at)));
+        ASSERT_LT(clock.elapsed(), 1200);
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
+        settle(300ms);
+        EXPECT_EQ(Navigator::instance().currentRoute().toStdString(), c.below);
+        EXPECT_EQ(screen.currentPage(), page);
+        EXPECT_TRUE(nothingOver());
+        EXPECT_EQ(fixture.innerFramesOf(c.command, c.sub, from).size(), 1u);
+
+        // A tap of its own on the "+" opens its editor.
+        ASSERT_TRUE(tap(window, plus));
+        EXPECT_TRUE(onPage(c.editor));
     }
     controller->logout();
 }

@@ -1,7 +1,11 @@
 // The command editor against the fixture's points, signed in to the fake controller as the
 // administrator or as a plain user: what it starts from, which rows it offers and what it returns.
+#include "KestilWidget/automation/edit_interlock_action_page_model.h"
+#include "KestilWidget/automation/edit_scene_action_page_model.h"
+#include "KestilWidget/automation/schedule_action_page_model.h"
 #include "KestilWidget/operation/operation_screen.h"
 #include "KestilWidget/shell/kestil_screen.h"
+#include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 #include "tests/unit/system/live_system.h"
 
@@ -112,6 +116,12 @@ TEST(OperationScreen, GetActionsByCase)
          {include(keys::av), write(keys::av, "12,5")},
          R"({"stat":"off"})"},
         {"level empty", admin, "p012", R"({"av":""})", {}, "{}"},
+        {"level with blanks around it",
+         admin,
+         "p012",
+         "{}",
+         {include(keys::av), write(keys::av, " 12.5 ")},
+         R"({"av":12.5})"},
         {"level stored number", admin, "p012", R"({"av":60})", {}, R"({"av":60.0})"},
         {"user keeps the hidden off timer",
          user1,
@@ -163,6 +173,154 @@ TEST(OperationScreen, GetActionsByCase)
         EXPECT_EQ(first.dump(), c.expected);
         // Reading changes nothing.
         EXPECT_EQ(editor.getActions(ksys()), first);
+    }
+}
+
+// What Done makes of a level: refused ("invalid_input") when it is no number as every number box
+// reads them, or lies outside the point's limits, so the page keeps it; the commands read as typed,
+// a comma standing for the point where the language writes it so.
+TEST(OperationScreen, ALevelThatCannotBeSentIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* lang;
+        QString target;
+        const char* typed;
+        bool included;
+        const char* refusal;
+        const char* actions;
+        // Changes the live record before the editor is made.
+        std::function<void(Json&)> change = {};
+    };
+    const Case cases[] = {
+        {"a comma in English", "EN", "p012", "50,5", true, "invalid_input", "{}"},
+        {"a comma in Spanish", "ES", "p012", "50,5", true, "", R"({"av":50.5})"},
+        {"a comma in Indonesian", "BAH", "p012", "50,5", true, "", R"({"av":50.5})"},
+        {"a point in Spanish", "ES", "p012", "50.5", true, "", R"({"av":50.5})"},
+        {"a comma in Japanese", "JP", "p012", "50,5", true, "invalid_input", "{}"},
+        {"a percent sign", "EN", "p012", "50%", true, "invalid_input", "{}"},
+        {"an exponent", "EN", "p012", "1e3", true, "invalid_input", "{}"},
+        {"nothing typed", "EN", "p012", "", true, "invalid_input", "{}"},
+        {"blanks around it", "EN", "p012", " 50 ", true, "", R"({"av":50.0})"},
+        {"below the limits", "EN", "p012", "-250", true, "invalid_input", R"({"av":-250.0})"},
+        {"at the upper limit", "EN", "p012", "100", true, "", R"({"av":100.0})"},
+        {"above the limits", "EN", "p012", "100.5", true, "invalid_input", R"({"av":100.5})"},
+        {"under a lower limit above 0", "EN", "p015", "5", true, "invalid_input", R"({"av":5.0})"},
+        {"at that lower limit", "EN", "p015", "10", true, "", R"({"av":10.0})"},
+        {"not included", "EN", "p012", "abc", false, "", "{}"},
+        {"the range where no limits are held", "EN", "p015", "60", true, "invalid_input",
+         R"({"av":60.0})",
+         [](Json& r) {
+             r.erase("limit");
+             r["range"] = Json::array({0, 50});
+         }},
+        {"no bounds held", "EN", "p012", "-250", true, "", R"({"av":-250.0})",
+         [](Json& r) { r.erase("limit"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveSystem system;
+        ASSERT_TRUE(system.loggedIn);
+        ASSERT_TRUE(runTask(ksys().setLang(QString::fromLatin1(c.lang))).value_or(false));
+        if (c.change)
+            c.change(*system.controller->pointData(c.target));
+        KestilScreen page;
+        OperationScreen editor(c.target, Json::object(), page.providers(), &page);
+        if (c.included)
+            include(keys::av)(editor);
+        write(keys::av, QString::fromLatin1(c.typed))(editor);
+        EXPECT_EQ(editor.refusal(ksys()).toStdString(), c.refusal);
+        EXPECT_EQ(editor.getActions(ksys()).dump(), c.actions);
+        ASSERT_TRUE(runTask(ksys().setLang(QStringLiteral("EN"))).value_or(false));
+    }
+}
+
+namespace {
+
+// An action page on the Dining Dimmer (limits 0 to 100) over the map its editor keeps, where
+// "done" writes the dimmer's commands.
+struct ActionPage
+{
+    const char* route;
+    // Makes the page into `holder` and gives its command editor.
+    std::function<OperationScreen*(std::unique_ptr<KestilScreen>& holder)> open;
+    // The key of the map it writes, which the editor below it registers.
+    QString mapKey;
+};
+
+template <typename Page> Page* pushed(std::unique_ptr<KestilScreen>& holder, const char* route)
+{
+    Navigator::instance().push(QString::fromLatin1(route));
+    auto* page = new Page;
+    holder.reset(page);
+    attachToTop(page);
+    return page;
+}
+
+} // namespace
+
+// Done on each action page refuses a level it cannot send with the word for an invalid number,
+// writes nothing and keeps the page; the same level typed right is written and the page closes.
+TEST(ActionPages, DoneKeepsThePageOnALevelItCannotSend)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ScriptedUiHost ui;
+    const ActionPage pages[] = {
+        {"EditSceneActionPage",
+         [](std::unique_ptr<KestilScreen>& holder) {
+             auto* page = pushed<EditSceneActionPageModel>(holder, "EditSceneActionPage");
+             page->setActionMap(QStringLiteral("{}"));
+             page->setDeviceId(QStringLiteral("p012"));
+             page->setup();
+             return page->screen();
+         },
+         keys::sceneData},
+        {"ScheduleActionPage",
+         [](std::unique_ptr<KestilScreen>& holder) {
+             auto* page = pushed<ScheduleActionPageModel>(holder, "ScheduleActionPage");
+             page->setTarget(QStringLiteral("p012"));
+             page->setup();
+             return page->editor();
+         },
+         keys::sched::pattern},
+        {"EditInterlockActionPage",
+         [](std::unique_ptr<KestilScreen>& holder) {
+             auto* page = pushed<EditInterlockActionPageModel>(holder, "EditInterlockActionPage");
+             page->setPntId(QStringLiteral("p012"));
+             page->setup();
+             return page->screen();
+         },
+         keys::ilock::actions},
+    };
+    for (const ActionPage& p : pages) {
+        SCOPED_TRACE(p.route);
+        Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+        KestilScreen editor;
+        auto* map = editor.providers().add(p.mapKey, new JsonProvider(Json::object()));
+        std::unique_ptr<KestilScreen> page;
+        OperationScreen* commands = p.open(page);
+        ASSERT_TRUE(commands);
+        include(keys::av)(*commands);
+        write(keys::av, QStringLiteral("50,5"))(*commands);
+        ui.dialogs.clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "done"));
+        ASSERT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(ui.dialogs[0].text, ksys().getWord(QStringLiteral("invalid_input")));
+        EXPECT_EQ(Navigator::instance().currentRoute().toStdString(), p.route);
+        EXPECT_EQ(map->get(), Json::object());
+        EXPECT_EQ(ksys().getProviderAs<TextProvider>(keys::av)->get(), "50,5");
+
+        write(keys::av, QStringLiteral("50.5"))(*commands);
+        ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "done"));
+        EXPECT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
+        const Json written = map->get();
+        // Under the dimmer, or under the schedule's new time.
+        const Json& dimmer =
+            written.contains("p012") ? json::field(written, "p012") : json::field(written, "00:00");
+        EXPECT_EQ(dimmer.dump(), R"({"av":50.5})") << written.dump();
     }
 }
 

@@ -142,6 +142,22 @@ TEST(GlobalAccess, LocaleFollowsTheSavedLanguage)
     EXPECT_EQ(f.access->locale(), "zh_CN");
 }
 
+TEST(GlobalAccess, TypedNumbersTakeACommaWhereTheLanguageWritesItSo)
+{
+    Fixture f;
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"EN", std::nullopt},   {"BR", 50.5},         {"ES", 50.5},         {"VN", 50.5},
+        {"THAI", std::nullopt}, {"BAH", 50.5},        {"CH", std::nullopt}, {"TW", std::nullopt},
+        {"HK", std::nullopt},   {"JP", std::nullopt},
+    };
+    for (const auto& [lang, comma] : cases) {
+        runTask(f.access->setLang(QString::fromLatin1(lang)));
+        EXPECT_EQ(f.access->typedNumber(QStringLiteral(" 50,5 ")), comma) << lang;
+        // The point stands in every language, blanks around the number too.
+        EXPECT_EQ(f.access->typedNumber(QStringLiteral(" 50.5")), 50.5) << lang;
+    }
+}
+
 TEST(GlobalAccess, LanguageAndUnitChangeAtOnceAndBumpTheWordRevision)
 {
     Fixture f;

@@ -38,16 +38,49 @@ TEST(Rounding, NearestTextOfTheExactDoubleWithTiesAwayFromZero)
     EXPECT_TRUE(wide.startsWith(QStringLiteral("0.5000")));
 }
 
-TEST(Rounding, TypedDecimalsAreReadInTheCLocaleOnly)
+TEST(Rounding, TypedDecimalsIgnoreBlanksAroundAndTakeACommaOnlyWhenAsked)
 {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"26", 26.0},          {"26.5", 26.5},         {"-3.25", -3.25},      {"+7", 7.0},
-        {"0.0", 0.0},          {"26,5", std::nullopt}, {"abc", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"1e3", std::nullopt},  {"26.", std::nullopt}, {".5", std::nullopt},
-        {" 26", std::nullopt}, {"", std::nullopt},     {"1-2", std::nullopt},
+    // The text, and what it reads as with the point alone and with a comma for the point too.
+    struct Case
+    {
+        const char* text;
+        std::optional<double> point;
+        std::optional<double> comma;
     };
-    for (const auto& [text, number] : cases)
-        EXPECT_EQ(parseDecimal(QString::fromLatin1(text)), number) << text;
+    const std::nullopt_t no = std::nullopt;
+    const Case cases[] = {
+        {"26", 26.0, 26.0},
+        {"26.5", 26.5, 26.5},
+        {"-3.25", -3.25, -3.25},
+        {"+7", 7.0, 7.0},
+        {"0.0", 0.0, 0.0},
+        {"26,5", no, 26.5},
+        {"-0,25", no, -0.25},
+        {",5", no, 0.5},
+        {"abc", no, no},
+        {"nan", no, no},
+        {"inf", no, no},
+        {"1e3", no, no},
+        {"26.", 26.0, 26.0},
+        {".5", 0.5, 0.5},
+        {" 26", 26.0, 26.0},
+        {"50.5 ", 50.5, 50.5},
+        {"\t 4 \u00a0", 4.0, 4.0},
+        {"", no, no},
+        {"  ", no, no},
+        {".", no, no},
+        {"1-2", no, no},
+        {"5 0", no, no},
+        {"50%", no, no},
+        {"1,000.5", no, no},
+        {"1.2,5", no, no},
+        {"26,,5", no, no},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(parseDecimal(text), c.point) << c.text;
+        EXPECT_EQ(parseDecimal(text, true), c.comma) << c.text << " (comma)";
+    }
 }
 
 TEST(StringTable, SetLangMapsSystemCodes)

@@ -212,6 +212,70 @@ TEST(EditDevicePage, SavesSendExactFramesAndTheFakeStoresThem)
     setUnit("C");
 }
 
+// A save the controller did not take, or that could not go out, or whose answer never came:
+// the page stays with what was typed and says why in the other editors' words, and neither the
+// record nor the list shows the new name.
+TEST(EditDevicePage, ASaveNotKeptKeepsThePageAndTheRecord)
+{
+    enum class Fault
+    {
+        Refused,
+        NotLoggedIn,
+        Unanswered,
+    };
+    const std::pair<Fault, const char*> cases[] = {
+        {Fault::Refused, "set_fail"},
+        {Fault::NotLoggedIn, "disconnected"},
+        {Fault::Unanswered, "connection_timeout"},
+    };
+    for (const auto& [fault, word] : cases) {
+        SCOPED_TRACE(word);
+        LiveSystem live;
+        ASSERT_TRUE(live.loggedIn);
+        const ConfigGuard config;
+        kestilConfig().replyTimeout = 300ms;
+        ScriptedUiHost ui;
+        Navigator::instance().replaceAll("MainPage");
+        Navigator::instance().push(Routes::deviceSettingPage);
+        DeviceSettingPageModel list;
+        attachToTop(&list);
+        const qint64 told = ksys().getProvider(keys::updateDeviceList)->value().toLongLong();
+        Navigator::instance().push(Routes::editDevice("p005"));
+        EditDevicePageModel page;
+        attachToTop(&page);
+        page.setPointId("p005");
+        page.setup();
+        text(keys::name)->set("Lounge Temperature");
+        text(keys::limit_u)->set("40");
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        if (fault == Fault::Refused)
+            live.fixture.fake.setNg("op");
+        if (fault == Fault::NotLoggedIn)
+            live.controller->logout();
+        if (fault == Fault::Unanswered)
+            live.fixture.fake.withholdReplies("op");
+        ASSERT_TRUE(runTask(page.saveTask(), 5s));
+        ASSERT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(ui.dialogs[0].text, dialogWord(word));
+        EXPECT_EQ(live.framesOf("op", from).size(), fault == Fault::NotLoggedIn ? 0u : 1u);
+        // The page stays with what was typed, and takes a save again.
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::editDevicePage);
+        EXPECT_FALSE(page.busy());
+        EXPECT_EQ(text(keys::name)->get(), "Lounge Temperature");
+        EXPECT_EQ(text(keys::limit_u)->get(), "40");
+        // Nothing shows the save as kept: the list is not told, and the record keeps what the
+        // controller holds (without an answer, the next login's point list says what that is).
+        EXPECT_EQ(ksys().getProvider(keys::updateDeviceList)->value().toLongLong(), told);
+        EXPECT_EQ(list.rows()->row(rowOf(list, "p005"))->name, "Living Temperature");
+        if (fault != Fault::Unanswered) {
+            EXPECT_EQ(json::text(*live.controller->pointData("p005"), "name"),
+                      "Living Temperature");
+            EXPECT_EQ(json::field(*live.controller->pointData("p005"), "limit").dump(), "[20,30]");
+        }
+        page.back();
+    }
+}
+
 TEST(EditDevicePage, ChecksInOrderAndBackSendsNothing)
 {
     LiveSystem live;

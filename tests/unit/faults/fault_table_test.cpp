@@ -15,6 +15,7 @@
 #include "KestilWidget/automation/scene_screen_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
+#include "KestilWidget/devices/edit_device_page_model.h"
 #include "KestilWidget/devices/edit_ir_device_page_model.h"
 #include "KestilWidget/devices/ir_cloud_handle.h"
 #include "KestilWidget/devices/select_brand_page_model.h"
@@ -619,6 +620,22 @@ const std::vector<Action>& pageActions()
                  return QStringLiteral("hangs");
              return dialogOrRoute(ui, Routes::editIrDevicePage);
          }},
+        {"device settings: save",
+         "op",
+         {},
+         [](ScriptedUiHost& ui, const Arm& arm) {
+             Navigator::instance().replaceAll("MainPage");
+             Navigator::instance().push(Routes::editDevice(QStringLiteral("p005")));
+             EditDevicePageModel page;
+             attachToTop(&page);
+             page.setPointId(QStringLiteral("p005"));
+             page.setup();
+             text("name")->set(QStringLiteral("Lounge Temperature"));
+             arm();
+             if (!runTask(page.saveTask(), 5s))
+                 return QStringLiteral("hangs");
+             return dialogOrRoute(ui, Routes::editDevicePage);
+         }},
         {"history: day", "data", "get_history",
          [](ScriptedUiHost&, const Arm& arm) {
              arm();
@@ -960,6 +977,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"IR device: save", Fault::WrongShape, closed},
         {"IR device: save", Fault::Twice, closed},
         {"IR device: save", Fault::DropLink, timeoutWord},
+        // device settings save: as the IR device's.
+        {"device settings: save", Fault::None, closed},
+        {"device settings: save", Fault::Ng, "word:set_fail"},
+        {"device settings: save", Fault::Withhold, timeoutWord},
+        {"device settings: save", Fault::LateReply, timeoutWord},
+        {"device settings: save", Fault::WrongShape, closed},
+        {"device settings: save", Fault::Twice, closed},
+        {"device settings: save", Fault::DropLink, timeoutWord},
         // history: no answer is the timeout line over an empty list.
         {"history: day", Fault::None, "loaded:30:"},
         {"history: day", Fault::Ng, "empty:0:"},
