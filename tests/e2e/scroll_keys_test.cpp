@@ -15,6 +15,7 @@
 #include "tests/support/run_task.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -472,4 +473,113 @@ TEST_F(ScrollKeys, GoingBackGivesTheKeysToTheOpener)
         EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, opener); }));
         EXPECT_TRUE(shown(findItem(opener, "focusRing")));
     }
+}
+
+namespace {
+
+// A long list of the main page's tabs, at one window size.
+struct ListCase
+{
+    const char* what;
+    const char* tab;  // the main page's tab
+    const char* view; // its list
+    const char* row;  // the start of its rows' names, the record's id after it
+    const char* add;  // the button above the list
+    QSize size;
+};
+
+const ListCase longLists[] = {
+    {"scenes", "scene", "sceneList", "sceneTile_", "addScene", {1280, 720}},
+    {"scenes, a small window", "scene", "sceneList", "sceneTile_", "addScene", {640, 480}},
+    {"groups", "group", "groupList", "groupTile_", "addButton", {1280, 720}},
+    {"groups, a small window", "group", "groupList", "groupTile_", "addButton", {640, 480}},
+};
+
+// The list's row (named `prefix` and its record's id) around `item`, or null.
+QQuickItem* listRowOf(QQuickItem* item, const char* prefix)
+{
+    while (item && !item->objectName().startsWith(QLatin1String(prefix)))
+        item = item->parentItem();
+    return item;
+}
+
+} // namespace
+
+// The list read again (the link lost, the login made again) while the keys were on its last row,
+// its end in sight: Tab from the button above it walks every row in the list's order, each in
+// sight as it takes the keys, on past the list; Shift+Tab walks them back the same way.
+TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
+{
+    ASSERT_TRUE(test::activate(window));
+    for (const ListCase& c : longLists) {
+        SCOPED_TRACE(c.what);
+        window.resize(c.size);
+        QQuickItem* body = tab(c.tab)();
+        ASSERT_TRUE(body);
+        QQuickItem* view = longView(body, c.view);
+        ASSERT_TRUE(view);
+        const bool scenes = *c.tab == 's';
+        const auto listed = [&] {
+            return scenes ? controller->sceneIdList() : controller->groupIdList();
+        };
+        QStringList ids = listed();
+        ASSERT_GE(ids.size(), 14);
+        const auto rowName = [&](const QString& id) { return QLatin1String(c.row) + id; };
+        // The keys on the last row, the list at its end.
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QQuickItem* last = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return shown(last = findItem(body, rowName(ids.back()))); }));
+        QMetaObject::invokeMethod(last, "takeFocus");
+        ASSERT_TRUE(waitUntil([&] { return test::focusIn(window, last); }));
+        ASSERT_TRUE(atEnd(view));
+
+        const int accepted = fixture.fake.acceptedConnections();
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login");
+            },
+            20s));
+        ids = listed();
+        // Read again: the tab's list (made anew, or the same one) shows its rows.
+        ASSERT_TRUE(waitUntil([&] {
+            view = findItem(body, c.view);
+            return view && view->isVisible() && view->property("count").toInt() == ids.size();
+        }));
+        test::settle(300ms);
+        QQuickItem* add = drawn(body, c.add);
+        ASSERT_TRUE(add);
+        QMetaObject::invokeMethod(add, "takeFocus");
+        ASSERT_TRUE(test::focusIn(window, add));
+
+        // The rows in the order the keys reach them, each once; every stop in sight with its row.
+        const auto walk = [&](bool forward) {
+            QStringList reached;
+            bool left = false;
+            for (int presses = 0; presses < 4 * ids.size() + 8 && !left; ++presses) {
+                if (forward)
+                    pressKey(window, Qt::Key_Tab);
+                else
+                    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+                QQuickItem* row = listRowOf(focused(), c.row);
+                if (!row || !view->isAncestorOf(row)) {
+                    left = !reached.isEmpty();
+                    continue;
+                }
+                const QString id = row->objectName().mid(int(qstrlen(c.row)));
+                if (reached.isEmpty() || reached.back() != id)
+                    reached << id;
+                EXPECT_TRUE(inSight(window, view, row)) << id.toStdString();
+            }
+            return reached;
+        };
+        const auto line = [](const QStringList& list) { return list.join(' ').toStdString(); };
+        EXPECT_EQ(line(walk(true)), line(ids));
+        QStringList backwards = ids;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(line(walk(false)), line(backwards));
+    }
+    controller->logout();
+    window.resize(1280, 720);
 }
