@@ -583,3 +583,65 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
     controller->logout();
     window.resize(1280, 720);
 }
+
+// A save in the editor of a row below the list's first screen: back on the list, read again
+// meanwhile, the keys are on that row, in sight with its ring, and Enter opens it again.
+TEST_F(ScrollKeys, ASaveGivesTheKeysBackToTheSavedRowInSight)
+{
+    ASSERT_TRUE(test::activate(window));
+    // A scene opens by Enter; a group's editor from its sheet, by the menu key.
+    struct Case
+    {
+        const char* what;
+        const char* row;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a scene far down", "sceneTile_scen111", {1280, 720}},
+        {"a group far down", "groupTile_g111", {1280, 720}},
+        {"the first scene, a small window", "sceneTile_scen001", {640, 480}},
+        {"a scene below the first screen, a small window", "sceneTile_scen103", {640, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool scene = QLatin1String(c.row).startsWith(QLatin1String("scene"));
+        const char* list = scene ? "sceneList" : "groupList";
+        const char* editor = scene ? "SceneEditPage" : "GroupEditPage";
+        window.resize(c.size);
+        QQuickItem* body = tab(scene ? "scene" : "group")();
+        ASSERT_TRUE(body);
+        QQuickItem* main = screen.currentPage();
+        ASSERT_TRUE(longView(body, list));
+        const auto onRow = [&] {
+            QQuickItem* at = focused();
+            while (at && at->objectName() != QLatin1String(c.row))
+                at = at->parentItem();
+            return at;
+        };
+        for (int presses = 0; presses < 80 && !onRow(); ++presses)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_TRUE(onRow());
+        if (!scene) {
+            pressKey(window, Qt::Key_Menu);
+            QQuickItem* entry = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return shown(entry = findItem(root, "editGroup")) && test::popupsOpened(root);
+            }));
+            ASSERT_TRUE(test::tabTo(window, entry, 5));
+        }
+        pressKey(window, Qt::Key_Return);
+        ASSERT_TRUE(onPage(editor));
+        ASSERT_TRUE(enter(drawn(screen.currentPage(), "saveButton")));
+        ASSERT_TRUE(waitUntil([&] { return screen.currentPage() == main; }, 5s));
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* row = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* view = findItem(body, list);
+            return (row = onRow()) && view && inSight(window, view, row) &&
+                   shown(findItem(focused(), "focusRing"));
+        })) << (focused() ? focused()->objectName().toStdString() : "");
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage(scene ? "SceneEditPage" : "GroupContentsPage"));
+    }
+    window.resize(1280, 720);
+}

@@ -591,3 +591,36 @@ TEST(TabOrder, WalksAListsRowsInItsOrderWhateverOrderTheyWereMadeIn)
     // An item that is no Tab stop takes the keys by its own handlers: they are left to it.
     EXPECT_EQ(tab_order::target(page.item("list"), true), nullptr);
 }
+
+TEST(OpenerFocus, AListReadAnewMakesTheKeptRowAgainWhereItWas)
+{
+    struct Case
+    {
+        const char* what;
+        int rowsThen; // the list read anew with so many rows
+        bool restores;
+        const char* keys; // the stop given the keys
+    };
+    const Case cases[] = {
+        {"the same rows, the list at its top", 30, true, "row25/star"},
+        {"that row gone", 10, false, "above"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowsPage page;
+        ASSERT_TRUE(page.root);
+        QMetaObject::invokeMethod(page.item("list"), "positionViewAtIndex", Q_ARG(int, 25),
+                                  Q_ARG(int, 1));
+        QQuickItem* star = page.stop(25, "star");
+        ASSERT_TRUE(star);
+        OpenerFocus focus;
+        focus.remember(page.root.get(), star);
+        page.root->setProperty("rows", 0);
+        page.root->setProperty("rows", c.rowsThen);
+        ASSERT_FALSE(page.stop(25, "star"));
+        EXPECT_EQ(focus.restore(page.root.get()), c.restores);
+        QQuickItem* keys = page.window.activeFocusItem();
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(RowsPage::nameOf(keys).toStdString(), c.keys);
+    }
+}
