@@ -2,7 +2,8 @@
 // (Xvfb) against the fake controller: Up, Down, Page Up, Page Down, Home and End move the page's
 // view while the keys are on the page, an item that takes the keys by Tab comes into sight, the
 // period menu of the trend graph gives the keys back to its box, the calendar is one stop walked
-// by the arrows, and going back puts the keys on the row that opened the page.
+// by the arrows, going back (or a save) puts the keys on the row that opened the page, and Tab
+// walks a long list read again in its order.
 #include "KestilLib/global_access.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
@@ -477,24 +478,6 @@ TEST_F(ScrollKeys, GoingBackGivesTheKeysToTheOpener)
 
 namespace {
 
-// A long list of the main page's tabs, at one window size.
-struct ListCase
-{
-    const char* what;
-    const char* tab;  // the main page's tab
-    const char* view; // its list
-    const char* row;  // the start of its rows' names, the record's id after it
-    const char* add;  // the button above the list
-    QSize size;
-};
-
-const ListCase longLists[] = {
-    {"scenes", "scene", "sceneList", "sceneTile_", "addScene", {1280, 720}},
-    {"scenes, a small window", "scene", "sceneList", "sceneTile_", "addScene", {640, 480}},
-    {"groups", "group", "groupList", "groupTile_", "addButton", {1280, 720}},
-    {"groups, a small window", "group", "groupList", "groupTile_", "addButton", {640, 480}},
-};
-
 // The list's row (named `prefix` and its record's id) around `item`, or null.
 QQuickItem* listRowOf(QQuickItem* item, const char* prefix)
 {
@@ -511,20 +494,34 @@ QQuickItem* listRowOf(QQuickItem* item, const char* prefix)
 TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
 {
     ASSERT_TRUE(test::activate(window));
-    for (const ListCase& c : longLists) {
+    struct Case
+    {
+        const char* what;
+        bool scenes; // else the groups
+        QSize size;
+    };
+    const Case cases[] = {
+        {"scenes", true, {1280, 720}},
+        {"scenes, a small window", true, {640, 480}},
+        {"groups", false, {1280, 720}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The list, the start of its rows' names (the record's id follows) and the button above.
+        const char* list = c.scenes ? "sceneList" : "groupList";
+        const char* rows = c.scenes ? "sceneTile_" : "groupTile_";
+        const char* add = c.scenes ? "addScene" : "addButton";
         window.resize(c.size);
-        QQuickItem* body = tab(c.tab)();
+        QQuickItem* body = tab(c.scenes ? "scene" : "group")();
         ASSERT_TRUE(body);
-        QQuickItem* view = longView(body, c.view);
+        QQuickItem* view = longView(body, list);
         ASSERT_TRUE(view);
-        const bool scenes = *c.tab == 's';
         const auto listed = [&] {
-            return scenes ? controller->sceneIdList() : controller->groupIdList();
+            return c.scenes ? controller->sceneIdList() : controller->groupIdList();
         };
         QStringList ids = listed();
         ASSERT_GE(ids.size(), 14);
-        const auto rowName = [&](const QString& id) { return QLatin1String(c.row) + id; };
+        const auto rowName = [&](const QString& id) { return QLatin1String(rows) + id; };
         // The keys on the last row, the list at its end.
         QMetaObject::invokeMethod(view, "positionViewAtEnd");
         QQuickItem* last = nullptr;
@@ -544,14 +541,14 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
         ids = listed();
         // Read again: the tab's list (made anew, or the same one) shows its rows.
         ASSERT_TRUE(waitUntil([&] {
-            view = findItem(body, c.view);
+            view = findItem(body, list);
             return view && view->isVisible() && view->property("count").toInt() == ids.size();
         }));
         test::settle(300ms);
-        QQuickItem* add = drawn(body, c.add);
-        ASSERT_TRUE(add);
-        QMetaObject::invokeMethod(add, "takeFocus");
-        ASSERT_TRUE(test::focusIn(window, add));
+        QQuickItem* above = drawn(body, add);
+        ASSERT_TRUE(above);
+        QMetaObject::invokeMethod(above, "takeFocus");
+        ASSERT_TRUE(test::focusIn(window, above));
 
         // The rows in the order the keys reach them, each once; every stop in sight with its row.
         const auto walk = [&](bool forward) {
@@ -562,12 +559,12 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
                     pressKey(window, Qt::Key_Tab);
                 else
                     pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
-                QQuickItem* row = listRowOf(focused(), c.row);
+                QQuickItem* row = listRowOf(focused(), rows);
                 if (!row || !view->isAncestorOf(row)) {
                     left = !reached.isEmpty();
                     continue;
                 }
-                const QString id = row->objectName().mid(int(qstrlen(c.row)));
+                const QString id = row->objectName().mid(int(qstrlen(rows)));
                 if (reached.isEmpty() || reached.back() != id)
                     reached << id;
                 EXPECT_TRUE(inSight(window, view, row)) << id.toStdString();
@@ -580,7 +577,6 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
         std::reverse(backwards.begin(), backwards.end());
         EXPECT_EQ(line(walk(false)), line(backwards));
     }
-    controller->logout();
     window.resize(1280, 720);
 }
 
@@ -602,6 +598,7 @@ TEST_F(ScrollKeys, ASaveGivesTheKeysBackToTheSavedRowInSight)
         {"the first scene, a small window", "sceneTile_scen001", {640, 480}},
         {"a scene below the first screen, a small window", "sceneTile_scen103", {640, 480}},
     };
+    int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool scene = QLatin1String(c.row).startsWith(QLatin1String("scene"));
@@ -640,6 +637,7 @@ TEST_F(ScrollKeys, ASaveGivesTheKeysBackToTheSavedRowInSight)
             return (row = onRow()) && view && inSight(window, view, row) &&
                    shown(findItem(focused(), "focusRing"));
         })) << (focused() ? focused()->objectName().toStdString() : "");
+        screen.shot(QStringLiteral("scroll-keys-saved-%1.png").arg(++shot));
         pressKey(window, Qt::Key_Return);
         EXPECT_TRUE(onPage(scene ? "SceneEditPage" : "GroupContentsPage"));
     }

@@ -1,5 +1,5 @@
-// The page's views moved by the keys, and the keys given back to the item that opened a page: on
-// QML views made without a page around them.
+// The page's views moved by the keys, Tab through a list's rows in the list's order, and the keys
+// given back to the item that opened a page: on QML views made without a page around them.
 #include "KestilWidget/shell/opener_focus.h"
 #include "KestilWidget/shell/page_scroll.h"
 #include "KestilWidget/shell/tab_order.h"
