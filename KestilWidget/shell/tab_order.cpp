@@ -250,14 +250,18 @@ void TabOrder::setWindow(QQuickWindow* window)
 
 bool TabOrder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != _window || event->type() != QEvent::KeyPress)
+    // Looked at as a QQuickWindow only for a key: a window being destroyed is one no more.
+    if (event->type() != QEvent::KeyPress || watched != _window.data())
+        return QObject::eventFilter(watched, event);
+    auto* window = qobject_cast<QQuickWindow*>(watched);
+    if (!window)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return QObject::eventFilter(watched, event);
     const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-    QQuickItem* focus = _window->activeFocusItem();
+    QQuickItem* focus = window->activeFocusItem();
     QQuickItem* to = tab_order::target(focus, forward);
     // Where the chain goes there too, the window takes the key as ever.
     if (!to || to == focus->nextItemInFocusChain(forward))

@@ -54,7 +54,7 @@ public:
     explicit TabOrder(QObject* parent = nullptr) : QObject(parent) {}
     ~TabOrder() override;
 
-    QQuickWindow* window() const { return _window; }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(_window.data()); }
     void setWindow(QQuickWindow* window);
 
 Q_SIGNALS:
@@ -64,7 +64,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QQuickWindow> _window;
+    // Held as a QObject: its events (a hide) still come while it is being destroyed, when it is a
+    // QQuickWindow no more.
+    QPointer<QObject> _window;
 };
 
 } // namespace kestil
