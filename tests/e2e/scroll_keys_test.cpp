@@ -16,7 +16,6 @@
 #include "tests/support/run_task.h"
 
 #include <QDate>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -544,7 +543,6 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
             view = findItem(body, list);
             return view && view->isVisible() && view->property("count").toInt() == ids.size();
         }));
-        test::settle(300ms);
         QQuickItem* above = drawn(body, add);
         ASSERT_TRUE(above);
         QMetaObject::invokeMethod(above, "takeFocus");
