@@ -21,22 +21,6 @@ SceneScreenModel {
         id: list
         objectName: "sceneList"
 
-        // Tab walks the tiles in list order, scrolling the next one into sight first: delegates
-        // are made as they come into view, so their order in the item tree is no guide.
-        function focusTile(row, last) {
-            if (row < 0 || row >= count)
-                return false
-            positionViewAtIndex(row, ListView.Contain)
-            const next = itemAtIndex(row) as SceneTile
-            if (!next)
-                return false
-            if (last)
-                next.takeLastFocus()
-            else
-                next.takeFocus()
-            return true
-        }
-
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -45,12 +29,6 @@ SceneScreenModel {
             required property int index
             sceneScreen: screen
             onFocused: list.positionViewAtIndex(index, ListView.Contain)
-            Keys.onTabPressed: event => {
-                event.accepted = lastStopFocused && list.focusTile(index + 1, false)
-            }
-            Keys.onBacktabPressed: event => {
-                event.accepted = firstStopFocused && list.focusTile(index - 1, true)
-            }
         }
     }
 }

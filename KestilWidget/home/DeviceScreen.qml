@@ -20,19 +20,6 @@ DeviceScreenModel {
         objectName: "deviceScroller"
         readonly property int perRow: Math.max(1, Math.floor(screen.width / cellWidth))
 
-        // Tab walks the tiles in list order, scrolling the next one into sight first: delegates
-        // are made as they come into view, so their order in the item tree is no guide.
-        function focusTile(row) {
-            if (row < 0 || row >= count)
-                return false
-            positionViewAtIndex(row, GridView.Contain)
-            const next = itemAtIndex(row) as DeviceTile
-            if (!next)
-                return false
-            next.takeFocus()
-            return true
-        }
-
         width: perRow * cellWidth
         anchors.top: parent.top
         anchors.bottom: parent.bottom
@@ -49,8 +36,6 @@ DeviceScreenModel {
             onTapped: screen.tap(index)
             onStarTapped: screen.toggleFavorite(index)
             onFocused: grid.positionViewAtIndex(index, GridView.Contain)
-            Keys.onTabPressed: event => { event.accepted = grid.focusTile(index + 1) }
-            Keys.onBacktabPressed: event => { event.accepted = grid.focusTile(index - 1) }
         }
     }
 }

@@ -43,19 +43,6 @@ GroupScreenModel {
         id: list
         objectName: "groupList"
 
-        // Tab walks the tiles in list order, scrolling the next one into sight first: delegates
-        // are made as they come into view, so their order in the item tree is no guide.
-        function focusTile(row) {
-            if (row < 0 || row >= count)
-                return false
-            positionViewAtIndex(row, ListView.Contain)
-            const next = itemAtIndex(row) as GroupTile
-            if (!next)
-                return false
-            next.takeFocus()
-            return true
-        }
-
         anchors.fill: parent
         visible: !screen.loading && !screen.failed
         model: screen.tiles
@@ -67,8 +54,6 @@ GroupScreenModel {
             onLongPressed: screen.openSheet(groupId)
             onStarTapped: screen.toggleFavorite(index)
             onFocused: list.positionViewAtIndex(index, ListView.Contain)
-            Keys.onTabPressed: event => { event.accepted = list.focusTile(index + 1) }
-            Keys.onBacktabPressed: event => { event.accepted = list.focusTile(index - 1) }
         }
     }
     Component {

@@ -326,6 +326,12 @@ Item {
         return first || close
     }
 
+    // ---- Tab and Shift+Tab walk a list's rows in the list's order, whatever order its rows were
+    // made in, rows not made yet included (tab_order.h).
+    TabOrder {
+        window: host.Window.window
+    }
+
     // ---- The keyboard focus, wherever it moves (a page, a sheet, a dialog), is scrolled into view
     // in every list around it with the whole of its row (where that fits), so Tab never walks onto
     // a row out of sight, nor Enter acts on a row half hidden.

@@ -1,5 +1,7 @@
 #include "KestilWidget/shell/opener_focus.h"
 
+#include "KestilWidget/shell/tab_order.h"
+
 #include <QEvent>
 #include <QQuickWindow>
 #include <functional>
@@ -64,7 +66,7 @@ void OpenerFocus::remember(QQuickItem* page, QQuickItem* item)
     _kept.removeIf([page](const Kept& kept) { return !kept.page || kept.page == page; });
     if (!page || !item || !page->isAncestorOf(item))
         return;
-    Kept kept{page, item, namesOutTo(item, page), {}};
+    Kept kept{page, item, namesOutTo(item, page), {}, {}, {}, -1};
     for (QQuickItem* at = item; at != page && at->objectName().isEmpty(); at = at->parentItem()) {
         QQuickItem* parent = at->parentItem();
         if (parent == page) {
@@ -72,6 +74,12 @@ void OpenerFocus::remember(QQuickItem* page, QQuickItem* item)
             break;
         }
         kept.path.prepend(int(parent->childItems().indexOf(at)));
+    }
+    const tab_order::ListRow row = tab_order::rowAround(item);
+    if (row.item && !row.view->objectName().isEmpty()) {
+        kept.list = row.view;
+        kept.listNames = namesOutTo(row.view, page);
+        kept.row = row.index;
     }
     _kept.append(kept);
 }
@@ -125,6 +133,15 @@ QQuickItem* OpenerFocus::opener(const Kept& kept)
     if (item && kept.page && kept.page->isAncestorOf(item) && canTakeKeys(item))
         return item;
     // The row was made anew (its list reloaded): the one showing the same record.
+    if (QQuickItem* again = madeAnew(kept))
+        return again;
+    // Not made at all where the list was read anew out of sight: the row at its place is made
+    // (the list moved there), and with it those around it.
+    QQuickItem* list = kept.list && kept.page && kept.page->isAncestorOf(kept.list)
+                           ? kept.list.data()
+                           : namedIn(kept.page, kept.listNames);
+    if (!list || !list->isVisible() || kept.row < 0 || !tab_order::madeRow(list, kept.row))
+        return nullptr;
     return madeAnew(kept);
 }
 
@@ -225,26 +242,30 @@ void OpenerFocus::stopWatching()
     _parked = nullptr;
 }
 
-QQuickItem* OpenerFocus::madeAnew(const Kept& kept)
+QQuickItem* OpenerFocus::namedIn(QQuickItem* page, const QStringList& names)
 {
-    QQuickItem* page = kept.page;
-    if (!page || kept.names.isEmpty())
+    if (!page || names.isEmpty())
         return nullptr;
     // Exactly one shown item of that name with the same names around it: with more, which one
     // showed the record is not known.
     QList<QQuickItem*> named;
     const std::function<void(QQuickItem*)> visit = [&](QQuickItem* at) {
         for (QQuickItem* child : at->childItems()) {
-            if (child->objectName() == kept.names.first() && child->isVisible() &&
-                namesOutTo(child, page) == kept.names)
+            if (child->objectName() == names.first() && child->isVisible() &&
+                namesOutTo(child, page) == names)
                 named << child;
             visit(child);
         }
     };
     visit(page);
-    if (named.size() != 1)
+    return named.size() == 1 ? named.first() : nullptr;
+}
+
+QQuickItem* OpenerFocus::madeAnew(const Kept& kept)
+{
+    QQuickItem* at = namedIn(kept.page, kept.names);
+    if (!at)
         return nullptr;
-    QQuickItem* at = named.first();
     for (int index : kept.path) {
         const QList<QQuickItem*> children = at->childItems();
         if (index < 0 || index >= children.size())

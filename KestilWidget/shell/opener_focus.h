@@ -51,7 +51,15 @@ private:
         QStringList names;
         // The child indexes from that nearest named item down to the item.
         QList<int> path;
+        // The list holding the item's row, the names from it out to the page, and the row's
+        // index: a list read anew makes only the rows in sight, so the row showing the same record
+        // is made first where the item's was.
+        QPointer<QQuickItem> list;
+        QStringList listNames;
+        int row = -1;
     };
+    // The one shown item named `names` (its own name first, then those around it out to `page`).
+    static QQuickItem* namedIn(QQuickItem* page, const QStringList& names);
     static QQuickItem* madeAnew(const Kept& kept);
     // The kept item, or the one made in its place, when it can take the keys now.
     static QQuickItem* opener(const Kept& kept);

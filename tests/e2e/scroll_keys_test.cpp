@@ -2,7 +2,8 @@
 // (Xvfb) against the fake controller: Up, Down, Page Up, Page Down, Home and End move the page's
 // view while the keys are on the page, an item that takes the keys by Tab comes into sight, the
 // period menu of the trend graph gives the keys back to its box, the calendar is one stop walked
-// by the arrows, and going back puts the keys on the row that opened the page.
+// by the arrows, going back (or a save) puts the keys on the row that opened the page, and Tab
+// walks a long list read again in its order.
 #include "KestilLib/global_access.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
@@ -472,4 +473,171 @@ TEST_F(ScrollKeys, GoingBackGivesTheKeysToTheOpener)
         EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, opener); }));
         EXPECT_TRUE(shown(findItem(opener, "focusRing")));
     }
+}
+
+namespace {
+
+// The list's row (named `prefix` and its record's id) around `item`, or null.
+QQuickItem* listRowOf(QQuickItem* item, const char* prefix)
+{
+    while (item && !item->objectName().startsWith(QLatin1String(prefix)))
+        item = item->parentItem();
+    return item;
+}
+
+} // namespace
+
+// The list read again (the link lost, the login made again) while the keys were on its last row,
+// its end in sight: Tab from the button above it walks every row in the list's order, each in
+// sight as it takes the keys, on past the list; Shift+Tab walks them back the same way.
+TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        bool scenes; // else the groups
+        QSize size;
+    };
+    const Case cases[] = {
+        {"scenes", true, {1280, 720}},
+        {"scenes, a small window", true, {640, 480}},
+        {"groups", false, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The list, the start of its rows' names (the record's id follows) and the button above.
+        const char* list = c.scenes ? "sceneList" : "groupList";
+        const char* rows = c.scenes ? "sceneTile_" : "groupTile_";
+        const char* add = c.scenes ? "addScene" : "addButton";
+        window.resize(c.size);
+        QQuickItem* body = tab(c.scenes ? "scene" : "group")();
+        ASSERT_TRUE(body);
+        QQuickItem* view = longView(body, list);
+        ASSERT_TRUE(view);
+        const auto listed = [&] {
+            return c.scenes ? controller->sceneIdList() : controller->groupIdList();
+        };
+        QStringList ids = listed();
+        ASSERT_GE(ids.size(), 14);
+        const auto rowName = [&](const QString& id) { return QLatin1String(rows) + id; };
+        // The keys on the last row, the list at its end.
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QQuickItem* last = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return shown(last = findItem(body, rowName(ids.back()))); }));
+        QMetaObject::invokeMethod(last, "takeFocus");
+        ASSERT_TRUE(waitUntil([&] { return test::focusIn(window, last); }));
+        ASSERT_TRUE(atEnd(view));
+
+        const int accepted = fixture.fake.acceptedConnections();
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login");
+            },
+            20s));
+        ids = listed();
+        // Read again: the tab's list (made anew, or the same one) shows its rows.
+        ASSERT_TRUE(waitUntil([&] {
+            view = findItem(body, list);
+            return view && view->isVisible() && view->property("count").toInt() == ids.size();
+        }));
+        QQuickItem* above = drawn(body, add);
+        ASSERT_TRUE(above);
+        QMetaObject::invokeMethod(above, "takeFocus");
+        ASSERT_TRUE(test::focusIn(window, above));
+
+        // The rows in the order the keys reach them, each once; every stop in sight with its row.
+        const auto walk = [&](bool forward) {
+            QStringList reached;
+            bool left = false;
+            for (int presses = 0; presses < 4 * ids.size() + 8 && !left; ++presses) {
+                if (forward)
+                    pressKey(window, Qt::Key_Tab);
+                else
+                    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+                QQuickItem* row = listRowOf(focused(), rows);
+                if (!row || !view->isAncestorOf(row)) {
+                    left = !reached.isEmpty();
+                    continue;
+                }
+                const QString id = row->objectName().mid(int(qstrlen(rows)));
+                if (reached.isEmpty() || reached.back() != id)
+                    reached << id;
+                EXPECT_TRUE(inSight(window, view, row)) << id.toStdString();
+            }
+            return reached;
+        };
+        const auto line = [](const QStringList& list) { return list.join(' ').toStdString(); };
+        EXPECT_EQ(line(walk(true)), line(ids));
+        QStringList backwards = ids;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(line(walk(false)), line(backwards));
+    }
+    window.resize(1280, 720);
+}
+
+// A save in the editor of a row below the list's first screen: back on the list, read again
+// meanwhile, the keys are on that row, in sight with its ring, and Enter opens it again.
+TEST_F(ScrollKeys, ASaveGivesTheKeysBackToTheSavedRowInSight)
+{
+    ASSERT_TRUE(test::activate(window));
+    // A scene opens by Enter; a group's editor from its sheet, by the menu key.
+    struct Case
+    {
+        const char* what;
+        const char* row;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a scene far down", "sceneTile_scen111", {1280, 720}},
+        {"a group far down", "groupTile_g111", {1280, 720}},
+        {"the first scene, a small window", "sceneTile_scen001", {640, 480}},
+        {"a scene below the first screen, a small window", "sceneTile_scen103", {640, 480}},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool scene = QLatin1String(c.row).startsWith(QLatin1String("scene"));
+        const char* list = scene ? "sceneList" : "groupList";
+        const char* editor = scene ? "SceneEditPage" : "GroupEditPage";
+        window.resize(c.size);
+        QQuickItem* body = tab(scene ? "scene" : "group")();
+        ASSERT_TRUE(body);
+        QQuickItem* main = screen.currentPage();
+        ASSERT_TRUE(longView(body, list));
+        const auto onRow = [&] {
+            QQuickItem* at = focused();
+            while (at && at->objectName() != QLatin1String(c.row))
+                at = at->parentItem();
+            return at;
+        };
+        for (int presses = 0; presses < 80 && !onRow(); ++presses)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_TRUE(onRow());
+        if (!scene) {
+            pressKey(window, Qt::Key_Menu);
+            QQuickItem* entry = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return shown(entry = findItem(root, "editGroup")) && test::popupsOpened(root);
+            }));
+            ASSERT_TRUE(test::tabTo(window, entry, 5));
+        }
+        pressKey(window, Qt::Key_Return);
+        ASSERT_TRUE(onPage(editor));
+        ASSERT_TRUE(enter(drawn(screen.currentPage(), "saveButton")));
+        ASSERT_TRUE(waitUntil([&] { return screen.currentPage() == main; }, 5s));
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* row = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* view = findItem(body, list);
+            return (row = onRow()) && view && inSight(window, view, row) &&
+                   shown(findItem(focused(), "focusRing"));
+        })) << (focused() ? focused()->objectName().toStdString() : "");
+        screen.shot(QStringLiteral("scroll-keys-saved-%1.png").arg(++shot));
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage(scene ? "SceneEditPage" : "GroupContentsPage"));
+    }
+    window.resize(1280, 720);
 }

@@ -1,12 +1,15 @@
-// The page's views moved by the keys, and the keys given back to the item that opened a page: on
-// QML views made without a page around them.
+// The page's views moved by the keys, Tab through a list's rows in the list's order, and the keys
+// given back to the item that opened a page: on QML views made without a page around them.
 #include "KestilWidget/shell/opener_focus.h"
 #include "KestilWidget/shell/page_scroll.h"
+#include "KestilWidget/shell/tab_order.h"
 #include "tests/unit/shell/shell_env.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -471,5 +474,153 @@ TEST(PageScroll, AnItemsRowIsTheNearestListRowAroundItInTheView)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(item(c.item) && item(c.view));
         EXPECT_EQ(page_scroll::rowOf(item(c.item), item(c.view)), item(c.row));
+    }
+}
+
+namespace {
+
+// A stop above a list of 30 rows 50 high, each with two Tab stops (its ring, its star), in a view
+// 200 high, and a stop below it; `rows` is the list's model.
+constexpr const char* rowsQml = R"(
+import QtQuick
+Item {
+    width: 300; height: 400
+    property alias rows: list.model
+    Item { objectName: "above"; width: 10; height: 10; activeFocusOnTab: true }
+    ListView {
+        id: list
+        objectName: "list"
+        y: 20; width: 300; height: 200
+        clip: true
+        model: 30
+        delegate: Item {
+            required property int index
+            objectName: "row" + index
+            width: 300; height: 50
+            Item { objectName: "ring"; width: 10; height: 10; activeFocusOnTab: true }
+            Item { objectName: "star"; x: 20; width: 10; height: 10; activeFocusOnTab: true }
+        }
+    }
+    Item { objectName: "below"; y: 300; width: 10; height: 10; activeFocusOnTab: true }
+}
+)";
+
+struct RowsPage
+{
+    RowsPage()
+    {
+        loadShellCore();
+        root.reset(qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(rowsQml))));
+        if (root)
+            root->setParentItem(window.contentItem());
+    }
+    QQuickItem* item(const char* name) const { return Page::find(root.get(), QLatin1String(name)); }
+    // The stop `which` ("ring", "star") of row `index`, when the row is made.
+    QQuickItem* stop(int index, const char* which) const
+    {
+        QQuickItem* row = Page::find(root.get(), QStringLiteral("row%1").arg(index));
+        return row ? Page::find(row, QLatin1String(which)) : nullptr;
+    }
+    // A stop's name: "row3/star", or the item's own.
+    static QString nameOf(const QQuickItem* stop)
+    {
+        const QString row = stop->parentItem() ? stop->parentItem()->objectName() : QString();
+        return row.startsWith(QLatin1String("row")) ? row + '/' + stop->objectName()
+                                                    : stop->objectName();
+    }
+    // The list's rows made from its end up, so they lie in the item tree in the opposite order.
+    void madeFromTheEndUp() const
+    {
+        QQuickItem* list = item("list");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        for (qreal y = list->property("contentY").toReal(); y > 0;) {
+            y = std::max<qreal>(0, y - 25);
+            list->setProperty("contentY", y);
+        }
+    }
+
+    // First, so the page goes before its window.
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+} // namespace
+
+TEST(TabOrder, WalksAListsRowsInItsOrderWhateverOrderTheyWereMadeIn)
+{
+    RowsPage page;
+    ASSERT_TRUE(page.root);
+    page.madeFromTheEndUp();
+    // The window's own chain goes from the first row to one further down.
+    ASSERT_TRUE(page.stop(0, "star") && page.stop(1, "ring"));
+    EXPECT_NE(page.stop(0, "star")->nextItemInFocusChain(true), page.stop(1, "ring"));
+
+    QStringList down;
+    QStringList up;
+    for (int row = 0; row < 30; ++row) {
+        down << QStringLiteral("row%1/ring").arg(row) << QStringLiteral("row%1/star").arg(row);
+        up << QStringLiteral("row%1/star").arg(29 - row)
+           << QStringLiteral("row%1/ring").arg(29 - row);
+    }
+    down << QStringLiteral("below");
+    up << QStringLiteral("above");
+    struct Case
+    {
+        const char* what;
+        const char* from;
+        bool forward;
+        const QStringList& walk;
+    };
+    const Case cases[] = {
+        {"Tab from above the list", "above", true, down},
+        {"Shift+Tab from below it", "below", false, up},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList walked;
+        QQuickItem* at = page.item(c.from);
+        while (walked.size() < c.walk.size()) {
+            at = tab_order::target(at, c.forward);
+            if (!at)
+                break;
+            at->forceActiveFocus();
+            walked << RowsPage::nameOf(at);
+        }
+        EXPECT_EQ(walked.join(' ').toStdString(), c.walk.join(' ').toStdString());
+    }
+    // An item that is no Tab stop takes the keys by its own handlers: they are left to it.
+    EXPECT_EQ(tab_order::target(page.item("list"), true), nullptr);
+}
+
+TEST(OpenerFocus, AListReadAnewMakesTheKeptRowAgainWhereItWas)
+{
+    struct Case
+    {
+        const char* what;
+        int rowsThen; // the list read anew with so many rows
+        bool restores;
+        const char* keys; // the stop given the keys
+    };
+    const Case cases[] = {
+        {"the same rows, the list at its top", 30, true, "row25/star"},
+        {"that row gone", 10, false, "above"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowsPage page;
+        ASSERT_TRUE(page.root);
+        QMetaObject::invokeMethod(page.item("list"), "positionViewAtIndex", Q_ARG(int, 25),
+                                  Q_ARG(int, 1));
+        QQuickItem* star = page.stop(25, "star");
+        ASSERT_TRUE(star);
+        OpenerFocus focus;
+        focus.remember(page.root.get(), star);
+        page.root->setProperty("rows", 0);
+        page.root->setProperty("rows", c.rowsThen);
+        ASSERT_FALSE(page.stop(25, "star"));
+        EXPECT_EQ(focus.restore(page.root.get()), c.restores);
+        QQuickItem* keys = page.window.activeFocusItem();
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(RowsPage::nameOf(keys).toStdString(), c.keys);
     }
 }
