@@ -128,8 +128,8 @@ QCoro::Task<void> ProgramListPage::switchEnded(QString id, bool on, std::shared_
     // Without an answer the controller may have switched it (the list read at the next login
     // shows which); a refusal says nothing beyond the switch going back, unless nothing could
     // be sent at all.
-    const QString word = confirmed ? failureWordKey(currentController(), QString())
-                                   : QStringLiteral("connection_timeout");
+    const QString word =
+        confirmed ? failureWordKey(currentController(), QString()) : lostAnswerWordKey();
     if (word.isEmpty() || _tellingSwitch)
         co_return;
     _tellingSwitch = true;

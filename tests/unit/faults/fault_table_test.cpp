@@ -694,7 +694,8 @@ const std::vector<Action>& pageActions()
                  return QStringLiteral("hangs");
              if (ui.messages.empty())
                  return QStringLiteral("silent");
-             for (const char* key : {"scene_success", "scene_fail", "connection_timeout"})
+             for (const char* key :
+                  {"scene_success", "scene_fail", "connection_timeout", "outcome_unknown"})
                  if (ui.messages.back().startsWith(ksys().getWord(QLatin1String(key)) + ": "))
                      return QStringLiteral("key:") + key;
              return ui.messages.back();
@@ -732,9 +733,12 @@ struct Row
 TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
 {
     const std::string closed = "closed";
+    // A read without an answer.
     const std::string timeoutWord = "word:connection_timeout";
+    // A change without an answer: the controller may have carried it out.
+    const std::string lostWord = "word:outcome_unknown";
     // A switch without an answer goes back and says so: it may have been switched.
-    const std::string switchTold = "back " + timeoutWord;
+    const std::string switchTold = "back " + lostWord;
     // Per action the success outcome first.
     const std::vector<Row> rows{
         // sign-in: the page stays with the reason of the failure. A controller that never
@@ -778,20 +782,20 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"users: list", Fault::DropLink, "failed:0"},
         {"users: add", Fault::None, closed},
         {"users: add", Fault::Ng, "word:error"},
-        {"users: add", Fault::Withhold, timeoutWord},
-        {"users: add", Fault::LateReply, timeoutWord},
+        {"users: add", Fault::Withhold, lostWord},
+        {"users: add", Fault::LateReply, lostWord},
         {"users: add", Fault::WrongShape, "word:error"},
         {"users: add", Fault::Twice, closed},
-        {"users: add", Fault::DropLink, timeoutWord},
+        {"users: add", Fault::DropLink, lostWord},
         // A refused deletion shows the controller's own word; no answer closes the editor and
         // says so (the account may be gone).
         {"users: delete", Fault::None, closed},
         {"users: delete", Fault::Ng, "word:fail"},
-        {"users: delete", Fault::Withhold, timeoutWord},
-        {"users: delete", Fault::LateReply, timeoutWord},
+        {"users: delete", Fault::Withhold, lostWord},
+        {"users: delete", Fault::LateReply, lostWord},
         {"users: delete", Fault::WrongShape, "word:fail"},
         {"users: delete", Fault::Twice, closed},
-        {"users: delete", Fault::DropLink, timeoutWord},
+        {"users: delete", Fault::DropLink, lostWord},
         // changeover list: a refusal is an empty list, no answer the timeout view.
         {"changeover: list", Fault::None, "loaded:2"},
         {"changeover: list", Fault::Ng, "loaded:0"},
@@ -812,18 +816,18 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // changeover save and delete: the editor stays with its edits and says why.
         {"changeover: save", Fault::None, closed},
         {"changeover: save", Fault::Ng, "word:set_fail"},
-        {"changeover: save", Fault::Withhold, timeoutWord},
-        {"changeover: save", Fault::LateReply, timeoutWord},
+        {"changeover: save", Fault::Withhold, lostWord},
+        {"changeover: save", Fault::LateReply, lostWord},
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
-        {"changeover: save", Fault::DropLink, timeoutWord},
+        {"changeover: save", Fault::DropLink, lostWord},
         {"changeover: delete", Fault::None, closed},
         {"changeover: delete", Fault::Ng, "word:del_fail"},
-        {"changeover: delete", Fault::Withhold, timeoutWord},
-        {"changeover: delete", Fault::LateReply, timeoutWord},
+        {"changeover: delete", Fault::Withhold, lostWord},
+        {"changeover: delete", Fault::LateReply, lostWord},
         {"changeover: delete", Fault::WrongShape, "word:del_fail"},
         {"changeover: delete", Fault::Twice, closed},
-        {"changeover: delete", Fault::DropLink, timeoutWord},
+        {"changeover: delete", Fault::DropLink, lostWord},
         // schedule list and switch: as the changeover ones.
         {"schedule: list", Fault::None, "loaded:3"},
         {"schedule: list", Fault::Ng, "loaded:0"},
@@ -843,18 +847,18 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // editor stays with its edits and says why.
         {"schedule: save", Fault::None, closed},
         {"schedule: save", Fault::Ng, "word:set_fail"},
-        {"schedule: save", Fault::Withhold, timeoutWord},
-        {"schedule: save", Fault::LateReply, timeoutWord},
+        {"schedule: save", Fault::Withhold, lostWord},
+        {"schedule: save", Fault::LateReply, lostWord},
         {"schedule: save", Fault::WrongShape, "word:set_fail"},
         {"schedule: save", Fault::Twice, closed},
-        {"schedule: save", Fault::DropLink, timeoutWord},
+        {"schedule: save", Fault::DropLink, lostWord},
         {"schedule: delete", Fault::None, closed},
         {"schedule: delete", Fault::Ng, "word:del_fail"},
-        {"schedule: delete", Fault::Withhold, timeoutWord},
-        {"schedule: delete", Fault::LateReply, timeoutWord},
+        {"schedule: delete", Fault::Withhold, lostWord},
+        {"schedule: delete", Fault::LateReply, lostWord},
         {"schedule: delete", Fault::WrongShape, "word:del_fail"},
         {"schedule: delete", Fault::Twice, closed},
-        {"schedule: delete", Fault::DropLink, timeoutWord},
+        {"schedule: delete", Fault::DropLink, lostWord},
         // energy: a refused day is no data, never a day of zeros; no answer empties the chart
         // with the timeout word.
         {"energy: day", Fault::None, "series:4"},
@@ -873,21 +877,21 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"energy: month", Fault::Twice, "series:4"},
         {"energy: month", Fault::DropLink, "empty:connection_timeout"},
         // scenes: any refusal of a save is shown as a missing name; no answer, in time or under
-        // a lost link, as a timeout.
+        // a lost link, as not knowing whether it was saved.
         {"scene: save", Fault::None, closed},
         {"scene: save", Fault::Ng, "word:no_name"},
-        {"scene: save", Fault::Withhold, timeoutWord},
-        {"scene: save", Fault::LateReply, timeoutWord},
+        {"scene: save", Fault::Withhold, lostWord},
+        {"scene: save", Fault::LateReply, lostWord},
         {"scene: save", Fault::WrongShape, "word:no_name"},
         {"scene: save", Fault::Twice, closed},
-        {"scene: save", Fault::DropLink, timeoutWord},
+        {"scene: save", Fault::DropLink, lostWord},
         {"scene: delete", Fault::None, closed},
         {"scene: delete", Fault::Ng, "word:false"},
-        {"scene: delete", Fault::Withhold, timeoutWord},
-        {"scene: delete", Fault::LateReply, timeoutWord},
+        {"scene: delete", Fault::Withhold, lostWord},
+        {"scene: delete", Fault::LateReply, lostWord},
         {"scene: delete", Fault::WrongShape, "word:false"},
         {"scene: delete", Fault::Twice, closed},
-        {"scene: delete", Fault::DropLink, timeoutWord},
+        {"scene: delete", Fault::DropLink, lostWord},
         // reports: a refusal or a reply of no use is the empty view, no answer the timeout view.
         {"trend: load", Fault::None, "data:2"},
         {"trend: load", Fault::Ng, "empty:0"},
@@ -929,18 +933,18 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // interlock save and delete: the editor stays with its edits and says why.
         {"interlock: save", Fault::None, closed},
         {"interlock: save", Fault::Ng, "word:set_fail"},
-        {"interlock: save", Fault::Withhold, timeoutWord},
-        {"interlock: save", Fault::LateReply, timeoutWord},
+        {"interlock: save", Fault::Withhold, lostWord},
+        {"interlock: save", Fault::LateReply, lostWord},
         {"interlock: save", Fault::WrongShape, "word:set_fail"},
         {"interlock: save", Fault::Twice, closed},
-        {"interlock: save", Fault::DropLink, timeoutWord},
+        {"interlock: save", Fault::DropLink, lostWord},
         {"interlock: delete", Fault::None, closed},
         {"interlock: delete", Fault::Ng, "word:del_fail"},
-        {"interlock: delete", Fault::Withhold, timeoutWord},
-        {"interlock: delete", Fault::LateReply, timeoutWord},
+        {"interlock: delete", Fault::Withhold, lostWord},
+        {"interlock: delete", Fault::LateReply, lostWord},
         {"interlock: delete", Fault::WrongShape, "word:del_fail"},
         {"interlock: delete", Fault::Twice, closed},
-        {"interlock: delete", Fault::DropLink, timeoutWord},
+        {"interlock: delete", Fault::DropLink, lostWord},
         // device settings: without the blaster list the IR editor cannot open; a list that got
         // no answer, or could not be read, says so.
         {"device settings: add IR", Fault::None, "EditIrDevicePage"},
@@ -953,12 +957,12 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // IR device save: the editor stays with its input and says why.
         {"IR device: save", Fault::None, closed},
         {"IR device: save", Fault::Ng, "word:set_fail"},
-        {"IR device: save", Fault::Withhold, timeoutWord},
-        {"IR device: save", Fault::LateReply, timeoutWord},
+        {"IR device: save", Fault::Withhold, lostWord},
+        {"IR device: save", Fault::LateReply, lostWord},
         // A reply that echoes the command without "NG" is taken as saved.
         {"IR device: save", Fault::WrongShape, closed},
         {"IR device: save", Fault::Twice, closed},
-        {"IR device: save", Fault::DropLink, timeoutWord},
+        {"IR device: save", Fault::DropLink, lostWord},
         // history: no answer is the timeout line over an empty list.
         {"history: day", Fault::None, "loaded:30:"},
         {"history: day", Fault::Ng, "empty:0:"},
@@ -978,27 +982,27 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // dashboard: a group not deleted says so; no answer is no refusal.
         {"dashboard: delete group", Fault::None, "deleted"},
         {"dashboard: delete group", Fault::Ng, "word:false"},
-        {"dashboard: delete group", Fault::Withhold, timeoutWord},
-        {"dashboard: delete group", Fault::LateReply, timeoutWord},
+        {"dashboard: delete group", Fault::Withhold, lostWord},
+        {"dashboard: delete group", Fault::LateReply, lostWord},
         {"dashboard: delete group", Fault::WrongShape, "word:false"},
         {"dashboard: delete group", Fault::Twice, "deleted"},
-        {"dashboard: delete group", Fault::DropLink, timeoutWord},
+        {"dashboard: delete group", Fault::DropLink, lostWord},
         // air quality: the room editor stays and says the save failed, or got no answer.
         {"air quality: add room", Fault::None, closed},
         {"air quality: add room", Fault::Ng, "word:set_fail"},
-        {"air quality: add room", Fault::Withhold, timeoutWord},
-        {"air quality: add room", Fault::LateReply, timeoutWord},
+        {"air quality: add room", Fault::Withhold, lostWord},
+        {"air quality: add room", Fault::LateReply, lostWord},
         {"air quality: add room", Fault::WrongShape, closed},
         {"air quality: add room", Fault::Twice, closed},
-        {"air quality: add room", Fault::DropLink, timeoutWord},
-        // scenes: a run refused says it failed; one without an answer says so.
+        {"air quality: add room", Fault::DropLink, lostWord},
+        // scenes: a run refused says it failed; one without an answer that it may have run.
         {"scenes: run", Fault::None, "key:scene_success"},
         {"scenes: run", Fault::Ng, "key:scene_fail"},
-        {"scenes: run", Fault::Withhold, "key:connection_timeout"},
-        {"scenes: run", Fault::LateReply, "key:connection_timeout"},
+        {"scenes: run", Fault::Withhold, "key:outcome_unknown"},
+        {"scenes: run", Fault::LateReply, "key:outcome_unknown"},
         {"scenes: run", Fault::WrongShape, "key:scene_fail"},
         {"scenes: run", Fault::Twice, "key:scene_success"},
-        {"scenes: run", Fault::DropLink, "key:connection_timeout"},
+        {"scenes: run", Fault::DropLink, "key:outcome_unknown"},
     };
 
     for (const Row& row : rows) {

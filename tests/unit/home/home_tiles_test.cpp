@@ -559,7 +559,7 @@ TEST(GroupScreen, ADeletionWithoutAnAnswerSaysSoAlsoWhenTheScreenWent)
         ASSERT_TRUE(closes.has_value());
         EXPECT_TRUE(*closes);
         ASSERT_EQ(ui.dialogs.size(), 2u);
-        EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("connection_timeout").text);
+        EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("outcome_unknown").text);
         EXPECT_FALSE(ui.waitingVisible());
         if (screen) {
             EXPECT_TRUE(screen->deletionsSent().contains(QStringLiteral("g002")));
@@ -594,7 +594,7 @@ TEST(GroupScreen, AGroupListedAgainAfterAnUnansweredDeletionIsChangedAgain)
     const int accepted = live.fixture.fake.acceptedConnections();
     live.fixture.fake.closeAllConnections();
     ASSERT_TRUE(runTask(std::move(deleting), 5s).value_or(false));
-    EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("connection_timeout").text);
+    EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("outcome_unknown").text);
     live.fixture.fake.clearReplyRules();
     ASSERT_TRUE(waitUntil(
         [&] {
