@@ -256,7 +256,7 @@ public:
     {
         return _reports.getErrReportMonthlyData(fy, fm, ty, tm);
     }
-    QCoro::Task<Json> readHistory(int year, int month, int day)
+    QCoro::Task<std::optional<Json>> readHistory(int year, int month, int day)
     {
         return _reports.readHistory(year, month, day);
     }

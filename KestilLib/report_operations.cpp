@@ -167,12 +167,12 @@ QCoro::Task<Json> ReportOperations::getErrReportMonthlyData(int fy, int fm, int 
                                      monthRangeArguments(fy, fm, ty, tm));
 }
 
-QCoro::Task<Json> ReportOperations::readHistory(int year, int month, int day)
+QCoro::Task<std::optional<Json>> ReportOperations::readHistory(int year, int month, int day)
 {
     if (!_api.isAvailable(kHistory))
         co_return Json::array();
     Json frame = dataRequest("get_history", dayArguments(year, month, day));
-    co_return co_await _api._requestFuncDataList(std::move(frame));
+    co_return co_await _api.requestFuncList(std::move(frame));
 }
 
 } // namespace kestil

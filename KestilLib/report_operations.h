@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <optional>
 
 namespace kestil {
 
@@ -28,7 +29,9 @@ public:
     QCoro::Task<Json> getYearlyOpReportData(int fy, int ty, Json points);
     QCoro::Task<Json> getErrReportDailyData(int year, int month, int day);
     QCoro::Task<Json> getErrReportMonthlyData(int fy, int fm, int ty, int tm);
-    QCoro::Task<Json> readHistory(int year, int month, int day);
+    // The day's entries; an empty list when the controller offers no history; nullopt when the
+    // day was not read (not sent, refused, or an answer that is no list of entries).
+    QCoro::Task<std::optional<Json>> readHistory(int year, int month, int day);
 
 private:
     // A report request answered with a map: {} when the function is not offered or nothing came.

@@ -76,7 +76,10 @@ const std::vector<std::pair<const char*, Request>>& requests()
          [](ReportOperations& r) { return r.getErrReportDailyData(2024, 5, 1); }},
         {"monthly_error_info",
          [](ReportOperations& r) { return r.getErrReportMonthlyData(2024, 1, 2024, 12); }},
-        {"get_history", [](ReportOperations& r) { return r.readHistory(2024, 5, 1); }},
+        {"get_history",
+         [](ReportOperations& r) -> QCoro::Task<Json> {
+             co_return (co_await r.readHistory(2024, 5, 1)).value_or(Json());
+         }},
     };
     return all;
 }

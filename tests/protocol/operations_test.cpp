@@ -51,6 +51,12 @@ Json toJson(const QStringList& value)
     return list;
 }
 // A room change made: the new id after an add, else true; refused: {"error": why}.
+// A read that took nothing: "not read".
+Json toJson(const std::optional<Json>& value)
+{
+    return value ? *value : Json("not read");
+}
+
 Json toJson(const RoomChange& change)
 {
     if (!change.ok())
@@ -562,6 +568,8 @@ TEST_F(Operations, ReportFramesAndShapes)
         Json::object());
     EXPECT_EQ(run(c().getTotalOpTime(parse(R"(["p001"])"))), Json::object());
     EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), Json::object());
+    // The day of history is not read, never read as a day without entries.
+    EXPECT_EQ(run(c().readHistory(2024, 5, 1)), "not read");
 }
 
 // Not sent is nothing read: no day of zeros, as no month or year either.

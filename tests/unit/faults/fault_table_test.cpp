@@ -648,6 +648,21 @@ const std::vector<Action>& pageActions()
              return QStringLiteral("shows:%1")
                  .arg(ksys().getProviderAs<RealProvider>(keys::devop::csp)->get() == setPoint);
          }},
+        {"groups: list", "group", "get_groups",
+         [](ScriptedUiHost&, const Arm& arm) {
+             KestilController* controller = KestilScreen::currentController();
+             const QStringList held = controller->groupIdList();
+             arm();
+             GroupScreenModel screen;
+             screen.load();
+             if (!waitUntil([&] { return !screen.loading(); }, 5s))
+                 return QStringLiteral("hangs");
+             const QStringList shown = screen.tiles() ? screen.tiles()->ids() : QStringList();
+             return QStringLiteral("%1:%2")
+                 .arg(screen.failed() ? QStringLiteral("not read") : QStringLiteral("loaded"))
+                 .arg(!held.isEmpty() && shown == held ? QStringLiteral("all")
+                                                       : shown.join(QLatin1Char(',')));
+         }},
         {"dashboard: delete group", "group", "delete",
          [](ScriptedUiHost& ui, const Arm& arm) {
              GroupScreenModel screen;
@@ -963,12 +978,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"IR device: save", Fault::WrongShape, closed},
         {"IR device: save", Fault::Twice, closed},
         {"IR device: save", Fault::DropLink, lostWord},
-        // history: no answer is the timeout line over an empty list.
+        // history: a day not read (no answer, refused, or an answer it cannot take) is the
+        // timeout line over an empty list, never a day without entries.
         {"history: day", Fault::None, "loaded:30:"},
-        {"history: day", Fault::Ng, "empty:0:"},
+        {"history: day", Fault::Ng, "empty:0:connection_timeout"},
         {"history: day", Fault::Withhold, "empty:0:connection_timeout"},
         {"history: day", Fault::LateReply, "empty:0:connection_timeout"},
-        {"history: day", Fault::WrongShape, "empty:0:"},
+        {"history: day", Fault::WrongShape, "empty:0:connection_timeout"},
         {"history: day", Fault::Twice, "loaded:30:"},
         {"history: day", Fault::DropLink, "empty:0:connection_timeout"},
         // operation: sent without an answer awaited, the page keeps what was set.
@@ -979,6 +995,12 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"operation: set-point", Fault::WrongShape, "shows:1"},
         {"operation: set-point", Fault::Twice, "shows:1"},
         {"operation: set-point", Fault::DropLink, "shows:1"},
+        // groups: a list not read keeps the groups held and says so, never "No groups".
+        {"groups: list", Fault::None, "loaded:all"},
+        {"groups: list", Fault::Ng, "not read:all"},
+        {"groups: list", Fault::Withhold, "not read:all"},
+        {"groups: list", Fault::WrongShape, "not read:all"},
+        {"groups: list", Fault::Twice, "loaded:all"},
         // dashboard: a group not deleted says so; no answer is no refusal.
         {"dashboard: delete group", Fault::None, "deleted"},
         {"dashboard: delete group", Fault::Ng, "word:false"},
