@@ -10,10 +10,13 @@ namespace kestil {
 
 namespace {
 
-QCoro::Task<QVariant> heldAnswer(QCoro::Task<Json> read)
+QCoro::Task<QVariant> heldAnswer(QCoro::Task<std::optional<Json>> read)
 {
-    Json answer = co_await std::move(read);
-    co_return QVariant::fromValue(std::make_shared<Json>(std::move(answer)));
+    std::optional<Json> answer = co_await std::move(read);
+    // Refused, or an answer it could not take: not read, which is no empty list.
+    if (!answer)
+        throw RequestFailure("programs not read");
+    co_return QVariant::fromValue(std::make_shared<Json>(std::move(*answer)));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ struct Session
     std::unique_ptr<KestilController> controller;
 };
 
-using Request = std::function<QCoro::Task<Json>(ReportOperations&)>;
+using Request = std::function<QCoro::Task<std::optional<Json>>(ReportOperations&)>;
 
 const Json kPoints = Json::array({"p001", "p005", "p006"});
 
@@ -76,10 +76,7 @@ const std::vector<std::pair<const char*, Request>>& requests()
          [](ReportOperations& r) { return r.getErrReportDailyData(2024, 5, 1); }},
         {"monthly_error_info",
          [](ReportOperations& r) { return r.getErrReportMonthlyData(2024, 1, 2024, 12); }},
-        {"get_history",
-         [](ReportOperations& r) -> QCoro::Task<Json> {
-             co_return (co_await r.readHistory(2024, 5, 1)).value_or(Json());
-         }},
+        {"get_history", [](ReportOperations& r) { return r.readHistory(2024, 5, 1); }},
     };
     return all;
 }

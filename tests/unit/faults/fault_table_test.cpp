@@ -786,13 +786,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"version: check", Fault::WrongShape, "key:update_comp"},
         {"version: check", Fault::Twice, "key:no_new_update"},
         {"version: check", Fault::DropLink, "key:connection_timeout"},
-        // users: a fetch without an answer (no reply in time, or the link lost under it) shows
-        // the timeout view; a refusal is an empty list.
+        // users: a fetch not read (no reply in time, the link lost under it, refused, or an
+        // answer it cannot take) shows the timeout view, never an empty list.
         {"users: list", Fault::None, "loaded:2"},
-        {"users: list", Fault::Ng, "loaded:0"},
+        {"users: list", Fault::Ng, "failed:0"},
         {"users: list", Fault::Withhold, "failed:0"},
         {"users: list", Fault::LateReply, "failed:0"},
-        {"users: list", Fault::WrongShape, "loaded:0"},
+        {"users: list", Fault::WrongShape, "failed:0"},
         {"users: list", Fault::Twice, "loaded:2"},
         {"users: list", Fault::DropLink, "failed:0"},
         {"users: add", Fault::None, closed},
@@ -811,12 +811,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"users: delete", Fault::WrongShape, "word:fail"},
         {"users: delete", Fault::Twice, closed},
         {"users: delete", Fault::DropLink, lostWord},
-        // changeover list: a refusal is an empty list, no answer the timeout view.
+        // changeover list: a list not read (no answer, refused, or an answer it cannot take) is
+        // the timeout view, never an empty list.
         {"changeover: list", Fault::None, "loaded:2"},
-        {"changeover: list", Fault::Ng, "loaded:0"},
+        {"changeover: list", Fault::Ng, "failed:0"},
         {"changeover: list", Fault::Withhold, "failed:0"},
         {"changeover: list", Fault::LateReply, "failed:0"},
-        {"changeover: list", Fault::WrongShape, "loaded:0"},
+        {"changeover: list", Fault::WrongShape, "failed:0"},
         {"changeover: list", Fault::Twice, "loaded:2"},
         {"changeover: list", Fault::DropLink, "failed:0"},
         // changeover switch: any failure puts the switch back; only one without an answer
@@ -845,10 +846,10 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: delete", Fault::DropLink, lostWord},
         // schedule list and switch: as the changeover ones.
         {"schedule: list", Fault::None, "loaded:3"},
-        {"schedule: list", Fault::Ng, "loaded:0"},
+        {"schedule: list", Fault::Ng, "failed:0"},
         {"schedule: list", Fault::Withhold, "failed:0"},
         {"schedule: list", Fault::LateReply, "failed:0"},
-        {"schedule: list", Fault::WrongShape, "loaded:0"},
+        {"schedule: list", Fault::WrongShape, "failed:0"},
         {"schedule: list", Fault::Twice, "loaded:3"},
         {"schedule: list", Fault::DropLink, "failed:0"},
         {"schedule: switch", Fault::None, "on"},
@@ -874,21 +875,21 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: delete", Fault::WrongShape, "word:del_fail"},
         {"schedule: delete", Fault::Twice, closed},
         {"schedule: delete", Fault::DropLink, lostWord},
-        // energy: a refused day is no data, never a day of zeros; no answer empties the chart
-        // with the timeout word.
+        // energy: a day not read (no answer, refused, or an answer it cannot take) empties the
+        // chart with the timeout word: never "no data", nor a day of zeros.
         {"energy: day", Fault::None, "series:4"},
-        {"energy: day", Fault::Ng, "empty:no_data_found"},
+        {"energy: day", Fault::Ng, "empty:connection_timeout"},
         {"energy: day", Fault::Withhold, "empty:connection_timeout"},
         {"energy: day", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: day", Fault::WrongShape, "empty:no_data_found"},
+        {"energy: day", Fault::WrongShape, "empty:connection_timeout"},
         {"energy: day", Fault::Twice, "series:4"},
         {"energy: day", Fault::DropLink, "empty:connection_timeout"},
-        // A refused month is no data.
+        // A month not read is the same.
         {"energy: month", Fault::None, "series:4"},
-        {"energy: month", Fault::Ng, "empty:no_data_found"},
+        {"energy: month", Fault::Ng, "empty:connection_timeout"},
         {"energy: month", Fault::Withhold, "empty:connection_timeout"},
         {"energy: month", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: month", Fault::WrongShape, "empty:no_data_found"},
+        {"energy: month", Fault::WrongShape, "empty:connection_timeout"},
         {"energy: month", Fault::Twice, "series:4"},
         {"energy: month", Fault::DropLink, "empty:connection_timeout"},
         // scenes: any refusal of a save is shown as a missing name; no answer, in time or under
@@ -907,34 +908,35 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"scene: delete", Fault::WrongShape, "word:false"},
         {"scene: delete", Fault::Twice, closed},
         {"scene: delete", Fault::DropLink, lostWord},
-        // reports: a refusal or a reply of no use is the empty view, no answer the timeout view.
+        // reports: a read not read (no answer, refused, or a reply it cannot take) is the
+        // timeout view, never the empty one.
         {"trend: load", Fault::None, "data:2"},
-        {"trend: load", Fault::Ng, "empty:0"},
+        {"trend: load", Fault::Ng, "error:0"},
         {"trend: load", Fault::Withhold, "error:0"},
         {"trend: load", Fault::LateReply, "error:0"},
-        {"trend: load", Fault::WrongShape, "empty:0"},
+        {"trend: load", Fault::WrongShape, "error:0"},
         {"trend: load", Fault::Twice, "data:2"},
         {"trend: load", Fault::DropLink, "error:0"},
         {"op time: day", Fault::None, "data:18"},
-        {"op time: day", Fault::Ng, "empty:0"},
+        {"op time: day", Fault::Ng, "error:0"},
         {"op time: day", Fault::Withhold, "error:0"},
         {"op time: day", Fault::LateReply, "error:0"},
-        {"op time: day", Fault::WrongShape, "empty:0"},
+        {"op time: day", Fault::WrongShape, "error:0"},
         {"op time: day", Fault::Twice, "data:18"},
         {"op time: day", Fault::DropLink, "error:0"},
         {"errors: day", Fault::None, "data:2"},
-        {"errors: day", Fault::Ng, "empty:0"},
+        {"errors: day", Fault::Ng, "error:0"},
         {"errors: day", Fault::Withhold, "error:0"},
         {"errors: day", Fault::LateReply, "error:0"},
-        {"errors: day", Fault::WrongShape, "empty:0"},
+        {"errors: day", Fault::WrongShape, "error:0"},
         {"errors: day", Fault::Twice, "data:2"},
         {"errors: day", Fault::DropLink, "error:0"},
-        // interlock list: a refusal is an empty list, no answer the timeout view.
+        // interlock list: as the changeover one.
         {"interlock: list", Fault::None, "loaded:4"},
-        {"interlock: list", Fault::Ng, "loaded:0"},
+        {"interlock: list", Fault::Ng, "failed:0"},
         {"interlock: list", Fault::Withhold, "failed:0"},
         {"interlock: list", Fault::LateReply, "failed:0"},
-        {"interlock: list", Fault::WrongShape, "loaded:0"},
+        {"interlock: list", Fault::WrongShape, "failed:0"},
         {"interlock: list", Fault::Twice, "loaded:4"},
         {"interlock: list", Fault::DropLink, "failed:0"},
         // interlock switch: as the changeover one.
