@@ -72,18 +72,17 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 
 QCoro::Task<bool> PointOperations::updateGroup()
 {
-    // The held groups stay on show until an answer comes: not logged in, nothing is asked; a
-    // reload without an answer throws and keeps them.
+    // The held groups stay on show until the controller's list comes: not logged in, nothing
+    // is asked; a reload without an answer throws and keeps them, and so does one refused or
+    // answered in a shape that is no list of groups. An empty list is the controller's.
     if (!_api.channel().isOpen())
         co_return false;
     QPointer<ApiImpl> alive(&_api);
-    const Json groups = co_await _api._requestFuncData(request("group", "get_groups"));
-    if (!alive)
+    const std::optional<Json> groups = co_await _api.requestFuncMap(request("group", "get_groups"));
+    if (!alive || !groups)
         co_return false;
     _api.clearGroups();
-    if (groups.empty())
-        co_return false;
-    _api._createGroupList(groups);
+    _api._createGroupList(*groups);
     co_return true;
 }
 
