@@ -198,10 +198,11 @@ TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
     QQuickItem* notRead = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(notRead = findItem(groupTab, "timeout")); }));
     EXPECT_EQ(notRead->property("text"), ksys().word("connection_timeout", 0));
-    QQuickItem* first = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(first = findItem(groupTab, "groupTile_g001")); }));
+    QQuickItem* firstTile = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(firstTile = findItem(groupTab, "groupTile_g001")); }));
     EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),
-              first->mapToScene(QPointF(0, 0)).y());
+              firstTile->mapToScene(QPointF(0, 0)).y());
     screen.shot(QStringLiteral("home-4b-group-tab-not-read.png"));
     fixture.fake.clearReplyRules();
     bumpReloadTick(*groupTick);
