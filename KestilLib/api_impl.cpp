@@ -179,12 +179,6 @@ QCoro::Task<std::optional<Json>> ApiImpl::requestFuncMap(Json request, bool clas
     co_return data;
 }
 
-QCoro::Task<Json> ApiImpl::_requestFuncDataList(Json request)
-{
-    const auto data = co_await requestFuncList(std::move(request));
-    co_return data ? *data : Json::array();
-}
-
 QCoro::Task<std::optional<Json>> ApiImpl::requestFuncList(Json request)
 {
     const Json sub = subCommandOf(request);

@@ -384,11 +384,11 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     ASSERT_TRUE(f.fake.setRefuseConnections(false));
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
 
-    // A refused reload empties the store and says so.
+    // A refused reload is not read: it says so and the scenes held stay on show.
     f.fake.setNg("scene", "get_scenes");
     EXPECT_EQ(runTask(c().updateScene()), false);
-    EXPECT_TRUE(c().sceneIdList().isEmpty());
-    EXPECT_EQ(*c().sceneData(q("scen001")), Json::object());
+    EXPECT_EQ(c().sceneIdList(), held);
+    EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
 }
 
 TEST_F(LiveData, UserWithoutIdLearnsItFromItsFirstScene)
