@@ -20,12 +20,16 @@ const QString kWrongName = QStringLiteral("wrong_name");
 
 } // namespace
 
-QCoro::Task<Json> AccountOperations::getAccountList()
+QCoro::Task<std::optional<Json>> AccountOperations::getAccountList()
 {
+    // Not asked: an account that may not list the others has none to show.
     if (_api.accountClass() != QLatin1String("Admin"))
         co_return Json::object();
     Json frame = Json::array({"get_account_list"});
-    co_return co_await _api._requestData(std::move(frame));
+    std::optional<Json> accounts = co_await _api.requestPayload(std::move(frame));
+    if (!accounts || !accounts->is_object())
+        co_return std::nullopt;
+    co_return accounts;
 }
 
 QCoro::Task<QString> AccountOperations::addAccount(QString name, QString passwd,

@@ -19,7 +19,9 @@ public:
     AccountOperations(const AccountOperations&) = delete;
     AccountOperations& operator=(const AccountOperations&) = delete;
 
-    QCoro::Task<Json> getAccountList();
+    // The controller's account map ({} for an account that is not Admin, nothing asked); nullopt
+    // when nothing was taken: not sent, refused, or answered in another shape.
+    QCoro::Task<std::optional<Json>> getAccountList();
     QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
                                     bool modeProh, Json points, bool notify, bool mailAlert,
                                     Json mailAddr, QString lang);

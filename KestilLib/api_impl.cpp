@@ -157,34 +157,42 @@ QCoro::Task<bool> ApiImpl::_sendFuncCommand(Json request, bool classCheck)
 
 QCoro::Task<Json> ApiImpl::_requestFuncData(Json request, bool classCheck)
 {
+    const auto data = co_await requestFuncMap(std::move(request), classCheck);
+    co_return data ? *data : Json::object();
+}
+
+QCoro::Task<std::optional<Json>> ApiImpl::requestFuncMap(Json request, bool classCheck)
+{
     if (gateFails(classCheck))
-        co_return Json::object();
+        co_return std::nullopt;
     const Json sub = subCommandOf(request);
     const Json reply = co_await _channel->sendSync(std::move(request));
     if (isFail(reply))
-        co_return Json::object();
+        co_return std::nullopt;
     if (wordOf(reply, true) != sub) {
         printMismatch(wordOf(reply, true));
-        co_return Json::object();
+        co_return std::nullopt;
     }
-    const Json data = functionData(reply);
+    Json data = functionData(reply);
     if (refused(data) || !data.is_object())
-        co_return Json::object();
+        co_return std::nullopt;
     co_return data;
 }
 
-QCoro::Task<Json> ApiImpl::_requestFuncDataList(Json request)
+QCoro::Task<std::optional<Json>> ApiImpl::requestFuncList(Json request)
 {
     const Json sub = subCommandOf(request);
     const Json reply = co_await _channel->sendSync(std::move(request));
     if (isFail(reply))
-        co_return Json::array();
+        co_return std::nullopt;
     if (wordOf(reply, true) != sub) {
         printMismatch(wordOf(reply, true));
-        co_return Json::array();
+        co_return std::nullopt;
     }
-    const Json data = functionData(reply);
-    co_return data.is_array() ? data : Json::array();
+    Json data = functionData(reply);
+    if (!data.is_array())
+        co_return std::nullopt;
+    co_return data;
 }
 
 } // namespace kestil

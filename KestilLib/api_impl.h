@@ -48,7 +48,11 @@ public:
     QCoro::Task<std::optional<Json>> requestPayload(Json request);
     QCoro::Task<bool> _sendFuncCommand(Json request, bool classCheck = false);
     QCoro::Task<Json> _requestFuncData(Json request, bool classCheck = false);
-    QCoro::Task<Json> _requestFuncDataList(Json request);
+    // The data map (or list) of an accepted function reply; nullopt when nothing was taken: not
+    // sent, refused, answered for another sub-command or in another shape. An answered empty
+    // map (or list) is the controller's, and no failure.
+    QCoro::Task<std::optional<Json>> requestFuncMap(Json request, bool classCheck = false);
+    QCoro::Task<std::optional<Json>> requestFuncList(Json request);
 
     // Points, groups and scenes as the controller sent them; their operations are
     // PointOperations'.

@@ -25,6 +25,11 @@ QString failureWordKey(const KestilController* controller, const QString& refusa
     return refusalKey;
 }
 
+QString lostAnswerWordKey()
+{
+    return QStringLiteral("outcome_unknown");
+}
+
 NotSentFailure::NotSentFailure() : RequestFailure(kNotSent) {}
 
 void requireLogin(const KestilController* controller)

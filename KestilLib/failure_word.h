@@ -19,6 +19,12 @@ bool mayAsk(const KestilController* controller);
 // ["fail"] at once, so a failure then is "disconnected", never the refusal word the page gives.
 QString failureWordKey(const KestilController* controller, const QString& refusalKey);
 
+// The word of a request that went out and whose answer was lost (its reply timeout, or the link
+// lost under it): a save, a deletion, a switch or a scene's run the controller may have carried
+// out. Never "connection_timeout", which says the controller was not reached; a read that got no
+// answer keeps its page's no-answer word.
+QString lostAnswerWordKey();
+
 // A read that was not sent because the app is not logged in: its empty answer is no "no data".
 class NotSentFailure : public RequestFailure
 {

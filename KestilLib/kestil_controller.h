@@ -146,7 +146,10 @@ public:
         return _points.modifyIrPoint(std::move(id), std::move(record));
     }
 
-    QCoro::Task<Json> getScheduleSettings() { return _programs.getScheduleSettings(); }
+    QCoro::Task<std::optional<Json>> getScheduleSettings()
+    {
+        return _programs.getScheduleSettings();
+    }
     QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action)
     {
         return _programs.addScheduleProgram(std::move(name), std::move(target), std::move(action));
@@ -171,7 +174,10 @@ public:
         return _programs.modifyActions(std::move(id), std::move(action));
     }
     QCoro::Task<bool> deleteActions(QString id) { return _programs.deleteActions(std::move(id)); }
-    QCoro::Task<Json> getInterlockProgram() { return _programs.getInterlockSettings(); }
+    QCoro::Task<std::optional<Json>> getInterlockProgram()
+    {
+        return _programs.getInterlockSettings();
+    }
     QCoro::Task<Json> addInterlockProgram(QString name, QString execCondition, Json duration,
                                           Json condition, Json action)
     {
@@ -195,7 +201,10 @@ public:
     {
         return _programs.enableInterlockProgram(std::move(id), enable);
     }
-    QCoro::Task<Json> getChangeoverPrograms() { return _programs.getChangeOverSettings(); }
+    QCoro::Task<std::optional<Json>> getChangeoverPrograms()
+    {
+        return _programs.getChangeOverSettings();
+    }
     QCoro::Task<Json> addChangeoverProgram(QString name, QString mode, Json points, Json target,
                                            bool heatOverride, Json weight)
     {
@@ -219,54 +228,56 @@ public:
         return _programs.enableChangeOverProgram(std::move(id), enable);
     }
 
-    QCoro::Task<Json> getPointListTrend() { return _reports.getPointListTrend(); }
-    QCoro::Task<Json> getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty, int tm, int td,
-                                   int th, int tmin, Json points)
+    QCoro::Task<std::optional<Json>> getPointListTrend() { return _reports.getPointListTrend(); }
+    QCoro::Task<std::optional<Json>> getTrendData(int fy, int fm, int fd, int fh, int fmin, int ty,
+                                                  int tm, int td, int th, int tmin, Json points)
     {
         return _reports.getTrendData(fy, fm, fd, fh, fmin, ty, tm, td, th, tmin, std::move(points));
     }
-    QCoro::Task<Json> getDailyEnergyData(int year, int month, int day, Json points)
+    QCoro::Task<std::optional<Json>> getDailyEnergyData(int year, int month, int day, Json points)
     {
         return _reports.getDailyEnergyData(year, month, day, std::move(points));
     }
-    QCoro::Task<Json> getMonthlyEnergyData(int fy, int fm, int ty, int tm, Json points)
+    QCoro::Task<std::optional<Json>> getMonthlyEnergyData(int fy, int fm, int ty, int tm,
+                                                          Json points)
     {
         return _reports.getMonthlyEnergyData(fy, fm, ty, tm, std::move(points));
     }
-    QCoro::Task<Json> getYearlyEnergyData(int fy, int ty, Json points)
+    QCoro::Task<std::optional<Json>> getYearlyEnergyData(int fy, int ty, Json points)
     {
         return _reports.getYearlyEnergyData(fy, ty, std::move(points));
     }
-    QCoro::Task<Json> getTotalOpTime(Json points)
+    QCoro::Task<std::optional<Json>> getTotalOpTime(Json points)
     {
         return _reports.getTotalOpTime(std::move(points));
     }
-    QCoro::Task<Json> getDailyOpReportData(int year, int month, int day, Json points)
+    QCoro::Task<std::optional<Json>> getDailyOpReportData(int year, int month, int day, Json points)
     {
         return _reports.getDailyOpReportData(year, month, day, std::move(points));
     }
-    QCoro::Task<Json> getMonthlyOpReportData(int fy, int fm, int ty, int tm, Json points)
+    QCoro::Task<std::optional<Json>> getMonthlyOpReportData(int fy, int fm, int ty, int tm,
+                                                            Json points)
     {
         return _reports.getMonthlyOpReportData(fy, fm, ty, tm, std::move(points));
     }
-    QCoro::Task<Json> getYearlyOpReportData(int fy, int ty, Json points)
+    QCoro::Task<std::optional<Json>> getYearlyOpReportData(int fy, int ty, Json points)
     {
         return _reports.getYearlyOpReportData(fy, ty, std::move(points));
     }
-    QCoro::Task<Json> getErrReportDailyData(int year, int month, int day)
+    QCoro::Task<std::optional<Json>> getErrReportDailyData(int year, int month, int day)
     {
         return _reports.getErrReportDailyData(year, month, day);
     }
-    QCoro::Task<Json> getErrReportMonthlyData(int fy, int fm, int ty, int tm)
+    QCoro::Task<std::optional<Json>> getErrReportMonthlyData(int fy, int fm, int ty, int tm)
     {
         return _reports.getErrReportMonthlyData(fy, fm, ty, tm);
     }
-    QCoro::Task<Json> readHistory(int year, int month, int day)
+    QCoro::Task<std::optional<Json>> readHistory(int year, int month, int day)
     {
         return _reports.readHistory(year, month, day);
     }
 
-    QCoro::Task<Json> getAccountList() { return _accounts.getAccountList(); }
+    QCoro::Task<std::optional<Json>> getAccountList() { return _accounts.getAccountList(); }
     QCoro::Task<QString> addAccount(QString name, QString passwd, QString accountClass, bool spProh,
                                     bool modeProh, Json points, bool notify, bool mailAlert,
                                     Json mailAddr, QString lang)

@@ -72,18 +72,17 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 
 QCoro::Task<bool> PointOperations::updateGroup()
 {
-    // The held groups stay on show until an answer comes: not logged in, nothing is asked; a
-    // reload without an answer throws and keeps them.
+    // The held groups stay on show until the controller's list comes: not logged in, nothing
+    // is asked; a reload without an answer throws and keeps them, and so does one refused or
+    // answered in a shape that is no list of groups. An empty list is the controller's.
     if (!_api.channel().isOpen())
         co_return false;
     QPointer<ApiImpl> alive(&_api);
-    const Json groups = co_await _api._requestFuncData(request("group", "get_groups"));
-    if (!alive)
+    const std::optional<Json> groups = co_await _api.requestFuncMap(request("group", "get_groups"));
+    if (!alive || !groups)
         co_return false;
     _api.clearGroups();
-    if (groups.empty())
-        co_return false;
-    _api._createGroupList(groups);
+    _api._createGroupList(*groups);
     co_return true;
 }
 
@@ -119,18 +118,18 @@ QCoro::Task<bool> PointOperations::deleteGroup(QString id)
 
 QCoro::Task<bool> PointOperations::updateScene()
 {
-    // The held list stays until an answer comes: a reload without one throws and keeps it, and
-    // one that cannot be sent (not logged in) asks nothing.
+    // The held list stays until the controller's list comes: a reload without an answer throws
+    // and keeps it, one that cannot be sent (not logged in) asks nothing, and one refused or
+    // answered in a shape that is no list of scenes keeps it too. An empty list is the
+    // controller's.
     if (!_api.channel().isOpen())
         co_return false;
     QPointer<ApiImpl> alive(&_api);
-    const Json scenes = co_await _api._requestFuncData(request("scene", "get_scenes"));
-    if (!alive)
+    const std::optional<Json> scenes = co_await _api.requestFuncMap(request("scene", "get_scenes"));
+    if (!alive || !scenes)
         co_return false;
     _api.clearScenes();
-    if (scenes.empty())
-        co_return false;
-    _api.buildSceneList(scenes);
+    _api.buildSceneList(*scenes);
     co_return true;
 }
 

@@ -25,7 +25,8 @@ public:
     // Starts one "op" per member without waiting for the replies.
     QCoro::Task<bool> groupOperate(QString groupId, Json command);
 
-    // Closes every group's subscriptions, then reloads the groups from the controller.
+    // Reads the groups: true when the controller's list (empty too) replaced the held ones,
+    // whose subscriptions close; false when none was taken, and the held ones stay.
     QCoro::Task<bool> updateGroup();
     // Group editing (Admin); the group list changes with the next group download.
     QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg,

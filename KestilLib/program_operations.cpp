@@ -53,12 +53,12 @@ const QString kChangeOver = QStringLiteral("change_over");
 
 // ---- Schedules
 
-QCoro::Task<Json> ProgramOperations::getScheduleSettings()
+QCoro::Task<std::optional<Json>> ProgramOperations::getScheduleSettings()
 {
     if (!_api.isAvailable(kSchedule))
         co_return Json::object();
     Json frame = request("schedule", "get_program");
-    co_return co_await _api._requestFuncData(std::move(frame), true);
+    co_return co_await _api.requestFuncMap(std::move(frame), true);
 }
 
 QCoro::Task<Json> ProgramOperations::addScheduleProgram(QString name, Json target, Json action)
@@ -130,13 +130,15 @@ QCoro::Task<bool> ProgramOperations::deleteActions(QString id)
 
 // ---- Interlock programs
 
-QCoro::Task<Json> ProgramOperations::getInterlockSettings()
+QCoro::Task<std::optional<Json>> ProgramOperations::getInterlockSettings()
 {
     if (!_api.isAvailable(kInterlock))
         co_return Json::object();
     Json frame = request("interlock", "get_program");
-    const Json payload = co_await _api._requestFuncData(std::move(frame), true);
-    co_return interlockProgramsWithActionMaps(payload);
+    const std::optional<Json> payload = co_await _api.requestFuncMap(std::move(frame), true);
+    if (!payload)
+        co_return std::nullopt;
+    co_return interlockProgramsWithActionMaps(*payload);
 }
 
 QCoro::Task<Json> ProgramOperations::addInterlockProgram(QString name, QString execCondition,
@@ -188,12 +190,12 @@ QCoro::Task<bool> ProgramOperations::enableInterlockProgram(QString id, bool ena
 
 // ---- Changeover groups
 
-QCoro::Task<Json> ProgramOperations::getChangeOverSettings()
+QCoro::Task<std::optional<Json>> ProgramOperations::getChangeOverSettings()
 {
     if (!_api.isAvailable(kChangeOver))
         co_return Json::object();
     Json frame = request("changeover", "get_groups");
-    co_return co_await _api._requestFuncData(std::move(frame), true);
+    co_return co_await _api.requestFuncMap(std::move(frame), true);
 }
 
 QCoro::Task<Json> ProgramOperations::addChangeOverProgram(QString name, QString mode, Json points,

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <optional>
 
 namespace kestil {
 
@@ -17,7 +18,10 @@ public:
     ProgramOperations(const ProgramOperations&) = delete;
     ProgramOperations& operator=(const ProgramOperations&) = delete;
 
-    QCoro::Task<Json> getScheduleSettings();
+    // The lists give the controller's answer ({} when the function is not offered), or nullopt
+    // when nothing was taken: not Admin, not sent, refused, or answered for another sub-command
+    // or in another shape.
+    QCoro::Task<std::optional<Json>> getScheduleSettings();
     QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action);
     QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target,
                                             Json action);
@@ -28,7 +32,7 @@ public:
     QCoro::Task<bool> deleteActions(QString id);
 
     // Actions are ActionMaps here.
-    QCoro::Task<Json> getInterlockSettings();
+    QCoro::Task<std::optional<Json>> getInterlockSettings();
     QCoro::Task<Json> addInterlockProgram(QString name, QString execCondition, Json duration,
                                           Json condition, Json action);
     QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec,
@@ -37,7 +41,7 @@ public:
     QCoro::Task<bool> deleteInterlockProgram(QString id);
     QCoro::Task<bool> enableInterlockProgram(QString id, bool enable);
 
-    QCoro::Task<Json> getChangeOverSettings();
+    QCoro::Task<std::optional<Json>> getChangeOverSettings();
     QCoro::Task<Json> addChangeOverProgram(QString name, QString mode, Json points, Json target,
                                            bool heatOverride, Json weight);
     // `held`: the group as the controller holds it; what the change does not set goes back so.

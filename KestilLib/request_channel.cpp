@@ -130,13 +130,17 @@ void LinkChannel::timedOut(const RequestPtr& request)
 {
     if (request->end != End::Open)
         return;
-    takeOut(request);
+    // It keeps its place until the link's end is handled: its answer may already be queued
+    // ahead of that end, and the next request of its kind must not take it. The end then
+    // ends every request the link carried.
     const std::shared_ptr<KestilWs> link = request->link;
     KLOG_LINK() << "ERR: " + request->text;
     finish(request, End::TimedOut);
     // Only the link that carried the request is closed: a later, healthy link stays up.
     if (_active == link)
         link->quickClose();
+    else
+        takeOut(request); // its link is gone: nothing of it comes any more
 }
 
 void LinkChannel::finish(const RequestPtr& request, End end, Json reply)
@@ -262,7 +266,8 @@ QStringList LinkChannel::waitingRequests() const
         const QString name = QString::fromStdString(
             kind.second.empty() ? kind.first : kind.first + "/" + kind.second);
         for (const RequestPtr& request : requests)
-            waiting.emplace_back(request->sent, name);
+            if (request->end == End::Open)
+                waiting.emplace_back(request->sent, name);
     }
     std::sort(waiting.begin(), waiting.end());
     QStringList out;

@@ -63,7 +63,8 @@ public:
     ~LinkChannel() override;
 
     // The reply timeout counts from the send. A request whose coroutine went keeps its place
-    // until its reply comes, which goes nowhere.
+    // until its reply comes, which goes nowhere; so does one whose reply timeout passed, until
+    // the end of the link it closed is handled.
     QCoro::Task<Json> sendSync(Json inner) override;
     bool isOpen() const override { return _open; }
     // Set as the login state changes: open in the logged-in state alone.
@@ -94,7 +95,7 @@ public:
     // (LinkLostError): their replies can no longer come.
     void abandonPendingReplies();
     // The requests waiting for their replies, oldest first, each as its command word and
-    // sub-command word ("data/get_history").
+    // sub-command word ("data/get_history"); not those already ended by their reply timeout.
     QStringList waitingRequests() const;
 
 Q_SIGNALS:

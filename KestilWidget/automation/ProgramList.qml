@@ -6,8 +6,9 @@ import Kestil.Controls
 import Kestil.Automation
 
 // The view of a program list page: the title bar with back and "+", then by the state of the
-// page's request a spinner, the timeout word, or one switch row per program in the
-// controller's order. A row opens the editor; a refused switch is put back by the page.
+// page's request a spinner, or one switch row per program in the controller's order; a read
+// that failed says so above the rows held, or alone in the middle. A row opens the editor; a
+// refused switch is put back by the page.
 Item {
     id: view
     required property ProgramListPage page
@@ -40,24 +41,28 @@ Item {
         running: visible
     }
     Text {
+        id: notRead
         objectName: "timeout"
-        anchors.centerIn: parent
+        readonly property bool overList: view.page.rows.count > 0
+        x: (parent.width - width) / 2
+        y: overList ? titleBar.y + titleBar.height + 6 : (parent.height - height) / 2
         width: Math.min(implicitWidth, parent.width - 20)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: view.page.listState === "failed"
         text: Ksys.word(view.page.failureWord, Ksys.wordRevision)
         textFormat: Text.PlainText
-        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
-        color: KestilColors.fontBlack
+        font: overList ? KestilStyle.message : KestilStyle.sized(24, 400, Ksys.wordRevision)
+        color: overList ? KestilColors.alert : KestilColors.fontBlack
     }
     Flickable {
         objectName: "programList"
-        anchors.top: titleBar.bottom
+        anchors.top: notRead.visible ? notRead.bottom : titleBar.bottom
+        anchors.topMargin: notRead.visible ? 6 : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: view.page.listState === "loaded"
+        visible: view.page.listState !== "loading"
         contentHeight: list.implicitHeight
         clip: true
         Column {

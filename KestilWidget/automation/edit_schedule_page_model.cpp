@@ -389,7 +389,7 @@ QCoro::Task<void> EditSchedulePageModel::finishSave(bool answered)
     }
     // Only the controller's failures can be for want of a login; the names and targets are ours.
     const bool controllerFailed = _saveWord == QLatin1String("set_fail");
-    co_await ConfDialog::error(this, !answered ? QStringLiteral("connection_timeout")
+    co_await ConfDialog::error(this, !answered ? lostAnswerWordKey()
                                      : controllerFailed
                                          ? failureWordKey(currentController(), _saveWord)
                                          : _saveWord);
@@ -445,7 +445,7 @@ QCoro::Task<void> EditSchedulePageModel::finishRemove(std::optional<bool> delete
         // The program may be gone: the page closes, and the list reads it again at the next
         // login.
         _removeProvider();
-        closeOwnPageTelling(QStringLiteral("connection_timeout"));
+        closeOwnPageTelling(lostAnswerWordKey());
         co_return;
     }
     if (!*deleted) {

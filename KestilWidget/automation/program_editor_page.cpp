@@ -96,13 +96,13 @@ QCoro::Task<void> ProgramEditorPage::finish(std::optional<bool> changed, Step st
     }
     if (!changed && step == Step::deletion) {
         removeProviders();
-        closeOwnPageTelling(QStringLiteral("connection_timeout"));
+        closeOwnPageTelling(lostAnswerWordKey());
         co_return;
     }
     const QString refusal =
         step == Step::save ? QStringLiteral("set_fail") : QStringLiteral("del_fail");
     co_await ConfDialog::error(this, changed ? failureWordKey(currentController(), refusal)
-                                             : QStringLiteral("connection_timeout"));
+                                             : lostAnswerWordKey());
 }
 
 void ProgramEditorPage::back()

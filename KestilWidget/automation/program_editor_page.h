@@ -62,8 +62,9 @@ protected:
     // Every key the page registered.
     virtual void removeProviders() = 0;
     // A change closes the page and reloads the list; a refusal shows its word and keeps the
-    // edits. No answer says "connection_timeout": a save keeps the edits, a deletion closes the
-    // page (the program may be gone; the list reads it again at the next login).
+    // edits. No answer says the outcome is not known (lostAnswerWordKey): a save keeps the
+    // edits, a deletion closes the page (the program may be gone; the list reads it again at the
+    // next login).
     enum class Step
     {
         save,

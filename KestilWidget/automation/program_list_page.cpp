@@ -10,10 +10,13 @@ namespace kestil {
 
 namespace {
 
-QCoro::Task<QVariant> heldAnswer(QCoro::Task<Json> read)
+QCoro::Task<QVariant> heldAnswer(QCoro::Task<std::optional<Json>> read)
 {
-    Json answer = co_await std::move(read);
-    co_return QVariant::fromValue(std::make_shared<Json>(std::move(answer)));
+    std::optional<Json> answer = co_await std::move(read);
+    // Refused, or an answer it could not take: not read, which is no empty list.
+    if (!answer)
+        throw RequestFailure("programs not read");
+    co_return QVariant::fromValue(std::make_shared<Json>(std::move(*answer)));
 }
 
 } // namespace
@@ -128,8 +131,8 @@ QCoro::Task<void> ProgramListPage::switchEnded(QString id, bool on, std::shared_
     // Without an answer the controller may have switched it (the list read at the next login
     // shows which); a refusal says nothing beyond the switch going back, unless nothing could
     // be sent at all.
-    const QString word = confirmed ? failureWordKey(currentController(), QString())
-                                   : QStringLiteral("connection_timeout");
+    const QString word =
+        confirmed ? failureWordKey(currentController(), QString()) : lostAnswerWordKey();
     if (word.isEmpty() || _tellingSwitch)
         co_return;
     _tellingSwitch = true;

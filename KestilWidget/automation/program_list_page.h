@@ -25,8 +25,9 @@ struct ProgramKind
     // The command word of the kind's requests ("schedule", "interlock", "changeover"): one of
     // them unanswered makes the list read again at the next login.
     QString command;
-    // The read; its answer is what the page holds and what its editor receives.
-    std::function<QCoro::Task<Json>(KestilController&)> read;
+    // The read; its answer is what the page holds and what its editor receives, nullopt when
+    // none was taken (refused, or an answer it cannot take).
+    std::function<QCoro::Task<std::optional<Json>>(KestilController&)> read;
     // The key of the records in the answer; empty: the answer itself is the record map.
     std::string recordsKey;
     // The record's enable flag ("exec", "enable").
@@ -41,9 +42,10 @@ class ProgramListPage : public kestil::ReloadingPage
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the base of the program list pages")
-    // "loading", "failed" (no answer in time) or "loaded".
+    // "loading", "failed" (not read: no answer in time, refused, or an answer it cannot take;
+    // the rows of the last answer stay) or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listStateChanged)
-    // The word of a failed read: not sent or not answered.
+    // The word of a failed read: not sent, or not read.
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY listStateChanged)
     Q_PROPERTY(kestil::ProgramListModel* rows READ rows CONSTANT)
     Q_PROPERTY(kestil::FutureProvider* request READ request CONSTANT)

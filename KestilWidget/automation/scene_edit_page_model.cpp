@@ -212,11 +212,11 @@ QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString 
         // login.
         providers().remove(keys::name);
         providers().remove(keys::icon);
-        closeOwnPageTelling(QStringLiteral("connection_timeout"));
+        closeOwnPageTelling(lostAnswerWordKey());
         co_return;
     }
     co_await ConfDialog::error(this, outcome ? failureWordKey(currentController(), refusal)
-                                             : QStringLiteral("connection_timeout"));
+                                             : lostAnswerWordKey());
 }
 
 void SceneEditPageModel::_reload()

@@ -85,8 +85,8 @@ protected:
 
 private:
     // Runs a save or deletion: on true the list reloads and the page closes; a refusal shows
-    // `refusal` and the page keeps its values. No answer says "connection_timeout": a save keeps
-    // the values, a deletion closes the page.
+    // `refusal` and the page keeps its values. No answer says the outcome is not known
+    // (lostAnswerWordKey): a save keeps the values, a deletion closes the page.
     enum class Step
     {
         save,

@@ -26,7 +26,7 @@ QString tileFailureWord(TileOutcome outcome, const QString& refusal)
 {
     switch (outcome) {
     case TileOutcome::Unanswered:
-        return QStringLiteral("connection_timeout");
+        return lostAnswerWordKey();
     case TileOutcome::Fault:
         return QStringLiteral("fail");
     case TileOutcome::Refused:

@@ -269,7 +269,7 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
     // Not kept, or not known to be: the page stays with what was typed and says why.
     const QString word = !heard ? QStringLiteral("fail")
                          : !outcome
-                             ? QStringLiteral("connection_timeout")
+                             ? lostAnswerWordKey()
                              : failureWordKey(currentController(), QStringLiteral("set_fail"));
     co_await ConfDialog::error(this, word);
 }

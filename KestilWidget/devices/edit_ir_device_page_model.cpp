@@ -454,7 +454,7 @@ QCoro::Task<void> EditIrDevicePageModel::saveTask()
         if (!ok || !*ok) {
             co_await ConfDialog::error(
                 this, ok ? failureWordKey(currentController(), QStringLiteral("set_fail"))
-                         : QStringLiteral("connection_timeout"));
+                         : lostAnswerWordKey());
             co_return;
         }
         _left = true;

@@ -6,7 +6,8 @@ import Kestil.Controls
 import Kestil.Home
 
 // The groups, reloaded when the screen is made and at each change of its tick: a spinner while
-// loading, "connection_timeout" when the reload failed, else the tiles or the empty view.
+// loading, else the tiles or the empty view. A reload that failed (no answer, refused, or an
+// answer it could not take) says "connection_timeout" above the groups held, which stay.
 GroupScreenModel {
     id: screen
     property string sheetGroup
@@ -25,13 +26,20 @@ GroupScreenModel {
         running: visible
     }
     Text {
+        id: notRead
         objectName: "timeout"
-        anchors.centerIn: parent
+        // Over the groups held as a line of its own; alone, in the middle.
+        readonly property bool overList: list.count > 0
+        x: (parent.width - width) / 2
+        y: overList ? 0 : (parent.height - height) / 2
+        width: Math.min(implicitWidth, parent.width - 20)
         visible: screen.failed
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
         text: Ksys.word("connection_timeout", Ksys.wordRevision)
         textFormat: Text.PlainText
-        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
-        color: KestilColors.fontBlack
+        font: overList ? KestilStyle.message : KestilStyle.sized(24, 400, Ksys.wordRevision)
+        color: overList ? KestilColors.alert : KestilColors.fontBlack
     }
     EmptyScreen {
         anchors.centerIn: parent
@@ -43,8 +51,12 @@ GroupScreenModel {
         id: list
         objectName: "groupList"
 
-        anchors.fill: parent
-        visible: !screen.loading && !screen.failed
+        anchors.top: notRead.visible ? notRead.bottom : parent.top
+        anchors.topMargin: notRead.visible ? 6 : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: !screen.loading
         model: screen.tiles
         clip: true
         boundsBehavior: Flickable.StopAtBounds

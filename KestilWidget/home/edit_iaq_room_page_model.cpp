@@ -253,10 +253,10 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
         // No answer: the controller may hold the change, and the rooms are read again at the
         // next login. A deletion closes the page (the room may be gone), a save keeps it.
         if (refusalWord == QLatin1String("set_fail")) {
-            co_await ConfDialog::error(this, QStringLiteral("connection_timeout"));
+            co_await ConfDialog::error(this, lostAnswerWordKey());
         } else {
             providers().clear();
-            closeOwnPageTelling(QStringLiteral("connection_timeout"));
+            closeOwnPageTelling(lostAnswerWordKey());
         }
         co_return;
     }

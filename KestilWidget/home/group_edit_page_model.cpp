@@ -248,7 +248,7 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
     // Kept when the handler never runs (a fault of the app's own): a failure, not a lost answer.
     QString result = QStringLiteral("fail");
     auto handler = [&result](std::optional<bool> ok) {
-        result = !ok   ? QStringLiteral("connection_timeout")
+        result = !ok   ? lostAnswerWordKey()
                  : *ok ? QStringLiteral("OK")
                        : failureWordKey(currentController(), QStringLiteral("error"));
     };
@@ -318,7 +318,7 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
         // The group may be gone: the page leaves as after a deletion, and the group list reads
         // the groups again at the next login.
         leave(true);
-        tellPageOnTop(QStringLiteral("connection_timeout"));
+        tellPageOnTop(lostAnswerWordKey());
         co_return;
     }
     if (!*deleted) {

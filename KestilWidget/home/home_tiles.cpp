@@ -438,9 +438,12 @@ GroupScreenModel::GroupScreenModel(QQuickItem* parent)
         // far as is known. The screen made at the new login reads them again.
         if (!controller->channel().isOpen())
             co_return QVariant(controller->groupIdList());
-        const bool loaded = co_await controller->updateGroup();
-        if (!loaded || !controller)
+        const bool read = co_await controller->updateGroup();
+        if (!controller)
             co_return QVariant(QStringList());
+        // Refused, or an answer it could not take: not read, and the groups held stay on show.
+        if (!read)
+            throw RequestFailure("groups not read");
         if (auto* contents = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh))
             bumpReloadTick(*contents);
         co_return QVariant(controller->groupIdList());
@@ -468,13 +471,17 @@ void GroupScreenModel::takeLoad()
         _tiles->deleteLater();
         _tiles = nullptr;
     }
-    if (!_loading->loading() && _loading->error().isEmpty()) {
+    if (!_loading->loading()) {
+        KestilController* controller = currentController();
+        // A read that failed says so over the groups held, as the controller last listed them.
+        const QStringList listed = !_loading->error().isEmpty()
+                                       ? (controller ? controller->groupIdList() : QStringList())
+                                       : _loading->value().toStringList();
         QStringList ids;
-        for (const QString& id : _loading->value().toStringList())
+        for (const QString& id : listed)
             if (!_favorite || ksys().isFavoriteGroup(id.toStdString()))
                 ids.append(id);
-        _groupIds = _loading->value().toStringList();
-        KestilController* controller = currentController();
+        _groupIds = listed;
         _tiles = new GroupTileModel(controller ? controller->groupListModel() : nullptr, ids, this);
     }
     Q_EMIT tilesChanged();

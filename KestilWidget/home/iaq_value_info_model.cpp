@@ -151,12 +151,18 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
     QString failure = failureWordKey(controller, QString());
     if (failure.isEmpty()) {
         // Named: a task made inside the awaited expression does not outlive it with g++ 12.
-        QCoro::Task<Json> request = controller->getTrendData(
+        QCoro::Task<std::optional<Json>> request = controller->getTrendData(
             day.year(), day.month(), day.day(), 0, 0, end.date().year(), end.date().month(),
             end.date().day(), end.time().hour(), end.time().minute(),
             Json::array({Json::array({_pointId.toStdString(), attr})}));
         try {
-            answer = co_await std::move(request);
+            // Refused, or an answer it could not take: not read, which is no empty chart.
+            std::optional<Json> samples = co_await std::move(request);
+            if (samples)
+                answer = std::move(*samples);
+            else
+                failure = failureWordKey(KestilScreen::currentController(),
+                                         QStringLiteral("connection_timeout"));
         } catch (...) {
             // No answer in time is no chart rather than a spinner for ever; anything else is a
             // fault, reported as every page task's is, and shows no chart either.

@@ -215,7 +215,8 @@ EnergyManagementPageModel {
                 icon: "assets/icons/no_data.svg"
                 title: "no_data_found"
             }
-            // A load without an answer, or not sent, is no "no data": only why.
+            // A load not read (no answer, refused, or an answer it cannot take), or not sent, is
+            // no "no data": only why.
             Text {
                 objectName: "failure"
                 anchors.centerIn: parent

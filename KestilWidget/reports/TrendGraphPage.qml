@@ -166,7 +166,8 @@ TrendGraphPageModel {
             icon: "assets/icons/no_data.svg"
             title: "no_data_found"
         }
-        // No answer is no "no data": the controller may hold data for the period.
+        // Not read (no answer, refused, or an answer it cannot take) is no "no data": the
+        // controller may hold data for the period.
         Text {
             objectName: "failure"
             visible: page.chartState === "error"

@@ -32,9 +32,11 @@ QStringList texts(const QVariantList& list)
     return out;
 }
 
-// The request of one tab; no controller or no meter gives the empty answer.
-QCoro::Task<Json> meterRequest(QPointer<KestilController> controller, QString tab, QDate day,
-                               int year, int month, std::optional<int> wholeYear, Json ids)
+// The request of one tab; no controller or no meter gives the empty answer, a read that took
+// nothing nullopt.
+QCoro::Task<std::optional<Json>> meterRequest(QPointer<KestilController> controller, QString tab,
+                                              QDate day, int year, int month,
+                                              std::optional<int> wholeYear, Json ids)
 {
     if (!controller || ids.empty())
         co_return Json::object();
@@ -240,10 +242,10 @@ QCoro::Task<void> EnergyManagementPageModel::getChartData(QString tab)
     for (const QString& id : selectedIds())
         ids.push_back(id.toStdString());
     QPointer<EnergyManagementPageModel> self(this);
-    QCoro::Task<Json> request =
+    QCoro::Task<std::optional<Json>> request =
         meterRequest(currentController(), tab, day, year, month,
                      energy_report::yearOf(_year ? _year->get() : QString()), std::move(ids));
-    auto handler = [this, serial, tab, day](std::optional<Json> answer) {
+    auto handler = [this, serial, tab, day](std::optional<std::optional<Json>> answer) {
         // An older load that ends after a newer one started is not shown.
         if (serial == _loadSerial)
             takeAnswer(tab, day, answer);
@@ -268,9 +270,11 @@ void EnergyManagementPageModel::clearChart()
 }
 
 void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
-                                           const std::optional<Json>& answer)
+                                           const std::optional<std::optional<Json>>& reply)
 {
     KestilController* controller = currentController();
+    // Refused, or an answer it could not take: not read, as one without an answer is.
+    const std::optional<Json> answer = reply.value_or(std::nullopt);
     Json records = Json::object();
     if (answer && answer->is_object())
         for (const auto& [id, values] : answer->items())
@@ -280,9 +284,12 @@ void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
     const Json& data = answer ? *answer : empty;
     if (_chartData)
         _chartData->set(energy_report::exportRows(tab, day, data, records));
-    // "No data" only from the controller: not for a load without an answer or not sent.
-    _emptyWord = answer ? failureWordKey(controller, QStringLiteral("no_data_found"))
-                        : QStringLiteral("connection_timeout");
+    // "No data" only from the controller: not for a load not read or not sent.
+    if (!reply)
+        _emptyWord = QStringLiteral("connection_timeout");
+    else
+        _emptyWord = failureWordKey(controller, answer ? QStringLiteral("no_data_found")
+                                                       : QStringLiteral("connection_timeout"));
     _pointList->set(energy_report::chartSeries(tab, data, records, _monthNames,
                                                ksys().getWord(QStringLiteral("total"))));
     Q_EMIT chartChanged();

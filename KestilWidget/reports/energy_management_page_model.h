@@ -25,8 +25,8 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     // Set to the time in ms when a load ends.
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
     // The word of the empty chart area: "no_data_found" (answered without data),
-    // "connection_timeout" (no answer) or "disconnected" (not sent); "" before the first load
-    // ended.
+    // "connection_timeout" (not read: no answer, refused, or an answer it cannot take) or
+    // "disconnected" (not sent); "" before the first load ended.
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
     // The meter sheet's rows: {text, icon} per meter.
     Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)
@@ -82,7 +82,8 @@ private:
     void reload();
     void selectionChanged(const QStringList& ids);
     void setLoading(bool loading);
-    void takeAnswer(const QString& tab, QDate day, const std::optional<Json>& answer);
+    // reply: nullopt without an answer; an empty answer when nothing was taken.
+    void takeAnswer(const QString& tab, QDate day, const std::optional<std::optional<Json>>& reply);
     void clearChart();
     QStringList selectedIds() const;
 

@@ -7,7 +7,8 @@ namespace kestil {
 
 namespace {
 
-QCoro::Task<Json> askErrors(QPointer<KestilController> controller, table_report::Period p)
+QCoro::Task<std::optional<Json>> askErrors(QPointer<KestilController> controller,
+                                           table_report::Period p)
 {
     if (!controller)
         co_return Json::object();
@@ -27,8 +28,8 @@ ErrorReportPageModel::ErrorReportPageModel(QQuickItem* parent) : ReportTableScre
     start();
 }
 
-QCoro::Task<Json> ErrorReportPageModel::ask(QPointer<KestilController> controller,
-                                            table_report::Period period)
+QCoro::Task<std::optional<Json>> ErrorReportPageModel::ask(QPointer<KestilController> controller,
+                                                           table_report::Period period)
 {
     return askErrors(controller, std::move(period));
 }

@@ -19,8 +19,12 @@ QCoro::Task<QVariant> readDay(QPointer<KestilController> controller, QDate day)
 {
     // Logged out nothing is asked: an empty answer would read as an empty day.
     requireLogin(controller);
-    Json answer = co_await controller->readHistory(day.year(), day.month(), day.day());
-    co_return QVariant::fromValue(std::make_shared<const Json>(std::move(answer)));
+    std::optional<Json> answer =
+        co_await controller->readHistory(day.year(), day.month(), day.day());
+    // Refused, or an answer it could not take: the day was not read, which is no empty day.
+    if (!answer)
+        throw RequestFailure("history not read");
+    co_return QVariant::fromValue(std::make_shared<const Json>(std::move(*answer)));
 }
 
 QStringList texts(const ListProvider* list)

@@ -10,7 +10,8 @@ namespace kestil {
 namespace {
 
 // A reply that fails throws; no controller asks nothing.
-QCoro::Task<Json> askOpTime(QPointer<KestilController> controller, table_report::Period p, Json ids)
+QCoro::Task<std::optional<Json>> askOpTime(QPointer<KestilController> controller,
+                                           table_report::Period p, Json ids)
 {
     if (!controller)
         co_return Json::object();
@@ -50,8 +51,8 @@ OperationReportPageModel::OperationReportPageModel(QQuickItem* parent) : ReportT
     start();
 }
 
-QCoro::Task<Json> OperationReportPageModel::ask(QPointer<KestilController> controller,
-                                                table_report::Period period)
+QCoro::Task<std::optional<Json>>
+OperationReportPageModel::ask(QPointer<KestilController> controller, table_report::Period period)
 {
     Json ids = Json::array();
     for (const QString& id : _pointIds)

@@ -16,8 +16,8 @@ public:
     QStringList pointIds() const { return _pointIds; }
 
 protected:
-    QCoro::Task<Json> ask(QPointer<KestilController> controller,
-                          table_report::Period period) override;
+    QCoro::Task<std::optional<Json>> ask(QPointer<KestilController> controller,
+                                         table_report::Period period) override;
     std::vector<ReportRow> tableRows(const Json& data) override;
     QList<QStringList> csvLines(const Json& data, const table_report::Period& p) override;
     QString fileName(const table_report::Period& p) override;

@@ -12,11 +12,14 @@ namespace kestil {
 
 namespace {
 
-QCoro::Task<QVariant> wrapped(QCoro::Task<Json> request)
+QCoro::Task<QVariant> wrapped(QCoro::Task<std::optional<Json>> request)
 {
-    Json data = co_await std::move(request);
+    std::optional<Json> data = co_await std::move(request);
+    // Refused, or an answer it could not take: not read, which is no table without rows.
+    if (!data)
+        throw RequestFailure("report not read");
     co_return QVariant::fromValue(
-        std::make_shared<const Json>(data.is_object() ? std::move(data) : Json::object()));
+        std::make_shared<const Json>(data->is_object() ? std::move(*data) : Json::object()));
 }
 
 } // namespace

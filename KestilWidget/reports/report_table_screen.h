@@ -18,7 +18,8 @@ class ReportTableScreen : public kestil::KestilScreen
     QML_ELEMENT
     QML_UNCREATABLE("the base of the table reports")
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
-    // "loading", "error" (no answer, or not sent), "empty" (answered without rows) or "data".
+    // "loading", "error" (not read: no answer, refused or an answer it cannot take; or not
+    // sent), "empty" (answered without rows) or "data".
     Q_PROPERTY(QString tableState READ tableState NOTIFY tableStateChanged)
     // The word of the "error" state: "connection_timeout" or "disconnected".
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY tableStateChanged)
@@ -54,9 +55,9 @@ protected:
     // Watches the providers and starts the first request.
     void start();
 
-    // The request of the current period; the answer's data map.
-    virtual QCoro::Task<Json> ask(QPointer<KestilController> controller,
-                                  table_report::Period period) = 0;
+    // The request of the current period; the answer's data map, nullopt when none was taken.
+    virtual QCoro::Task<std::optional<Json>> ask(QPointer<KestilController> controller,
+                                                 table_report::Period period) = 0;
     virtual std::vector<ReportRow> tableRows(const Json& data) = 0;
     virtual QList<QStringList> csvLines(const Json& data, const table_report::Period& p) = 0;
     virtual QString fileName(const table_report::Period& p) = 0;

@@ -43,21 +43,27 @@ QStringList idsOf(const Json& data)
     return ids;
 }
 
-// The point list, then the samples of the rows it allows; no row asks nothing more.
+// The point list, then the samples of the rows it allows; no row asks nothing more. Either
+// read refused, or answered in a way it cannot take, is not read, which is no "no data".
 QCoro::Task<QVariant> askTrend(QPointer<KestilController> controller, QString category,
                                QStringList selection, QDateTime start, QDateTime end)
 {
     // Logged out nothing is asked: an empty answer would read as no data.
     requireLogin(controller);
-    const Json pointList = co_await controller->getPointListTrend();
-    Json rows = trend_report::buildTrendRows(category, selection, pointList);
+    const std::optional<Json> pointList = co_await controller->getPointListTrend();
+    if (!pointList)
+        throw RequestFailure("trend points not read");
+    Json rows = trend_report::buildTrendRows(category, selection, *pointList);
     Json data = Json::object();
     if (!rows.empty() && controller) {
         const QDate from = start.date(), to = end.date();
-        data = co_await controller->getTrendData(from.year(), from.month(), from.day(),
-                                                 start.time().hour(), start.time().minute(),
-                                                 to.year(), to.month(), to.day(), end.time().hour(),
-                                                 end.time().minute(), std::move(rows));
+        std::optional<Json> samples = co_await controller->getTrendData(
+            from.year(), from.month(), from.day(), start.time().hour(), start.time().minute(),
+            to.year(), to.month(), to.day(), end.time().hour(), end.time().minute(),
+            std::move(rows));
+        if (!samples)
+            throw RequestFailure("trend not read");
+        data = std::move(*samples);
     }
     Json answer{{"data", data.is_object() ? std::move(data) : Json::object()},
                 {"day", start.date().toString(Qt::ISODate).toStdString()}};

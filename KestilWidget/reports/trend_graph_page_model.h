@@ -25,7 +25,8 @@ class TrendGraphPageModel : public kestil::KestilScreen
     Q_PROPERTY(QDateTime startTime READ startTime NOTIFY requestStarted)
     Q_PROPERTY(QDateTime endTime READ endTime NOTIFY requestStarted)
     Q_PROPERTY(QString leftLabel READ leftLabel NOTIFY requestStarted)
-    // "loading", "error" (no answer, or not sent), "empty" (answered without data) or "data".
+    // "loading", "error" (not read: no answer, refused or an answer it cannot take; or not
+    // sent), "empty" (answered without data) or "data".
     Q_PROPERTY(QString chartState READ chartState NOTIFY chartStateChanged)
     // The word of the "error" state: "connection_timeout" or "disconnected".
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY chartStateChanged)

@@ -118,9 +118,9 @@ public:
     // The overlay (when asked) closes however the task ends: a result, the reply timeout, an
     // error, or this page going away first. The handler runs only while the page still exists,
     // after the overlay closed, with the value, or nullopt when no answer came (no reply in
-    // time, or the link lost under the request: the page says "connection_timeout", never its
-    // refusal word; a task of void gives true, or false without an answer); it may itself be a
-    // coroutine, which is awaited.
+    // time, or the link lost under the request: a change says lostAnswerWordKey(), a read its
+    // no-answer word, never the refusal word; a task of void gives true, or false without an
+    // answer); it may itself be a coroutine, which is awaited.
     // Any other exception is a bug: it is logged with its type and the handler is not called.
     // A page gone before its handler ran or while it ran ends the run with OpenerGone, so a page
     // coroutine awaiting it unwinds instead of going on in the dead page.

@@ -8,6 +8,8 @@
 #include "KestilWidget/signin/signin_shared.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
+#include <memory>
 
 namespace kestil {
 
@@ -168,6 +170,15 @@ QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
     }
     if (!access.createController())
         co_return false;
+    // The controller may end the login once it came through, while the page still reads here
+    // (a lost link whose new login is refused): the main page, not open yet, would never hear
+    // of it, so the person stays here and reads why.
+    const auto ended = std::make_shared<bool>(false);
+    QMetaObject::Connection endWatch;
+    if (KestilController* controller = current())
+        endWatch =
+            connect(controller, &KestilController::loginEnded, this, [ended] { *ended = true; });
+    const auto unwatch = qScopeGuard([endWatch] { QObject::disconnect(endWatch); });
     co_await access.loadControllerSettings();
     if (!self)
         co_return false;
@@ -178,11 +189,18 @@ QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
     }
     if (!self)
         co_return false;
+    const auto endedHere = [&] {
+        if (*ended)
+            printLoginFailed(access.logoutReason()->get());
+        return *ended;
+    };
     // Logged in: the app goes on without rooms when they do not come in time.
     co_await run(loadRooms(), [](bool loaded) {
         if (!loaded)
             qCWarning(lcUi).noquote() << "ERR: rooms not loaded: no reply in time";
     });
+    if (endedHere())
+        co_return false;
     if (noFavoriteGroups()) {
         for (const QString& id : groupIds())
             access.setFavoriteGroup(Json(id.toStdString()), true);
@@ -196,7 +214,7 @@ QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
     if (appLink.is_boolean())
         access.setAppLink(appLink.get<bool>());
     printAppLink(access.appLink(), appLink);
-    co_return true;
+    co_return !endedHere();
 }
 
 QCoro::Task<bool> LoginPageModel::runLogin()

@@ -59,7 +59,8 @@ protected:
 
 private:
     // Keeps the login, connects and logs in, then loads the rooms, marks the favourite groups
-    // and reads the app-link flag: everything the main page needs; false when refused.
+    // and reads the app-link flag: everything the main page needs; false when refused, or when
+    // the controller ended the login meanwhile.
     QCoro::Task<bool> signIn(QString user, QString passwd);
     void onSelection();
     void followTerms();

@@ -36,24 +36,29 @@ UserAdminPageModel {
         visible: page.listState === "loading"
         running: visible
     }
+    // A fetch that failed says so above the accounts held, or alone in the middle.
     Text {
+        id: notRead
         objectName: "timeout"
-        anchors.centerIn: parent
+        readonly property bool overList: page.rows.count > 0
+        x: (parent.width - width) / 2
+        y: overList ? titleBar.y + titleBar.height + 6 : (parent.height - height) / 2
         width: Math.min(implicitWidth, parent.width - 20)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: page.listState === "failed"
         text: Ksys.word(page.failureWord, Ksys.wordRevision)
         textFormat: Text.PlainText
-        font: KestilStyle.sized(24, 400, Ksys.wordRevision)
-        color: KestilColors.fontBlack
+        font: overList ? KestilStyle.message : KestilStyle.sized(24, 400, Ksys.wordRevision)
+        color: overList ? KestilColors.alert : KestilColors.fontBlack
     }
     Item {
-        anchors.top: titleBar.bottom
+        anchors.top: notRead.visible ? notRead.bottom : titleBar.bottom
+        anchors.topMargin: notRead.visible ? 6 : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: page.listState === "loaded"
+        visible: page.listState !== "loading"
         Flickable {
             objectName: "accountList"
             anchors.fill: parent

@@ -339,8 +339,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         // No answer: the controller may or may not hold the account; the page keeps what was
         // typed, and the list reads the accounts again at the next login.
-        const QString word =
-            result ? saveResultWord(*result) : QStringLiteral("connection_timeout");
+        const QString word = result ? saveResultWord(*result) : lostAnswerWordKey();
         if (word.isEmpty()) {
             reload();
             closePage();
@@ -380,7 +379,7 @@ QCoro::Task<void> EditUserPageModel::removeTask()
             // The account may be gone: the page closes, and the list reads the accounts again
             // at the next login.
             providers().clear();
-            closeOwnPageTelling(QStringLiteral("connection_timeout"));
+            closeOwnPageTelling(lostAnswerWordKey());
             co_return;
         }
         const QString result = *reply;

@@ -32,28 +32,30 @@ QCoro::Task<void> UserAdminPageModel::fetch()
     _state = QStringLiteral("loading");
     Q_EMIT listChanged();
     KestilController* controller = currentController();
-    // Logged out nothing is asked: an empty answer would read as no accounts.
+    // Logged out nothing is asked: an empty answer would read as no accounts. The accounts held
+    // stay on show under the word of any fetch that failed.
     if (!mayAsk(controller)) {
         _readFailure = QStringLiteral("disconnected");
-        _rows->setAccounts(Json::object());
         _state = QStringLiteral("failed");
         Q_EMIT listChanged();
         co_return;
     }
-    co_await run(controller->getAccountList(), [this, generation](std::optional<Json> accounts) {
+    QCoro::Task<std::optional<Json>> request = controller->getAccountList();
+    co_await run(std::move(request), [this, generation](std::optional<std::optional<Json>> answer) {
         // Only the newest fetch counts.
         if (generation != _generation)
             return;
-        // A refused or failed request arrives as an empty map: an empty list. No
-        // reply in time, or account records that are not records, show the timeout
-        // view instead of half a list.
-        bool failed = !accounts;
+        // No reply in time, refused, or an answer that is no map of account
+        // records: not read, which is no empty list, and no half a list either.
+        const std::optional<Json> accounts = answer.value_or(std::nullopt);
+        bool read = accounts.has_value();
         if (accounts)
             for (const auto& [name, record] : accounts->items())
-                failed = failed || !record.is_object();
-        _readFailure = accounts ? QString() : QStringLiteral("connection_timeout");
-        _rows->setAccounts(failed ? Json::object() : *accounts);
-        _state = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
+                read = read && record.is_object();
+        if (read)
+            _rows->setAccounts(*accounts);
+        _readFailure = read ? QString() : QStringLiteral("connection_timeout");
+        _state = read ? QStringLiteral("loaded") : QStringLiteral("failed");
         Q_EMIT listChanged();
     });
 }

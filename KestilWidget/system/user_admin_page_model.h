@@ -16,9 +16,10 @@ class UserAdminPageModel : public kestil::KestilScreen
     QML_ELEMENT
     // The editor writes the time into it after a change; each change fetches the list again.
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
-    // "loading", "failed" or "loaded".
+    // "loading", "failed" (not read; the rows held stay) or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
-    // The word of a failed list: not sent, not answered or not a list of accounts.
+    // The word of a failed list: not sent, or not read (not answered, refused or not a list of
+    // accounts).
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY listChanged)
     // The accounts of the last fetch that came through.
     Q_PROPERTY(kestil::UserListModel* rows READ rows CONSTANT)
@@ -47,7 +48,7 @@ private:
     UserListModel* _rows;
     int _generation = 0;
     // How the last fetch that ended failed to be read: "disconnected" (not sent),
-    // "connection_timeout" (no answer) or "" (answered).
+    // "connection_timeout" (no answer, refused or not taken) or "" (read).
     QString _readFailure;
 };
 

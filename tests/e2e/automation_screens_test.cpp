@@ -3,6 +3,7 @@
 // items, drags of the picker wheels, typed text and keys. Each step is saved to
 // KESTIL_SCREENSHOT_DIR and checked for what it shows and for the frames the fake received.
 #include "KestilLib/global_access.h"
+#include "KestilWidget/automation/program_list_page.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
@@ -223,6 +224,20 @@ TEST_F(AutomationScreens, ChangeoverListAndEditor)
     }));
     EXPECT_EQ(groups.size(), 2u);
     screen.shot(QStringLiteral("changeover-10-list-deleted.png"));
+
+    // A reload the controller refuses says so above the groups held, which stay.
+    auto* page = qobject_cast<ProgramListPage*>(list);
+    ASSERT_TRUE(page);
+    fixture.fake.setNg("changeover", "get_groups");
+    bumpReloadTick(*page->reload());
+    QQuickItem* notRead = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(notRead = test::findItem(list, "timeout")); }));
+    EXPECT_EQ(test::textOf(notRead), ksys().getWord("connection_timeout"));
+    ASSERT_TRUE(waitUntil([&] { return shown(house = test::findItem(list, "program_cog001")); }));
+    EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),
+              house->mapToScene(QPointF(0, 0)).y());
+    screen.shot(QStringLiteral("changeover-11-list-not-read.png"));
+    fixture.fake.clearReplyRules();
 
     controller->logout();
 }

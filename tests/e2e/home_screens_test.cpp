@@ -5,6 +5,7 @@
 // KESTIL_SCREENSHOT_DIR, the dashboard also in Japanese and Vietnamese.
 #include "KestilLib/global_access.h"
 #include "KestilWidget/shell/navigator.h"
+#include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/ui_host.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -186,6 +187,28 @@ TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(tap(window, findItem(main, "navItem_group")));
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(main, "groupTile_g003")); }));
     screen.shot(QStringLiteral("home-4-group-tab.png"));
+    // A reload the controller refuses says so over the groups held, which stay; the next one
+    // answered takes the word away.
+    QQuickItem* groupTab = findItem(main, "tabBody_group");
+    ASSERT_TRUE(groupTab);
+    auto* groupTick = ksys().getProviderAs<IntProvider>(keys::group_screen_refresh);
+    ASSERT_TRUE(groupTick);
+    fixture.fake.setNg("group", "get_groups");
+    bumpReloadTick(*groupTick);
+    QQuickItem* notRead = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(notRead = findItem(groupTab, "timeout")); }));
+    EXPECT_EQ(notRead->property("text"), ksys().word("connection_timeout", 0));
+    QQuickItem* firstTile = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(firstTile = findItem(groupTab, "groupTile_g001")); }));
+    EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),
+              firstTile->mapToScene(QPointF(0, 0)).y());
+    screen.shot(QStringLiteral("home-4b-group-tab-not-read.png"));
+    fixture.fake.clearReplyRules();
+    bumpReloadTick(*groupTick);
+    ASSERT_TRUE(waitUntil([&] {
+        return !shown(findItem(groupTab, "timeout")) && shown(findItem(main, "groupTile_g003"));
+    }));
     // A group tile's star is its own stop too.
     const bool g003 = ksys().isFavoriteGroup("g003");
     QMetaObject::invokeMethod(findItem(main, "groupTile_g003"), "takeFocus");

@@ -778,7 +778,7 @@ protected:
         const bool gone = !asker;
         const auto toldUnanswered = [&] {
             return test::textOf(test::findItem(root, "dialogText")) ==
-                   ksys().getWord(QStringLiteral("connection_timeout"));
+                   ksys().getWord(QStringLiteral("outcome_unknown"));
         };
         const auto leftOver = [&] {
             QStringList shown = popupsShown(root);

@@ -1,7 +1,7 @@
 // What a page tells of a request's end, in the app's root view on a real display (Xvfb) against
 // the fake controller, driven by taps, long presses and typed text. A request whose answer the
-// closed link took (the controller carried it out, or never saw it) is told as the controller
-// not reached ("connection_timeout"), never as the page's refusal, and once the app has logged
+// closed link took (the controller carried it out, or never saw it) is told as not known
+// ("outcome_unknown"), never as the page's refusal, and once the app has logged
 // in again by itself the lists show what the controller holds. The same request answered "NG"
 // keeps the page's refusal word. A save that cannot go out says so and keeps the page.
 #include "KestilLib/global_access.h"
@@ -283,26 +283,26 @@ const std::vector<Case>& Outcomes::cases()
     using O = Outcomes;
     static const std::vector<Case> all{
         {"scene-tab-deleted", Fault::answerLost, "scene", "delete_scene", &O::sceneTabDeletion,
-         &O::confirmDelete, "connection_timeout", "MainPage", &O::awayGone},
+         &O::confirmDelete, "outcome_unknown", "MainPage", &O::awayGone},
         {"scene-tab-kept", Fault::requestLost, "scene", "delete_scene", &O::sceneTabDeletion,
-         &O::confirmDelete, "connection_timeout", "MainPage", &O::awayKept},
+         &O::confirmDelete, "outcome_unknown", "MainPage", &O::awayKept},
         {"scene-tab-refused", Fault::refused, "scene", "delete_scene", &O::sceneTabDeletion,
          &O::confirmDelete, "false", "MainPage", &O::awayKept},
         {"scene-save-saved", Fault::answerLost, "scene", "modify_scene", &O::awayRenamed,
-         &O::tapSave, "connection_timeout", "SceneEditPage", &O::typedAndSaved},
+         &O::tapSave, "outcome_unknown", "SceneEditPage", &O::typedAndSaved},
         {"scene-save-kept", Fault::requestLost, "scene", "modify_scene", &O::awayRenamed,
-         &O::tapSave, "connection_timeout", "SceneEditPage", &O::typedNotSaved},
+         &O::tapSave, "outcome_unknown", "SceneEditPage", &O::typedNotSaved},
         {"scene-save-refused", Fault::refused, "scene", "modify_scene", &O::awayRenamed,
          &O::tapSave, "no_name", "SceneEditPage", &O::typedNotSaved},
         {"interlock-deleted", Fault::answerLost, "interlock", "delete_program",
-         &O::interlockDeletion, &O::confirmDelete, "connection_timeout", "InterlockPage",
+         &O::interlockDeletion, &O::confirmDelete, "outcome_unknown", "InterlockPage",
          &O::interlockGone},
         {"interlock-kept", Fault::requestLost, "interlock", "delete_program", &O::interlockDeletion,
-         &O::confirmDelete, "connection_timeout", "InterlockPage", &O::interlockKept},
+         &O::confirmDelete, "outcome_unknown", "InterlockPage", &O::interlockKept},
         {"interlock-refused", Fault::refused, "interlock", "delete_program", &O::interlockDeletion,
          &O::confirmDelete, "del_fail", "EditInterlockPage", &O::interlockKept},
         {"account-deleted", Fault::answerLost, "delete_account", "", &O::accountDeletion,
-         &O::confirmDelete, "connection_timeout", "UserAdminPage", &O::accountGone},
+         &O::confirmDelete, "outcome_unknown", "UserAdminPage", &O::accountGone},
         {"account-refused", Fault::refused, "delete_account", "", &O::accountDeletion,
          &O::confirmDelete, "fail", "EditUserPage", &O::accountKept},
         {"device-save-refused", Fault::refused, "op", "", &O::deviceRenamed, &O::tapSave,
@@ -646,7 +646,7 @@ TEST_P(LostRoomSave, TheTileShowsWhatTheControllerHoldsAfterTheNewLogin)
 
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(root, "dialogButton_ok")); }, 5s));
     EXPECT_EQ(textOf(findItem(root, "dialogText")).toStdString(),
-              ksys().getWord(QStringLiteral("connection_timeout")).toStdString());
+              ksys().getWord(QStringLiteral("outcome_unknown")).toStdString());
     ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
     ASSERT_TRUE(nothingOver());
     // Back from the editor and the room page, as a person would.

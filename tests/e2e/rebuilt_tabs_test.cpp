@@ -284,7 +284,7 @@ TEST_F(RebuiltTabs, AnAnsweredDeleteTheLinkTookSaysSoOverTheTabMadeAnew)
         // Not refused: it may well have been carried out.
         QQuickItem* said = findItem(root, "dialogText");
         ASSERT_TRUE(shown(said));
-        EXPECT_EQ(test::textOf(said), ksys().getWord(QStringLiteral("connection_timeout")));
+        EXPECT_EQ(test::textOf(said), ksys().getWord(QStringLiteral("outcome_unknown")));
         // The sheet went: only the message is over the page.
         EXPECT_EQ(test::popupsShown(root), QStringList{QStringLiteral("confDialog")});
         ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
@@ -335,7 +335,7 @@ TEST_F(RebuiltTabs, ARecordListedAgainAfterAnUnansweredDeleteIsUsable)
                    shown(findItem(root, "dialogButton_ok"));
         }));
         EXPECT_EQ(test::textOf(findItem(root, "dialogText")).toStdString(),
-                  ksys().getWord(QStringLiteral("connection_timeout")).toStdString());
+                  ksys().getWord(QStringLiteral("outcome_unknown")).toStdString());
         ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
         ASSERT_TRUE(waitUntil([&] { return !findItem(root, "dialogText"); }));
         ASSERT_TRUE(nothingOver());
@@ -396,7 +396,7 @@ TEST_F(RebuiltTabs, ARunTheLinkTookSaysSo)
         ASSERT_TRUE(linkClosedAndBack(c, tile));
         fixture.fake.clearReplyRules();
         const QString told =
-            ksys().getWord(QStringLiteral("connection_timeout")) + QStringLiteral(": ") + name;
+            ksys().getWord(QStringLiteral("outcome_unknown")) + QStringLiteral(": ") + name;
         QQuickItem* message = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             return shown(message = findItem(root, "messageText")) && textOf(message) == told;

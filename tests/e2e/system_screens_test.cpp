@@ -8,6 +8,7 @@
 #include "KestilWidget/shell/ui_host.h"
 #include "KestilWidget/system/qr_code_image.h"
 #include "KestilWidget/system/qr_code_page_model.h"
+#include "KestilWidget/system/user_admin_page_model.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
 #include "tests/e2e/screen_input.h"
@@ -306,6 +307,24 @@ TEST_F(SystemScreens, EveryPageOfTheSystemMenu)
     EXPECT_EQ(test::findItem(list, "account_svc"), nullptr);
     EXPECT_TRUE(shown(test::findItem(list, "addButton")));
     EXPECT_FALSE(shown(test::findItem(list, "timeout")));
+    // A fetch the controller refuses says so above the accounts held, which stay.
+    auto* users = qobject_cast<UserAdminPageModel*>(list);
+    ASSERT_TRUE(users);
+    fixture.fake.setNg("get_account_list");
+    bumpReloadTick(*users->refresh());
+    QQuickItem* notRead = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(notRead = test::findItem(list, "timeout")); }));
+    EXPECT_EQ(test::textOf(notRead), ksys().getWord("connection_timeout"));
+    QQuickItem* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(first = test::findItem(list, "account_admin")); }));
+    EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),
+              first->mapToScene(QPointF(0, 0)).y());
+    screen.shot(QStringLiteral("system-6b-users-not-read.png"));
+    fixture.fake.clearReplyRules();
+    bumpReloadTick(*users->refresh());
+    ASSERT_TRUE(waitUntil([&] {
+        return users->listState() == "loaded" && shown(test::findItem(list, "addButton"));
+    }));
 
     // The editor for a new account, by "+": the administrator layout, no delete button.
     ASSERT_TRUE(tap(window, test::findItem(list, "addButton")));

@@ -626,9 +626,13 @@ TEST_F(WaitingKeys, ASecondPressAfterSaveActsOnNothingBelow)
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_TRUE(onPage(c.below));
         QQuickItem* page = screen.currentPage();
-        QQuickItem* plus = findItem(page, c.plus);
-        // The second press lands on the "+", still within the double click.
-        ASSERT_TRUE(shown(plus) && plus->contains(plus->mapFromScene(at)));
+        // The second press lands on the "+" once the page below is in place, still within the
+        // double click.
+        QQuickItem* plus = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            plus = findItem(page, c.plus);
+            return shown(plus) && plus->contains(plus->mapFromScene(at));
+        }));
         ASSERT_LT(clock.elapsed(), 1200);
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
         settle(300ms);

@@ -44,7 +44,7 @@ struct Session
     std::unique_ptr<KestilController> controller;
 };
 
-using Request = std::function<QCoro::Task<Json>(ReportOperations&)>;
+using Request = std::function<QCoro::Task<std::optional<Json>>(ReportOperations&)>;
 
 const Json kPoints = Json::array({"p001", "p005", "p006"});
 

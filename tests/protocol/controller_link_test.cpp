@@ -2,12 +2,15 @@
 // relay over loopback sockets, with millisecond timers.
 #include "KestilLib/api_impl.h"
 #include "KestilLib/connection_state.h"
+#include "KestilLib/frame_stream.h"
 #include "tests/protocol/raw_client.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/reply_outcome.h"
 #include "tests/support/run_task.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -649,6 +652,16 @@ TEST_F(ControllerLink, EachReplyReachesTheOldestRequestOfItsSubCommand)
     ASSERT_NE(own[opTimeP1.dump()], own[opTimeP2.dump()]);
     ASSERT_NE(own[opTimeP1.dump()], own[errors.dump()]);
 
+    // How a request ends: its own answer, or "timeout" or "lost" without one.
+    const auto endOf = [&](const Json& request) -> QCoro::Task<Json> {
+        try {
+            co_return co_await ask(request);
+        } catch (const LinkLostError&) {
+            co_return "lost";
+        } catch (const ReplyTimeoutError&) {
+            co_return "timeout";
+        }
+    };
     struct Case
     {
         const char* name;
@@ -656,30 +669,68 @@ TEST_F(ControllerLink, EachReplyReachesTheOldestRequestOfItsSubCommand)
         std::function<void()> rule;
         // Once both are out: a stray reply, or nothing.
         std::function<void()> meanwhile;
+        // How each ends when not with its own answer.
+        Json firstEnds = nullptr;
+        Json secondEnds = nullptr;
+        // The reply timeout, and the time between the two requests.
+        Millis timeout = 10s;
+        Millis apart = 0ms;
     };
     const auto inReverse = [this] { f.fake.reverseNextReplies("data", 2, 2s); };
     const auto held = [this] { f.fake.holdReplies("data"); };
+    const auto withheld = [this] { f.fake.withholdReplies("data"); };
     const auto stray = [this] {
         f.fake.pushToSessions(Json::parse(R"(["data", ["monthly_error_info", {"data": {}}]])"));
+    };
+    QElapsedTimer sinceFirst;
+    const Millis late = 1200ms;
+    // The first's answer (the only one the controller gives) has been read, but the app is busy
+    // across the first's deadline: the answer waits in the link's frames behind a burst of
+    // pushes, ahead of the link's end that the deadline brings.
+    const auto answerQueuedAtTheDeadline = [&] {
+        FrameStream* stream = nullptr;
+        for (FrameStream* each : f.controller->findChildren<FrameStream*>())
+            if (!each->isClosed())
+                stream = each;
+        ASSERT_NE(stream, nullptr);
+        for (int i = 0; i < 2000; ++i)
+            stream->push(Json::array(
+                {"enc", nullptr, Json::array({"cos", {{"p001", {{"temp", 20 + i % 10}}}}})}));
+        stream->push(Json::array(
+            {"enc", nullptr,
+             Json::array({"data", Json::array({"total_op_time", own[opTimeP1.dump()]})})}));
+        // Busy, not waiting: nothing of the event loop runs meanwhile.
+        QThread::msleep(std::max<qint64>(0, (late + 50ms).count() - sinceFirst.elapsed()));
     };
     const std::vector<Case> cases{
         {"other sub-commands, answered in reverse", opTimeP1, errors, inReverse, [] {}},
         {"one sub-command, answered in order", opTimeP1, opTimeP2, held, [] {}},
         {"a reply of a sub-command no request waits for", opTimeP1, errors, held, stray},
+        // The second ends with the link, never with the first's answer.
+        {"one sub-command, the first's deadline passes with its answer queued", opTimeP1, opTimeP2,
+         withheld, answerQueuedAtTheDeadline, "timeout", "lost", late, late / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitUntil([&] { return statusIs(*f.controller, "login"); }, 10s));
         f.fake.clearReplyRules();
+        kestilConfig().replyTimeout = c.timeout;
         c.rule();
         PrintCapture prints;
         const size_t from = f.fake.receivedFrames().size();
-        auto first = ask(c.first);
-        auto second = ask(c.second);
+        sinceFirst.start();
+        auto first = endOf(c.first);
+        ASSERT_TRUE(waitUntil([&] { return f.innerFramesReceived(from).size() == 1; }, 2s));
+        waitUntil([&] { return sinceFirst.elapsed() >= c.apart.count(); }, c.apart + 1s);
+        auto second = endOf(c.second);
         ASSERT_TRUE(waitUntil([&] { return f.innerFramesReceived(from).size() == 2; }, 2s));
         c.meanwhile();
         f.fake.releaseHeldReplies();
-        EXPECT_EQ(runTask(std::move(first), 3s), own[c.first.dump()]);
-        EXPECT_EQ(runTask(std::move(second), 3s), own[c.second.dump()]);
+        const auto ends = [&](const Json& request, const Json& otherwise) {
+            return otherwise.is_null() ? own[request.dump()] : otherwise;
+        };
+        EXPECT_EQ(runTask(std::move(first), 3s), ends(c.first, c.firstEnds));
+        EXPECT_EQ(runTask(std::move(second), 3s), ends(c.second, c.secondEnds));
         EXPECT_FALSE(prints.contains(QStringLiteral("Return command mismatch")));
         EXPECT_TRUE(f.controller->channel().waitingRequests().isEmpty());
     }

@@ -205,7 +205,8 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     EXPECT_EQ(oldPublications, 0);
     EXPECT_EQ(c().groupData(q("g001"))["comm_stat"], false);
 
-    // A reload without an answer, or one that cannot be sent (the link down), keeps them.
+    // A reload without an answer, one refused or answered in a shape it cannot take, or one that
+    // cannot be sent (the link down), keeps them.
     const QStringList held = c().groupIdList();
     f.fake.withholdReplies("group", "get_groups");
     {
@@ -214,6 +215,16 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
         EXPECT_EQ(runTask(unanswered(c().updateGroup()), 3s), std::optional<bool>(true));
     }
     EXPECT_EQ(c().groupIdList(), held);
+    f.fake.clearReplyRules();
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
+    for (const char* answer : {R"(["group", ["get_groups", {"result": "NG"}]])",
+                               R"(["group", ["get_groups", ["g001"]]])", R"(["group", 12345])"}) {
+        SCOPED_TRACE(answer);
+        f.fake.clearReplyRules();
+        f.fake.setReply("group", Json::parse(answer));
+        EXPECT_EQ(runTask(c().updateGroup()), false);
+        EXPECT_EQ(c().groupIdList(), held);
+    }
     f.fake.clearReplyRules();
     ASSERT_TRUE(f.fake.setRefuseConnections(true));
     f.fake.closeAllConnections();
@@ -225,9 +236,9 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     ASSERT_TRUE(f.fake.setRefuseConnections(false));
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
 
-    // An empty reply leaves no groups.
+    // An empty list is the controller's: it leaves no groups.
     f.backend.groups() = Json::object();
-    EXPECT_EQ(runTask(c().updateGroup()), false);
+    EXPECT_EQ(runTask(c().updateGroup()), true);
     EXPECT_TRUE(c().groupIdList().isEmpty());
     EXPECT_EQ(p001->subscriberCount(), 0);
     EXPECT_EQ(c().getGroupStatusProvider(q("g001"))->id(), q("non"));
@@ -373,11 +384,11 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
     ASSERT_TRUE(f.fake.setRefuseConnections(false));
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
 
-    // A refused reload empties the store and says so.
+    // A refused reload is not read: it says so and the scenes held stay on show.
     f.fake.setNg("scene", "get_scenes");
     EXPECT_EQ(runTask(c().updateScene()), false);
-    EXPECT_TRUE(c().sceneIdList().isEmpty());
-    EXPECT_EQ(*c().sceneData(q("scen001")), Json::object());
+    EXPECT_EQ(c().sceneIdList(), held);
+    EXPECT_EQ(json::text(*c().sceneData(q("scen001")), "name"), q("Good Morning"));
 }
 
 TEST_F(LiveData, UserWithoutIdLearnsItFromItsFirstScene)

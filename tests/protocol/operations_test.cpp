@@ -51,6 +51,12 @@ Json toJson(const QStringList& value)
     return list;
 }
 // A room change made: the new id after an add, else true; refused: {"error": why}.
+// A read that took nothing: "not read".
+Json toJson(const std::optional<Json>& value)
+{
+    return value ? *value : Json("not read");
+}
+
 Json toJson(const RoomChange& change)
 {
     if (!change.ok())
@@ -118,12 +124,14 @@ struct GateCase
 TEST_F(Operations, RefusedCallsAnswerTheirFailureValueAndSendNothing)
 {
     const Json none = Json::array();
+    // A list the account may not read is not read, never an empty list.
+    const Json notRead = "not read";
     const std::vector<GateCase> userGates = {
-        {"schedule list", [](auto& c) { return run(c.getScheduleSettings()); }, Json::object()},
+        {"schedule list", [](auto& c) { return run(c.getScheduleSettings()); }, notRead},
         {"schedule enable", [](auto& c) { return run(c.enableScheduleProgram("prog001", true)); },
          false},
         {"pattern add", [](auto& c) { return run(c.addActions(Json::object())); }, Json::object()},
-        {"interlock list", [](auto& c) { return run(c.getInterlockProgram()); }, Json::object()},
+        {"interlock list", [](auto& c) { return run(c.getInterlockProgram()); }, notRead},
         {"interlock add",
          [](auto& c) {
              return run(c.addInterlockProgram("x", "all", 5, Json::array(), Json::object()));
@@ -131,7 +139,7 @@ TEST_F(Operations, RefusedCallsAnswerTheirFailureValueAndSendNothing)
          Json::object()},
         {"interlock delete", [](auto& c) { return run(c.deleteInterlockProgram("ilk001")); },
          false},
-        {"changeover list", [](auto& c) { return run(c.getChangeoverPrograms()); }, Json::object()},
+        {"changeover list", [](auto& c) { return run(c.getChangeoverPrograms()); }, notRead},
         {"changeover enable",
          [](auto& c) { return run(c.enableChangeoverProgram("cog001", true)); }, false},
         {"group add",
@@ -415,9 +423,9 @@ TEST_F(Operations, InterlockActionsConvertBothWays)
             R"(["interlock", ["modify_program", {"ilk001": {"name": "Door", "exec": true, "exec_condition": "2",
                    "duration": 3, "condition": [], "action": [["p004", {"stat": "on"}], ["scen002", {"exec": true}]]}}]])"));
 
-    // Refused or failed: {} (only the reply timeout is an error).
+    // Refused: not read, never an empty list (only the reply timeout is an error).
     f.fake.setNg("interlock", "get_program");
-    EXPECT_EQ(run(c().getInterlockProgram()), Json::object());
+    EXPECT_EQ(run(c().getInterlockProgram()), "not read");
 }
 
 TEST_F(Operations, ChangeoverSendsItsFixedValuesOnEveryChange)
@@ -553,27 +561,32 @@ TEST_F(Operations, ReportFramesAndShapes)
         EXPECT_EQ(history[i][1], day[i][1]) << i;
     }
 
-    // A refusal: every map gives {}, the hourly energy too (a refusal is no day of zeros).
+    // Answered without data: no data, never a day of zeros.
+    f.fake.setReply("data", parse(R"(["data", ["hourly_meter", {}]])"));
+    EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), Json::object());
+    // A refusal is not read, never read as no data (nor as a day of zeros).
+    f.fake.clearReplyRules();
     f.fake.setNg("data");
-    EXPECT_EQ(run(c().getMonthlyEnergyData(2024, 2, 2024, 3, parse(R"(["p009"])"))),
-              Json::object());
+    EXPECT_EQ(run(c().getMonthlyEnergyData(2024, 2, 2024, 3, parse(R"(["p009"])"))), "not read");
     EXPECT_EQ(
         run(c().getTrendData(2024, 5, 1, 10, 0, 2024, 5, 1, 11, 0, parse(R"([["p005", "av"]])"))),
-        Json::object());
-    EXPECT_EQ(run(c().getTotalOpTime(parse(R"(["p001"])"))), Json::object());
-    EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), Json::object());
+        "not read");
+    EXPECT_EQ(run(c().getTotalOpTime(parse(R"(["p001"])"))), "not read");
+    EXPECT_EQ(run(c().getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), "not read");
+    EXPECT_EQ(run(c().getErrReportDailyData(2024, 5, 1)), "not read");
+    EXPECT_EQ(run(c().readHistory(2024, 5, 1)), "not read");
 }
 
-// Not sent is nothing read: no day of zeros, as no month or year either.
-TEST_F(Operations, DailyEnergyWithoutLoginOrWithoutTheFunctionIsEmpty)
+// Not sent is nothing read: no day of zeros, as no month or year either; without the function
+// there is no data.
+TEST_F(Operations, DailyEnergyWithoutLoginIsNotReadAndWithoutTheFunctionIsEmpty)
 {
     KestilController& controller = f.makeController(f.record());
     controller.api()->setAccountInfo(
         parse(R"({"class": "Admin", "functions": {"energy_graph": true}})"));
     EXPECT_EQ(run(controller.getDailyEnergyData(2024, 5, 1, parse(R"(["p009", "p018"])"))),
-              Json::object());
-    EXPECT_EQ(run(controller.getYearlyEnergyData(2024, 2024, parse(R"(["p009"])"))),
-              Json::object());
+              "not read");
+    EXPECT_EQ(run(controller.getYearlyEnergyData(2024, 2024, parse(R"(["p009"])"))), "not read");
     controller.api()->setAccountInfo(parse(R"({"class": "Admin", "functions": {}})"));
     EXPECT_EQ(run(controller.getDailyEnergyData(2024, 5, 1, parse(R"(["p009"])"))), Json::object());
     EXPECT_TRUE(f.fake.receivedFrames().empty());

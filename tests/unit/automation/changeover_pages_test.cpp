@@ -9,6 +9,7 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
+#include <optional>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -256,18 +257,22 @@ TEST(ChangeoverPage, ListsTheGroupsAndPutsARefusedSwitchBack)
     EXPECT_EQ(live.framesOf("changeover", from)[0][1][1]["cog002"]["enable"], true);
 }
 
-TEST(ChangeoverPage, OnlyAReadWithoutAnswerShowsTheTimeout)
+// A read refused, or without an answer, is not read: never an empty list, and the rows of the
+// list read before stay.
+TEST(ChangeoverPage, AReadNotReadShowsTheTimeoutOverTheRowsHeld)
 {
     struct Case
     {
         const char* label;
         bool refuse;
+        bool readBefore;
         const char* state;
         int rows;
     };
     const Case cases[] = {
-        {"refused: an empty list", true, "loaded", 0},
-        {"no answer in time", false, "failed", 0},
+        {"refused", true, false, "failed", 0},
+        {"no answer in time", false, false, "failed", 0},
+        {"a reload refused", true, true, "failed", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -275,14 +280,23 @@ TEST(ChangeoverPage, OnlyAReadWithoutAnswerShowsTheTimeout)
         ASSERT_TRUE(live.loggedIn);
         const ConfigGuard config;
         kestilConfig().replyTimeout = 100ms;
+        std::optional<ChangeoverPageModel> list;
+        if (c.readBefore) {
+            list.emplace();
+            ASSERT_TRUE(waitUntil([&] { return list->listState() == "loaded"; }));
+        }
         if (c.refuse)
             live.fixture.fake.setNg("changeover", "get_groups");
         else
             live.fixture.fake.withholdReplies("changeover", "get_groups");
-        ChangeoverPageModel list;
-        EXPECT_EQ(list.listState(), "loading");
-        EXPECT_TRUE(waitUntil([&] { return list.listState() != "loading"; }));
-        EXPECT_EQ(list.listState(), c.state);
-        EXPECT_EQ(list.rows()->count(), c.rows);
+        if (list)
+            bumpReloadTick(*list->reload());
+        else
+            list.emplace();
+        EXPECT_EQ(list->listState(), "loading");
+        EXPECT_TRUE(waitUntil([&] { return list->listState() != "loading"; }));
+        EXPECT_EQ(list->listState(), c.state);
+        EXPECT_EQ(list->failureWord(), "connection_timeout");
+        EXPECT_EQ(list->rows()->count(), c.rows);
     }
 }

@@ -266,7 +266,7 @@ TEST(InterlockRecords, TheSummaryOfEachConditionType)
     }
 }
 
-TEST(InterlockPage, ListsTheProgramsAndOnlyATimeoutShowsTheTimeout)
+TEST(InterlockPage, ListsTheProgramsAndAReadNotReadShowsTheTimeout)
 {
     struct Case
     {
@@ -277,7 +277,7 @@ TEST(InterlockPage, ListsTheProgramsAndOnlyATimeoutShowsTheTimeout)
     };
     const Case cases[] = {
         {"answered", 0, "loaded", 4},
-        {"refused: an empty list", 1, "loaded", 0},
+        {"refused: not read, never an empty list", 1, "failed", 0},
         {"no answer in time", 2, "failed", 0},
     };
     for (const Case& c : cases) {

@@ -45,9 +45,9 @@ TEST(ProgramEditors, AFailedSaveOrDeleteSaysWhyAndKeepsOrClosesThePage)
         {"a refused modify", Program::First, false, Fault::Refuse, "Kept", 1, "set_fail", false},
         {"a refused delete", Program::First, true, Fault::Refuse, "Kept", 1, "del_fail", false},
         {"a modify without reply", Program::Second, false, Fault::NoReply, "Kept", 1,
-         "connection_timeout", false},
+         "outcome_unknown", false},
         {"a delete without reply", Program::Second, true, Fault::NoReply, "Kept", 1,
-         "connection_timeout", true},
+         "outcome_unknown", true},
     };
     const auto sortedKeys = [] {
         QStringList keys = ksys().providerKeys();

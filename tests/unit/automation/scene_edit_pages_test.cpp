@@ -228,12 +228,12 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
          ""},
         {"refused save", "scen003", "modify_scene", Hook::Refuse, false, nullptr, "no_name"},
         {"save without reply", "scen003", "modify_scene", Hook::NoReply, false, nullptr,
-         "connection_timeout"},
+         "outcome_unknown"},
         {"delete", "scen002", "delete_scene", Hook::None, true,
          R"(["scene",["delete_scene","scen002"]])", ""},
         {"refused delete", "scen002", "delete_scene", Hook::Refuse, true, nullptr, "false"},
         {"delete without reply", "scen002", "delete_scene", Hook::NoReply, true, nullptr,
-         "connection_timeout"},
+         "outcome_unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

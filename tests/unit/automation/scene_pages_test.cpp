@@ -98,7 +98,7 @@ TEST(SceneScreen, EveryRunShowsItsOwnMessage)
     const Case cases[] = {
         {"run", Hook::None, "scene_success"},
         {"refused", Hook::Refuse, "scene_fail"},
-        {"no reply", Hook::NoReply, "connection_timeout"},
+        {"no reply", Hook::NoReply, "outcome_unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -145,7 +145,7 @@ TEST(SceneScreen, DeleteReloadsOnlyWhenTheControllerAgrees)
         {"cancelled", false, false, false, false, false, false, ""},
         // It may have been deleted: the sheet closes and says so, the list stays till the next
         // login reads it again.
-        {"no reply", true, false, true, false, true, true, "connection_timeout"},
+        {"no reply", true, false, true, false, true, true, "outcome_unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

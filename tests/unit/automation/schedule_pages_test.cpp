@@ -300,7 +300,7 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
     const Case cases[] = {
         {"no name", "", "p004", false, "no_name", {}},
         {"no target", "Night", "none", false, "no_target", {}},
-        {"no answer to the pattern", "Night", "p004", true, "connection_timeout", {"add_pattern"}},
+        {"no answer to the pattern", "Night", "p004", true, "outcome_unknown", {"add_pattern"}},
     };
     ScriptedUiHost ui;
     for (const Case& c : cases) {

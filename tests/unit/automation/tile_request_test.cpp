@@ -44,9 +44,9 @@ TEST(TileRequest, EachEndingIsToldAsItIsAlsoWhenTheScreenWent)
         {"done", [] { return true; }, TileOutcome::Done, nullptr},
         {"refused or not sent", [] { return false; }, TileOutcome::Refused, "disconnected"},
         {"reply timeout", []() -> bool { throw ReplyTimeoutError("no reply"); },
-         TileOutcome::Unanswered, "connection_timeout"},
+         TileOutcome::Unanswered, "outcome_unknown"},
         {"link lost under it", []() -> bool { throw LinkLostError("link lost"); },
-         TileOutcome::Unanswered, "connection_timeout"},
+         TileOutcome::Unanswered, "outcome_unknown"},
         {"a fault of the app's own", []() -> bool { throw std::logic_error("broken"); },
          TileOutcome::Fault, "fail"},
     };

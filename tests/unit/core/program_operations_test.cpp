@@ -41,10 +41,16 @@ public:
     std::deque<std::optional<Json>> replies;
 };
 
-// Each operation's result as JSON, so bool and map results share one table.
+// Each operation's result as JSON, so bool and map results share one table; a read that took
+// nothing is "not read".
 template <typename T> QCoro::Task<Json> resultOf(QCoro::Task<T> task)
 {
     co_return Json(co_await std::move(task));
+}
+QCoro::Task<Json> resultOf(QCoro::Task<std::optional<Json>> task)
+{
+    const std::optional<Json> read = co_await std::move(task);
+    co_return read ? *read : Json("not read");
 }
 
 using ProgramCall = std::function<QCoro::Task<Json>(ProgramOperations&)>;
@@ -144,6 +150,14 @@ TEST_F(ProgramsOverChannel, SendsOneFrameAndReadsTheReply)
              "heat_override": true, "diff": 1.5, "hodiff": 2, "weight": {},
              "season": "winter"}}]])"),
          Json(true)},
+        {"a list refused is not read, never an empty list",
+         [](ProgramOperations& p) { return resultOf(p.getChangeOverSettings()); },
+         Json::parse(R"(["changeover", ["get_groups", {"result": "NG"}]])"),
+         Json::parse(R"(["changeover", ["get_groups"]])"), Json("not read")},
+        {"a list answered in another shape is not read",
+         [](ProgramOperations& p) { return resultOf(p.getInterlockSettings()); },
+         Json::parse(R"(["interlock", ["get_program", ["i1"]]])"),
+         Json::parse(R"(["interlock", ["get_program"]])"), Json("not read")},
         {"refused with NG",
          [](ProgramOperations& p) {
              return resultOf(p.enableInterlockProgram(QStringLiteral("i1"), false));
@@ -187,7 +201,7 @@ TEST_F(ProgramsOverChannel, GatesKeepTheRequestAtHome)
     };
     const Case cases[] = {
         {"a user may not read schedules", "User", kAllPrograms,
-         [](ProgramOperations& p) { return resultOf(p.getScheduleSettings()); }, Json::object()},
+         [](ProgramOperations& p) { return resultOf(p.getScheduleSettings()); }, Json("not read")},
         {"a user may not delete interlocks", "User", kAllPrograms,
          [](ProgramOperations& p) {
              return resultOf(p.deleteInterlockProgram(QStringLiteral("i1")));

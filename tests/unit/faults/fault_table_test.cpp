@@ -666,6 +666,21 @@ const std::vector<Action>& pageActions()
              return QStringLiteral("shows:%1")
                  .arg(ksys().getProviderAs<RealProvider>(keys::devop::csp)->get() == setPoint);
          }},
+        {"groups: list", "group", "get_groups",
+         [](ScriptedUiHost&, const Arm& arm) {
+             KestilController* controller = KestilScreen::currentController();
+             const QStringList held = controller->groupIdList();
+             arm();
+             GroupScreenModel screen;
+             screen.load();
+             if (!waitUntil([&] { return !screen.loading(); }, 5s))
+                 return QStringLiteral("hangs");
+             const QStringList shown = screen.tiles() ? screen.tiles()->ids() : QStringList();
+             return QStringLiteral("%1:%2")
+                 .arg(screen.failed() ? QStringLiteral("not read") : QStringLiteral("loaded"))
+                 .arg(!held.isEmpty() && shown == held ? QStringLiteral("all")
+                                                       : shown.join(QLatin1Char(',')));
+         }},
         {"dashboard: delete group", "group", "delete",
          [](ScriptedUiHost& ui, const Arm& arm) {
              GroupScreenModel screen;
@@ -712,7 +727,8 @@ const std::vector<Action>& pageActions()
                  return QStringLiteral("hangs");
              if (ui.messages.empty())
                  return QStringLiteral("silent");
-             for (const char* key : {"scene_success", "scene_fail", "connection_timeout"})
+             for (const char* key :
+                  {"scene_success", "scene_fail", "connection_timeout", "outcome_unknown"})
                  if (ui.messages.back().startsWith(ksys().getWord(QLatin1String(key)) + ": "))
                      return QStringLiteral("key:") + key;
              return ui.messages.back();
@@ -750,9 +766,12 @@ struct Row
 TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
 {
     const std::string closed = "closed";
+    // A read without an answer.
     const std::string timeoutWord = "word:connection_timeout";
+    // A change without an answer: the controller may have carried it out.
+    const std::string lostWord = "word:outcome_unknown";
     // A switch without an answer goes back and says so: it may have been switched.
-    const std::string switchTold = "back " + timeoutWord;
+    const std::string switchTold = "back " + lostWord;
     // Per action the success outcome first.
     const std::vector<Row> rows{
         // sign-in: the page stays with the reason of the failure. A controller that never
@@ -785,37 +804,38 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"version: check", Fault::WrongShape, "key:update_comp"},
         {"version: check", Fault::Twice, "key:no_new_update"},
         {"version: check", Fault::DropLink, "key:connection_timeout"},
-        // users: a fetch without an answer (no reply in time, or the link lost under it) shows
-        // the timeout view; a refusal is an empty list.
+        // users: a fetch not read (no reply in time, the link lost under it, refused, or an
+        // answer it cannot take) shows the timeout view, never an empty list.
         {"users: list", Fault::None, "loaded:2"},
-        {"users: list", Fault::Ng, "loaded:0"},
+        {"users: list", Fault::Ng, "failed:0"},
         {"users: list", Fault::Withhold, "failed:0"},
         {"users: list", Fault::LateReply, "failed:0"},
-        {"users: list", Fault::WrongShape, "loaded:0"},
+        {"users: list", Fault::WrongShape, "failed:0"},
         {"users: list", Fault::Twice, "loaded:2"},
         {"users: list", Fault::DropLink, "failed:0"},
         {"users: add", Fault::None, closed},
         {"users: add", Fault::Ng, "word:error"},
-        {"users: add", Fault::Withhold, timeoutWord},
-        {"users: add", Fault::LateReply, timeoutWord},
+        {"users: add", Fault::Withhold, lostWord},
+        {"users: add", Fault::LateReply, lostWord},
         {"users: add", Fault::WrongShape, "word:error"},
         {"users: add", Fault::Twice, closed},
-        {"users: add", Fault::DropLink, timeoutWord},
+        {"users: add", Fault::DropLink, lostWord},
         // A refused deletion shows the controller's own word; no answer closes the editor and
         // says so (the account may be gone).
         {"users: delete", Fault::None, closed},
         {"users: delete", Fault::Ng, "word:fail"},
-        {"users: delete", Fault::Withhold, timeoutWord},
-        {"users: delete", Fault::LateReply, timeoutWord},
+        {"users: delete", Fault::Withhold, lostWord},
+        {"users: delete", Fault::LateReply, lostWord},
         {"users: delete", Fault::WrongShape, "word:fail"},
         {"users: delete", Fault::Twice, closed},
-        {"users: delete", Fault::DropLink, timeoutWord},
-        // changeover list: a refusal is an empty list, no answer the timeout view.
+        {"users: delete", Fault::DropLink, lostWord},
+        // changeover list: a list not read (no answer, refused, or an answer it cannot take) is
+        // the timeout view, never an empty list.
         {"changeover: list", Fault::None, "loaded:2"},
-        {"changeover: list", Fault::Ng, "loaded:0"},
+        {"changeover: list", Fault::Ng, "failed:0"},
         {"changeover: list", Fault::Withhold, "failed:0"},
         {"changeover: list", Fault::LateReply, "failed:0"},
-        {"changeover: list", Fault::WrongShape, "loaded:0"},
+        {"changeover: list", Fault::WrongShape, "failed:0"},
         {"changeover: list", Fault::Twice, "loaded:2"},
         {"changeover: list", Fault::DropLink, "failed:0"},
         // changeover switch: any failure puts the switch back; only one without an answer
@@ -830,24 +850,24 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // changeover save and delete: the editor stays with its edits and says why.
         {"changeover: save", Fault::None, closed},
         {"changeover: save", Fault::Ng, "word:set_fail"},
-        {"changeover: save", Fault::Withhold, timeoutWord},
-        {"changeover: save", Fault::LateReply, timeoutWord},
+        {"changeover: save", Fault::Withhold, lostWord},
+        {"changeover: save", Fault::LateReply, lostWord},
         {"changeover: save", Fault::WrongShape, "word:set_fail"},
         {"changeover: save", Fault::Twice, closed},
-        {"changeover: save", Fault::DropLink, timeoutWord},
+        {"changeover: save", Fault::DropLink, lostWord},
         {"changeover: delete", Fault::None, closed},
         {"changeover: delete", Fault::Ng, "word:del_fail"},
-        {"changeover: delete", Fault::Withhold, timeoutWord},
-        {"changeover: delete", Fault::LateReply, timeoutWord},
+        {"changeover: delete", Fault::Withhold, lostWord},
+        {"changeover: delete", Fault::LateReply, lostWord},
         {"changeover: delete", Fault::WrongShape, "word:del_fail"},
         {"changeover: delete", Fault::Twice, closed},
-        {"changeover: delete", Fault::DropLink, timeoutWord},
+        {"changeover: delete", Fault::DropLink, lostWord},
         // schedule list and switch: as the changeover ones.
         {"schedule: list", Fault::None, "loaded:3"},
-        {"schedule: list", Fault::Ng, "loaded:0"},
+        {"schedule: list", Fault::Ng, "failed:0"},
         {"schedule: list", Fault::Withhold, "failed:0"},
         {"schedule: list", Fault::LateReply, "failed:0"},
-        {"schedule: list", Fault::WrongShape, "loaded:0"},
+        {"schedule: list", Fault::WrongShape, "failed:0"},
         {"schedule: list", Fault::Twice, "loaded:3"},
         {"schedule: list", Fault::DropLink, "failed:0"},
         {"schedule: switch", Fault::None, "on"},
@@ -861,79 +881,80 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // editor stays with its edits and says why.
         {"schedule: save", Fault::None, closed},
         {"schedule: save", Fault::Ng, "word:set_fail"},
-        {"schedule: save", Fault::Withhold, timeoutWord},
-        {"schedule: save", Fault::LateReply, timeoutWord},
+        {"schedule: save", Fault::Withhold, lostWord},
+        {"schedule: save", Fault::LateReply, lostWord},
         {"schedule: save", Fault::WrongShape, "word:set_fail"},
         {"schedule: save", Fault::Twice, closed},
-        {"schedule: save", Fault::DropLink, timeoutWord},
+        {"schedule: save", Fault::DropLink, lostWord},
         {"schedule: delete", Fault::None, closed},
         {"schedule: delete", Fault::Ng, "word:del_fail"},
-        {"schedule: delete", Fault::Withhold, timeoutWord},
-        {"schedule: delete", Fault::LateReply, timeoutWord},
+        {"schedule: delete", Fault::Withhold, lostWord},
+        {"schedule: delete", Fault::LateReply, lostWord},
         {"schedule: delete", Fault::WrongShape, "word:del_fail"},
         {"schedule: delete", Fault::Twice, closed},
-        {"schedule: delete", Fault::DropLink, timeoutWord},
-        // energy: a refused day is no data, never a day of zeros; no answer empties the chart
-        // with the timeout word.
+        {"schedule: delete", Fault::DropLink, lostWord},
+        // energy: a day not read (no answer, refused, or an answer it cannot take) empties the
+        // chart with the timeout word: never "no data", nor a day of zeros.
         {"energy: day", Fault::None, "series:4"},
-        {"energy: day", Fault::Ng, "empty:no_data_found"},
+        {"energy: day", Fault::Ng, "empty:connection_timeout"},
         {"energy: day", Fault::Withhold, "empty:connection_timeout"},
         {"energy: day", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: day", Fault::WrongShape, "empty:no_data_found"},
+        {"energy: day", Fault::WrongShape, "empty:connection_timeout"},
         {"energy: day", Fault::Twice, "series:4"},
         {"energy: day", Fault::DropLink, "empty:connection_timeout"},
-        // A refused month is no data.
+        // A month not read is the same.
         {"energy: month", Fault::None, "series:4"},
-        {"energy: month", Fault::Ng, "empty:no_data_found"},
+        {"energy: month", Fault::Ng, "empty:connection_timeout"},
         {"energy: month", Fault::Withhold, "empty:connection_timeout"},
         {"energy: month", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: month", Fault::WrongShape, "empty:no_data_found"},
+        {"energy: month", Fault::WrongShape, "empty:connection_timeout"},
         {"energy: month", Fault::Twice, "series:4"},
         {"energy: month", Fault::DropLink, "empty:connection_timeout"},
         // scenes: any refusal of a save is shown as a missing name; no answer, in time or under
-        // a lost link, as a timeout.
+        // a lost link, as not knowing whether it was saved.
         {"scene: save", Fault::None, closed},
         {"scene: save", Fault::Ng, "word:no_name"},
-        {"scene: save", Fault::Withhold, timeoutWord},
-        {"scene: save", Fault::LateReply, timeoutWord},
+        {"scene: save", Fault::Withhold, lostWord},
+        {"scene: save", Fault::LateReply, lostWord},
         {"scene: save", Fault::WrongShape, "word:no_name"},
         {"scene: save", Fault::Twice, closed},
-        {"scene: save", Fault::DropLink, timeoutWord},
+        {"scene: save", Fault::DropLink, lostWord},
         {"scene: delete", Fault::None, closed},
         {"scene: delete", Fault::Ng, "word:false"},
-        {"scene: delete", Fault::Withhold, timeoutWord},
-        {"scene: delete", Fault::LateReply, timeoutWord},
+        {"scene: delete", Fault::Withhold, lostWord},
+        {"scene: delete", Fault::LateReply, lostWord},
         {"scene: delete", Fault::WrongShape, "word:false"},
         {"scene: delete", Fault::Twice, closed},
-        {"scene: delete", Fault::DropLink, timeoutWord},
-        // reports: a refusal or a reply of no use is the empty view, no answer the timeout view.
+        {"scene: delete", Fault::DropLink, lostWord},
+        // reports: a read not read (no answer, refused, or a reply it cannot take) is the
+        // timeout view, never the empty one.
         {"trend: load", Fault::None, "data:2"},
-        {"trend: load", Fault::Ng, "empty:0"},
+        {"trend: load", Fault::Ng, "error:0"},
         {"trend: load", Fault::Withhold, "error:0"},
         {"trend: load", Fault::LateReply, "error:0"},
-        {"trend: load", Fault::WrongShape, "empty:0"},
+        {"trend: load", Fault::WrongShape, "error:0"},
         {"trend: load", Fault::Twice, "data:2"},
         {"trend: load", Fault::DropLink, "error:0"},
         {"op time: day", Fault::None, "data:18"},
-        {"op time: day", Fault::Ng, "empty:0"},
+        {"op time: day", Fault::Ng, "error:0"},
         {"op time: day", Fault::Withhold, "error:0"},
         {"op time: day", Fault::LateReply, "error:0"},
-        {"op time: day", Fault::WrongShape, "empty:0"},
+        {"op time: day", Fault::WrongShape, "error:0"},
         {"op time: day", Fault::Twice, "data:18"},
         {"op time: day", Fault::DropLink, "error:0"},
         {"errors: day", Fault::None, "data:2"},
-        {"errors: day", Fault::Ng, "empty:0"},
+        {"errors: day", Fault::Ng, "error:0"},
         {"errors: day", Fault::Withhold, "error:0"},
         {"errors: day", Fault::LateReply, "error:0"},
-        {"errors: day", Fault::WrongShape, "empty:0"},
+        {"errors: day", Fault::WrongShape, "error:0"},
         {"errors: day", Fault::Twice, "data:2"},
         {"errors: day", Fault::DropLink, "error:0"},
-        // interlock list: a refusal is an empty list, no answer the timeout view.
+        // interlock list: as the changeover one.
         {"interlock: list", Fault::None, "loaded:4"},
-        {"interlock: list", Fault::Ng, "loaded:0"},
+        {"interlock: list", Fault::Ng, "failed:0"},
         {"interlock: list", Fault::Withhold, "failed:0"},
         {"interlock: list", Fault::LateReply, "failed:0"},
-        {"interlock: list", Fault::WrongShape, "loaded:0"},
+        {"interlock: list", Fault::WrongShape, "failed:0"},
         {"interlock: list", Fault::Twice, "loaded:4"},
         {"interlock: list", Fault::DropLink, "failed:0"},
         // interlock switch: as the changeover one.
@@ -947,18 +968,18 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // interlock save and delete: the editor stays with its edits and says why.
         {"interlock: save", Fault::None, closed},
         {"interlock: save", Fault::Ng, "word:set_fail"},
-        {"interlock: save", Fault::Withhold, timeoutWord},
-        {"interlock: save", Fault::LateReply, timeoutWord},
+        {"interlock: save", Fault::Withhold, lostWord},
+        {"interlock: save", Fault::LateReply, lostWord},
         {"interlock: save", Fault::WrongShape, "word:set_fail"},
         {"interlock: save", Fault::Twice, closed},
-        {"interlock: save", Fault::DropLink, timeoutWord},
+        {"interlock: save", Fault::DropLink, lostWord},
         {"interlock: delete", Fault::None, closed},
         {"interlock: delete", Fault::Ng, "word:del_fail"},
-        {"interlock: delete", Fault::Withhold, timeoutWord},
-        {"interlock: delete", Fault::LateReply, timeoutWord},
+        {"interlock: delete", Fault::Withhold, lostWord},
+        {"interlock: delete", Fault::LateReply, lostWord},
         {"interlock: delete", Fault::WrongShape, "word:del_fail"},
         {"interlock: delete", Fault::Twice, closed},
-        {"interlock: delete", Fault::DropLink, timeoutWord},
+        {"interlock: delete", Fault::DropLink, lostWord},
         // device settings: without the blaster list the IR editor cannot open; a list that got
         // no answer, or could not be read, says so.
         {"device settings: add IR", Fault::None, "EditIrDevicePage"},
@@ -971,26 +992,27 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         // IR device save: the editor stays with its input and says why.
         {"IR device: save", Fault::None, closed},
         {"IR device: save", Fault::Ng, "word:set_fail"},
-        {"IR device: save", Fault::Withhold, timeoutWord},
-        {"IR device: save", Fault::LateReply, timeoutWord},
+        {"IR device: save", Fault::Withhold, lostWord},
+        {"IR device: save", Fault::LateReply, lostWord},
         // A reply that echoes the command without "NG" is taken as saved.
         {"IR device: save", Fault::WrongShape, closed},
         {"IR device: save", Fault::Twice, closed},
-        {"IR device: save", Fault::DropLink, timeoutWord},
+        {"IR device: save", Fault::DropLink, lostWord},
         // device settings save: as the IR device's.
         {"device settings: save", Fault::None, closed},
         {"device settings: save", Fault::Ng, "word:set_fail"},
-        {"device settings: save", Fault::Withhold, timeoutWord},
-        {"device settings: save", Fault::LateReply, timeoutWord},
+        {"device settings: save", Fault::Withhold, lostWord},
+        {"device settings: save", Fault::LateReply, lostWord},
         {"device settings: save", Fault::WrongShape, closed},
         {"device settings: save", Fault::Twice, closed},
-        {"device settings: save", Fault::DropLink, timeoutWord},
-        // history: no answer is the timeout line over an empty list.
+        {"device settings: save", Fault::DropLink, lostWord},
+        // history: a day not read (no answer, refused, or an answer it cannot take) is the
+        // timeout line over an empty list, never a day without entries.
         {"history: day", Fault::None, "loaded:30:"},
-        {"history: day", Fault::Ng, "empty:0:"},
+        {"history: day", Fault::Ng, "empty:0:connection_timeout"},
         {"history: day", Fault::Withhold, "empty:0:connection_timeout"},
         {"history: day", Fault::LateReply, "empty:0:connection_timeout"},
-        {"history: day", Fault::WrongShape, "empty:0:"},
+        {"history: day", Fault::WrongShape, "empty:0:connection_timeout"},
         {"history: day", Fault::Twice, "loaded:30:"},
         {"history: day", Fault::DropLink, "empty:0:connection_timeout"},
         // operation: sent without an answer awaited, the page keeps what was set; a refusal puts
@@ -1002,30 +1024,36 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"operation: set-point", Fault::WrongShape, "shows:1"},
         {"operation: set-point", Fault::Twice, "shows:1"},
         {"operation: set-point", Fault::DropLink, "shows:1"},
+        // groups: a list not read keeps the groups held and says so, never "No groups".
+        {"groups: list", Fault::None, "loaded:all"},
+        {"groups: list", Fault::Ng, "not read:all"},
+        {"groups: list", Fault::Withhold, "not read:all"},
+        {"groups: list", Fault::WrongShape, "not read:all"},
+        {"groups: list", Fault::Twice, "loaded:all"},
         // dashboard: a group not deleted says so; no answer is no refusal.
         {"dashboard: delete group", Fault::None, "deleted"},
         {"dashboard: delete group", Fault::Ng, "word:false"},
-        {"dashboard: delete group", Fault::Withhold, timeoutWord},
-        {"dashboard: delete group", Fault::LateReply, timeoutWord},
+        {"dashboard: delete group", Fault::Withhold, lostWord},
+        {"dashboard: delete group", Fault::LateReply, lostWord},
         {"dashboard: delete group", Fault::WrongShape, "word:false"},
         {"dashboard: delete group", Fault::Twice, "deleted"},
-        {"dashboard: delete group", Fault::DropLink, timeoutWord},
+        {"dashboard: delete group", Fault::DropLink, lostWord},
         // air quality: the room editor stays and says the save failed, or got no answer.
         {"air quality: add room", Fault::None, closed},
         {"air quality: add room", Fault::Ng, "word:set_fail"},
-        {"air quality: add room", Fault::Withhold, timeoutWord},
-        {"air quality: add room", Fault::LateReply, timeoutWord},
+        {"air quality: add room", Fault::Withhold, lostWord},
+        {"air quality: add room", Fault::LateReply, lostWord},
         {"air quality: add room", Fault::WrongShape, closed},
         {"air quality: add room", Fault::Twice, closed},
-        {"air quality: add room", Fault::DropLink, timeoutWord},
-        // scenes: a run refused says it failed; one without an answer says so.
+        {"air quality: add room", Fault::DropLink, lostWord},
+        // scenes: a run refused says it failed; one without an answer that it may have run.
         {"scenes: run", Fault::None, "key:scene_success"},
         {"scenes: run", Fault::Ng, "key:scene_fail"},
-        {"scenes: run", Fault::Withhold, "key:connection_timeout"},
-        {"scenes: run", Fault::LateReply, "key:connection_timeout"},
+        {"scenes: run", Fault::Withhold, "key:outcome_unknown"},
+        {"scenes: run", Fault::LateReply, "key:outcome_unknown"},
         {"scenes: run", Fault::WrongShape, "key:scene_fail"},
         {"scenes: run", Fault::Twice, "key:scene_success"},
-        {"scenes: run", Fault::DropLink, "key:connection_timeout"},
+        {"scenes: run", Fault::DropLink, "key:outcome_unknown"},
     };
 
     for (const Row& row : rows) {

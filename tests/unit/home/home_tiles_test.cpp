@@ -466,8 +466,9 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
     };
     const Case cases[] = {
         {"loads", "admin", "kestil-admin", 0, false, -1},
-        {"refused get_groups: the empty view", "admin", "kestil-admin", 1, false, 0},
-        {"withheld: connection_timeout", "admin", "kestil-admin", 2, true, 0},
+        // Not read: said so over the groups held, never as no groups.
+        {"refused get_groups", "admin", "kestil-admin", 1, true, -1},
+        {"withheld", "admin", "kestil-admin", 2, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -491,7 +492,7 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
         auto* after = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh);
         ASSERT_NE(after, nullptr);
         // Only a successful reload moves the contents' tick.
-        EXPECT_EQ(after->get() > before, tiles > 0);
+        EXPECT_EQ(after->get() > before, !c.failed);
     }
 }
 
@@ -559,7 +560,7 @@ TEST(GroupScreen, ADeletionWithoutAnAnswerSaysSoAlsoWhenTheScreenWent)
         ASSERT_TRUE(closes.has_value());
         EXPECT_TRUE(*closes);
         ASSERT_EQ(ui.dialogs.size(), 2u);
-        EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("connection_timeout").text);
+        EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("outcome_unknown").text);
         EXPECT_FALSE(ui.waitingVisible());
         if (screen) {
             EXPECT_TRUE(screen->deletionsSent().contains(QStringLiteral("g002")));
@@ -594,7 +595,7 @@ TEST(GroupScreen, AGroupListedAgainAfterAnUnansweredDeletionIsChangedAgain)
     const int accepted = live.fixture.fake.acceptedConnections();
     live.fixture.fake.closeAllConnections();
     ASSERT_TRUE(runTask(std::move(deleting), 5s).value_or(false));
-    EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("connection_timeout").text);
+    EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("outcome_unknown").text);
     live.fixture.fake.clearReplyRules();
     ASSERT_TRUE(waitUntil(
         [&] {

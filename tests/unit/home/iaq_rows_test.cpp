@@ -1,5 +1,5 @@
 // A room page row's chart: the trend it asks for by the time of day, and what it shows when the
-// controller does not offer trends or never answers.
+// controller does not offer trends, never answers or refuses.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_config.h"
@@ -22,6 +22,9 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
         const char* frame; // the get_trend arguments asked, or none
         int hours;
         QDateTime chartStart;
+        bool refused = false;
+        // Why no chart is drawn.
+        const char* failure = "";
     };
     const QDate day(2024, 5, 1);
     const char* at1420 = R"({"fy": 2024, "fm": 5, "fd": 1, "fh": 0, "fmin": 0,
@@ -39,7 +42,9 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
          25,
          {day, {0, 0}}},
         {"trend_graph not offered", {day, {14, 20}}, false, false, nullptr, 0, {}},
-        {"reply withheld", {day, {14, 20}}, true, true, at1420, 0, {}},
+        {"reply withheld", {day, {14, 20}}, true, true, at1420, 0, {}, false, "connection_timeout"},
+        // Not read, which is no empty chart.
+        {"refused", {day, {14, 20}}, true, false, at1420, 0, {}, true, "connection_timeout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,6 +57,8 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
             live.fixture.fake.withholdReplies("data", "get_trend");
             kestilConfig().replyTimeout = 200ms;
         }
+        if (c.refused)
+            live.fixture.fake.setNg("data", "get_trend");
         const test::ClockGuard realClock;
         clock::setNow(c.built);
         IaqValueInfoModel row;
@@ -73,6 +80,7 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
         EXPECT_FALSE(row.loading());
         EXPECT_EQ(row.hours(), c.hours);
         EXPECT_EQ(row.series()->series().size(), c.hours ? 1u : 0u);
+        EXPECT_EQ(row.failureWord(), c.failure);
         if (c.chartStart.isValid()) {
             EXPECT_EQ(row.chartStart(), c.chartStart);
         }

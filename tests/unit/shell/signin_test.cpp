@@ -175,6 +175,16 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         std::function<bool()> login;
         QString reasonWord;
         bool storeRefuses = false;
+        // While the rooms are read.
+        std::function<void()> rooms = [] {};
+        QStringList calls{"login /"};
+    };
+    // The controller ends the login itself: its link lost, the new login refused.
+    const auto loginEnds = [] {
+        ksys().logoutReason()->set(QStringLiteral("ng_passwd"));
+        auto* controller = qobject_cast<KestilController*>(ksys().currentController());
+        ASSERT_NE(controller, nullptr);
+        Q_EMIT controller->loginEnded();
     };
     const std::vector<Case> cases{
         {"refused",
@@ -186,8 +196,19 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         {"no reply in time", []() -> bool { throw ReplyTimeoutError("timeout"); },
          ksys().getWord("connection_timeout")},
         // The login cannot be kept: nothing is sent to the controller.
-        {"secure store refuses the login", [] { return true; }, ksys().getWord("login_save_failed"),
-         true},
+        {"secure store refuses the login",
+         [] { return true; },
+         ksys().getWord("login_save_failed"),
+         true,
+         [] {},
+         {}},
+        // Ended before the main page opened: nothing more is asked, and it never opens.
+        {"the login ends while the rooms are read",
+         [] { return true; },
+         ksys().getWord("ng_passwd"),
+         false,
+         loginEnds,
+         {"login /", "rooms"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,9 +216,10 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         shellSecureStore().failWrites = c.storeRefuses;
         ScriptedLoginPage page;
         page.loginResult = c.login;
+        page.rooms = c.rooms;
         EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(false));
         shellSecureStore().failWrites = false;
-        EXPECT_EQ(page.calls, c.storeRefuses ? QStringList() : QStringList{"login /"});
+        EXPECT_EQ(page.calls, c.calls);
         EXPECT_FALSE(host.waitingVisible());
         EXPECT_FALSE(page.waiting());
         EXPECT_FALSE(page.busy()); // "login" works again

@@ -8,6 +8,8 @@
 #include "KestilWidget/system/version_info_page_model.h"
 #include "tests/unit/system/live_system.h"
 
+#include <optional>
+
 using namespace kestil;
 using namespace kestil::test;
 using namespace std::chrono_literals;
@@ -168,7 +170,7 @@ TEST(LanguagePage, AChoiceAppliesAtOnceAndLeavingRelabelsTheSystemMenu)
 
 // ---- Accounts
 
-TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
+TEST(UserAdminPage, AFetchNotReadShowsTheTimeoutViewOverTheAccountsHeld)
 {
     enum class Hook
     {
@@ -188,6 +190,8 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
         const char* state;
         QStringList rows;
         size_t requests;
+        // The hook hits the fetch again after a first one that was answered.
+        bool again = false;
     };
     const QString admin = QStringLiteral("admin"), adminPw = QStringLiteral("kestil-admin");
     const Case cases[] = {
@@ -198,12 +202,21 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
          "loaded",
          {"admin", "user1"},
          1},
-        {"refused", admin, adminPw, Hook::Refuse, "loaded", {}, 1},
-        {"a list instead of a map", admin, adminPw, Hook::ArrayReply, "loaded", {}, 1},
-        {"a text instead of a map", admin, adminPw, Hook::TextReply, "loaded", {}, 1},
+        // Not read, never an empty list.
+        {"refused", admin, adminPw, Hook::Refuse, "failed", {}, 1},
+        {"a list instead of a map", admin, adminPw, Hook::ArrayReply, "failed", {}, 1},
+        {"a text instead of a map", admin, adminPw, Hook::TextReply, "failed", {}, 1},
         {"an account that is not a record", admin, adminPw, Hook::BadRecord, "failed", {}, 1},
         {"no reply", admin, adminPw, Hook::NoReply, "failed", {}, 1},
         {"a user may not ask", "user1", "kestil-user", Hook::None, "loaded", {}, 0},
+        {"refused again: the accounts held stay",
+         admin,
+         adminPw,
+         Hook::Refuse,
+         "failed",
+         {"admin", "user1"},
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -211,6 +224,12 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
         ASSERT_TRUE(live.loggedIn);
         kestilConfig().replyTimeout = 100ms;
         auto& fake = live.fixture.fake;
+        const size_t from = fake.receivedFrames().size();
+        std::optional<UserAdminPageModel> page;
+        if (c.again) {
+            page.emplace();
+            ASSERT_TRUE(waitUntil([&] { return page->listState() == "loaded"; }, 5s));
+        }
         switch (c.hook) {
         case Hook::None:
             break;
@@ -234,11 +253,13 @@ TEST(UserAdminPage, OnlyAFetchWithoutReplyShowsTheTimeoutView)
             fake.withholdReplies("get_account_list");
             break;
         }
-        const size_t from = fake.receivedFrames().size();
-        UserAdminPageModel page;
-        ASSERT_TRUE(waitUntil([&] { return page.listState() != "loading"; }, 5s));
-        EXPECT_EQ(page.listState(), c.state);
-        EXPECT_EQ(rowNames(page), c.rows);
+        if (page)
+            bumpReloadTick(*page->refresh());
+        else
+            page.emplace();
+        ASSERT_TRUE(waitUntil([&] { return page->listState() != "loading"; }, 5s));
+        EXPECT_EQ(page->listState(), c.state);
+        EXPECT_EQ(rowNames(*page), c.rows);
         EXPECT_EQ(live.framesOf("get_account_list", from).size(), c.requests);
     }
 }
