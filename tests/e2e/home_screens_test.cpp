@@ -199,8 +199,7 @@ TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(waitUntil([&] { return shown(notRead = findItem(groupTab, "timeout")); }));
     EXPECT_EQ(notRead->property("text"), ksys().word("connection_timeout", 0));
     QQuickItem* firstTile = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return shown(firstTile = findItem(groupTab, "groupTile_g001")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(firstTile = findItem(groupTab, "groupTile_g001")); }));
     EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),
               firstTile->mapToScene(QPointF(0, 0)).y());
     screen.shot(QStringLiteral("home-4b-group-tab-not-read.png"));
