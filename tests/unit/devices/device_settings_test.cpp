@@ -1,6 +1,7 @@
 // The device settings list and the attribute editor against the fake controller: the limit
 // texts, the exact "op" frames a save sends, the order of the checks, and where a tap on the
 // list leads for each answer to "irblaster.json".
+#include "KestilLib/failure_word.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/devices/device_list_model.h"
@@ -31,9 +32,9 @@ TextProvider* text(const QString& key)
     return ksys().getProviderAs<TextProvider>(key);
 }
 
-QString dialogWord(const char* key)
+QString dialogWord(const QString& key)
 {
-    return ConfDialog::errorSpec(QString::fromLatin1(key)).text;
+    return ConfDialog::errorSpec(key).text;
 }
 
 // Where the rows of the list lead, by point id.
@@ -223,13 +224,13 @@ TEST(EditDevicePage, ASaveNotKeptKeepsThePageAndTheRecord)
         NotLoggedIn,
         Unanswered,
     };
-    const std::pair<Fault, const char*> cases[] = {
-        {Fault::Refused, "set_fail"},
-        {Fault::NotLoggedIn, "disconnected"},
-        {Fault::Unanswered, "connection_timeout"},
+    const std::pair<Fault, QString> cases[] = {
+        {Fault::Refused, QStringLiteral("set_fail")},
+        {Fault::NotLoggedIn, QStringLiteral("disconnected")},
+        {Fault::Unanswered, lostAnswerWordKey()},
     };
     for (const auto& [fault, word] : cases) {
-        SCOPED_TRACE(word);
+        SCOPED_TRACE(word.toStdString());
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
         const ConfigGuard config;
