@@ -19,7 +19,7 @@ EditChangeoverPageModel {
         const offered = page.offeredItems
         const items = []
         for (let i = 0; i < offered.length; ++i)
-            items.push({ "wordkey": offered[i].wordkey, "icon": offered[i].icon,
+            items.push({ "text": offered[i].text, "icon": offered[i].icon,
                          "iconColor": page.iconColor(offered[i].master) })
         return items
     }
@@ -173,7 +173,7 @@ EditChangeoverPageModel {
                             id: fixRow
                             visible: page.mode === "fix"
                             width: parent.width
-                            title: member.modelData.wordkey
+                            text: member.modelData.text
                             icon: member.modelData.icon
                             iconColor: page.iconColor(member.modelData.master)
                         }
@@ -186,7 +186,7 @@ EditChangeoverPageModel {
                             fillWidth: true
                             sourceComponent: Component {
                                 OperatableListItem {
-                                    title: member.modelData.wordkey
+                                    text: member.modelData.text
                                     icon: member.modelData.icon
                                     iconColor: page.iconColor(member.modelData.master)
                                     value: "weight"

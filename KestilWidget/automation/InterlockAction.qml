@@ -40,7 +40,7 @@ Column {
                 enabled: !tab.editor.busy
                 width: card.cardWidth
                 icon: card.modelData.icon
-                title: card.modelData.title
+                text: card.modelData.title
                 chevron: true
                 onClicked: tab.editor.editAction(card.modelData.target)
             }

@@ -1,13 +1,14 @@
 import QtQuick
 import Kestil.Shell
 
-// A tappable row of the interlock editor's cards: the icon (when given), the title's word on one
-// line with an ellipsis, the subtitle below it, and a chevron or the content given as the child
+// A tappable row of the interlock editor's cards: the icon (when given), the title's word (or
+// `text` drawn as held, a point's or scene's name) on one line with an ellipsis, the subtitle below it, and a chevron or the content given as the child
 // at the right. A tap, Space or Enter emits `clicked`.
 Item {
     id: row
     property string icon
     property string title
+    property string text
     property string subtitle
     property color subtitleColor: KestilColors.fontGray
     property bool chevron: false
@@ -43,7 +44,7 @@ Item {
         Text {
             objectName: "title"
             width: parent.width
-            text: Ksys.word(row.title, Ksys.wordRevision)
+            text: row.text !== "" ? row.text : Ksys.word(row.title, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.std
             color: KestilColors.fontBlack

@@ -124,7 +124,7 @@ Column {
                 enabled: !tab.editor.busy
                 width: rows.cardWidth
                 icon: modelData.icon
-                title: modelData.name
+                text: modelData.name
                 subtitle: modelData.summary
                 onClicked: tab.editor.editCondition(modelData.index)
             }

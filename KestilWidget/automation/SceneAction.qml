@@ -41,7 +41,7 @@ PartsFrame {
                 visible: action.row.known
                 width: parent.width
                 height: visible ? Math.max(implicitHeight, 36) : 0
-                title: action.row.name
+                text: action.row.name
                 StdIconButton {
                     objectName: "removeAction"
                     visible: action.editable

@@ -28,7 +28,7 @@ class EditChangeoverPageModel : public kestil::ProgramEditorPage
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
     Q_PROPERTY(QString initialName READ initialName NOTIFY setupChanged)
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
-    // The points a group may hold, {"id", "wordkey", "icon", "master"}; members are positions
+    // The points a group may hold, {"id", "text", "icon", "master"}; members are positions
     // in it.
     Q_PROPERTY(QVariantList offeredItems READ offeredItems NOTIFY setupChanged)
     // The members in member-list order, items of the same form.

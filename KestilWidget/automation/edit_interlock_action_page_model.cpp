@@ -113,7 +113,7 @@ QVariantMap EditInterlockActionPageModel::targetItems() const
     QString asset = scene              ? KestilIcons::sceneIcon(text(icon))
                     : icon.is_string() ? KestilIcons::pointIcon(text(icon))
                                        : KestilIcons::questionIcon;
-    items.insert(_pntId, QVariantMap{{QStringLiteral("wordkey"), text(data, "name")},
+    items.insert(_pntId, QVariantMap{{QStringLiteral("text"), text(data, "name")},
                                      {QStringLiteral("icon"), asset}});
     return items;
 }

@@ -19,7 +19,8 @@ class EditInterlockActionPageModel : public kestil::InterlockEditorPage
 {
     Q_OBJECT
     QML_ELEMENT
-    // A new action: the targets offered, in order, each {"key", "wordkey", "icon", "title"}.
+    // A new action: the targets offered, in order, each {"key", "wordkey" or "text", "icon",
+    // "title"}.
     Q_PROPERTY(QVariantList deviceList READ deviceList WRITE setDeviceList NOTIFY setupChanged)
     // An existing action: its target.
     Q_PROPERTY(QString pntId READ pntId WRITE setPntId NOTIFY setupChanged)

@@ -177,7 +177,7 @@ QVariantList EditInterlockConditionPageModel::pointItems() const
     const Json icon = field(point, "icon");
     return {
         QVariantMap{{QStringLiteral("id"), _selectedId()},
-                    {QStringLiteral("wordkey"), text(field(point, "name"))},
+                    {QStringLiteral("text"), text(field(point, "name"))},
                     {QStringLiteral("icon"), icon.is_string() ? KestilIcons::pointIcon(text(icon))
                                                               : KestilIcons::questionIcon}}};
 }

@@ -20,7 +20,7 @@ class EditInterlockConditionPageModel : public kestil::InterlockEditorPage
     // The position of the condition in the editor's list; -1: a new condition.
     Q_PROPERTY(int conditionIndex READ conditionIndex WRITE setConditionIndex NOTIFY setupChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
-    // The point choice ({"id", "wordkey", "icon"}) and the chosen point's kinds ({"wordkey"}).
+    // The point choice ({"id", "text", "icon"}) and the chosen point's kinds ({"wordkey"}).
     Q_PROPERTY(QVariantList pointItems READ pointItems NOTIFY setupChanged)
     Q_PROPERTY(QVariantList kindItems READ kindItems NOTIFY choiceChanged)
     Q_PROPERTY(QString kind READ kind NOTIFY choiceChanged)

@@ -246,7 +246,7 @@ QVariantList EditInterlockPageModel::_createSceneMap(const QSet<QString>& except
         const Json scene = sceneRecord(id);
         scenes << QVariantMap{
             {QStringLiteral("key"), id},
-            {QStringLiteral("wordkey"), text(field(scene, "name"))},
+            {QStringLiteral("text"), text(field(scene, "name"))},
             {QStringLiteral("icon"), KestilIcons::sceneIcon(text(field(scene, "icon")))}};
     }
     return scenes;
@@ -267,7 +267,7 @@ QVariantList EditInterlockPageModel::targetList() const
                             {QStringLiteral("title"), QStringLiteral("true")}};
         for (const auto& [id, item] : points.items())
             list << QVariantMap{{QStringLiteral("key"), QString::fromStdString(id)},
-                                {QStringLiteral("wordkey"), text(field(item, "wordkey"))},
+                                {QStringLiteral("text"), text(field(item, "text"))},
                                 {QStringLiteral("icon"), text(field(item, "icon"))}};
     }
     const QVariantList scenes = _createSceneMap(used);

@@ -69,7 +69,7 @@ public:
     // The targets a new action may take, in order: "none", the "dev" header and the points
     // that take actions, the "scene" header and the scenes; none that the program already has.
     QVariantList targetList() const;
-    // The scene items of the target list, {"key", "wordkey", "icon"}.
+    // The scene items of the target list, {"key", "text", "icon"}.
     QVariantList _createSceneMap(const QSet<QString>& except) const;
 
     Q_INVOKABLE void addCondition();

@@ -23,7 +23,7 @@ class EditSceneActionPageModel : public kestil::KestilScreen
     Q_PROPERTY(QString actionMap READ actionMapText WRITE setActionMap NOTIFY setUpChanged)
     // The target of an existing action; empty for a new action.
     Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY setUpChanged)
-    // The targets offered, as selection items {"id", "wordkey", "icon"}.
+    // The targets offered, as selection items {"id", "text", "icon"}.
     Q_PROPERTY(QVariantList candidates READ candidates NOTIFY setUpChanged)
     // Whether the target may be chosen (a new action).
     Q_PROPERTY(bool choosable READ choosable NOTIFY setUpChanged)

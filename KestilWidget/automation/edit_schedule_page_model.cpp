@@ -96,7 +96,7 @@ Json EditSchedulePageModel::_createSceneMap() const
         const auto scene = controller->sceneData(id);
         const Json record = scene ? *scene : Json::object();
         scenes[id.toStdString()] = {
-            {"wordkey", text(field(record, "name")).toStdString()},
+            {"text", text(field(record, "name")).toStdString()},
             {"icon", KestilIcons::sceneIcon(text(field(record, "icon"))).toStdString()}};
     }
     return scenes;

@@ -2,10 +2,11 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// A one-wheel picker over `items` (word keys or plain texts, shown as words). It starts at the
-// provider's value, read when the provider is found; turning only remembers the row, and a tap
-// anywhere on it (or Enter or Space on the wheel, which has the keys once made) writes that item
-// into the provider and closes the sheet it is in. The provider is given as the object or by its
+// A one-wheel picker over `items`: word keys (or numbers' texts), shown as words, or items
+// {"text": name} whose name is drawn and written as held. It starts at the provider's value,
+// read when the provider is found; turning only remembers the row, and a tap anywhere on it (or
+// Enter or Space on the wheel, which has the keys once made) writes that item into the provider
+// and closes the sheet it is in. The provider is given as the object or by its
 // key; the picker is `implicitHeight` (150) high.
 Item {
     id: drum
@@ -18,6 +19,13 @@ Item {
     property string pending: ""
     readonly property alias wheel: wheel
 
+    // An item {"text": name} is drawn and written as held.
+    function isName(item) {
+        return item !== null && typeof item === "object"
+    }
+    function itemValue(item) {
+        return isName(item) ? String(item.text) : String(item)
+    }
     function closeSheet() {
         for (let p = drum; p; p = p.parent) {
             if (p.sheet && typeof p.sheet.finish === "function") {
@@ -47,7 +55,8 @@ Item {
         original = boundProvider && boundProvider.value !== undefined && boundProvider.value !== null
                  ? String(boundProvider.value) : ""
         pending = original
-        wheel.setup(boundProvider ? SelectorLogic.wheelStart(items || [], original) : 0)
+        const values = Array.from(items || [], item => drum.itemValue(item))
+        wheel.setup(boundProvider ? SelectorLogic.wheelStart(values, original) : 0)
     }
 
     // A drag goes to the wheel; a tap on a row or beside the wheel commits. Nothing lies over
@@ -65,8 +74,9 @@ Item {
             anchors.fill: parent
             looping: drum.looping
             focusOnOpen: true
-            rows: (drum.items || []).map(item => Ksys.word(String(item), Ksys.wordRevision))
-            onTurned: row => drum.pending = row >= 0 ? String(drum.items[row]) : drum.original
+            rows: Array.from(drum.items || [], item => drum.isName(item) ? drum.itemValue(item)
+                                                        : Ksys.word(String(item), Ksys.wordRevision))
+            onTurned: row => drum.pending = row >= 0 ? drum.itemValue(drum.items[row]) : drum.original
             onTapped: drum.commit()
         }
     }

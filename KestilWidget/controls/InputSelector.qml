@@ -3,8 +3,9 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// A small value box showing the word of a text provider's value (also when it is no item); a
-// tap opens a bottom sheet with a DrumSelector over `items`. `createDataFromNumber` and
+// A small value box showing the word of a text provider's value (also when it is no item), or
+// the value as held when it is the name of an item {"text": name}; a tap opens a bottom sheet
+// with a DrumSelector over `items`. `createDataFromNumber` and
 // `createHourlyData` build the usual item lists (also on `SelectorLogic`).
 Item {
     id: control
@@ -19,6 +20,13 @@ Item {
 
     readonly property string value: provider && provider.value !== undefined && provider.value !== null
                                     ? String(provider.value) : ""
+    readonly property string shownText: {
+        if (value === "")
+            return ""
+        const held = Array.from(items || []).some(item => item !== null && typeof item === "object"
+                                                          && String(item.text) === value)
+        return held ? value : Ksys.word(value, Ksys.wordRevision)
+    }
 
     function createDataFromNumber(max, min) { return SelectorLogic.createDataFromNumber(max, min) }
     function createHourlyData() { return SelectorLogic.createHourlyData() }
@@ -50,7 +58,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: control.value === "" ? "" : Ksys.word(control.value, Ksys.wordRevision)
+            text: control.shownText
             font: KestilStyle.sized(14, 400, Ksys.wordRevision)
             color: KestilColors.fontBlack
         }

@@ -1,11 +1,13 @@
 import QtQuick
 import Kestil.Shell
 
-// A full-width menu row: the icon (`iconSize` high, when given), the name's word on one line and, with
-// `chevron`, an arrow at the right end. A tap emits `clicked`.
+// A full-width menu row: the icon (`iconSize` high, when given), the name's word (or `text` drawn
+// as held, a name from the controller) on one line and, with `chevron`, an arrow at the right
+// end. A tap emits `clicked`.
 Item {
     id: row
     property string name
+    property string text
     property string icon
     property var iconColor
     property real iconSize: 20
@@ -52,7 +54,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - (leading.visible ? leading.width + 8 : 0)
                    - (arrow.visible ? arrow.width : 0)
-            text: Ksys.word(row.name, Ksys.wordRevision)
+            text: row.text !== "" ? row.text : Ksys.word(row.name, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: row.font
             color: row.textColor

@@ -3,21 +3,24 @@ import Kestil.Shell
 
 // An information row: at the left, scrolling sideways when long, the icon (`icon` asset or any
 // view given as the child) and the title's word; at the right the trailing icon, the value's
-// word and 15 of space.
+// word and 15 of space. `text` and `valueText`, a name or value from the controller or a
+// person, are drawn as held in place of the title's and the value's word.
 Item {
     id: item
     property string title
+    property string text
     property string icon
     property var iconColor
     property real iconSize: 20
     property color textColor: KestilColors.fontBlack
     property string value
+    property string valueText
     property color valueColor: KestilColors.fontGray
     property string trailingIcon
     default property alias leading: leadingSlot.data
 
     implicitWidth: 300
-    implicitHeight: Math.max(titleText.implicitHeight, leadingBox.height, right.implicitHeight) + 10
+    implicitHeight: Math.max(titleLabel.implicitHeight, leadingBox.height, right.implicitHeight) + 10
 
     Flickable {
         id: left
@@ -25,7 +28,7 @@ Item {
         anchors.leftMargin: 5
         anchors.right: right.left
         anchors.verticalCenter: parent.verticalCenter
-        height: Math.max(titleText.implicitHeight, leadingBox.height)
+        height: Math.max(titleLabel.implicitHeight, leadingBox.height)
         contentWidth: leftRow.implicitWidth
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
@@ -60,9 +63,9 @@ Item {
                 }
             }
             Text {
-                id: titleText
+                id: titleLabel
                 anchors.verticalCenter: parent.verticalCenter
-                text: Ksys.word(item.title, Ksys.wordRevision)
+                text: item.text !== "" ? item.text : Ksys.word(item.title, Ksys.wordRevision)
                 textFormat: Text.PlainText
                 font: KestilStyle.std
                 color: item.textColor
@@ -86,16 +89,16 @@ Item {
             iconHeight: item.trailingIcon !== "" ? 20 : 0
         }
         Item {
-            visible: trailing.visible && valueText.visible
+            visible: trailing.visible && valueLabel.visible
             width: 8
             height: 1
         }
         Text {
-            id: valueText
+            id: valueLabel
             objectName: "valueText"
-            visible: item.value !== ""
+            visible: item.value !== "" || item.valueText !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: Ksys.word(item.value, Ksys.wordRevision)
+            text: item.valueText !== "" ? item.valueText : Ksys.word(item.value, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.std
             color: item.valueColor

@@ -105,6 +105,7 @@ Flickable {
                 }
                 Text {
                     id: titleText
+                    objectName: "title"
                     anchors.left: iconSlot.active ? iconSlot.right : parent.left
                     anchors.leftMargin: 10
                     anchors.right: box.left
@@ -112,7 +113,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: rowItem.item.wordkey !== undefined ? Ksys.word(String(rowItem.item.wordkey), Ksys.wordRevision) : ""
+                    text: SelectorLogic.itemText(rowItem.item, Ksys.wordRevision)
                     font: KestilStyle.std
                     color: KestilColors.fontBlack
                 }

@@ -1,11 +1,13 @@
 import QtQuick
 import Kestil.Shell
 
-// A row that pairs a title with a control: at the left the icon and the title's word (empty
-// title: no text), at the right the value's word, the control given as the child and 5 of space.
+// A row that pairs a title with a control: at the left the icon and the title's word, or `text`
+// drawn as held (a name; neither: no text), at the right the value's word, the control given as
+// the child and 5 of space.
 Item {
     id: item
     property string title
+    property string text
     property string icon
     property var iconColor
     property real iconSize: 20
@@ -17,7 +19,7 @@ Item {
     default property alias control: controlSlot.data
 
     implicitWidth: 300
-    implicitHeight: Math.max(titleText.implicitHeight, iconView.height, right.height) + 2 * verticalPadding
+    implicitHeight: Math.max(titleLabel.implicitHeight, iconView.height, right.height) + 2 * verticalPadding
 
     KestilIcon {
         id: iconView
@@ -30,12 +32,12 @@ Item {
         iconHeight: item.icon !== "" ? item.iconSize : 0
     }
     Text {
-        id: titleText
+        id: titleLabel
         anchors.left: iconView.visible ? iconView.right : parent.left
         anchors.leftMargin: iconView.visible ? 8 : item.horizontalPadding
         anchors.right: right.left
         anchors.verticalCenter: parent.verticalCenter
-        text: item.title === "" ? "" : Ksys.word(item.title, Ksys.wordRevision)
+        text: item.text !== "" ? item.text : item.title === "" ? "" : Ksys.word(item.title, Ksys.wordRevision)
         textFormat: Text.PlainText
         font: KestilStyle.std
         color: item.titleColor

@@ -2,11 +2,13 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// The password field in a card: starts from `initValue` with the caret at its end, takes at most
-// 30 characters, writes every edit to the text provider found under `providerKey` (nothing when
-// there is none) and shows what the provider is given from elsewhere (another controller's saved
-// login), hidden again. The eye button at the right shows or hides the characters; the field
-// starts hidden again whenever the control is made anew.
+// The password field in a card: starts from `initValue` whole with the caret at its end, takes at
+// most 30 characters as a person counts them (a character that does not fit is refused whole,
+// longer pastes are cut), writes every edit to the text provider found under `providerKey`
+// (nothing when there is none) and shows what the provider is given from elsewhere (another
+// controller's saved login) whole, hidden again. A stored password longer than 30 is kept whole,
+// as it is sent, and takes no more until it is short enough. The eye button at the right shows
+// or hides the characters; the field starts hidden again whenever the control is made anew.
 Item {
     id: field
     property string providerKey
@@ -18,6 +20,7 @@ Item {
     property real topMargin: margin
     property real bottomMargin: margin
     property real frameWidth: 0
+    readonly property int length: 30
     readonly property alias text: input.text
     readonly property alias input: input
     readonly property alias obscured: obscure
@@ -84,13 +87,23 @@ Item {
                 selectionColor: KestilColors.active
                 selectedTextColor: KestilColors.white
                 selectByMouse: true
-                maximumLength: 30
                 echoMode: obscure.value ? TextInput.Password : TextInput.Normal
                 passwordCharacter: "\u2022"
                 passwordMaskDelay: 0
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 activeFocusOnTab: true
-                onTextEdited: if (field.provider) field.provider.value = text
+                // The text before the edit under way: textEdited comes before textChanged.
+                property string shown
+                onTextChanged: shown = text
+                onTextEdited: {
+                    const kept = TextLimit.fit(shown, text, field.length)
+                    if (kept.text !== text) {
+                        text = kept.text
+                        cursorPosition = kept.cursor
+                    }
+                    if (field.provider)
+                        field.provider.value = text
+                }
                 onAccepted: field.accepted()
             }
             Text {

@@ -3,9 +3,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// The rows of an index-based choice: one row per item that has a "wordkey", a header row for an
-// item with "title". Each row writes its position counted over the items with a "wordkey". The
-// provider is given as the object or by its key (followed while the key's provider changes).
+// The rows of an index-based choice: one row per item that has a "text" (drawn as held) or a
+// "wordkey", a header row for an item with "title". Each row writes its position counted over
+// the items that have either. The provider is given as the object or by its key (followed while
+// the key's provider changes).
 Column {
     id: list
     property var items: []
@@ -13,16 +14,19 @@ Column {
     // The provider given, or the one its key holds now.
     readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
 
-    // [{header, wordKey, icon, index}] in list order.
+    // [{header, wordKey, text, icon, index}] in list order.
     readonly property var rows: {
         const out = []
         const source = items || []
         let position = 0
         for (let i = 0; i < source.length; ++i) {
             const item = source[i]
-            if (!item || item.wordkey === undefined)
+            if (!item || (item.text === undefined && item.wordkey === undefined))
                 continue
-            out.push({ header: item.title !== undefined, wordKey: String(item.wordkey),
+            // A "text" is drawn as held; only an item without one is a word key.
+            const held = item.text !== undefined
+            out.push({ header: item.title !== undefined, wordKey: held ? "" : String(item.wordkey),
+                       text: held ? String(item.text) : "",
                        icon: item.icon !== undefined ? String(item.icon) : "", index: position })
             ++position
         }
@@ -56,7 +60,8 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
+                        text: row.modelData.text !== "" ? row.modelData.text
+                                                        : Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -66,6 +71,7 @@ Column {
                 id: choiceRow
                 SelectableListItem {
                     wordKey: row.modelData.wordKey
+                    text: row.modelData.text
                     index: row.modelData.index
                     icon: row.modelData.icon
                     margin: 5

@@ -3,10 +3,11 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// The rows of a key-based choice over a map key -> item (or a list of items), in its order: one row per item
-// that has a "wordkey", a header row for an item with "title". Each row writes its key. The
-// provider is given as the object or by its key (followed while the key's provider changes). A map that
-// comes from C++ arrives with its keys sorted: `order` (the keys in the wanted order) restores it.
+// The rows of a key-based choice over a map key -> item (or a list of items), in its order: one
+// row per item that has a "text" (drawn as held) or a "wordkey", a header row for an item with
+// "title". Each row writes its key. The provider is given as the object or by its key (followed
+// while the key's provider changes). A map that comes from C++ arrives with its keys sorted:
+// `order` (the keys in the wanted order) restores it.
 Column {
     id: list
     property var items: ({})
@@ -15,7 +16,7 @@ Column {
     // The provider given, or the one its key holds now.
     readonly property StateProvider boundProvider: typeof provider === "string" ? providerRef.provider : provider
 
-    // [{header, wordKey, icon, key}] in the map's order. `items` may also be a list of items
+    // [{header, wordKey, text, icon, key}] in the map's order. `items` may also be a list of items
     // that each hold their "key": a JS object puts keys like "1234" first, a list keeps order.
     readonly property var rows: {
         const out = []
@@ -29,9 +30,12 @@ Column {
         const count = listed ? source.length : keys.length
         for (let i = 0; i < count; ++i) {
             const item = listed ? source[i] : source[keys[i]]
-            if (!item || item.wordkey === undefined)
+            if (!item || (item.text === undefined && item.wordkey === undefined))
                 continue
-            out.push({ header: item.title !== undefined, wordKey: String(item.wordkey),
+            // A "text" is drawn as held; only an item without one is a word key.
+            const held = item.text !== undefined
+            out.push({ header: item.title !== undefined, wordKey: held ? "" : String(item.wordkey),
+                       text: held ? String(item.text) : "",
                        icon: item.icon !== undefined ? String(item.icon) : "",
                        key: listed ? String(item.key) : keys[i] })
         }
@@ -65,7 +69,8 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
+                        text: row.modelData.text !== "" ? row.modelData.text
+                                                        : Ksys.word(row.modelData.wordKey, Ksys.wordRevision)
                         font: KestilStyle.tileTitle
                         color: KestilColors.fontBlack
                     }
@@ -76,6 +81,7 @@ Column {
                 SelectableListItem2 {
                     objectName: "choice_" + row.modelData.key
                     wordKey: row.modelData.wordKey
+                    text: row.modelData.text
                     itemKey: row.modelData.key
                     icon: row.modelData.icon
                     margin: 5

@@ -1,11 +1,13 @@
 import QtQuick
 import Kestil.Shell
 
-// One choosable row of an index-based selectable list: icon, word and, while the provider holds
-// this row's index, a check mark. A tap writes the index; the sheet stays open.
+// One choosable row of an index-based selectable list: icon, text (or the word of its key) and,
+// while the provider holds this row's index, a check mark. A tap writes the index; the sheet stays open.
 Item {
     id: row
     property string wordKey
+    // Drawn as held instead of the word of `wordKey` (a name from the controller or a person).
+    property string text
     property int index: -1
     property string icon
     property real margin: 5
@@ -34,13 +36,14 @@ Item {
             iconHeight: 20
         }
         Text {
+            objectName: "label"
             anchors.left: rowIcon.visible ? rowIcon.right : parent.left
             anchors.leftMargin: rowIcon.visible ? 8 : 0
             anchors.right: check.visible ? check.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: Ksys.word(row.wordKey, Ksys.wordRevision)
+            text: row.text !== "" ? row.text : Ksys.word(row.wordKey, Ksys.wordRevision)
             font: KestilStyle.std
             color: KestilColors.fontBlack
         }

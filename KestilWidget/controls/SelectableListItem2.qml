@@ -1,11 +1,13 @@
 import QtQuick
 import Kestil.Shell
 
-// One choosable row of a key-based selectable list: icon, word and, while the provider holds
-// this row's key, a check mark. A tap writes the key; the sheet stays open.
+// One choosable row of a key-based selectable list: icon, text (or the word of its key) and,
+// while the provider holds this row's key, a check mark. A tap writes the key; the sheet stays open.
 Item {
     id: row
     property string wordKey
+    // Drawn as held instead of the word of `wordKey` (a name from the controller or a person).
+    property string text
     property string itemKey
     property string icon
     property real margin: 5
@@ -42,13 +44,14 @@ Item {
             iconHeight: 20
         }
         Text {
+            objectName: "label"
             anchors.left: rowIcon.visible ? rowIcon.right : parent.left
             anchors.leftMargin: rowIcon.visible ? 8 : 0
             anchors.right: check.visible ? check.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: Ksys.word(row.wordKey, Ksys.wordRevision)
+            text: row.text !== "" ? row.text : Ksys.word(row.wordKey, Ksys.wordRevision)
             font: KestilStyle.std
             color: KestilColors.fontBlack
         }

@@ -3,9 +3,10 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// An index-based choice: a raised box showing the icon and word of the item at the provider's
-// index, with a down chevron. A tap opens a bottom sheet titled `title` that lists the items; a
-// row tap writes its index and the sheet stays open. `addButton` and `deleteButton` (components)
+// An index-based choice: a raised box showing the icon and text of the item at the provider's
+// index (its "text" as held, else the word of its "wordkey"), with a down chevron. A tap opens a
+// bottom sheet titled `title` that lists the items; a row tap writes its index and the sheet
+// stays open. `addButton` and `deleteButton` (components)
 // stand under the list in the sheet. Without `enable` the choice is fixed: the face is drawn so
 // and takes no tap and no Tab stop.
 Item {
@@ -28,8 +29,7 @@ Item {
         const i = Number(provider.value)
         return Number.isInteger(i) && i >= 0 && i < count ? items[i] : null
     }
-    readonly property string faceText: chosenItem && chosenItem.wordkey !== undefined
-                                       ? Ksys.word(String(chosenItem.wordkey), Ksys.wordRevision) : ""
+    readonly property string faceText: chosenItem ? SelectorLogic.itemText(chosenItem, Ksys.wordRevision) : ""
     readonly property string faceIcon: chosenItem && chosenItem.icon !== undefined ? String(chosenItem.icon) : ""
 
     function open() {

@@ -4,10 +4,11 @@ import Kestil.Shell
 import Kestil.Controls
 
 // A key-based choice over a map key -> item (in the map's order): a raised box showing the icon
-// and word of the item whose key the provider holds, or the word of `hintText` while nothing is
-// chosen (null, "", "none" or a key not in the map). A tap opens a bottom sheet titled `title`
-// with the list; a row tap writes its key and the sheet stays open. Without `enable` the choice
-// is fixed: the face is drawn so and takes no tap and no Tab stop.
+// and text of the item whose key the provider holds (its "text" as held, else the word of its
+// "wordkey"), or the word of `hintText` while nothing is chosen (null, "", "none" or a key not in
+// the map). A tap opens a bottom sheet titled `title` with the list; a row tap writes its key and
+// the sheet stays open. Without `enable` the choice is fixed: the face is drawn so and takes no
+// tap and no Tab stop.
 // `order` lists the keys in the order the sheet shows them (a map from C++ has its keys sorted).
 Item {
     id: control
@@ -33,7 +34,7 @@ Item {
             return ""
         if (!chosenItem)
             return hintText === "" ? "" : Ksys.word(hintText, Ksys.wordRevision)
-        return chosenItem.wordkey !== undefined ? Ksys.word(String(chosenItem.wordkey), Ksys.wordRevision) : ""
+        return SelectorLogic.itemText(chosenItem, Ksys.wordRevision)
     }
     readonly property string faceIcon: chosenItem && chosenItem.icon !== undefined ? String(chosenItem.icon) : ""
 

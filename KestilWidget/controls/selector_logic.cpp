@@ -96,6 +96,15 @@ int wheelStart(const QStringList& rows, const QString& value)
     return static_cast<int>(rows.indexOf(value));
 }
 
+QString itemText(const QVariantMap& item, const WordFn& word)
+{
+    const auto text = item.constFind(QStringLiteral("text"));
+    if (text != item.cend())
+        return text->toString();
+    const auto key = item.constFind(QStringLiteral("wordkey"));
+    return key != item.cend() ? word(key->toString()) : QString();
+}
+
 QVariantList tickedPositions(const QVariantList& ticks)
 {
     QVariantList positions;
@@ -120,9 +129,7 @@ QString multiSelectionSummary(const QVariantList& selection, const QVariantList&
         if (useSub) {
             summary += word(subData.at(p));
         } else {
-            const QVariantMap item = items.at(p).toMap();
-            if (item.contains(QStringLiteral("wordkey")))
-                summary += word(item.value(QStringLiteral("wordkey")).toString());
+            summary += itemText(items.at(p).toMap(), word);
         }
     }
     return summary;
@@ -228,6 +235,13 @@ double SelectorLogic::snapToStep(double x, double min, double max, double interv
                                  int decimals) const
 {
     return selectors::snapToStep(x, min, max, interval, decimals);
+}
+
+QString SelectorLogic::itemText(const QVariant& item, int revision) const
+{
+    Q_UNUSED(revision)
+    return selectors::itemText(item.toMap(),
+                               [](const QString& key) { return ksys().getWord(key); });
 }
 
 QString SelectorLogic::multiSelectionSummary(const QVariantList& selection,

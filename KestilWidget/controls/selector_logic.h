@@ -39,6 +39,10 @@ QStringList minuteList(int interval);
 // Where a wheel starts: the value's position, -1 when it is not a row.
 int wheelStart(const QStringList& rows, const QString& value);
 
+// A selection item's text: its "text" drawn as held (a name from the controller or a person, never
+// looked up), else the word of its "wordkey" (the app's own choices); "" when it has neither.
+QString itemText(const QVariantMap& item, const WordFn& word);
+
 // Selections. Positions of a list of ticks (true = ticked), ascending.
 QVariantList tickedPositions(const QVariantList& ticks);
 // The one-line summary of a multiple selection, in the selection's own order; positions that
@@ -110,6 +114,9 @@ public:
     {
         return selectors::wheelStart(rows, value);
     }
+
+    // An item's text as `selectors::itemText` gives it.
+    Q_INVOKABLE QString itemText(const QVariant& item, int revision) const;
 
     Q_INVOKABLE QVariantList tickedPositions(const QVariantList& ticks) const
     {

@@ -58,8 +58,7 @@ DeviceSettingPageModel {
                     ListButton {
                         id: button
                         width: row.width
-                        // The word table gives a point's own name back when it holds no such key.
-                        name: row.name
+                        text: row.name
                         icon: KestilIcons.pointIconMap[row.icon] ?? ""
                         iconColor: KestilColors.fontBlack
                         textColor: KestilColors.fontBlack

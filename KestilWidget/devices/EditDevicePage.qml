@@ -29,7 +29,7 @@ EditDevicePageModel {
     Component {
         id: iconSheet
         PointIconSheet {
-            title: page.nameText
+            text: page.nameText
         }
     }
 

@@ -29,7 +29,7 @@ EditIrDevicePageModel {
     Component {
         id: iconSheet
         PointIconSheet {
-            title: page.nameText
+            text: page.nameText
         }
     }
 
@@ -124,7 +124,12 @@ EditIrDevicePageModel {
             SettingRow {
                 id: blasterRow
                 title: "targ_irb"
-                InputSelector { objectName: "blasterInput"; providerKey: "irblaster"; items: page.blasterNames; boxWidth: 160 }
+                InputSelector {
+                    objectName: "blasterInput"
+                    providerKey: "irblaster"
+                    items: Array.from(page.blasterNames, name => ({ "text": name }))
+                    boxWidth: 160
+                }
             }
             SettingRow {
                 title: "targ_dev"
@@ -136,7 +141,8 @@ EditIrDevicePageModel {
                     objectName: "brandButton"
                     enabled: page.hasCloud && !page.cloudUnset
                     opacity: enabled ? 1 : 0.4
-                    label: page.brandName !== "" ? page.brandName : "select"
+                    label: "select"
+                    text: page.brandName
                     onClicked: page.openBrand()
                 }
             }
@@ -146,7 +152,8 @@ EditIrDevicePageModel {
                     objectName: "modelButton"
                     enabled: page.hasCloud && !page.cloudUnset && page.brandName !== ""
                     opacity: enabled ? 1 : 0.4
-                    label: page.codeSet !== "" ? page.codeSet : "select"
+                    label: "select"
+                    text: page.codeSet
                     onClicked: page.openModel()
                 }
             }

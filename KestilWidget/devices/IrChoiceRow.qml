@@ -7,7 +7,7 @@ Item {
     id: row
     required property int index
     required property string key
-    required property string wordKey
+    required property string text
     property StateProvider provider: null
 
     function takeFocus() {
@@ -22,7 +22,7 @@ Item {
         objectName: "choice_" + row.key
         x: 15
         width: row.width - 30
-        wordKey: row.wordKey
+        text: row.text
         itemKey: row.key
         margin: 5
         tabStop: false

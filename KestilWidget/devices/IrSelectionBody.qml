@@ -10,7 +10,7 @@ Item {
     property string titleWord
     property bool loading: false
     property bool failed: false
-    // The rows (roles "key" and "wordKey"), in order.
+    // The rows (roles "key" and "text"), in order.
     property var choices: null
     property bool doneShown: false
     property StateProvider provider: null

@@ -2,13 +2,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kestil.Shell
 
-// The content of the point icon picker's bottom sheet: the title, then every point icon in the
-// table's order in one row that opens at the icon the text provider under `providerKey` holds.
-// A tap writes that icon's name there and closes the sheet. The IR device editor uses it too.
+// The content of the point icon picker's bottom sheet: the title (`text`, the device's name drawn
+// as held), then every point icon in the table's order in one row that opens at the icon the text
+// provider under `providerKey` holds. A tap writes that icon's name there and closes the sheet.
+// The IR device editor uses it too.
 Item {
     id: iconSheet
     property var sheet
-    property string title
+    property string text
     property string providerKey: "icon"
     readonly property StateProvider provider: providerRef.provider
     readonly property string current: provider ? provider.value : ""
@@ -30,7 +31,7 @@ Item {
     BottomSheetTitle {
         id: header
         width: parent.width
-        title: iconSheet.title
+        text: iconSheet.text
         sheet: iconSheet.sheet
     }
     ListView {

@@ -15,7 +15,7 @@ void IrChoiceModel::reset(const QVariantList& rows)
         for (const QVariant& row : rows) {
             const QVariantMap item = row.toMap();
             _rows.push_back({item.value(QStringLiteral("key")).toString(),
-                             item.value(QStringLiteral("wordkey")).toString()});
+                             item.value(QStringLiteral("text")).toString()});
         }
     });
 }
@@ -28,8 +28,8 @@ QVariant IrChoiceModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case KeyRole:
         return row.key;
-    case WordKeyRole:
-        return row.wordKey;
+    case TextRole:
+        return row.text;
     default:
         return {};
     }
@@ -37,7 +37,7 @@ QVariant IrChoiceModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> IrChoiceModel::roleNames() const
 {
-    return {{KeyRole, "key"}, {WordKeyRole, "wordKey"}};
+    return {{KeyRole, "key"}, {TextRole, "text"}};
 }
 
 IrSelectionPageModel::IrSelectionPageModel(QQuickItem* parent)

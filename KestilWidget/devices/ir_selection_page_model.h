@@ -40,12 +40,12 @@ public:
     enum Role
     {
         KeyRole = Qt::UserRole + 1,
-        WordKeyRole,
+        TextRole,
     };
 
     explicit IrChoiceModel(QObject* parent = nullptr) : ResetRowsModel(parent) {}
 
-    // All rows at once, from {"key", "wordkey"} maps in order.
+    // All rows at once, from {"key", "text"} maps in order (the service's names, drawn as held).
     void reset(const QVariantList& rows);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -55,7 +55,7 @@ private:
     struct Row
     {
         QString key;
-        QString wordKey;
+        QString text;
     };
     std::vector<Row> _rows;
 };
@@ -82,7 +82,7 @@ public:
     void setCloud(QObject* cloud);
     bool loading() const { return _loading; }
     bool failed() const { return _failed; }
-    // The rows, in order: {"key", "wordkey"} (the brand page adds "code").
+    // The rows, in order: {"key", "text"} (the brand page adds "code").
     QVariantList items() const { return _items; }
     IrChoiceModel* choices() const { return _choices; }
     bool doneShown() const { return _doneShown; }

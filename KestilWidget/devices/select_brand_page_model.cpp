@@ -45,7 +45,7 @@ QVariantList SelectBrandPageModel::rowsOf(const Json& brands)
                              : id.is_string()       ? QString::fromStdString(id.get<std::string>())
                                                     : QString();
         rows.append(QVariantMap{{QStringLiteral("key"), key},
-                                {QStringLiteral("wordkey"), key},
+                                {QStringLiteral("text"), key},
                                 {QStringLiteral("code"), code}});
     }
     return rows;

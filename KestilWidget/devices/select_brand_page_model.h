@@ -22,7 +22,7 @@ public:
 
     Q_INVOKABLE void done() override;
 
-    // The rows of a brand map {name: id}: {"key": name, "wordkey": name, "code": id as digits}.
+    // The rows of a brand map {name: id}: {"key": name, "text": name, "code": id as digits}.
     static QVariantList rowsOf(const Json& brands);
 
 protected:

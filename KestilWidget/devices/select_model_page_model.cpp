@@ -22,7 +22,7 @@ QCoro::Task<std::optional<QVariantList>> codeRows(std::shared_ptr<IrCloud> clien
     QVariantList rows;
     // A list, not a map: the service's order is the one shown.
     for (const QString& id : *ids)
-        rows.append(QVariantMap{{QStringLiteral("key"), id}, {QStringLiteral("wordkey"), id}});
+        rows.append(QVariantMap{{QStringLiteral("key"), id}, {QStringLiteral("text"), id}});
     co_return rows;
 }
 

@@ -83,7 +83,7 @@ EditIaqValuePageModel {
                 ListItem {
                     objectName: "pointRow"
                     width: page.cardWidth
-                    title: page.chosenName
+                    text: page.chosenName
                     icon: page.chosenIcon
                 }
             }

@@ -73,7 +73,7 @@ GroupContentsPageModel {
             topPadding: 10
             bottomPadding: 20
             horizontalAlignment: Text.AlignHCenter
-            text: Ksys.word(page.name, Ksys.wordRevision)
+            text: page.name
             textFormat: Text.PlainText
             font: KestilStyle.pageTitle
             color: KestilColors.fontBlack

@@ -128,7 +128,7 @@ GroupEditPageModel {
                         required property var modelData
                         objectName: "member_" + modelData.id
                         width: memberFrame.cardWidth
-                        title: modelData.wordkey
+                        text: modelData.text
                         icon: modelData.icon
                         iconColor: KestilColors.fontBlack
                     }

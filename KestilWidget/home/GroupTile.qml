@@ -2,7 +2,7 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Controls
 
-// One group's card: the icon in an indent, the name through the word table, the favourite star
+// One group's card: the icon in an indent, the name as held, the favourite star
 // and the badges. A tap (Space/Enter) opens the contents; a long press (the menu key or
 // Shift+F10) asks for the sheet.
 PartsFrame {
@@ -72,7 +72,7 @@ PartsFrame {
             Text {
                 objectName: "tileName"
                 width: parent.width
-                text: Ksys.word(tile.name, Ksys.wordRevision)
+                text: tile.name
                 textFormat: Text.PlainText
                 font: KestilStyle.message
                 color: KestilColors.fontBlack

@@ -23,7 +23,7 @@ PartsFrame {
 
     ListItemButton {
         width: card.cardWidth
-        title: card.entry.name ?? ""
+        text: card.entry.name ?? ""
         StdIconButton {
             objectName: "deleteEntry"
             asset: "assets/icons/delete.svg"

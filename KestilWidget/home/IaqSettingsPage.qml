@@ -79,7 +79,7 @@ IaqSettingsPageModel {
                     required property int index
                     objectName: "room_" + index
                     width: frame.cardWidth
-                    name: page.roomNames[index] ?? ""
+                    text: page.roomNames[index] ?? ""
                     chevron: true
                     onClicked: page.open(index)
                 }

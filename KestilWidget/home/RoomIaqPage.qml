@@ -13,7 +13,7 @@ RoomIaqPageModel {
     }
     PageTitleBar {
         id: titleBar
-        title: page.roomName
+        text: page.roomName
         onBackClicked: page.back()
         trailing: Component {
             StdIconButton {

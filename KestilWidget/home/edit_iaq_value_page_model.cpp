@@ -80,7 +80,7 @@ QVariantList EditIaqValuePageModel::candidateItems() const
     QVariantList items;
     for (const QString& id : _candidates) {
         const Json point = recordOf(id);
-        items << QVariantMap{{QStringLiteral("wordkey"), text(point, "name")},
+        items << QVariantMap{{QStringLiteral("text"), text(point, "name")},
                              {QStringLiteral("icon"), iconOf(point)}};
     }
     return items;

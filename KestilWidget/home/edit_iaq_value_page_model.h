@@ -24,7 +24,7 @@ class EditIaqValuePageModel : public kestil::KestilScreen
     // [yellow, red], in the display unit.
     Q_PROPERTY(QVariantList thresholds READ thresholds WRITE setThresholds NOTIFY setupChanged)
     Q_PROPERTY(bool adding READ adding NOTIFY setupChanged)
-    // The candidates as selection items {"wordkey": name, "icon"}.
+    // The candidates as selection items {"text": name, "icon"}.
     Q_PROPERTY(QVariantList candidateItems READ candidateItems NOTIFY setupChanged)
     // The chosen point and what follows from it; empty when there is none to choose.
     Q_PROPERTY(QString chosenId READ chosenId NOTIFY chosenChanged)

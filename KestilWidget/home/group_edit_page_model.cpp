@@ -20,7 +20,7 @@ const QString kNone = QStringLiteral("none");
 QVariantMap itemOf(const Json& record)
 {
     const QString name = json::text(record, "name");
-    return {{QStringLiteral("wordkey"), name},
+    return {{QStringLiteral("text"), name},
             {QStringLiteral("icon"), KestilIcons::pointIcon(json::text(record, "icon"))}};
 }
 
@@ -112,8 +112,8 @@ QVariantList GroupEditPageModel::candidates() const
     QVariantList list;
     for (const Candidate& c : _candidates) {
         QVariantMap item = itemOf(c.record);
-        if (item.value(QStringLiteral("wordkey")).toString().isEmpty())
-            item.insert(QStringLiteral("wordkey"), QStringLiteral("---"));
+        if (item.value(QStringLiteral("text")).toString().isEmpty())
+            item.insert(QStringLiteral("text"), QStringLiteral("---"));
         item.insert(QStringLiteral("id"), c.id);
         list.append(item);
     }
@@ -174,7 +174,7 @@ QVariantMap GroupEditPageModel::choiceMap(const QStringList& ids) const
                 map.insert(id, itemOf(c.record));
         // A held target the app does not hold shows as its id.
         if (!map.contains(id))
-            map.insert(id, QVariantMap{{QStringLiteral("wordkey"), id},
+            map.insert(id, QVariantMap{{QStringLiteral("text"), id},
                                        {QStringLiteral("icon"), KestilIcons::questionIcon}});
     }
     return map;

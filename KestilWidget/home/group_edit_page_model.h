@@ -22,7 +22,7 @@ class GroupEditPageModel : public kestil::KestilScreen
     Q_PROPERTY(bool popOnce READ popOnce WRITE setPopOnce NOTIFY setUpChanged)
     Q_PROPERTY(bool isNew READ isNew NOTIFY setUpChanged)
     Q_PROPERTY(QString initialName READ initialName NOTIFY setUpChanged)
-    // [{id, wordkey, icon}] in point-list order.
+    // [{id, text, icon}] in point-list order.
     Q_PROPERTY(QVariantList candidates READ candidates NOTIFY setUpChanged)
     // The candidates at the selected positions, and the target choices they give.
     Q_PROPERTY(QVariantList members READ members NOTIFY choicesChanged)

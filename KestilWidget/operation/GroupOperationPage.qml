@@ -294,7 +294,7 @@ GroupOperationPageModel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 textFormat: Text.PlainText
-                text: Ksys.word(page.name, Ksys.wordRevision)
+                text: page.name
                 font: KestilStyle.pageTitle
                 color: KestilColors.fontBlack
                 bottomPadding: 10

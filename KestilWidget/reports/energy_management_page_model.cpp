@@ -152,7 +152,7 @@ QVariantList EnergyManagementPageModel::meterItems() const
     for (const QString& id : _meters) {
         const auto record = recordOf(controller, id);
         items << QVariantMap{
-            {QStringLiteral("wordkey"), json::text(record, "name")},
+            {QStringLiteral("text"), json::text(record, "name")},
             {QStringLiteral("icon"), KestilIcons::pointIcon(json::text(record, "icon"))}};
     }
     return items;

@@ -28,7 +28,7 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     // "connection_timeout" (not read: no answer, refused, or an answer it cannot take) or
     // "disconnected" (not sent); "" before the first load ended.
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
-    // The meter sheet's rows: {wordkey, icon} per meter.
+    // The meter sheet's rows: {text, icon} per meter.
     Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)
 
 public:

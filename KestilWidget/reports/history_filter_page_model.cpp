@@ -49,8 +49,9 @@ QStringList HistoryFilterPageModel::labels(Category category) const
 QVariantList HistoryFilterPageModel::items(Category category) const
 {
     QVariantList out;
+    const bool named = category == Target || category == Operator;
     for (const QString& label : _labels[category])
-        out << QVariantMap{{QStringLiteral("wordkey"), label}};
+        out << QVariantMap{{named ? QStringLiteral("text") : QStringLiteral("wordkey"), label}};
     return out;
 }
 

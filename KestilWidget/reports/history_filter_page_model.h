@@ -20,7 +20,8 @@ class HistoryFilterPageModel : public kestil::KestilScreen
     QML_ELEMENT
     // The day's entries as the history page holds them, unfiltered.
     Q_PROPERTY(QVariantList entries READ entries WRITE setEntries NOTIFY choicesChanged)
-    // The rows of each category, {"wordkey": label}, in first-seen order.
+    // The rows of each category in first-seen order: {"wordkey": label} for the kinds and actions
+    // (the app's words), {"text": label} for the targets' and operators' names, drawn as held.
     Q_PROPERTY(QVariantList typeItems READ typeItems NOTIFY choicesChanged)
     Q_PROPERTY(QVariantList actionItems READ actionItems NOTIFY choicesChanged)
     Q_PROPERTY(QVariantList targetItems READ targetItems NOTIFY choicesChanged)

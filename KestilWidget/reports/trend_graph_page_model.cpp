@@ -232,7 +232,7 @@ QVariantList TrendGraphPageModel::deviceItems() const
         // A point without a name of text goes by its id.
         const bool named = json::field(r, "name").is_string();
         items << QVariantMap{
-            {QStringLiteral("wordkey"), named ? json::text(r, "name") : id},
+            {QStringLiteral("text"), named ? json::text(r, "name") : id},
             {QStringLiteral("icon"), KestilIcons::pointIcon(json::text(r, "icon"))}};
     }
     return items;

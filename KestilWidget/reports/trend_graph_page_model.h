@@ -33,7 +33,7 @@ class TrendGraphPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
     // Bumped by every answer shown: the view makes a new chart for it.
     Q_PROPERTY(int chartRevision READ chartRevision NOTIFY chartStateChanged)
-    // The selection sheet's rows: {wordkey, icon} per point of the current category.
+    // The selection sheet's rows: {text, icon} per point of the current category.
     Q_PROPERTY(QVariantList deviceItems READ deviceItems NOTIFY sheetRequested)
 
 public:

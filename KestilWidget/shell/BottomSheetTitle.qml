@@ -1,11 +1,12 @@
 import QtQuick
 import Kestil.Shell
 
-// The first row of a bottom sheet: its title and the close button, which closes the sheet
-// (given as `sheet`) with no result.
+// The first row of a bottom sheet: its title (the word of `title`, or `text` drawn as held) and
+// the close button, which closes the sheet (given as `sheet`) with no result.
 Item {
     id: header
     property string title
+    property string text
     property var sheet
 
     implicitWidth: row.implicitWidth
@@ -17,6 +18,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         title: header.title
+        text: header.text
 
         Item {
             width: 30

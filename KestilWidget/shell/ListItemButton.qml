@@ -1,11 +1,13 @@
 import QtQuick
 import Kestil.Shell
 
-// A row: the title's word in the title style (taking the rest of the width, scrolling sideways)
-// and, at the right end, the trailing view given as the child. 10 of space at both ends.
+// A row: the title's word, or `text` drawn as held (a name), in the title style (taking the rest
+// of the width, scrolling sideways) and, at the right end, the trailing view given as the child.
+// 10 of space at both ends.
 Item {
     id: row
     property string title
+    property string text
     default property alias trailing: trailingSlot.data
 
     implicitWidth: 300
@@ -25,7 +27,7 @@ Item {
 
         Text {
             id: titleText
-            text: Ksys.word(row.title, Ksys.wordRevision)
+            text: row.text !== "" ? row.text : Ksys.word(row.title, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.title
             color: KestilColors.fontBlack

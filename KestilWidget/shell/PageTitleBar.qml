@@ -1,12 +1,13 @@
 import QtQuick
 import Kestil.Shell
 
-// The title bar of the settings and editor pages: the back arrow, the centred title word and an
-// optional text button at the right ("save" unless `saveWord` names another word). A page that
+// The title bar of the settings and editor pages: the back arrow, the centred title word (or
+// `text` drawn as held, a name) and an optional text button at the right ("save" unless `saveWord` names another word). A page that
 // ignores either while a request waits says so, and it is drawn disabled.
 Rectangle {
     id: bar
     property string title
+    property string text
     property bool showSave: false
     property string saveWord: "save"
     property bool backEnabled: true
@@ -32,7 +33,7 @@ Rectangle {
     }
     Text {
         anchors.centerIn: parent
-        text: Ksys.word(bar.title, Ksys.wordRevision)
+        text: bar.text !== "" ? bar.text : Ksys.word(bar.title, Ksys.wordRevision)
         textFormat: Text.PlainText
         font: KestilStyle.title
         color: KestilColors.fontBlack

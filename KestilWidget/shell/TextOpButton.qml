@@ -1,10 +1,12 @@
 import QtQuick
 import Kestil.Shell
 
-// A text button on a raised pill: the label's word in the titleS style, centred.
+// A text button on a raised pill: the label's word (or `text` drawn as held, a name) in the
+// titleS style, centred.
 Item {
     id: button
     property string label
+    property string text
     property real margin: 3
     property real buttonWidth: 0 // 0: as wide as the label needs
     property real buttonHeight: 0 // 0: the toolkit's button height
@@ -37,18 +39,18 @@ Item {
         objectName: "box"
         x: button.margin
         y: button.margin
-        width: button.buttonWidth > 0 ? button.buttonWidth : Math.max(64, text.implicitWidth + 32)
+        width: button.buttonWidth > 0 ? button.buttonWidth : Math.max(64, caption.implicitWidth + 32)
         height: button.buttonHeight > 0 ? button.buttonHeight : 36
         radius: Math.min(30, height / 2)
         color: tap.pressed ? Qt.darker(KestilColors.background, 1.04) : KestilColors.background
 
         Text {
-            id: text
+            id: caption
             objectName: "label"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 8)
             elide: Text.ElideRight
-            text: Ksys.word(button.label, Ksys.wordRevision)
+            text: button.text !== "" ? button.text : Ksys.word(button.label, Ksys.wordRevision)
             textFormat: Text.PlainText
             font: KestilStyle.titleS
             color: button.labelColor

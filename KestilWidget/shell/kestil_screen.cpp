@@ -56,7 +56,7 @@ Json createDeviceList(const DeviceListSource& source, const QSet<QString>& types
     forEachDevice(
         source, types, except, [&](const QString& id, const Json& name, std::string icon) {
             list.push_back(
-                Json{{"id", id.toStdString()}, {"wordkey", name}, {"icon", std::move(icon)}});
+                Json{{"id", id.toStdString()}, {"text", name}, {"icon", std::move(icon)}});
         });
     return list;
 }
@@ -67,7 +67,7 @@ Json createDeviceMap(const DeviceListSource& source, const QSet<QString>& types,
     Json map = Json::object();
     forEachDevice(source, types, except,
                   [&](const QString& id, const Json& name, std::string icon) {
-                      map[id.toStdString()] = Json{{"wordkey", name}, {"icon", std::move(icon)}};
+                      map[id.toStdString()] = Json{{"text", name}, {"icon", std::move(icon)}};
                   });
     return map;
 }

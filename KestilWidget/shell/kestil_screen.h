@@ -23,7 +23,8 @@ class KestilController;
 class TextProvider;
 
 // The device lists of the pickers, from the point records in the controller's order: points of
-// the given types, without the excluded ids, each with its name and icon asset.
+// the given types, without the excluded ids, each with its name (as "text": drawn as held, never
+// looked up as a word) and icon asset.
 struct DeviceListSource
 {
     QStringList pointIds;

@@ -114,7 +114,7 @@ Route editInterlock(QObject* programs, StateProvider* reloadTick, const QString&
 // list, or a new one for -1.
 Route editInterlockCondition(int index = -1);
 // The action editor of the open interlock editor: a new action over the offered targets (in
-// their order, each {"key", "wordkey", "icon", "title"}), or the action of one target.
+// their order, each {"key", "wordkey" or "text", "icon", "title"}), or the action of one target.
 Route newInterlockAction(const QVariantList& deviceList);
 Route editInterlockAction(const QString& pntId);
 // The air-quality room page of a room, with the tile's refresh tick that it sets.

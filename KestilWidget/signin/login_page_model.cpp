@@ -73,7 +73,7 @@ LoginPageModel::LoginPageModel(QQuickItem* parent)
     const Json controllers = access.controllerList();
     for (const auto& [mac, name] : controllers.items()) {
         _items.append(QVariantMap{
-            {QStringLiteral("wordkey"),
+            {QStringLiteral("text"),
              name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString()}});
         _macs << QString::fromStdString(mac);
         if (_macs.last() == selectedMac)

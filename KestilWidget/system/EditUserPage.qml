@@ -192,7 +192,7 @@ EditUserPageModel {
                     delegate: ListItem {
                         required property var modelData
                         width: devices.cardWidth
-                        title: modelData.name
+                        text: modelData.name
                         icon: modelData.icon
                         iconSize: 20
                         textColor: KestilColors.fontBlack

@@ -41,7 +41,7 @@ VersionInfoPageModel {
                         objectName: "row_" + modelData.title
                         width: info.cardWidth
                         title: modelData.title
-                        value: modelData.value
+                        valueText: modelData.value
                         textColor: KestilColors.fontBlack
                         valueColor: KestilColors.fontGray
                     }

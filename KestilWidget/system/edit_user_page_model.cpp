@@ -247,7 +247,7 @@ QVariantList EditUserPageModel::pointItems() const
     for (const QString& id : _pointIds) {
         const Json record = pointRecord(id);
         const Json icon = json::field(record, "icon");
-        items << QVariantMap{{QStringLiteral("wordkey"), str(json::field(record, "name"))},
+        items << QVariantMap{{QStringLiteral("text"), str(json::field(record, "name"))},
                              {QStringLiteral("icon"), icon.is_string()
                                                           ? KestilIcons::pointIcon(str(icon))
                                                           : KestilIcons::questionIcon}};
@@ -266,7 +266,7 @@ QVariantList EditUserPageModel::registeredRows() const
         if (at < 0 || at >= items.size())
             continue;
         const QVariantMap item = items.at(at).toMap();
-        rows << QVariantMap{{QStringLiteral("name"), item.value(QStringLiteral("wordkey"))},
+        rows << QVariantMap{{QStringLiteral("name"), item.value(QStringLiteral("text"))},
                             {QStringLiteral("icon"), item.value(QStringLiteral("icon"))}};
     }
     return rows;

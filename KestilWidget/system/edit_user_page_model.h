@@ -24,7 +24,7 @@ class EditUserPageModel : public kestil::KestilScreen
     Q_PROPERTY(bool editing READ editing NOTIFY setupChanged)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY setupChanged)
     Q_PROPERTY(QVariantList languageItems READ languageItems CONSTANT)
-    // The device sheet's items: every point of the list, {"wordkey", "icon"}.
+    // The device sheet's items: every point of the list, {"text", "icon"}.
     Q_PROPERTY(QVariantList pointItems READ pointItems NOTIFY setupChanged)
     // The selected devices that are points of the list, {"name", "icon"}.
     Q_PROPERTY(QVariantList registeredRows READ registeredRows NOTIFY selectionChanged)

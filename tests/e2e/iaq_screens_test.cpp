@@ -137,8 +137,8 @@ TEST_F(IaqScreens, RoomListEditorsAndThresholds)
     ASSERT_TRUE(onPage("IaqSettingsPage"));
     list = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));
-    EXPECT_EQ(test::findItem(list, "room_0")->property("name"), "Living");
-    EXPECT_EQ(test::findItem(list, "room_1")->property("name"), "Bed");
+    EXPECT_EQ(test::findItem(list, "room_0")->property("text"), "Living");
+    EXPECT_EQ(test::findItem(list, "room_1")->property("text"), "Bed");
     screen.shot(QStringLiteral("iaq-1-list.png"));
 
     // Living: its points in the room's order, the temperature in °F.
@@ -241,7 +241,7 @@ TEST_F(IaqScreens, RoomListEditorsAndThresholds)
     pressKey(window, Qt::Key_Return);
     ASSERT_TRUE(onList());
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_2")); }));
-    EXPECT_EQ(test::findItem(list, "room_2")->property("name"), "Study");
+    EXPECT_EQ(test::findItem(list, "room_2")->property("text"), "Study");
     EXPECT_TRUE(file.contains("Study"));
 
     // A refused file write: "set_fail", the editor stays with what was typed.

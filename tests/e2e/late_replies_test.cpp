@@ -267,8 +267,13 @@ TEST_P(LateDeletion, ClosesTheEditorAndNothingOpensMeanwhile)
     ASSERT_TRUE(list);
     QQuickItem* row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(row = findItem(list, c.editor.row)); }));
-    const QVariant name = row->property("name");
-    ASSERT_FALSE(name.toString().isEmpty());
+    // A row shows its record's name under "name", or as a plain "text" (the rooms).
+    const auto nameOf = [](QQuickItem* it) {
+        const QString name = it->property("name").toString();
+        return name.isEmpty() ? it->property("text").toString() : name;
+    };
+    const QString name = nameOf(row);
+    ASSERT_FALSE(name.isEmpty());
     ASSERT_TRUE(tap(window, row));
     ASSERT_TRUE(onPage(c.editor.editorPage));
     QPointer<QQuickItem> editor = screen.currentPage();
@@ -309,9 +314,9 @@ TEST_P(LateDeletion, ClosesTheEditorAndNothingOpensMeanwhile)
     const QString prefix = QString::fromLatin1(c.editor.row).section('_', 0, 0) + '_';
     EXPECT_TRUE(waitUntil([&] {
         return !list->property("loading").toBool() && !test::findItemIf(list, [&](QQuickItem* it) {
-            return it->objectName().startsWith(prefix) && it->property("name") == name;
+            return it->objectName().startsWith(prefix) && nameOf(it) == name;
         });
-    })) << name.toString().toStdString();
+    })) << name.toStdString();
     screen.shot(QStringLiteral("late-delete-%1-2-list.png").arg(QLatin1String(c.name)));
     controller->logout();
 }

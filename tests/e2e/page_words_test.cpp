@@ -630,7 +630,7 @@ TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
     ASSERT_TRUE(sent(4));
     QQuickItem* bed = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(bed = findItem(page, "room_1")); }, 5s));
-    EXPECT_EQ(bed->property("name").toString().toStdString(), "Bed");
+    EXPECT_EQ(bed->property("text").toString().toStdString(), "Bed");
     EXPECT_FALSE(shown(findItem(page, "roomsUnread")));
     main = freshMain();
     ASSERT_TRUE(main);

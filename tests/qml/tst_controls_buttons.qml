@@ -25,6 +25,10 @@ Item {
         Component { id: checkBox; CheckBox {} }
         Component { id: stdSwitch; StdSwitch {} }
         Component { id: listItem; ListItem { width: 300 } }
+        Component { id: operatableRow; OperatableListItem { width: 300 } }
+        Component { id: rowButton; ListItemButton { width: 300 } }
+        Component { id: titleBar; PageTitleBar { width: 300 } }
+        Component { id: sheetTitle; BottomSheetTitle { width: 300 } }
         Component { id: valueIcon; ValueIcon {} }
         Component {
             id: listSwitchButton
@@ -173,6 +177,42 @@ Item {
             const label = findChild(make(listButton, {name: "Kitchen <b>AC</b>"}), "label")
             compare(label.text, "Kitchen <b>AC</b>")
             compare(label.textFormat, Text.PlainText)
+        }
+
+        // The texts a control draws, in its item order.
+        function drawnTexts(item) {
+            const out = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (c instanceof Text && c.visible && c.text !== "")
+                    out.push(c.text)
+                out.push(...drawnTexts(c))
+            }
+            return out
+        }
+
+        // A name from the controller or a person is drawn as held where it equals a word key;
+        // the app's own word beside it still reads as its word.
+        function test_a_name_equal_to_a_word_key_is_drawn_as_held_data() {
+            const word = Ksys.getWord("scene")
+            return [
+                {tag: "text button", component: textOpButton, props: {text: "scene"}, drawn: ["scene"]},
+                {tag: "menu row", component: listButton, props: {text: "scene"}, drawn: ["scene"]},
+                {tag: "information row, name", component: listItem,
+                 props: {text: "scene", value: "scene"}, drawn: ["scene", word]},
+                {tag: "information row, value", component: listItem,
+                 props: {title: "scene", valueText: "scene"}, drawn: [word, "scene"]},
+                {tag: "row with a control", component: operatableRow, props: {text: "scene"},
+                 drawn: ["scene"]},
+                {tag: "row with a button", component: rowButton, props: {text: "scene"},
+                 drawn: ["scene"]},
+                {tag: "page title", component: titleBar, props: {text: "scene"}, drawn: ["scene"]},
+                {tag: "sheet title", component: sheetTitle, props: {text: "scene"}, drawn: ["scene"]},
+            ]
+        }
+        function test_a_name_equal_to_a_word_key_is_drawn_as_held(data) {
+            verify(Ksys.getWord("scene") !== "scene", "the word table holds the key")
+            compare(drawnTexts(make(data.component, data.props)), data.drawn)
         }
 
         function test_list_switch_button_reports_only_its_own_changes() {

@@ -140,15 +140,23 @@ Item {
                  start: "a".repeat(20), insert: grin, shown: "a".repeat(20)},
                 {tag: "box: a long stored value", component: valueInput, length: 20,
                  start: long49, insert: "x", shown: long49},
+                {tag: "password: an emoji as the last character", component: passwdInput,
+                 length: 30, start: a29, insert: grin, shown: a29 + grin},
+                {tag: "password: a long stored password", component: passwdInput, length: 30,
+                 start: long49, insert: "x", shown: long49},
             ]
         }
         function test_whole_characters(data) {
             const provider = registered("test.text", data.start)
-            // The field starts from its initial text, the box from its provider.
+            // The field starts from its initial text, the box from its provider, the password
+            // field (30 characters) from its initial value.
             const field = make(data.component, Object.assign(
-                                   {providerKey: "test.text", length: data.length},
+                                   {providerKey: "test.text"},
                                    data.component === textInput
-                                       ? {initialText: data.start, counterText: true} : {}))
+                                       ? {length: data.length, initialText: data.start, counterText: true}
+                                   : data.component === passwdInput
+                                       ? {initValue: data.start} : {length: data.length}))
+            compare(field.length, data.length)
             // Opened whole, however long.
             compare(field.text, data.start)
             // Typed or pasted at the end, as an input method hands over a character.
@@ -240,8 +248,8 @@ Item {
             compare(field.input.displayText, "\u2022\u2022\u2022\u2022\u2022\u2022")
             compare(field.text, "s3cret")
             compare(provider.value, "s3cret")
-            // At most 30 characters.
-            compare(field.input.maximumLength, 30)
+            // At most 30 characters, counted whole.
+            compare(field.length, 30)
             // A new control starts obscured again.
             compare(make(passwdInput).obscured.value, true)
         }

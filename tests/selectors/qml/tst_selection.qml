@@ -41,12 +41,17 @@ Item {
         MultiSelectionButton { title: "Days" }
     }
     Component {
+        id: valueBox
+        InputSelector { boxWidth: 100 }
+    }
+    Component {
         id: addComponent
         TextOpButton { objectName: "addButton"; label: "Add" }
     }
 
     function faceText(control) { return util.findChild(control, "faceText").text }
-    function rowsOf(sheet) {
+    function rowsOf(sheet) { return rowsIn(sheet.contentItem) }
+    function rowsIn(parentItem) {
         const out = []
         const walk = item => {
             for (let i = 0; i < item.children.length; ++i) {
@@ -56,7 +61,7 @@ Item {
                 walk(c)
             }
         }
-        walk(sheet.contentItem)
+        walk(parentItem)
         return out
     }
 
@@ -248,6 +253,87 @@ Item {
             sheets.dismiss()
             compare(CppSide.value("days"), [0, 1, 3])
             CppSide.removeProvider("days")
+        }
+    }
+
+    // A name from the controller or a person is drawn as held, never looked up as a word key; the
+    // app's own choices beside it still are. Each kind of selector shows the name "scene" and the
+    // word "scene" (the name first).
+    TestCase {
+        name: "NamesAsHeld"
+        when: windowShown
+
+        readonly property var named: [{ text: "scene", icon: "assets/icons/check.svg" },
+                                      { wordkey: "scene" }]
+        readonly property var namedMap: ({ n: { text: "scene" }, w: { wordkey: "scene" } })
+
+        function cleanup() {
+            sheets.dismiss()
+            CppSide.removeProvider("named")
+        }
+        function labels(rows) { return rows.map(r => findChild(r, "label").text) }
+        // The faces for the name and then the word, and the rows of the sheet.
+        function facesAndRows(component, items, nameValue, wordValue) {
+            const b = createTemporaryObject(component, root, { providerKey: "named", items: items })
+            CppSide.setValue("named", nameValue)
+            const shown = [faceText(b)]
+            CppSide.setValue("named", wordValue)
+            shown.push(faceText(b))
+            mouseClick(b)
+            return shown.concat(labels(rowsOf(sheets.current)))
+        }
+
+        function test_a_name_equal_to_a_word_key_is_drawn_as_held_data() {
+            const word = Ksys.getWord("scene")
+            return [
+                { tag: "index button", provider: "int", shown: ["scene", word, "scene", word],
+                  drawn: () => facesAndRows(indexButton, named, 0, 1) },
+                { tag: "key button", provider: "text", shown: ["scene", word, "scene", word],
+                  drawn: () => facesAndRows(keyButton, namedMap, "n", "w") },
+                { tag: "key list", provider: "text", shown: ["scene", word],
+                  drawn: () => labels(rowsIn(createTemporaryObject(keyList, root,
+                                             { items: namedMap, provider: "named" }))) },
+                { tag: "multiple selection", provider: "list", shown: ["scene", word],
+                  drawn: () => {
+                      const m = createTemporaryObject(multi, root, { providerKey: "named", items: named })
+                      return [0, 1].map(i => findChild(findChild(m, "multiRow" + i), "title").text)
+                  } },
+                { tag: "multiple selection summary", provider: "list", shown: ["scene," + word],
+                  drawn: () => [createTemporaryObject(multiButton, root,
+                                                      { providerKey: "named", items: named }).summary] },
+                { tag: "value box", provider: "text", shown: ["scene", "scene", word],
+                  drawn: () => {
+                      CppSide.setValue("named", "scene")
+                      const s = createTemporaryObject(valueBox, root, { providerKey: "named",
+                                                                        items: [{ text: "scene" }, "scene"] })
+                      const face = findChild(s, "valueText").text
+                      mouseClick(s)
+                      return [face].concat(findChild(sheets.current.contentItem, "drumWheel").rows)
+                  } },
+            ]
+        }
+        function test_a_name_equal_to_a_word_key_is_drawn_as_held(data) {
+            verify(Ksys.getWord("scene") !== "scene", "the word table holds the key")
+            if (data.provider === "int")
+                CppSide.registerInt("named", 0)
+            else if (data.provider === "list")
+                CppSide.registerList("named", [0, 1])
+            else
+                CppSide.registerText("named", "")
+            compare(data.drawn(), data.shown)
+        }
+
+        // The name is what its row writes and what the value box shows again.
+        function test_a_name_written_by_the_wheel_is_shown_as_held() {
+            CppSide.registerText("named", "scene")
+            const s = createTemporaryObject(valueBox, root, { providerKey: "named",
+                                                              items: ["scene", { text: "none" }] })
+            compare(findChild(s, "valueText").text, Ksys.getWord("scene"))
+            mouseClick(s)
+            findChild(sheets.current.contentItem, "drumWheel").currentIndex = 1
+            mouseClick(findChild(sheets.current.contentItem, "tapLayer"))
+            compare(CppSide.value("named"), "none")
+            compare(findChild(s, "valueText").text, "none")
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "KestilWidget/automation/edit_interlock_page_model.h"
 #include "KestilWidget/automation/interlock_page_model.h"
 #include "KestilWidget/automation/interlock_records.h"
+#include "KestilWidget/controls/selector_logic.h"
 #include "KestilWidget/operation/operation_screen.h"
 #include "KestilWidget/shell/navigator.h"
 #include "tests/support/config_guard.h"
@@ -13,6 +14,7 @@
 #include "tests/unit/system/live_system.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 
 using namespace kestil;
 using namespace kestil::test;
@@ -644,6 +646,48 @@ TEST(EditInterlockConditionPage, AnExistingRecordStartsFromItsValues)
     }
 }
 
+// A point or scene named like one of the app's words is offered under its name as held; the
+// app's own choices beside it ("none", the headers) stay words.
+TEST(EditInterlockPage, NamesAreOfferedAsHeldNotAsWords)
+{
+    LiveSystem live(QStringLiteral("admin"), QStringLiteral("kestil-admin"),
+                    [](ControllerFixture& f) {
+                        f.backend.points()["p004"]["name"] = "scene";
+                        f.backend.scenes()["scen002"]["name"] = "dev";
+                    });
+    ASSERT_TRUE(live.loggedIn);
+    const auto list = loadedList<InterlockPageModel>();
+    auto page = openEditor(*list);
+    auto condition = openCondition();
+    const auto word = [](const QString& key) { return ksys().getWord(key); };
+    ASSERT_NE(word("scene"), "scene");
+    ASSERT_NE(word("dev"), "dev");
+    struct Case
+    {
+        const char* what;
+        QVariantList items;
+        const char* field;
+        const char* value;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a point among the targets", page->targetList(), "key", "p004", "scene"},
+        {"a scene among the targets", page->targetList(), "key", "scen002", "dev"},
+        {"the header of the points", page->targetList(), "key", "dev", word("dev")},
+        {"the header of the scenes", page->targetList(), "key", "scene", word("scene")},
+        {"no target", page->targetList(), "key", "none", word("none")},
+        {"a point to compare", condition->pointItems(), "id", "p004", "scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto item = std::find_if(c.items.cbegin(), c.items.cend(), [&](const QVariant& i) {
+            return i.toMap().value(QLatin1String(c.field)) == QLatin1String(c.value);
+        });
+        ASSERT_NE(item, c.items.cend());
+        EXPECT_EQ(selectors::itemText(item->toMap(), word).toStdString(), c.shown.toStdString());
+    }
+}
+
 TEST(EditInterlockActionPage, ChoosesATargetAndWritesItsCommands)
 {
     LiveSystem live;
@@ -707,7 +751,7 @@ TEST(EditInterlockActionPage, ChoosesATargetAndWritesItsCommands)
         auto editor = openAction(*page, QStringLiteral("p012"));
         EXPECT_EQ(editor->title(), "edit_action");
         EXPECT_EQ(editor->targetOrder(), QStringList{"p012"});
-        EXPECT_EQ(editor->targetItems().value("p012").toMap().value("wordkey"), "Dining Dimmer");
+        EXPECT_EQ(editor->targetItems().value("p012").toMap().value("text"), "Dining Dimmer");
         provider<TextProvider>("av")->set("55");
         ASSERT_TRUE(runTask(editor->doneTask()));
     }

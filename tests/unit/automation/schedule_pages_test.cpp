@@ -148,7 +148,7 @@ TEST(EditSchedulePage, TakesItsValuesFromTheSettingsAndOffersTargetsInOrder)
     EXPECT_EQ(page->choices()["dev"], scheduleJson(R"({"wordkey": "dev", "title": "true"})"));
     EXPECT_EQ(
         page->choices()["scen001"],
-        scheduleJson(R"({"wordkey": "Good Morning", "icon": "assets/icons/scene_wake_up.svg"})"));
+        scheduleJson(R"({"text": "Good Morning", "icon": "assets/icons/scene_wake_up.svg"})"));
     // An icon name the table does not hold: the default scene's.
     EXPECT_EQ(page->choices()["scen002"]["icon"], "assets/icons/default_scene.svg");
 }

@@ -65,7 +65,7 @@ protected:
             out << row.toMap().value("key").toString();
         return out;
     }
-    // What the list is given: "key=word" per row of the page's model.
+    // What the list is given: "key=text" per row of the page's model.
     static QStringList shownOf(const IrSelectionPageModel& page)
     {
         QStringList out;
@@ -73,7 +73,7 @@ protected:
         for (int i = 0; i < rows->rowCount(); ++i) {
             const QModelIndex at = rows->index(i);
             out << rows->data(at, IrChoiceModel::KeyRole).toString() + "=" +
-                       rows->data(at, IrChoiceModel::WordKeyRole).toString();
+                       rows->data(at, IrChoiceModel::TextRole).toString();
         }
         return out;
     }

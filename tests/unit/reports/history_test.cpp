@@ -254,7 +254,11 @@ TEST_F(History, FilterPageOffersTheDaysValuesAndWritesTheChoice)
         // The saved filter in its order; "find" does not occur on this day.
         EXPECT_EQ(listProvider(keys::typeSelectedinFilter)->get(), (QVariantList{2, 1}));
         EXPECT_EQ(listProvider(keys::operatorSelectedinFilter)->get(), (QVariantList{1}));
-        EXPECT_EQ(page->typeItems().at(0).toMap().value("wordkey"), "cos");
+        // Kinds and actions are the app's words; targets and operators are names, drawn as held.
+        EXPECT_EQ(page->typeItems().at(0).toMap(), (QVariantMap{{"wordkey", "cos"}}));
+        EXPECT_EQ(page->actionItems().at(0).toMap(), (QVariantMap{{"wordkey", "status"}}));
+        EXPECT_EQ(page->targetItems().at(0).toMap(), (QVariantMap{{"text", "Hall"}}));
+        EXPECT_EQ(page->operatorItems().at(0).toMap(), (QVariantMap{{"text", "admin"}}));
 
         listProvider(keys::targetSelectedinFilter)->set({1, 7});
         page->done();

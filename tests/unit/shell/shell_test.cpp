@@ -1020,16 +1020,16 @@ TEST(DeviceLists, KeepTheControllerOrderAndSkipExcludedAndOtherTypes)
                                   }};
     const Json list = createDeviceList(source, {"Ac", "Switch"}, {"p4"});
     EXPECT_EQ(list, Json::parse(R"([
-        {"id": "p3", "wordkey": "Hall AC", "icon": "assets/icons/ac_2.svg"},
-        {"id": "p2", "wordkey": "Bed AC", "icon": "assets/icons/question.svg"},
-        {"id": "p5", "wordkey": "Fan switch", "icon": "assets/icons/switch_2.svg"}
+        {"id": "p3", "text": "Hall AC", "icon": "assets/icons/ac_2.svg"},
+        {"id": "p2", "text": "Bed AC", "icon": "assets/icons/question.svg"},
+        {"id": "p5", "text": "Fan switch", "icon": "assets/icons/switch_2.svg"}
     ])"));
     const Json map = createDeviceMap(source, {"Ac"});
     std::vector<std::string> keys;
     for (const auto& [key, value] : map.items())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"p3", "p2", "p4"}));
-    EXPECT_EQ(map["p4"], (Json{{"wordkey", "Spare AC"}, {"icon", "assets/icons/question.svg"}}));
+    EXPECT_EQ(map["p4"], (Json{{"text", "Spare AC"}, {"icon", "assets/icons/question.svg"}}));
 }
 
 TEST(DeviceLists, ComeFromTheCurrentController)
@@ -1039,10 +1039,10 @@ TEST(DeviceLists, ComeFromTheCurrentController)
         "b": {"type": "Hrv", "name": "Two", "icon": "Hrv.png"}})"));
     KestilScreen page;
     EXPECT_EQ(page.createDeviceList(QSet<QString>{"Hrv"}),
-              Json::parse(R"([{"id": "b", "wordkey": "Two", "icon": "assets/icons/hrv.svg"}])"));
+              Json::parse(R"([{"id": "b", "text": "Two", "icon": "assets/icons/hrv.svg"}])"));
     const QVariantList forQml = page.createDeviceList(QStringList{"Ac", "Hrv"}, QStringList{"b"});
     ASSERT_EQ(forQml.size(), 1);
-    EXPECT_EQ(forQml.at(0).toMap().value("wordkey"), "One");
+    EXPECT_EQ(forQml.at(0).toMap().value("text"), "One");
 }
 
 // ---- Connection watch
