@@ -406,6 +406,22 @@ TEST_F(ControlKeys, AChartTakesTheKeysAndWalksItsReadOut)
         ASSERT_TRUE(waitUntil([&] { return nothingOver(); }));
         auto* list = chart->property("series").value<ChartSeriesList*>();
         ASSERT_TRUE(list);
+        if (c.route.name == Routes::trendGraphPage) {
+            // Today holds a single sample just after midnight: yesterday is whole.
+            const QDate yesterday = QDate::currentDate().addDays(-1);
+            ksys()
+                .getProviderAs<DateProvider>(QStringLiteral("dateSelection"))
+                ->set(yesterday.startOfDay());
+            ASSERT_TRUE(waitUntil([&] {
+                // The chart is made anew for the new read.
+                chart = findItem(page, "chart");
+                list = chart ? chart->property("series").value<ChartSeriesList*>() : nullptr;
+                const QStringList rows = list ? c.firstRows(list->series()) : QStringList();
+                return rows.size() > 1 &&
+                       rows.front().startsWith(yesterday.toString(QStringLiteral("MM-dd")));
+            }));
+            ASSERT_TRUE(waitUntil([&] { return nothingOver(); }));
+        }
         const QStringList first = c.firstRows(list->series());
         ASSERT_GT(first.size(), 1);
         EXPECT_TRUE(rowsOf(chart).isEmpty());
