@@ -186,18 +186,11 @@ QCoro::Task<void> SceneEditPageModel::removeTask()
 QCoro::Task<void> SceneEditPageModel::finish(QCoro::Task<bool> request, QString refusal, Step step)
 {
     QPointer<SceneEditPageModel> self(this);
-    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
-    // answer, so the page stays and says it failed.
-    bool heard = false;
-    std::optional<bool> outcome;
-    auto answered = [&heard, &outcome](std::optional<bool> ok) {
-        heard = true;
-        outcome = ok;
-    };
-    co_await run(std::move(request), answered, {.waiting = true});
+    const auto [heard, outcome] = co_await runHeard(std::move(request), {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);
+    // A fault of the app's own is no lost answer: the page stays and says it failed.
     if (!heard) {
         co_await ConfDialog::error(this, QStringLiteral("fail"));
         co_return;

@@ -247,15 +247,8 @@ QCoro::Task<void> EditDevicePageModel::saveTask()
     }
     QCoro::Task<bool> request =
         controller ? controller->saveAttributes(_pointId, std::move(command)) : ready(false);
-    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
-    // answer, so the page stays and says it failed.
-    bool heard = false;
-    std::optional<bool> outcome;
-    auto answered = [&heard, &outcome](std::optional<bool> ok) {
-        heard = true;
-        outcome = ok;
-    };
-    co_await run(std::move(request), answered, {.waiting = true});
+    // A fault of the app's own (not heard) is no lost answer: the page stays and says it failed.
+    const auto [heard, outcome] = co_await runHeard(std::move(request), {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);

@@ -298,15 +298,8 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
     setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(_groupId) : ready(false);
-    // Set by the handler alone: a fault of the app's own (the handler never runs) is no lost
-    // answer, and the group is still there.
-    bool answered = false;
-    std::optional<bool> deleted;
-    auto handler = [&answered, &deleted](std::optional<bool> ok) {
-        answered = true;
-        deleted = ok;
-    };
-    co_await run(std::move(request), handler, {.waiting = true});
+    // A fault of the app's own (not answered) is no lost answer, and the group is still there.
+    const auto [answered, deleted] = co_await runHeard(std::move(request), {.waiting = true});
     if (!self)
         co_return;
     setBusy(false);

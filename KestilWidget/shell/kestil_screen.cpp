@@ -142,6 +142,14 @@ void KestilScreen::setBusy(bool busy)
         Q_EMIT busyChanged();
 }
 
+QCoro::Task<KestilScreen::Heard> KestilScreen::runHeard(QCoro::Task<bool> task, RunOptions options)
+{
+    Heard heard;
+    auto handler = [&heard](std::optional<bool> ok) { heard = {true, ok}; };
+    co_await run(std::move(task), handler, options);
+    co_return heard;
+}
+
 QCoro::Task<bool> KestilScreen::confirmed(QCoro::Task<std::optional<bool>> question)
 {
     QPointer<KestilScreen> self(this);

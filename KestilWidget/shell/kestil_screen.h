@@ -167,6 +167,16 @@ public:
             std::move(task), [](auto&&) {}, options);
     }
 
+    // What a change run on the page came to: `heard` stays false when its handler never ran (a
+    // fault of the app's own, no lost answer); else `answer` is the controller's, nullopt when no
+    // answer came.
+    struct Heard
+    {
+        bool heard = false;
+        std::optional<bool> answer;
+    };
+    QCoro::Task<Heard> runHeard(QCoro::Task<bool> task, RunOptions options = {});
+
     // A task already done with this value: what a page runs when there is no controller to ask.
     template <typename T> static QCoro::Task<T> ready(T value) { co_return value; }
 
