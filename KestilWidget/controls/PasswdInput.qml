@@ -75,35 +75,20 @@ Item {
             width: parent.width
             height: 34
 
-            TextInput {
+            LimitedTextInput {
                 id: input
+                limit: field.length
+                provider: field.provider
                 anchors.left: parent.left
                 anchors.right: eye.left
                 anchors.rightMargin: 5
                 anchors.verticalCenter: parent.verticalCenter
-                clip: true
                 font: KestilStyle.std
-                color: KestilColors.fontBlack
-                selectionColor: KestilColors.active
-                selectedTextColor: KestilColors.white
-                selectByMouse: true
                 echoMode: obscure.value ? TextInput.Password : TextInput.Normal
                 passwordCharacter: "\u2022"
                 passwordMaskDelay: 0
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 activeFocusOnTab: true
-                // The text before the edit under way: textEdited comes before textChanged.
-                property string shown
-                onTextChanged: shown = text
-                onTextEdited: {
-                    const kept = TextLimit.fit(shown, text, field.length)
-                    if (kept.text !== text) {
-                        text = kept.text
-                        cursorPosition = kept.cursor
-                    }
-                    if (field.provider)
-                        field.provider.value = text
-                }
                 onAccepted: field.accepted()
             }
             Text {

@@ -95,35 +95,20 @@ Item {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
 
-                TextInput {
+                LimitedTextInput {
                     id: input
+                    limit: field.length
+                    provider: field.provider
                     anchors.left: parent.left
                     anchors.leftMargin: 5
                     anchors.right: parent.right
                     anchors.rightMargin: field.counterText ? 35 : 5
                     anchors.verticalCenter: parent.verticalCenter
-                    clip: true
                     font: KestilStyle.std
-                    color: KestilColors.fontBlack
-                    selectionColor: KestilColors.active
-                    selectedTextColor: KestilColors.white
-                    selectByMouse: true
                     readOnly: field.readOnly
                     horizontalAlignment: TextInput.AlignLeft
                     inputMethodHints: field.inputHints(field.keyboardType)
                     activeFocusOnTab: !field.readOnly
-                    // The text before the edit under way: textEdited comes before textChanged.
-                    property string shown
-                    onTextChanged: shown = text
-                    onTextEdited: {
-                        const kept = TextLimit.fit(shown, text, field.length)
-                        if (kept.text !== text) {
-                            text = kept.text
-                            cursorPosition = kept.cursor
-                        }
-                        if (field.provider)
-                            field.provider.value = text
-                    }
                     onAccepted: field.accepted()
                 }
                 Text {

@@ -44,35 +44,20 @@ Item {
                     : input.activeFocus && input.enabled ? KestilColors.active : KestilColors.inputArea
         radius: 4
     }
-    TextInput {
+    LimitedTextInput {
         id: input
+        limit: box.length
+        provider: box.provider
         anchors.fill: parent
         anchors.leftMargin: 2
         anchors.rightMargin: 2
         verticalAlignment: TextInput.AlignVCenter
         horizontalAlignment: TextInput.AlignRight
-        clip: true
         font: KestilStyle.sized(14, 400, Ksys.wordRevision)
-        color: KestilColors.fontBlack
-        selectionColor: KestilColors.active
-        selectedTextColor: KestilColors.white
-        selectByMouse: true
         readOnly: box.readOnly
         inputMethodHints: box.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
                         : box.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
         activeFocusOnTab: !box.readOnly
-        // The text before the edit under way: textEdited comes before textChanged.
-        property string shown
-        onTextChanged: shown = text
-        onTextEdited: {
-            const kept = TextLimit.fit(shown, text, box.length)
-            if (kept.text !== text) {
-                text = kept.text
-                cursorPosition = kept.cursor
-            }
-            if (box.provider)
-                box.provider.value = text
-        }
     }
     // The ring every control that takes the keys shows, around the box.
     FocusFrame {
