@@ -314,10 +314,12 @@ public:
     {
         return _rooms.addRoomIaq(std::move(name), std::move(data));
     }
-    QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data)
+    QCoro::Task<RoomChange> modifyRoomIaq(QString id, QString name, Json data, Json opened = Json())
     {
-        return _rooms.modifyRoomIaq(std::move(id), std::move(name), std::move(data));
+        return _rooms.modifyRoomIaq(std::move(id), std::move(name), std::move(data),
+                                    std::move(opened));
     }
+    bool roomKeepsUnshown(const QString& id) const { return _rooms.roomKeepsUnshown(id); }
     QCoro::Task<RoomChange> deleteRoomIaq(QString id)
     {
         return _rooms.deleteRoomIaq(std::move(id));

@@ -1,14 +1,40 @@
 #include "KestilLib/room_iaq_store.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace kestil {
 
 namespace {
 
-Json thresholdAt(const Json& pair, size_t index)
+const Json& thresholdAt(const Json& pair, size_t index)
 {
-    return pair.is_array() && pair.size() > index ? pair[index] : Json();
+    static const Json none;
+    return pair.is_array() && pair.size() > index ? pair[index] : none;
+}
+
+// The thresholds the pages show of a room's file value: those of the entries of held points.
+Json shownData(const Json& entries, const QStringList& knownPoints)
+{
+    Json data = Json::object();
+    if (!entries.is_array())
+        return data;
+    for (const Json& entry : entries) {
+        const std::optional<std::string> pointId = json::heldText(entry, "id");
+        if (!pointId || !knownPoints.contains(QString::fromStdString(*pointId)))
+            continue;
+        data[*pointId] = Json::array(
+            {json::field(entry, "threshold_yellow"), json::field(entry, "threshold_red")});
+    }
+    return data;
+}
+
+bool isPlainEntry(const Json& entry)
+{
+    static const std::set<std::string> members{"id", "type", "threshold_yellow", "threshold_red"};
+    return entry.is_object() && std::all_of(entry.items().begin(), entry.items().end(),
+                                            [](const auto& m) { return members.count(m.key()); });
 }
 
 } // namespace
@@ -20,30 +46,51 @@ bool RoomIaqStore::isRoomsFile(const Json& file)
                                         [](const Json& room) { return room.is_array(); }));
 }
 
-void RoomIaqStore::reset()
+QString RoomIaqStore::nextId()
 {
-    _rooms.clear();
-    _counter = 1;
+    if (_counter == 0)
+        _counter = 1;
+    return QStringLiteral("iaq") + QString::number(_counter++);
 }
 
 void RoomIaqStore::load(const Json& file, const QStringList& knownPoints)
 {
-    reset();
+    std::vector<Room> before = std::move(_rooms);
+    const std::map<std::string, QString> renamed = std::exchange(_renamed, {});
+    _rooms.clear();
+    if (_counter == 0)
+        _counter = 1;
     if (!file.is_object())
         return;
-    for (const auto& [name, entries] : file.items()) {
-        Json data = Json::object();
-        if (entries.is_array()) {
-            for (const Json& entry : entries) {
-                const std::optional<std::string> pointId = json::heldText(entry, "id");
-                if (!pointId || !knownPoints.contains(QString::fromStdString(*pointId)))
-                    continue;
-                data[*pointId] = Json::array(
-                    {json::field(entry, "threshold_yellow"), json::field(entry, "threshold_red")});
-            }
+    const auto heldAs = [&](const auto& matches) {
+        return std::find_if(before.begin(), before.end(), matches);
+    };
+    // Each room of the file is the room held under its name, else the one renamed to it
+    // (unless the file still has that one under its own name), else a new one.
+    for (const auto& [name, value] : file.items()) {
+        auto held = heldAs([&](const Room& r) { return json::field(*r.record, "name") == name; });
+        const auto alias = renamed.find(name);
+        if (held == before.end() && alias != renamed.end())
+            held = heldAs([&](const Room& r) {
+                const std::optional<std::string> own = json::heldText(*r.record, "name");
+                return r.id == alias->second && (!own || !file.contains(*own));
+            });
+        Json data = shownData(value, knownPoints);
+        Json record{{"name", name}, {"data", data}};
+        if (held != before.end()) {
+            *held->record = std::move(record);
+            _rooms.push_back({held->id, held->record, value, std::move(data)});
+            before.erase(held);
+        } else {
+            _rooms.push_back(
+                {nextId(), std::make_shared<Json>(std::move(record)), value, std::move(data)});
         }
-        add(QString::fromStdString(name), data);
     }
+}
+
+void RoomIaqStore::expectRename(const QString& id, const QString& name)
+{
+    _renamed[name.toStdString()] = id;
 }
 
 QStringList RoomIaqStore::ids() const
@@ -69,20 +116,24 @@ bool RoomIaqStore::nameTaken(const QString& name, const QString& exceptId) const
     });
 }
 
-QString RoomIaqStore::idOf(const QString& name) const
+bool RoomIaqStore::keepsUnshown(const QString& id) const
 {
-    const std::string wanted = name.toStdString();
-    const auto it = std::find_if(_rooms.begin(), _rooms.end(), [&](const Room& r) {
-        return json::field(*r.record, "name") == wanted;
+    const auto it =
+        std::find_if(_rooms.begin(), _rooms.end(), [&](const Room& r) { return r.id == id; });
+    if (it == _rooms.end() || !it->source.is_array())
+        return false;
+    return std::any_of(it->source.begin(), it->source.end(), [&](const Json& entry) {
+        const std::optional<std::string> pointId = json::heldText(entry, "id");
+        return !isPlainEntry(entry) || !pointId || !it->loaded.contains(*pointId);
     });
-    return it == _rooms.end() ? QString() : it->id;
 }
 
 QString RoomIaqStore::add(const QString& name, const Json& data)
 {
-    const QString id = QStringLiteral("iaq") + QString::number(_counter++);
-    _rooms.push_back(
-        {id, std::make_shared<Json>(Json{{"name", name.toStdString()}, {"data", data}})});
+    const QString id = nextId();
+    _rooms.push_back({id,
+                      std::make_shared<Json>(Json{{"name", name.toStdString()}, {"data", data}}),
+                      Json(), Json::object()});
     return id;
 }
 
@@ -103,19 +154,84 @@ void RoomIaqStore::putBack(size_t index, Room room)
                   std::move(room));
 }
 
+Json RoomIaqStore::applyEdit(const Json& current, const Json& opened, const Json& edited)
+{
+    if (!opened.is_object() || !edited.is_object())
+        return edited.is_object() ? edited : Json::object();
+    const Json held = current.is_object() ? current : Json::object();
+    // Per threshold: the person's where it differs from what the editor opened with.
+    const auto merged = [&](const std::string& id, const Json& now) {
+        const Json& mine = edited[id];
+        if (!opened.contains(id))
+            return mine;
+        const Json& was = opened[id];
+        Json pair = Json::array();
+        for (size_t i = 0; i < 2; ++i)
+            pair.push_back(thresholdAt(mine, i) == thresholdAt(was, i) ? thresholdAt(now, i)
+                                                                       : thresholdAt(mine, i));
+        return pair;
+    };
+    Json result = Json::object();
+    for (const auto& [id, pair] : held.items()) {
+        if (edited.contains(id))
+            result[id] = merged(id, pair);
+        else if (!opened.contains(id))
+            result[id] = pair; // added elsewhere meanwhile
+        // else removed by the person
+    }
+    for (const auto& [id, pair] : edited.items()) {
+        if (result.contains(id))
+            continue;
+        // Kept untouched by the person but gone from the controller's room: it stays gone.
+        if (opened.contains(id) && pair == opened[id])
+            continue;
+        result[id] = pair;
+    }
+    return result;
+}
+
 Json RoomIaqStore::toFile(const std::function<Json(const QString& pointId)>& usageOf) const
 {
+    const auto entryOf = [&](const std::string& pointId, const Json& pair, Json entry) {
+        if (!entry.is_object())
+            entry = Json::object();
+        entry["id"] = pointId;
+        entry["type"] = usageOf(QString::fromStdString(pointId));
+        entry["threshold_yellow"] = thresholdAt(pair, 0);
+        entry["threshold_red"] = thresholdAt(pair, 1);
+        return entry;
+    };
     Json file = Json::object();
     for (const Room& room : _rooms) {
         const std::optional<std::string> name = json::heldText(*room.record, "name");
         if (!name)
             continue;
+        const Json& data = json::object(*room.record, "data");
+        if (!room.source.is_null() && data == room.loaded) {
+            file[*name] = room.source;
+            continue;
+        }
         Json entries = Json::array();
-        for (const auto& [pointId, pair] : json::object(*room.record, "data").items())
-            entries.push_back(Json{{"id", pointId},
-                                   {"type", usageOf(QString::fromStdString(pointId))},
-                                   {"threshold_yellow", thresholdAt(pair, 0)},
-                                   {"threshold_red", thresholdAt(pair, 1)}});
+        std::set<std::string> written;
+        // In the order read: entries of points not shown stay as they are, in their place.
+        if (room.source.is_array())
+            for (const Json& entry : room.source) {
+                const std::optional<std::string> pointId = json::heldText(entry, "id");
+                if (pointId && data.contains(*pointId)) {
+                    if (!written.insert(*pointId).second)
+                        continue;
+                    const Json& pair = data[*pointId];
+                    const auto was = room.loaded.find(*pointId);
+                    entries.push_back(was != room.loaded.end() && *was == pair
+                                          ? entry
+                                          : entryOf(*pointId, pair, entry));
+                } else if (!pointId || !room.loaded.contains(*pointId)) {
+                    entries.push_back(entry);
+                }
+            }
+        for (const auto& [pointId, pair] : data.items())
+            if (!written.count(pointId))
+                entries.push_back(entryOf(pointId, pair, Json::object()));
         file[*name] = std::move(entries);
     }
     return file;

@@ -1,9 +1,9 @@
 // Air-quality rooms: loaded from the controller file after login, changed in memory, and the
 // whole file written again after every change. A change reads the file first, so it is built on
-// the rooms the controller holds, other clients' included. A change whose save fails is undone,
-// and no change is made before a load succeeded, so the controller's rooms are never replaced by
-// a partial list. A request that got no answer leaves the rooms unknown until they are read
-// again at the next login.
+// the rooms the controller holds, other clients' included, and writes back as read what it did
+// not change. A change whose save fails is undone, and no change is made before a load
+// succeeded, so the controller's rooms are never replaced by a partial list. A request that got
+// no answer leaves the rooms unknown until they are read again at the next login.
 #include "KestilLib/room_operations.h"
 
 #include "KestilLib/api_impl.h"
@@ -42,11 +42,6 @@ private:
     std::function<void()> _undo;
 };
 
-QString nameOf(const std::shared_ptr<Json>& record)
-{
-    return record ? json::text(*record, "name") : QString();
-}
-
 } // namespace
 
 QCoro::Task<std::optional<Json>> RoomOperations::readFile()
@@ -59,7 +54,20 @@ QCoro::Task<std::optional<Json>> RoomOperations::readFile()
             setReading(-1);
     });
     Json frame = Json::array({"read_json", Json{{"name", iaqFileName().toStdString()}}});
-    const std::optional<Json> payload = co_await _api.requestPayload(std::move(frame));
+    std::optional<Json> payload;
+    try {
+        payload = co_await _api.requestPayload(std::move(frame));
+    } catch (const ReplyTimeoutError& e) {
+        if (alive) {
+            ++_unansweredReads;
+            // Its own timeout closed the link; a link lost under it is another's doing.
+            _closedByRead = dynamic_cast<const LinkLostError*>(&e) == nullptr;
+        }
+        throw;
+    }
+    if (!alive)
+        co_return std::nullopt;
+    _unansweredReads = 0;
     if (!payload)
         co_return std::nullopt;
     // A file never saved (null) is no rooms yet, and rooms may be created.
@@ -84,24 +92,20 @@ QCoro::Task<QStringList> RoomOperations::loadRoomIaqData()
     try {
         file = co_await readFile();
     } catch (const ReplyTimeoutError&) {
-        if (alive) {
-            ++_unansweredReads;
-            // Rooms read before are kept as they were; none read yet are now said to be unread.
-            if (_read == RoomsRead::NotAsked)
-                setRead(RoomsRead::NotRead, false);
-        }
+        // Rooms read before are kept as they were; none read yet are now said to be unread.
+        if (alive && _read == RoomsRead::NotAsked)
+            setRead(RoomsRead::NotRead, false);
         throw;
     }
     if (!alive)
         co_return QStringList();
-    _unansweredReads = 0;
     if (!file) {
         // Not read (refused, mismatched, not the rooms): unlike a file not saved yet, the
-        // controller may hold rooms, so changes wait for a successful load ("load_fail").
-        _iaqRooms.reset();
+        // controller may hold rooms, so changes wait for a successful load ("load_fail"). The
+        // rooms on show stay, said to be unread: nothing says the controller dropped them.
         _iaqLoaded = false;
         setRead(RoomsRead::NotRead, true);
-        co_return QStringList();
+        co_return _iaqRooms.ids();
     }
     takeFile(*file);
     co_return _iaqRooms.ids();
@@ -125,13 +129,10 @@ QCoro::Task<QString> RoomOperations::readBeforeChange()
         file = co_await readFile();
     } catch (const ReplyTimeoutError&) {
         // Nothing is written over rooms the app could not read; the rooms held stay.
-        if (alive)
-            ++_unansweredReads;
         co_return kLoadFail;
     }
     if (!alive)
         co_return kSaveFail;
-    _unansweredReads = 0;
     if (!file)
         co_return kLoadFail;
     // Another client changed the rooms: the pages show them as the controller holds them.
@@ -171,8 +172,11 @@ QCoro::Task<bool> RoomOperations::saveRoomIaqData()
             _iaqLoaded = false;
         throw;
     }
-    if (saved && alive)
+    if (saved && alive) {
+        // What the controller holds now: the next change writes back as read what it sent.
+        _iaqRooms.load(file, _api.pointIdList());
         _file = std::move(file);
+    }
     co_return saved;
 }
 
@@ -180,7 +184,8 @@ QCoro::Task<void> RoomOperations::readAgainIfDue()
 {
     // The person's next read still goes out: the rooms list reads them as it opens on rooms not
     // read, and whenever a room editor closes.
-    if (!_asked || _unansweredReads >= 2)
+    const bool closedByRead = std::exchange(_closedByRead, false);
+    if (!_asked || (closedByRead && _unansweredReads >= 2))
         co_return;
     co_await loadRoomIaqData();
 }
@@ -206,10 +211,12 @@ QCoro::Task<RoomChange> RoomOperations::addRoomIaq(QString name, Json data)
     if (!saved || !alive)
         co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
+    setRead(RoomsRead::Read, true);
     co_return RoomChange{id, {}};
 }
 
-QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, Json data)
+QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, Json data,
+                                                      Json opened)
 {
     if (!_iaqLoaded)
         co_return RoomChange{{}, kLoadFail};
@@ -217,13 +224,10 @@ QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, 
         co_return RoomChange{{}, kNoRoom};
     if (_iaqRooms.nameTaken(name, id))
         co_return RoomChange{{}, kSameName};
-    // The room is the one of this name: a read may number the rooms anew.
-    const QString held = nameOf(_iaqRooms.find(id));
     QPointer<ApiImpl> alive(&_api);
     const QString unread = co_await readBeforeChange();
     if (!alive || !unread.isEmpty())
         co_return RoomChange{{}, alive ? unread : kSaveFail};
-    id = _iaqRooms.idOf(held);
     const std::shared_ptr<Json> record = _iaqRooms.find(id);
     // Gone from the controller (deleted or renamed by another client) while the page was open.
     if (!record)
@@ -233,15 +237,25 @@ QCoro::Task<RoomChange> RoomOperations::modifyRoomIaq(QString id, QString name, 
     // The record is changed in place: pages holding it see the change.
     Json previous = *record;
     (*record)["name"] = name.toStdString();
-    (*record)["data"] = std::move(data);
+    (*record)["data"] = RoomIaqStore::applyEdit(json::object(previous, "data"), opened, data);
     UndoGuard undo([record, previous] {
         (*record)["name"] = json::field(previous, "name");
         (*record)["data"] = json::object(previous, "data");
     });
-    const bool saved = co_await saveRoomIaqData();
+    bool saved = false;
+    try {
+        saved = co_await saveRoomIaqData();
+    } catch (const ReplyTimeoutError&) {
+        // The controller may hold the room under its new name: the next read finds it so.
+        if (alive && json::field(previous, "name") != name.toStdString())
+            _iaqRooms.expectRename(id, name);
+        throw;
+    }
     if (!saved || !alive)
         co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
+    // Every page showing the room (its page, its tile, the list) shows it as saved.
+    setRead(RoomsRead::Read, true);
     co_return RoomChange{};
 }
 
@@ -251,15 +265,14 @@ QCoro::Task<RoomChange> RoomOperations::deleteRoomIaq(QString id)
         co_return RoomChange{{}, kLoadFail};
     if (!_iaqRooms.find(id))
         co_return RoomChange{{}, kNoRoom};
-    const QString held = nameOf(_iaqRooms.find(id));
     QPointer<ApiImpl> alive(&_api);
     const QString unread = co_await readBeforeChange();
     if (!alive || !unread.isEmpty())
         co_return RoomChange{{}, alive ? unread : kSaveFail};
-    // Already gone from the controller: nothing is left to delete.
-    auto taken = _iaqRooms.take(_iaqRooms.idOf(held));
+    // Already gone from the controller (deleted, or renamed, by another client).
+    auto taken = _iaqRooms.take(id);
     if (!taken)
-        co_return RoomChange{};
+        co_return RoomChange{{}, kNoRoom};
     UndoGuard undo([this, alive, taken] {
         if (alive)
             _iaqRooms.putBack(taken->first, taken->second);
@@ -268,6 +281,7 @@ QCoro::Task<RoomChange> RoomOperations::deleteRoomIaq(QString id)
     if (!saved || !alive)
         co_return RoomChange{{}, kSaveFail};
     undo.dismiss();
+    setRead(RoomsRead::Read, true);
     co_return RoomChange{};
 }
 

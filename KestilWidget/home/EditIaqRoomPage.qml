@@ -47,6 +47,28 @@ EditIaqRoomPageModel {
                 length: 30
                 onAccepted: page.save()
             }
+            Text {
+                objectName: "roomGone"
+                visible: page.gone
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                text: Ksys.word("iaq_room_gone", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.alert
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "keptNote"
+                visible: page.keepsUnshown && !page.gone
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.cardWidth
+                text: Ksys.word("kept_unshown", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
             ListTitle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: page.cardWidth

@@ -5,25 +5,28 @@ import Kestil.Controls
 import Kestil.Home
 
 // The dashboard's air-quality section: a swipeable page per room that has points (only when the
-// controller offers "iaq_mon"); rooms that could not be read are said so in a card, not left
-// out. With no such room the section takes no room at all.
+// controller offers "iaq_mon"); rooms that could not be read are said so in a card, above the
+// rooms last read, which stay. With neither the section takes no room at all.
 Item {
     id: section
     // The rooms shown; the dashboard may call rooms.reload() when it rebuilds.
     readonly property alias rooms: rooms
-    readonly property bool unread: rooms.unread && rooms.roomIds.length === 0
+    readonly property bool unread: rooms.unread
+    readonly property bool tiles: rooms.roomIds.length > 0
 
-    visible: rooms.roomIds.length > 0 || unread
+    visible: tiles || unread
     implicitWidth: swipe.implicitWidth
-    implicitHeight: !visible ? 0 : unread ? unreadCard.implicitHeight : swipe.implicitHeight
+    implicitHeight: !visible ? 0 : (unread ? unreadCard.implicitHeight : 0)
+                                   + (tiles ? swipe.implicitHeight : 0)
 
     IaqTileRooms {
         id: rooms
     }
     SwipableSection {
         id: swipe
+        y: section.unread ? unreadCard.implicitHeight : 0
         width: section.width
-        visible: !section.unread
+        visible: section.tiles
         Repeater {
             model: rooms.roomIds
             delegate: IaqTile {

@@ -6,8 +6,8 @@ import Kestil.Controls
 import Kestil.Home
 
 // The administrator's list of air-quality rooms: a row per room opens its editor, "+" a new one;
-// a spinner while the rooms are read, rooms that could not be read are said so, and while the
-// app is not logged in the rooms held stay under the word that says so.
+// a spinner while the rooms are read; rooms that could not be read are said so, over the rooms
+// last read, which stay, as they do under the word that the app is not logged in.
 IaqSettingsPageModel {
     id: page
 
@@ -45,12 +45,25 @@ IaqSettingsPageModel {
             font: KestilStyle.message
             color: KestilColors.alert
         }
+        // Over the rooms last read, which may no longer be the controller's.
+        Text {
+            objectName: "roomsUnreadNote"
+            width: parent.width
+            visible: page.unread && page.roomIds.length > 0
+            topPadding: 5
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: Ksys.word("iaq_unread", Ksys.wordRevision)
+            textFormat: Text.PlainText
+            font: KestilStyle.message
+            color: KestilColors.alert
+        }
     }
-    // Rooms not read are no empty list: only why there is none.
+    // No rooms read and none held: no empty list, only why there is none.
     Text {
         objectName: "roomsUnread"
         anchors.centerIn: parent
-        visible: page.unread
+        visible: page.unread && page.roomIds.length === 0
         width: Math.min(implicitWidth, parent.width - 20)
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
@@ -61,7 +74,7 @@ IaqSettingsPageModel {
     }
     Flickable {
         objectName: "roomList"
-        visible: !page.unread
+        visible: !page.unread || page.roomIds.length > 0
         anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right

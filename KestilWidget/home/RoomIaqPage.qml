@@ -18,7 +18,7 @@ RoomIaqPageModel {
         trailing: Component {
             StdIconButton {
                 objectName: "editButton"
-                visible: page.admin
+                visible: page.admin && !page.gone
                 asset: "assets/icons/edit_1.svg"
                 iconColor: KestilColors.fontBlack
                 iconSize: 24
@@ -41,6 +41,18 @@ RoomIaqPageModel {
             spacing: 10
             topPadding: 5
             bottomPadding: 15
+            Text {
+                objectName: "roomGone"
+                visible: page.gone
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 0.9 * page.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: Ksys.word("iaq_room_gone", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.alert
+            }
             Repeater {
                 model: page.rows
                 delegate: IaqValueInfo {

@@ -19,6 +19,12 @@ const QStringList kCandidateUsages{QStringLiteral("temp"), QStringLiteral("humi"
                                    QStringLiteral("co2"),  QStringLiteral("co"),
                                    QStringLiteral("pm25"), QStringLiteral("tvoc")};
 
+// A stored threshold as held, whatever it is (null when missing).
+Json heldThreshold(const Json& pair, size_t index)
+{
+    return pair.is_array() && pair.size() > index ? pair[index] : Json();
+}
+
 } // namespace
 
 EditIaqRoomPageModel::EditIaqRoomPageModel(QQuickItem* parent) : KestilScreen(parent) {}
@@ -66,21 +72,39 @@ void EditIaqRoomPageModel::setup()
     _initialName = text(record, "name");
     Json data = Json::object();
     const Json stored = json::object(record, "data");
-    if (stored.is_object())
-        for (const auto& [id, pair] : stored.items()) {
-            double yellow = iaq::thresholdAt(pair, 0);
-            double red = iaq::thresholdAt(pair, 1);
-            if (iaq::isTemperature(pointRecord(QString::fromStdString(id)))) {
-                yellow = ksys().tempConvert(yellow);
-                red = ksys().tempConvert(red);
-            }
-            data[id] = Json::array({yellow, red});
+    for (const auto& [id, pair] : stored.items()) {
+        double yellow = iaq::thresholdAt(pair, 0);
+        double red = iaq::thresholdAt(pair, 1);
+        if (iaq::isTemperature(pointRecord(QString::fromStdString(id)))) {
+            yellow = ksys().tempConvert(yellow);
+            red = ksys().tempConvert(red);
         }
+        data[id] = Json::array({yellow, red});
+        _opened[id] = Json::array({heldThreshold(pair, 0), heldThreshold(pair, 1)});
+    }
+    _openedShown = data;
     _name = providers().add(keys::roomname, new TextProvider(_initialName));
     _data = providers().add(keys::roomdata, new JsonProvider(data));
     connect(_data, &StateProvider::valueChanged, this, &EditIaqRoomPageModel::entriesChanged);
+    // The room held by its id across reads: renamed here it stays, gone from the file it goes.
+    if (controller && !newRoom())
+        connect(controller, &KestilController::roomsChanged, this,
+                &EditIaqRoomPageModel::roomChanged);
     Q_EMIT setupChanged();
     Q_EMIT entriesChanged();
+    Q_EMIT roomChanged();
+}
+
+bool EditIaqRoomPageModel::keepsUnshown() const
+{
+    KestilController* controller = currentController();
+    return controller && !newRoom() && controller->roomKeepsUnshown(_roomID);
+}
+
+bool EditIaqRoomPageModel::gone() const
+{
+    KestilController* controller = currentController();
+    return _setUp && !newRoom() && (!controller || !controller->roomIaqData(_roomID));
 }
 
 QVariantList EditIaqRoomPageModel::entries() const
@@ -166,10 +190,19 @@ QCoro::Task<void> EditIaqRoomPageModel::deleteEntryTask(QString pointId)
 Json EditIaqRoomPageModel::dataToSend() const
 {
     Json data = _data ? _data->get() : Json::object();
-    for (auto& [id, pair] : data.items())
-        if (iaq::isTemperature(pointRecord(QString::fromStdString(id))))
-            pair = Json::array({ksys().tempRevConvert(iaq::thresholdAt(pair, 0)),
-                                ksys().tempRevConvert(iaq::thresholdAt(pair, 1))});
+    for (auto& [id, pair] : data.items()) {
+        const bool temperature = iaq::isTemperature(pointRecord(QString::fromStdString(id)));
+        const bool opened = _openedShown.contains(id);
+        Json sent = Json::array();
+        for (size_t i = 0; i < 2; ++i) {
+            const double shown = iaq::thresholdAt(pair, i);
+            if (opened && iaq::thresholdAt(_openedShown[id], i) == shown)
+                sent.push_back(_opened[id][i]);
+            else
+                sent.push_back(temperature ? ksys().tempRevConvert(shown) : shown);
+        }
+        pair = std::move(sent);
+    }
     return data;
 }
 
@@ -202,7 +235,7 @@ QCoro::Task<void> EditIaqRoomPageModel::saveTask()
         QCoro::Task<RoomChange> request =
             !controller ? ready(RoomChange{{}, QStringLiteral("load_fail")})
             : newRoom() ? controller->addRoomIaq(name, data)
-                        : controller->modifyRoomIaq(_roomID, name, data);
+                        : controller->modifyRoomIaq(_roomID, name, data, _opened);
         co_await run(std::move(request),
                      [this](std::optional<RoomChange> change) {
                          return finishChange(std::move(change), QStringLiteral("set_fail"));
@@ -258,6 +291,15 @@ QCoro::Task<void> EditIaqRoomPageModel::finishChange(std::optional<RoomChange> c
             providers().clear();
             closeOwnPageTelling(lostAnswerWordKey());
         }
+        co_return;
+    }
+    if (change->error == QLatin1String("no_room")) {
+        // Gone from the controller while the page was open: nothing was written, and nothing
+        // of it is left to edit.
+        providers().clear();
+        if (auto* tick = qobject_cast<IntProvider*>(_tick.data()))
+            bumpReloadTick(*tick);
+        closeOwnPageTelling(QStringLiteral("iaq_room_gone"));
         co_return;
     }
     // Only a clash of names is the user's to mend; any other refusal is a failure. Rooms not

@@ -30,6 +30,12 @@ class EditIaqRoomPageModel : public kestil::KestilScreen
     // One map per point of "roomdata", in its order: id, name, kind, unitKey, range (bool),
     // yellow and red (threshold texts).
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    // The room's file holds entries the page does not show (points not held, members it does
+    // not read); a save keeps them as they are.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY roomChanged)
+    // The room opened is no longer on the controller (deleted or renamed elsewhere): nothing of
+    // it can be saved.
+    Q_PROPERTY(bool gone READ gone NOTIFY roomChanged)
 
 public:
     explicit EditIaqRoomPageModel(QQuickItem* parent = nullptr);
@@ -43,6 +49,8 @@ public:
     bool newRoom() const { return _roomID.isEmpty(); }
     QString initialName() const { return _initialName; }
     QVariantList entries() const;
+    bool keepsUnshown() const;
+    bool gone() const;
 
     // Registers "roomname" and "roomdata" from the room; called once the arguments are set.
     void setup();
@@ -66,13 +74,15 @@ public:
 Q_SIGNALS:
     void setupChanged();
     void entriesChanged();
+    void roomChanged();
 
 protected:
     void componentComplete() override;
 
 private:
     Json pointRecord(const QString& id) const;
-    // "roomdata" with the temperatures in °C, as the controller keeps them.
+    // "roomdata" with the temperatures in °C, as the controller keeps them; a threshold left as
+    // shown goes as held, without a trip through the display unit.
     Json dataToSend() const;
     QCoro::Task<void> finishChange(std::optional<RoomChange> change, QString refusalWord);
     // Removes the keys, sets the tick and pops.
@@ -83,6 +93,9 @@ private:
     bool _hideDelete = false;
     bool _setUp = false;
     QString _initialName;
+    // The room's thresholds as held when the page opened, and as "roomdata" first showed them.
+    Json _opened = Json::object();
+    Json _openedShown = Json::object();
     QPointer<TextProvider> _name;
     QPointer<JsonProvider> _data;
 };

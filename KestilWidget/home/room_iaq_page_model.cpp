@@ -8,6 +8,12 @@ namespace kestil {
 
 RoomIaqPageModel::RoomIaqPageModel(QQuickItem* parent) : KestilScreen(parent)
 {
+    // The name the room last had here, which the page keeps once the room is gone.
+    connect(this, &RoomIaqPageModel::roomChanged, this, [this] {
+        KestilController* controller = currentController();
+        if (const auto room = controller ? controller->roomIaqData(_roomID) : nullptr)
+            _lastName = json::text(*room, "name");
+    });
     // The rooms read again after a request without an answer: the rows show what they hold.
     if (KestilController* controller = currentController())
         connect(controller, &KestilController::roomsChanged, this, &RoomIaqPageModel::roomChanged);
@@ -33,8 +39,13 @@ QString RoomIaqPageModel::roomName() const
 {
     KestilController* controller = currentController();
     const auto room = controller ? controller->roomIaqData(_roomID) : nullptr;
-    const Json name = room && room->is_object() ? json::field(*room, "name") : Json();
-    return name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
+    return room ? json::text(*room, "name") : _lastName;
+}
+
+bool RoomIaqPageModel::gone() const
+{
+    KestilController* controller = currentController();
+    return !_roomID.isEmpty() && (!controller || !controller->roomIaqData(_roomID));
 }
 
 bool RoomIaqPageModel::admin() const
@@ -71,6 +82,8 @@ void RoomIaqPageModel::back()
 
 void RoomIaqPageModel::_pushToEditRoom()
 {
+    if (gone())
+        return;
     waitOnEditor();
 }
 

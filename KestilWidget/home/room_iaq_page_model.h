@@ -18,7 +18,11 @@ class RoomIaqPageModel : public kestil::KestilScreen
     Q_PROPERTY(
         kestil::StateProvider* refreshTick READ refreshTick WRITE setRefreshTick NOTIFY roomChanged)
     Q_PROPERTY(QString roomID READ roomID WRITE setRoomID NOTIFY roomChanged)
+    // The room's name as held now; once it is gone, the last name it had here.
     Q_PROPERTY(QString roomName READ roomName NOTIFY roomChanged)
+    // The room is no longer on the controller (deleted, or renamed, elsewhere): no rows, no
+    // editor, the word that says so.
+    Q_PROPERTY(bool gone READ gone NOTIFY roomChanged)
     Q_PROPERTY(bool admin READ admin CONSTANT)
     // One map per point of the room, in its order: pointId, thresholds [yellow, red].
     Q_PROPERTY(QVariantList rows READ rows NOTIFY roomChanged)
@@ -30,6 +34,7 @@ public:
     QString roomID() const { return _roomID; }
     void setRoomID(const QString& id);
     QString roomName() const;
+    bool gone() const;
     bool admin() const;
     QVariantList rows() const;
 
@@ -46,6 +51,7 @@ private:
 
     QPointer<StateProvider> _tick;
     QString _roomID;
+    QString _lastName;
 };
 
 } // namespace kestil

@@ -4,6 +4,7 @@
 // file the fake holds afterwards.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_clock.h"
+#include "KestilLib/kestil_controller.h"
 #include "KestilLib/room_operations.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
@@ -16,6 +17,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -211,17 +213,19 @@ TEST_F(IaqScreens, RoomListEditorsAndThresholds)
     ASSERT_TRUE(waitUntil([&] { return test::findItem(editor, "entry_p013"); }));
     screen.shot(QStringLiteral("iaq-5-room-edited.png"));
 
-    // Saved: °C in the file (72.1 °F back as 22.28; the added point's empty 0 °F and 80.6 °F
-    // as -17.78 and 27.0), the room's order kept.
+    // Saved: °C in the file (84 °F as 28.89; the added point's empty 0 °F and 80.6 °F as -17.78
+    // and 27.0), what was not touched as stored (72.1 °F is the stored 22.3, not 22.28), the
+    // room's order kept.
     ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
     ASSERT_TRUE(onList());
     EXPECT_EQ(file["Living"], Json::parse(R"([
-        {"id": "p006", "type": "co2", "threshold_yellow": 1000.0, "threshold_red": 1500.0},
-        {"id": "p005", "type": "temp", "threshold_yellow": 22.28, "threshold_red": 28.89},
-        {"id": "p036", "type": "humi", "threshold_yellow": 40.0, "threshold_red": 60.0},
-        {"id": "p037", "type": "pm25", "threshold_yellow": 35.0, "threshold_red": 75.0},
-        {"id": "p001", "type": "ac", "threshold_yellow": 20.0, "threshold_red": 26.0},
-        {"id": "p013", "type": "ac", "threshold_yellow": -17.78, "threshold_red": 27.0}])"));
+        {"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
+        {"id": "p005", "type": "temp", "threshold_yellow": 22.3, "threshold_red": 28.89},
+        {"id": "p036", "type": "humi", "threshold_yellow": 40, "threshold_red": 60},
+        {"id": "p037", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75},
+        {"id": "p001", "type": null, "threshold_yellow": 20, "threshold_red": 26},
+        {"id": "p013", "type": "ac", "threshold_yellow": -17.78, "threshold_red": 27.0}])"))
+        << file["Living"].dump();
 
     // A new room: no name, then a name taken, then its own name.
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(list, "room_1")); }));
@@ -259,7 +263,7 @@ TEST_F(IaqScreens, RoomListEditorsAndThresholds)
     EXPECT_EQ(test::textOf(test::findItem(editor, "nameInput")), "Den");
     fixture.fake.clearReplyRules();
 
-    // Deleted after the confirmation; the rooms renumber on the reload.
+    // Deleted after the confirmation; the list shows the rooms left on the reload.
     QQuickItem* del = test::findItem(editor, "deleteButton");
     ASSERT_TRUE(del && del->isVisible());
     ASSERT_TRUE(tap(window, del));
@@ -341,4 +345,98 @@ TEST_F(IaqScreens, TabWalksTheRoomCarouselAndLeavesItOnARoom)
     ASSERT_TRUE(onPage("MainPage"));
     EXPECT_TRUE(restsOn(1)) << carousel->property("contentX").toReal();
     screen.shot(QStringLiteral("iaq-tab-3-back.png"));
+}
+
+// A room renamed from its own page: the page's title and the Home tile show the new name at once,
+// and the file holds the room under it, its points as they were. Then another client deletes
+// rooms while Bed's page and editor are open: the room before it, and they stay on Bed; Bed
+// itself, and they say it is gone, the editor's save writing nothing.
+TEST_F(IaqScreens, ARoomPageAndEditorHoldTheirRoom)
+{
+    using test::pressKey;
+    using test::tap;
+    ASSERT_TRUE(test::runTask(ksys().setTempUnit(QStringLiteral("C"))).value_or(false));
+    Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+    ASSERT_TRUE(onPage("MainPage"));
+    QQuickItem* tile = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(tile = test::findItem(screen.currentPage(), "iaqTile_iaq1")); }));
+    const Json living = iaqFile()["Living"];
+    ASSERT_TRUE(tap(window, test::findItem(tile, "tileHeader")));
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    QQuickItem* room = screen.currentPage();
+    // The title bar's text.
+    const auto titled = [&](const char* name) {
+        return waitUntil([&] {
+            return room->property("roomName") == name &&
+                   shown(test::textItem(room, QString::fromUtf8(name)));
+        });
+    };
+    ASSERT_TRUE(titled("Living"));
+    ASSERT_TRUE(tap(window, test::findItem(room, "editButton")));
+    ASSERT_TRUE(onPage("EditIaqRoomPage"));
+    QQuickItem* editor = screen.currentPage();
+    QQuickItem* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(name = test::findItem(editor, "nameInput")); }));
+    ASSERT_TRUE(tap(window, name->property("input").value<QQuickItem*>()));
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(window, QStringLiteral("Lounge"));
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    EXPECT_TRUE(titled("Lounge"));
+    EXPECT_TRUE(iaqFile().contains("Lounge"));
+    EXPECT_FALSE(iaqFile().contains("Living"));
+    EXPECT_EQ(iaqFile()["Lounge"], living);
+    screen.shot(QStringLiteral("iaq-rename-1-room-page.png"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    tile = test::findItem(screen.currentPage(), "iaqTile_iaq1");
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(waitUntil([&] { return tile->property("roomName") == "Lounge"; }));
+    screen.shot(QStringLiteral("iaq-rename-2-home.png"));
+
+    // Bed's page from its tile, its editor over it.
+    QQuickItem* bedTile = test::findItem(screen.currentPage(), "iaqTile_iaq2");
+    ASSERT_TRUE(bedTile);
+    QMetaObject::invokeMethod(bedTile, "_pushToIaqPage");
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    room = screen.currentPage();
+    ASSERT_TRUE(titled("Bed"));
+    ASSERT_TRUE(tap(window, test::findItem(room, "editButton")));
+    ASSERT_TRUE(onPage("EditIaqRoomPage"));
+    editor = screen.currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "nameInput")); }));
+    // The rooms file changed by another client while the link is down; read at the new login.
+    const auto elsewhere = [&](const char* deleted) {
+        QSignalSpy read(controller, &KestilController::roomsChanged);
+        iaqFile().erase(deleted);
+        fixture.fake.closeAllConnections();
+        return waitUntil([&] { return read.size() > 0; }, std::chrono::seconds(20));
+    };
+    ASSERT_TRUE(elsewhere("Lounge"));
+    // The page, under the editor, still names Bed.
+    EXPECT_EQ(room->property("roomName"), "Bed");
+    EXPECT_FALSE(room->property("gone").toBool());
+    EXPECT_FALSE(shown(test::findItem(editor, "roomGone")));
+    EXPECT_EQ(test::textOf(test::findItem(editor, "nameInput")), "Bed");
+    ASSERT_TRUE(elsewhere("Bed"));
+    EXPECT_TRUE(waitUntil([&] { return shown(test::findItem(editor, "roomGone")); }));
+    screen.shot(QStringLiteral("iaq-gone-1-editor.png"));
+    const Json before = iaqFile();
+    ASSERT_TRUE(tap(window, test::findItem(editor, "saveButton")));
+    QQuickItem* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(message = test::findItem(root, "dialogText")); }));
+    EXPECT_EQ(test::textOf(message), ksys().getWord(QStringLiteral("iaq_room_gone")));
+    EXPECT_EQ(iaqFile(), before);
+    ASSERT_TRUE(test::tapDialogButton(window, root, "dialogButton_ok"));
+    ASSERT_TRUE(onPage("RoomIaqPage"));
+    EXPECT_TRUE(waitUntil([&] { return shown(test::findItem(room, "roomGone")); }));
+    EXPECT_TRUE(titled("Bed"));
+    EXPECT_FALSE(shown(test::findItem(room, "editButton")));
+    EXPECT_FALSE(test::findItem(room, "row_p038"));
+    screen.shot(QStringLiteral("iaq-gone-2-room-page.png"));
+    pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(onPage("MainPage"));
+    EXPECT_FALSE(test::findItem(screen.currentPage(), "iaqTile_iaq2"));
+    controller->logout();
 }

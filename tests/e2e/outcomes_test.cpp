@@ -577,8 +577,10 @@ struct RoomSaveCase
     // The name the tile shows after the new login.
     const char* shows;
     // What the other room's tile shows then: another member renamed it on the controller while
-    // the link was down, when it is not "Bed" (and only a new read shows it).
+    // the link was down, when it is not "Bed" (and only a new read shows it), and the id of that
+    // tile: a room held by another name is a room of its own.
     const char* otherShows = "Bed";
+    const char* otherId = "iaq2";
 };
 
 class LostRoomSave : public LostRoomAnswers, public ::testing::WithParamInterface<RoomSaveCase>
@@ -672,12 +674,12 @@ TEST_P(LostRoomSave, TheTileShowsWhatTheControllerHoldsAfterTheNewLogin)
     QQuickItem* first = roomTile("iaq1");
     ASSERT_TRUE(first);
     ASSERT_TRUE(test::drag(window, first, QPointF(-first->width() * 0.6, 0)));
-    EXPECT_TRUE(waitUntil([&] { return tileDraws("iaq2", c.otherShows); })) << named("iaq2");
+    EXPECT_TRUE(waitUntil([&] { return tileDraws(c.otherId, c.otherShows); })) << named(c.otherId);
     screen.shot(QStringLiteral("outcomes-room-save-%1-other.png").arg(QLatin1String(c.name)));
     controller->logout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LostRoomSave,
                          ::testing::Values(RoomSaveCase{"saved", true, "Lounge"},
-                                           RoomSaveCase{"kept", false, "Living", "Guest"}),
+                                           RoomSaveCase{"kept", false, "Living", "Guest", "iaq3"}),
                          roomCaseName);

@@ -7,6 +7,7 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/kestil_json.h"
+#include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/navigator.h"
 #include "kestil_qml_plugins.h"
 #include "tests/e2e/app_screen.h"
@@ -589,7 +590,9 @@ public:
 } // namespace
 
 // Rooms that could not be read are said so on the Home tab and on the rooms list, where both
-// showed nothing; the list opened reads them again, and shows them once answered.
+// showed nothing. Every login reads them again, also after two reads without an answer (the
+// link went under them, not by their timeout); the list opened reads them again, and shows them
+// once answered.
 TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
 {
     ASSERT_TRUE(test::activate(window));
@@ -600,15 +603,21 @@ TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
         return waitUntil([&] { return asked() == reads; }, 10s);
     };
     // As the login page reads them once signed in; the link is lost under that read and under
-    // the one made at the next login.
+    // the one made at the next login, and the login after reads them once more.
     auto signInRead = test::outcome(controller->loadRoomIaqData());
     ASSERT_TRUE(sent(1));
     ASSERT_TRUE(lostAndBack());
     EXPECT_EQ(runTask(std::move(signInRead), 5s), std::optional<std::string>("lost"));
     ASSERT_TRUE(sent(2));
     ASSERT_TRUE(lostAndBack());
+    ASSERT_TRUE(sent(3));
+    // The controller refuses them from now on: the link lost under that third read, the next
+    // login's read is refused.
+    fixture.fake.clearReplyRules();
+    fixture.fake.setNg("read_json");
+    ASSERT_TRUE(lostAndBack());
+    ASSERT_TRUE(sent(4));
     ASSERT_TRUE(allSent());
-    ASSERT_EQ(asked(), 2u);
 
     QQuickItem* main = freshMain();
     ASSERT_TRUE(main);
@@ -616,10 +625,9 @@ TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
     EXPECT_FALSE(findItem(main, "iaqTile_iaq1"));
     screen.shot(QStringLiteral("words-rooms-unread-1-home.png"));
 
-    // Opened, the list reads them again; that read gets no answer either.
+    // Opened, the list reads them again; that read is refused too.
     ASSERT_TRUE(openMenu("entry_iaq_room_set", "IaqSettingsPage"));
-    ASSERT_TRUE(sent(3));
-    ASSERT_TRUE(lostAndBack());
+    ASSERT_TRUE(sent(5));
     EXPECT_EQ(drawn("roomsUnread").toStdString(), w("iaq_unread").toStdString());
     EXPECT_FALSE(findItem(page, "room_0"));
     screen.shot(QStringLiteral("words-rooms-unread-2-list.png"));
@@ -627,7 +635,7 @@ TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
     // Answered: the list opened again shows the rooms, and so does the Home tab.
     fixture.fake.clearReplyRules();
     ASSERT_TRUE(openMenu("entry_iaq_room_set", "IaqSettingsPage"));
-    ASSERT_TRUE(sent(4));
+    ASSERT_TRUE(sent(6));
     QQuickItem* bed = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(bed = findItem(page, "room_1")); }, 5s));
     EXPECT_EQ(bed->property("text").toString().toStdString(), "Bed");
@@ -637,6 +645,24 @@ TEST_F(RoomsUnanswered, TheHomeTabAndTheRoomListSaySoAndTheListReadsThemAgain)
     EXPECT_TRUE(waitUntil([&] { return shown(findItem(main, "iaqTile_iaq1")); }));
     EXPECT_FALSE(shown(findItem(main, "roomsUnread")));
     screen.shot(QStringLiteral("words-rooms-unread-3-read.png"));
+
+    // Refused once the rooms are on show: they stay, on the list and on Home, under the word.
+    fixture.fake.setNg("read_json");
+    ASSERT_TRUE(openMenu("entry_iaq_room_set", "IaqSettingsPage"));
+    auto* refresh = page->property("refresh").value<IntProvider*>();
+    ASSERT_TRUE(refresh);
+    bumpReloadTick(*refresh);
+    ASSERT_TRUE(sent(7));
+    EXPECT_EQ(drawn("roomsUnreadNote").toStdString(), w("iaq_unread").toStdString());
+    EXPECT_TRUE(shown(findItem(page, "room_1")));
+    EXPECT_FALSE(shown(findItem(page, "roomsUnread")));
+    screen.shot(QStringLiteral("words-rooms-unread-4-list-kept.png"));
+    main = freshMain();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(drawn("roomsUnread").toStdString(), w("iaq_unread").toStdString());
+    EXPECT_TRUE(shown(findItem(main, "iaqTile_iaq1")));
+    screen.shot(QStringLiteral("words-rooms-unread-5-home-kept.png"));
+    fixture.fake.clearReplyRules();
     controller->logout();
 }
 

@@ -162,14 +162,14 @@ const char* const kUser1 = R"([["modify_account", {"id": "u0002", "name": "user1
     "class": "User", "auth": {"sp_proh": false, "mode_proh": true, "points": {"p001": true,
     "p002": true, "p003": true, "p004": true, "p005": true, "p006": true}},
     "notify": false, "mail_alert": false, "mail_addr": [], "lang": "EN"}]])";
-// The Living room as an untouched save writes it: the stored thresholds, each entry's "type"
-// being its point's usage then.
+// The Living room as an untouched save writes it: as the controller holds it, each entry's
+// "type" as stored (the air conditioner's null too).
 const char* const kLivingRoom = R"([
     {"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
     {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28},
     {"id": "p036", "type": "humi", "threshold_yellow": 40, "threshold_red": 60},
     {"id": "p037", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75},
-    {"id": "p001", "type": "ac", "threshold_yellow": 20, "threshold_red": 26}])";
+    {"id": "p001", "type": null, "threshold_yellow": 20, "threshold_red": 26}])";
 
 const std::vector<StoredRecord>& storedRecords()
 {

@@ -830,7 +830,9 @@ TEST_F(Operations, ControllerFilesAndIrPoints)
     EXPECT_EQ((*c().pointData(newId))["name"], "Fan");
 }
 
-TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
+// The rooms are numbered in the file's order and keep their ids across reads by their names;
+// each change reads the file first and writes it whole, as read but where it changed it.
+TEST_F(Operations, RoomsKeepTheirIdsAcrossLoadsAndAreSavedWhole)
 {
     ASSERT_TRUE(login());
     const QString file = RoomOperations::iaqFileName();
@@ -844,7 +846,8 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
         "p038": [40, 60], "p039": [35, 75]}})"));
     EXPECT_EQ(c().roomIaqData("iaq3"), nullptr);
 
-    // Read first, then written whole.
+    // Read first, then written whole: the rooms not changed as read (Bed's point this login
+    // does not hold included), the new one with its points' usage.
     from = mark();
     EXPECT_EQ(run(c().addRoomIaq("Office", parse(R"({"p009": [1, 2], "p999": [3, 4]})"))), "iaq3");
     ASSERT_EQ(sent(from).size(), 2u);
@@ -855,10 +858,11 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
                    {"id": "p005", "type": "temp", "threshold_yellow": 26, "threshold_red": 28},
                    {"id": "p036", "type": "humi", "threshold_yellow": 40, "threshold_red": 60},
                    {"id": "p037", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75},
-                   {"id": "p001", "type": "ac", "threshold_yellow": 20, "threshold_red": 26}],
-        "Bed": [{"id": "p013", "type": "ac", "threshold_yellow": 20, "threshold_red": 26},
+                   {"id": "p001", "type": null, "threshold_yellow": 20, "threshold_red": 26}],
+        "Bed": [{"id": "p013", "type": null, "threshold_yellow": 20, "threshold_red": 26},
                 {"id": "p038", "type": "humi", "threshold_yellow": 40, "threshold_red": 60},
-                {"id": "p039", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75}],
+                {"id": "p039", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75},
+                {"id": "p999", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500}],
         "Office": [{"id": "p009", "type": "emeter", "threshold_yellow": 1, "threshold_red": 2},
                    {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]}}])"));
 
@@ -886,11 +890,13 @@ TEST_F(Operations, RoomsAreNumberedPerLoadAndSavedWhole)
             R"({"Living": [{"id": "p006", "type": "co2", "threshold_yellow": 900, "threshold_red": 1400}],
                         "Office": [{"id": "p009", "type": "emeter", "threshold_yellow": 1, "threshold_red": 2},
                                    {"id": "p999", "type": null, "threshold_yellow": 3, "threshold_red": 4}]})"));
-    // A new load numbers from 1 again and drops the point this login does not hold.
-    EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
-    EXPECT_EQ((*c().roomIaqData("iaq2"))["name"], "Office");
-    EXPECT_EQ((*c().roomIaqData("iaq2"))["data"], parse(R"({"p009": [1, 2]})"));
-    EXPECT_EQ(run(c().addRoomIaq("Bed", Json::object())), "iaq3");
+    // A new load keeps each room's id (a page holding iaq3 still shows Office), shows no point
+    // this login does not hold, and never gives an id again.
+    EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq3"])"));
+    EXPECT_EQ(c().roomIaqData("iaq2"), nullptr);
+    EXPECT_EQ((*c().roomIaqData("iaq3"))["name"], "Office");
+    EXPECT_EQ((*c().roomIaqData("iaq3"))["data"], parse(R"({"p009": [1, 2]})"));
+    EXPECT_EQ(run(c().addRoomIaq("Bed", Json::object())), "iaq4");
 }
 
 TEST_F(Operations, AFailedSaveUndoesTheChangeAndIsReportedApart)
@@ -955,9 +961,11 @@ TEST_F(Operations, RoomChangesWaitForASuccessfulLoad)
             R"({"Hall": [{"id": "p006", "type": "co2", "threshold_yellow": 800, "threshold_red": 1200}]})"));
 }
 
-// The rooms are taken only from an answer in the rooms file's shape; any other answer counts as
-// not read: no change is saved (nothing could be built on rooms not read) and the rooms are read
-// again at the next login. A file never saved, or saved without rooms, is no rooms yet.
+// The rooms are taken only from an answer in the rooms file's shape; any other answer, and a
+// refusal, counts as not read: the rooms on show stay, said to be unread, no change is saved
+// (nothing could be built on rooms not read) and the rooms are read again at the next login. A
+// file never saved, or saved without rooms, is no rooms yet. A change writes back what it did
+// not change as read, a room of another type too.
 TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
 {
     ASSERT_TRUE(login());
@@ -969,17 +977,17 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
     {
         const char* name;
         Json reply;
-        // Taken as the rooms: their ids (a new room gets the next one); else not read.
-        std::optional<QStringList> ids;
+        // Taken as the rooms: their names; else not read.
+        std::optional<QStringList> names;
     };
-    const QStringList both{QStringLiteral("iaq1"), QStringLiteral("iaq2")};
+    const QStringList both{QStringLiteral("Living"), QStringLiteral("Bed")};
     const std::vector<Case> cases{
         {"the rooms file", answer(rooms), both},
         {"a file never saved", Json::array({"read_json"}), QStringList()},
         {"no data", Json::array({"read_json", Json::object()}), QStringList()},
         {"no rooms", answer(Json::object()), QStringList()},
         {"a room without points", answer(parse(R"({"Hall": []})")),
-         QStringList{QStringLiteral("iaq1")}},
+         QStringList{QStringLiteral("Hall")}},
         {"the blaster file", answer(blaster), std::nullopt},
         {"a list", answer(Json::array({rooms["Living"]})), std::nullopt},
         {"a number", answer(3), std::nullopt},
@@ -989,25 +997,42 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
         {"no room's list", answer(parse(R"({"Living": {"id": "p006"}})")), std::nullopt},
         {"an answer that is no map", Json::array({"read_json", Json::array({"Living"})}),
          std::nullopt},
+        {"refused", parse(R"(["read_json", {"result": "NG"}])"), std::nullopt},
+    };
+    const auto names = [&] {
+        QStringList held;
+        for (const QString& id : c().roomIaqList())
+            held << json::text(*c().roomIaqData(id), "name");
+        return held;
     };
     using Read = RoomOperations::RoomsRead;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        f.fake.clearReplyRules();
         f.backend.files()[file] = rooms;
+        ASSERT_EQ(run(this->c().loadRoomIaqData()).size(), 2u);
+        const QStringList ids = this->c().roomIaqList();
         f.fake.setReply("read_json", c.reply);
         // Every read tells the pages what the rooms are now.
         QSignalSpy shown(&this->c(), &KestilController::roomsChanged);
-        EXPECT_EQ(run(this->c().loadRoomIaqData()), toJson(c.ids.value_or(QStringList())));
+        run(this->c().loadRoomIaqData());
         EXPECT_EQ(shown.size(), 1);
-        EXPECT_EQ(this->c().roomsRead(), c.ids ? Read::Read : Read::NotRead);
-        if (c.ids) {
-            // Built on the file as read before the write: the same answer again.
+        EXPECT_EQ(this->c().roomsRead(), c.names ? Read::Read : Read::NotRead);
+        if (c.names) {
+            EXPECT_EQ(names(), *c.names);
+            // Built on the file as read before the write: the same answer again, written back
+            // as it came with the new room after it.
             const Json added = run(this->c().addRoomIaq("Attic", Json::object()));
-            f.fake.clearReplyRules();
-            EXPECT_EQ(added, toJson(QStringLiteral("iaq%1").arg(c.ids->size() + 1)));
-            EXPECT_TRUE(f.backend.files()[file].contains("Attic"));
+            EXPECT_TRUE(added.is_string() && !ids.contains(QString::fromStdString(added))) << added;
+            const Json data = c.reply.size() > 1 ? json::field(c.reply[1], "data") : Json();
+            Json written = data.is_object() ? data : Json::object();
+            written["Attic"] = Json::array();
+            EXPECT_EQ(f.backend.files()[file], written);
             continue;
         }
+        // The rooms on show stay as they were, under the same ids.
+        EXPECT_EQ(this->c().roomIaqList(), ids);
+        EXPECT_EQ(names(), both);
         f.fake.clearReplyRules();
         expectCall(
             "a new room", [](auto& k) { return run(k.addRoomIaq("Attic", Json::object())); },
@@ -1018,7 +1043,8 @@ TEST_F(Operations, RoomsAreTakenOnlyFromTheRoomsFilesShape)
         f.fake.closeAllConnections();
         ASSERT_TRUE(waitUntil([&] { return this->c().loginStatus() != QLatin1String("login"); }));
         ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 1; }));
-        EXPECT_EQ(this->c().roomIaqList(), both);
+        EXPECT_EQ(this->c().roomIaqList(), ids);
+        EXPECT_EQ(this->c().roomsRead(), Read::Read);
     }
 }
 
@@ -1131,6 +1157,7 @@ TEST_F(Operations, RoomsAreReadAgainAtTheLoginAfterARoomRequestWithoutAnswer)
     EXPECT_EQ(run(c().addRoomIaq("Hall", Json::object())), "iaq3");
 
     // The read itself without an answer: the rooms stay unknown until the next login reads them.
+    readAgain.clear();
     f.fake.holdReplies("read_json");
     from = mark();
     auto read = test::outcome(c().loadRoomIaqData());
@@ -1138,24 +1165,27 @@ TEST_F(Operations, RoomsAreReadAgainAtTheLoginAfterARoomRequestWithoutAnswer)
     f.fake.clearReplyRules();
     ASSERT_TRUE(droppedAndBack());
     EXPECT_EQ(runTask(std::move(read), 3s), std::optional<std::string>("lost"));
-    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 1; }));
     EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
                                               QStringLiteral("iaq3")}));
 }
 
 // Another client changes the rooms file: while the app is away, its own login reads the rooms
 // again and shows the other client's; while it is logged in, a change reads the file before it
-// writes it. Either way a rename from here keeps the other client's rooms and renames the room
-// it showed, wherever the file has it now.
+// writes it. Either way Living keeps the id the app showed it under, and a rename from here
+// renames it wherever the file has it now and writes the other client's rooms back as read:
+// an entry of a point this login does not hold and a member the app does not read included.
 TEST_F(Operations, ARoomRenameKeepsTheRoomsAnotherClientSaved)
 {
     ASSERT_TRUE(login());
     Json& file = f.backend.files()[RoomOperations::iaqFileName().toStdString()];
     const Json original = file;
     Json changed = parse(R"({"Study air": [{"id": "p006", "type": "co2", "threshold_yellow": 900,
-                                           "threshold_red": 1300}]})");
+                                           "threshold_red": 1300, "note": "made elsewhere"}]})");
     for (const auto& [room, entries] : original.items())
         changed[room == "Bed" ? "Guest" : room] = entries;
+    changed["Guest"].push_back(parse(R"({"id": "p099", "threshold_yellow": 800,
+                                          "threshold_red": 1200})"));
     const auto names = [&] {
         QStringList shown;
         for (const QString& id : c().roomIaqList())
@@ -1171,9 +1201,9 @@ TEST_F(Operations, ARoomRenameKeepsTheRoomsAnotherClientSaved)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         file = original;
-        ASSERT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
-        // The id the app shows Living under.
-        const QString living = QStringLiteral("iaq1");
+        ASSERT_EQ(run(c().loadRoomIaqData()).size(), 2u);
+        // The id the app shows Living under, which a page or an editor holds.
+        const QString living = c().roomIaqList().at(0);
         QSignalSpy shown(&c(), &KestilController::roomsChanged);
         if (row.away) {
             f.fake.closeAllConnections();
@@ -1182,31 +1212,31 @@ TEST_F(Operations, ARoomRenameKeepsTheRoomsAnotherClientSaved)
             ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == QLatin1String("login"); }));
             ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
             EXPECT_EQ(names(), (QStringList{"Study air", "Living", "Guest"}));
+            EXPECT_EQ(c().roomIaqList().at(1), living);
         } else {
             file = changed;
         }
-        const QString id = row.away ? c().roomIaqList().at(1) : living;
-        EXPECT_EQ(run(c().modifyRoomIaq(id, "Lounge", parse(R"({"p005": [24, 27]})"))), true);
-        EXPECT_EQ(file, parse(R"({"Study air": [{"id": "p006", "type": "co2",
-                                                 "threshold_yellow": 900, "threshold_red": 1300}],
-                                  "Lounge": [{"id": "p005", "type": "temp",
-                                              "threshold_yellow": 24, "threshold_red": 27}],
-                                  "Guest": [{"id": "p013", "type": "ac", "threshold_yellow": 20,
-                                             "threshold_red": 26},
-                                            {"id": "p038", "type": "humi",
-                                             "threshold_yellow": 40, "threshold_red": 60},
-                                            {"id": "p039", "type": "pm25",
-                                             "threshold_yellow": 35, "threshold_red": 75}]})"));
-        // What is held, and shown, is the controller's.
+        EXPECT_EQ(run(c().modifyRoomIaq(living, "Lounge", parse(R"({"p005": [24, 27]})"))), true);
+        Json expected = changed;
+        expected.erase("Guest");
+        expected.erase("Living");
+        expected["Lounge"] = parse(
+            R"([{"id": "p005", "type": "temp", "threshold_yellow": 24, "threshold_red": 27}])");
+        expected["Guest"] = changed["Guest"];
+        EXPECT_EQ(file, expected) << file.dump();
+        // What is held, and shown, is the controller's, Living renamed under its id.
         EXPECT_EQ(names(), (QStringList{"Study air", "Lounge", "Guest"}));
-        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(json::text(*c().roomIaqData(living), "name"), "Lounge");
+        // Told twice: the other client's rooms as read, then the rename as saved.
+        EXPECT_EQ(shown.size(), 2);
     }
 }
 
-// A controller that never answers the rooms read: the read the app makes itself at the next
-// login is made once, so the reply timeout does not close the link at every login; the person's
-// next read still goes out.
-TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
+// A controller that never answers the rooms read: the login that the read's own timeout caused
+// reads them once more, and the one after that second timeout not, so the reply timeout does not
+// close the link at every login. Any later login reads them again (the controller may answer by
+// then), and so does the person's next read.
+TEST_F(Operations, RoomsUnansweredTwiceAreReadAgainAtALoginTheirTimeoutDidNotCause)
 {
     ASSERT_TRUE(login());
     const auto reads = [&](size_t from) {
@@ -1234,11 +1264,20 @@ TEST_F(Operations, RoomsUnansweredTwiceAreNotReadAgainByThemselves)
     EXPECT_EQ(reads(from), 2);
     EXPECT_EQ(c().loginStatus(), QLatin1String("login"));
 
+    // The controller answers again; the next login, after a drop of another cause, reads them.
     f.fake.clearReplyRules();
+    from = mark();
+    QSignalSpy readAgain(&c(), &KestilController::roomsChanged);
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(backAfterItsTimeout());
+    ASSERT_TRUE(waitUntil([&] { return readAgain.size() == 1; }));
+    EXPECT_EQ(reads(from), 1);
+    EXPECT_EQ(c().roomIaqList(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2")}));
+    EXPECT_EQ(c().roomsRead(), Read::Read);
+    // The person's read goes out whatever came before.
     from = mark();
     EXPECT_EQ(run(c().loadRoomIaqData()), parse(R"(["iaq1", "iaq2"])"));
     EXPECT_EQ(reads(from), 1);
-    EXPECT_EQ(c().roomsRead(), Read::Read);
     // Rooms read before stay through a read without an answer.
     kestilConfig().replyTimeout = 100ms;
     f.fake.withholdReplies("read_json");

@@ -238,7 +238,9 @@ TEST(OperationShapes, MeterRepliesMergeIntoTheZeros)
     }
 }
 
-TEST(RoomIaqStore, NumbersRoomsPerLoadAndWritesTheFileInOrder)
+// The rooms are numbered in the file's order and keep their ids by name across loads; the file
+// goes back as read but where a room was changed here, and there only the entries changed.
+TEST(RoomIaqStore, KeepsIdsByNameAndWritesBackWhatWasNotChanged)
 {
     const Json file = parse(
         R"({"Living": [{"id": "p6", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
@@ -246,7 +248,6 @@ TEST(RoomIaqStore, NumbersRoomsPerLoadAndWritesTheFileInOrder)
                                            {"id": "p5", "threshold_yellow": 26.5, "threshold_red": 28}],
                                 "Bed": [{"id": "gone"}], "Odd": "junk"})");
     RoomIaqStore store;
-    EXPECT_EQ(store.counter(), 0);
     store.load(file, {QStringLiteral("p5"), QStringLiteral("p6")});
     EXPECT_EQ(store.ids(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
                                         QStringLiteral("iaq3")}));
@@ -257,6 +258,10 @@ TEST(RoomIaqStore, NumbersRoomsPerLoadAndWritesTheFileInOrder)
     EXPECT_TRUE(store.nameTaken(QStringLiteral("Bed")));
     EXPECT_FALSE(store.nameTaken(QStringLiteral("Bed"), QStringLiteral("iaq2")));
     EXPECT_FALSE(store.nameTaken(QStringLiteral("bed")));
+    // What no page shows: an entry of a point not held, a room of another type is none.
+    EXPECT_TRUE(store.keepsUnshown(QStringLiteral("iaq1")));
+    EXPECT_TRUE(store.keepsUnshown(QStringLiteral("iaq2")));
+    EXPECT_FALSE(store.keepsUnshown(QStringLiteral("iaq3")));
 
     // A room taken out goes back to its place; ids are not given again.
     auto taken = store.take(QStringLiteral("iaq2"));
@@ -267,20 +272,81 @@ TEST(RoomIaqStore, NumbersRoomsPerLoadAndWritesTheFileInOrder)
     EXPECT_EQ(store.ids(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq2"),
                                         QStringLiteral("iaq3"), QStringLiteral("iaq4")}));
 
-    const Json saved = store.toFile([](const QString& id) {
+    const auto usage = [](const QString& id) {
         return id == QLatin1String("p6")   ? Json("co2")
                : id == QLatin1String("p5") ? Json("temp")
                                            : Json();
-    });
-    EXPECT_EQ(
-        saved,
-        parse(
-            R"({"Living": [{"id": "p6", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500},
-                                          {"id": "p5", "type": "temp", "threshold_yellow": 26.5, "threshold_red": 28}],
-                               "Bed": [], "Odd": [],
-                               "Office": [{"id": "p7", "type": null, "threshold_yellow": 1, "threshold_red": 2}]})"));
+    };
+    // Nothing changed here goes back as read; the new room with its points' usage.
+    Json expected = file;
+    expected["Office"] = parse(R"([{"id": "p7", "type": null, "threshold_yellow": 1,
+                                    "threshold_red": 2}])");
+    EXPECT_EQ(store.toFile(usage), expected);
+
+    // Living: p6 taken out, p5's yellow changed; Odd renamed. The entry of the point not held
+    // stays in its place, p5 keeps its members and takes its usage.
+    (*store.find(QStringLiteral("iaq1")))["data"] = parse(R"({"p5": [25, 28]})");
+    (*store.find(QStringLiteral("iaq3")))["name"] = "Even";
+    expected.erase("Odd");
+    expected.erase("Office");
+    expected["Living"] = parse(R"([{"id": "gone", "threshold_yellow": 1, "threshold_red": 2},
+        {"id": "p5", "threshold_yellow": 25, "threshold_red": 28, "type": "temp"}])");
+    expected["Even"] = "junk";
+    expected["Office"] = parse(R"([{"id": "p7", "type": null, "threshold_yellow": 1,
+                                    "threshold_red": 2}])");
+    EXPECT_EQ(store.toFile(usage), expected);
+
+    // Another client adds Attic before Living and deletes Bed: the rooms left keep their ids.
+    const std::shared_ptr<Json> living = store.find(QStringLiteral("iaq1"));
+    store.load(parse(R"({"Attic": [], "Living": [], "Even": [], "Office": []})"), {});
+    EXPECT_EQ(store.ids(), (QStringList{QStringLiteral("iaq5"), QStringLiteral("iaq1"),
+                                        QStringLiteral("iaq3"), QStringLiteral("iaq4")}));
+    EXPECT_EQ(store.find(QStringLiteral("iaq1")), living);
+    EXPECT_EQ(store.find(QStringLiteral("iaq2")), nullptr);
+    // A rename that may have been saved: found under either name.
+    store.expectRename(QStringLiteral("iaq1"), QStringLiteral("Lounge"));
+    store.load(parse(R"({"Lounge": [], "Office": []})"), {});
+    EXPECT_EQ(store.ids(), (QStringList{QStringLiteral("iaq1"), QStringLiteral("iaq4")}));
+    EXPECT_EQ((*living)["name"], "Lounge");
 
     store.load(Json(), {});
     EXPECT_TRUE(store.ids().isEmpty());
-    EXPECT_EQ(store.counter(), 1);
+}
+
+// A person's edit applied to the room as the controller holds it now: only what was changed
+// from what the editor opened with.
+TEST(RoomIaqStore, AnEditAppliesOnlyWhatThePersonChanged)
+{
+    const Json opened = parse(R"({"a": [1, 2], "b": [3, 4], "c": [5, 6]})");
+    struct Case
+    {
+        const char* what;
+        const char* current;
+        const char* edited;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"untouched, changed elsewhere", R"({"a": [1, 9], "b": [3, 4], "c": [5, 6]})",
+         R"({"a": [1, 2], "b": [3, 4], "c": [5, 6]})",
+         R"({"a": [1, 9], "b": [3, 4], "c": [5, 6]})"},
+        {"one threshold changed", R"({"a": [7, 2], "b": [3, 4], "c": [5, 6]})",
+         R"({"a": [1, 8], "b": [3, 4], "c": [5, 6]})",
+         R"({"a": [7, 8], "b": [3, 4], "c": [5, 6]})"},
+        {"taken out here, added elsewhere",
+         R"({"a": [1, 2], "b": [3, 4], "c": [5, 6], "d": [0, 1]})", R"({"a": [1, 2], "c": [5, 6]})",
+         R"({"a": [1, 2], "c": [5, 6], "d": [0, 1]})"},
+        {"added here", R"({"a": [1, 2], "b": [3, 4], "c": [5, 6]})",
+         R"({"a": [1, 2], "b": [3, 4], "c": [5, 6], "e": [2, 3]})",
+         R"({"a": [1, 2], "b": [3, 4], "c": [5, 6], "e": [2, 3]})"},
+        {"taken out elsewhere: untouched stays out, changed comes back", R"({"a": [1, 2]})",
+         R"({"a": [1, 2], "b": [3, 4], "c": [5, 0]})", R"({"a": [1, 2], "c": [5, 0]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RoomIaqStore::applyEdit(parse(c.current), opened, parse(c.edited)),
+                  parse(c.result));
+    }
+    // Without what was opened, the edit is the room whole.
+    EXPECT_EQ(RoomIaqStore::applyEdit(opened, Json(), parse(R"({"z": [1, 1]})")),
+              parse(R"({"z": [1, 1]})"));
 }

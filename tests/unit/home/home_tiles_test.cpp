@@ -5,12 +5,14 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/list_models.h"
 #include "KestilWidget/home/dashboard_page_model.h"
+#include "KestilWidget/home/edit_iaq_room_page_model.h"
 #include "KestilWidget/home/group_contents_page_model.h"
 #include "KestilWidget/home/group_edit_page_model.h"
 #include "KestilWidget/home/group_page_model.h"
 #include "KestilWidget/home/home_tiles.h"
 #include "KestilWidget/home/iaq_settings_page_model.h"
 #include "KestilWidget/home/iaq_tile_model.h"
+#include "KestilWidget/home/room_iaq_page_model.h"
 #include "KestilWidget/home/tile_badges.h"
 #include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/shell/conf_dialog.h"
@@ -847,16 +849,174 @@ TEST(IaqRooms, TheHomeSectionAndTheListFollowEveryRead)
         IaqSettingsPageModel list;
         attachToTop(&list);
         EXPECT_EQ(list.roomIds(), QStringList{QStringLiteral("iaq1")});
-        // Another file's answer: the open list says they could not be read.
-        live.fixture.fake.setReply("read_json",
-                                   Json::array({"read_json", {{"data", Json::array({1})}}}));
-        ASSERT_TRUE(read());
-        EXPECT_TRUE(list.roomIds().isEmpty());
-        EXPECT_TRUE(list.unread());
+        EXPECT_EQ(reads(from), 0u);
+        // A refused read and another file's answer: the rooms on show stay, on Home and in the
+        // open list, which say they could not be read; the next answer with the file clears it.
+        for (const Json& reply : {Json::parse(R"(["read_json", {"result": "NG"}])"),
+                                  Json::array({"read_json", {{"data", Json::array({1})}}})}) {
+            SCOPED_TRACE(reply.dump());
+            live.fixture.fake.setReply("read_json", reply);
+            ASSERT_TRUE(read());
+            EXPECT_EQ(list.roomIds(), QStringList{QStringLiteral("iaq1")});
+            EXPECT_EQ(list.roomNames(), QStringList{QStringLiteral("Living")});
+            EXPECT_TRUE(list.unread());
+            EXPECT_EQ(home.roomIds(), QStringList{QStringLiteral("iaq1")});
+            EXPECT_TRUE(home.unread());
+            live.fixture.fake.clearReplyRules();
+            ASSERT_TRUE(read());
+            EXPECT_FALSE(list.unread());
+            EXPECT_FALSE(home.unread());
+        }
         Navigator::instance().pop();
     }
-    EXPECT_EQ(reads(from), 1u);
-    EXPECT_TRUE(home.unread());
+}
+
+// A room's editor, page and tile hold the room they opened across every read of the rooms.
+// Rooms Attic, Bedroom and Cellar, Bedroom's editor open over its page; another client deletes
+// Attic (or Bedroom), the link drops and the app's own login reads the rooms. The rename and the
+// deletion land on Bedroom and keep Cellar; the page and the tile follow the rename. Bedroom gone
+// from the controller is said so on each of them and its save writes nothing.
+TEST(IaqRooms, AnEditorPageAndTileKeepTheirRoomAcrossReads)
+{
+    const ConfigGuard config;
+    ScriptedUiHost ui;
+    ui.answer = true;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    Json& file = live.fixture.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    const Json rooms = Json::parse(R"({
+        "Attic": [{"id": "p006", "type": "co2", "threshold_yellow": 1000, "threshold_red": 1500}],
+        "Bedroom": [{"id": "p038", "type": "humi", "threshold_yellow": 40, "threshold_red": 60}],
+        "Cellar": [{"id": "p039", "type": "pm25", "threshold_yellow": 35, "threshold_red": 75}]})");
+    enum class Act
+    {
+        Rename,
+        Delete
+    };
+    struct Case
+    {
+        const char* what;
+        const char* removedElsewhere;
+        Act act;
+        const char* file; // as the controller holds it afterwards
+    };
+    const Case cases[] = {
+        {"renamed after Attic went", "Attic", Act::Rename,
+         R"({"Guest": [{"id": "p038", "type": "humi", "threshold_yellow": 40, "threshold_red": 60}],
+             "Cellar": [{"id": "p039", "type": "pm25", "threshold_yellow": 35,
+                         "threshold_red": 75}]})"},
+        {"deleted after Attic went", "Attic", Act::Delete,
+         R"({"Cellar": [{"id": "p039", "type": "pm25", "threshold_yellow": 35,
+                         "threshold_red": 75}]})"},
+        {"renamed once itself gone", "Bedroom", Act::Rename, nullptr},
+        {"deleted once itself gone", "Bedroom", Act::Delete, nullptr},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        file = rooms;
+        ASSERT_TRUE(runTask(c.loadRoomIaqData()).has_value());
+        const QString bedroom = c.roomIaqList().at(1);
+        Navigator::instance().replaceAll(Routes::mainPage);
+        auto tile = std::make_unique<IaqTileModel>();
+        tile->setRoomID(bedroom);
+        Navigator::instance().push(Routes::roomIaq(tile->refreshTick(), bedroom));
+        RoomIaqPageModel page;
+        page.setRefreshTick(tile->refreshTick());
+        page.setRoomID(bedroom);
+        attachToTop(&page);
+        Navigator::instance().push(Routes::editIaqRoom(tile->refreshTick(), bedroom));
+        EditIaqRoomPageModel editor;
+        editor.setRefreshTick(tile->refreshTick());
+        editor.setRoomID(bedroom);
+        attachToTop(&editor);
+        editor.setup();
+
+        file.erase(row.removedElsewhere);
+        const Json before = file;
+        QSignalSpy read(&c, &KestilController::roomsChanged);
+        live.fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return read.size() == 1; }, 10s));
+        const bool gone = !row.file;
+        EXPECT_EQ(c.roomIaqList().size(), 2);
+        EXPECT_EQ(page.roomName(), "Bedroom");
+        EXPECT_EQ(page.gone(), gone);
+        EXPECT_EQ(editor.gone(), gone);
+        EXPECT_EQ(tile->roomName(), gone ? "" : "Bedroom");
+
+        const size_t from = live.fixture.fake.receivedFrames().size();
+        const size_t dialogs = ui.dialogs.size();
+        if (row.act == Act::Rename) {
+            ksys().getProviderAs<TextProvider>(keys::roomname)->set(QStringLiteral("Guest"));
+            ASSERT_TRUE(runTask(editor.saveTask(), 5s).has_value());
+        } else {
+            ASSERT_TRUE(runTask(editor.removeTask(), 5s).has_value());
+        }
+        // The editor closed, over the room's page.
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::roomIaqPage);
+        if (gone) {
+            EXPECT_TRUE(live.framesOf("save_json", from).empty());
+            EXPECT_EQ(file, before);
+            ASSERT_TRUE(waitUntil([&] { return ui.dialogs.size() > dialogs; }));
+            EXPECT_EQ(ui.dialogs.back().text, ConfDialog::errorSpec("iaq_room_gone").text);
+        } else {
+            EXPECT_EQ(file, Json::parse(row.file)) << file.dump();
+            EXPECT_EQ(ui.dialogs.size(), dialogs + (row.act == Act::Delete ? 1 : 0));
+        }
+        EXPECT_EQ(page.gone(), gone || row.act == Act::Delete);
+        if (row.act == Act::Rename && !gone) {
+            EXPECT_EQ(page.roomName(), "Guest");
+            EXPECT_EQ(tile->roomName(), "Guest");
+        }
+        Navigator::instance().replaceAll(Routes::mainPage);
+    }
+}
+
+// With °F shown, thresholds the person did not touch go back as the controller holds them, not
+// through the display unit (18.35 and 24.15 °C show as 65.0 and 75.5 °F, which would go back as
+// 18.33 and 24.17), and so do the room's entries of a point this login does not hold, which the
+// editor says it keeps. A threshold changed goes in °C, with its point's usage.
+TEST(IaqRooms, AFahrenheitSaveSendsBackWhatWasNotTouchedAsHeld)
+{
+    const ConfigGuard config;
+    ScriptedUiHost ui;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    Json& file = live.fixture.backend.files()[RoomOperations::iaqFileName().toStdString()];
+    file["Bed"][0]["threshold_yellow"] = 18.35;
+    file["Bed"][0]["threshold_red"] = 24.15;
+    ASSERT_TRUE(runTask(c.loadRoomIaqData()).has_value());
+    const QString bed = c.roomIaqList().at(1);
+    setUnit("F");
+    const Json stored = file;
+    // Each step: "roomdata" changed so (none: untouched), the file then.
+    const auto save = [&](const std::function<void(Json&)>& change) {
+        Navigator::instance().replaceAll(Routes::mainPage);
+        Navigator::instance().push(Routes::editIaqRoom(nullptr, bed));
+        EditIaqRoomPageModel editor;
+        editor.setRoomID(bed);
+        attachToTop(&editor);
+        editor.setup();
+        EXPECT_TRUE(editor.keepsUnshown());
+        auto* data = ksys().getProviderAs<JsonProvider>(keys::roomdata);
+        EXPECT_EQ(data->get()["p013"], Json::parse("[65.0, 75.5]"));
+        if (change) {
+            Json edited = data->get();
+            change(edited);
+            data->set(edited);
+        }
+        EXPECT_TRUE(runTask(editor.saveTask(), 5s).has_value());
+        EXPECT_EQ(Navigator::instance().currentRoute(), Routes::mainPage);
+    };
+    save({});
+    EXPECT_EQ(file, stored) << file.dump();
+    save([](Json& edited) { edited["p013"][1] = 77.0; });
+    Json expected = stored;
+    expected["Bed"][0] = Json::parse(
+        R"({"id": "p013", "type": "ac", "threshold_yellow": 18.35, "threshold_red": 25.0})");
+    EXPECT_EQ(file, expected) << file.dump();
+    setUnit("C");
 }
 
 // The app's own login reads the rooms again: the open list shows its spinner over the rooms held
