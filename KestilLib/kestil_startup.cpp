@@ -54,8 +54,9 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
     if (lang)
         access.setLang(*lang);
 
-    // Registered controllers and none chosen (a selection lost with the settings file, or
-    // emptied): the first is chosen, as the registration page would show them all taken.
+    // Registered controllers and none chosen (a selection lost with the settings file, emptied,
+    // or naming a controller no longer registered): the first is chosen, as the registration
+    // page would show them all taken, and the login page finds its stored login.
     if (settings.secureStoreAvailable()) {
         co_await settings.selectFirstWhenNoneSelected();
         if (!self || !accessGuard)

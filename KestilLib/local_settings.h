@@ -79,8 +79,10 @@ public:
     // and what could be read of it is in use.
     bool settingsFileUnreadable() const { return _unreadableFile; }
     QString keptAside() const { return _keptAside; }
-    // With none selected, the first registered controller (in stored order) becomes the selected
-    // one, as a deletion of the selected one selects it; true when one was selected.
+    // With none selected, or a selection that names no registered controller (the app stopped
+    // between the two saves of a deletion), the first registered controller (in stored order)
+    // becomes the selected one, as a deletion of the selected one selects it; with none
+    // registered, the selection is emptied. True when one was selected.
     QCoro::Task<bool> selectFirstWhenNoneSelected();
 
 Q_SIGNALS:

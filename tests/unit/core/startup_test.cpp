@@ -173,6 +173,12 @@ TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAs
         {"the choice emptied, nothing registered",
          R"({"kestil.LANG": "JP", "kestil.SELECTED": ""})", Json::object(),
          startroutes::controllerRegistration, "JP", "", false},
+        // The app stopped between the two saves of a deletion: the choice outlived the record.
+        {"a choice of nothing registered", R"({"kestil.LANG": "JP", "kestil.SELECTED": "cc:03"})",
+         two, startroutes::login, "JP", "aa:01", false},
+        {"a choice of nothing registered, none registered",
+         R"({"kestil.LANG": "JP", "kestil.SELECTED": "cc:03"})", Json::object(),
+         startroutes::controllerRegistration, "JP", "", false},
         {"a file cut in its last entry", cut, two, startroutes::login, "JP", "bb:02", true},
         {"an entry cut short by junk",
          R"({"kestil.LANG": "JP", "kestil.SELECTED": "bb)"
@@ -209,6 +215,10 @@ TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAs
                       c.route == startroutes::controllerRegistration);
             EXPECT_EQ(access.localSettings().lang(), c.lang);
             EXPECT_EQ(access.localSettings().selected(), c.selected);
+            // A choice names a registered controller, whose record (with its stored login) the
+            // login page finds.
+            EXPECT_EQ(access.localSettings().selectedControllerInfo().has_value(),
+                      !c.selected.value_or(QString()).isEmpty());
             EXPECT_EQ(navigator.told,
                       c.damaged ? QStringList{startroutes::settingsUnreadable} : QStringList());
             EXPECT_EQ(access.localSettings().keptAside(), c.damaged ? aside : QString());
