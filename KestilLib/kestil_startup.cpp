@@ -70,8 +70,11 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
         co_return;
     }
     navigator.replace(route.routeName, route.args);
+    // A damaged file that could not be set aside stays where it is, unwritten: nothing changed
+    // from now on outlives the app.
     if (settings.settingsFileUnreadable())
-        navigator.tell(startroutes::settingsUnreadable);
+        navigator.tell(settings.changesKept() ? startroutes::settingsUnreadable
+                                              : startroutes::settingsNotKept);
 }
 
 } // namespace kestil

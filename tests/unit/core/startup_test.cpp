@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -242,4 +243,51 @@ TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAs
         EXPECT_EQ(next.localSettings().selected(), c.selected);
         EXPECT_TRUE(next.localSettings().termsAccepted());
     }
+}
+
+// A damaged file that cannot be set aside (every name it could take is taken, as when its folder
+// cannot be written) stays as it was and is never written over; the person is told so, and that
+// changes made now are not kept, and a change says it was not stored.
+TEST_F(StartupFixture, ADamagedFileThatCannotBeSetAsideIsToldAsNotKept)
+{
+    const QDir folder(dir.path());
+    const QByteArray damaged =
+        R"({"kestil.LANG": "JP", "kestil.SELECTED": "bb:02", "kestil.TERMANDCOND": tr)";
+    {
+        QFile file(folder.filePath("settings.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    QStringList taken{folder.filePath("settings-unreadable.json")};
+    for (int n = 2; n <= 1000; ++n)
+        taken << folder.filePath(QStringLiteral("settings-unreadable-%1.json").arg(n));
+    for (const QString& name : taken) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    store->values.insert("PEM", "key");
+    store->values.insert("CTRL",
+                         QString::fromStdString(
+                             Json{{"aa:01", record("aa:01")}, {"bb:02", record("bb:02")}}.dump()));
+    {
+        GlobalAccess access(dir.path(), store);
+        access.createNotifiers();
+        KestilStartup startup;
+        ASSERT_TRUE(runTask(startup.start(access, navigator)));
+        EXPECT_EQ(navigator.routes, QStringList{startroutes::login});
+        EXPECT_EQ(navigator.told, QStringList{startroutes::settingsNotKept});
+        LocalSettings& settings = access.localSettings();
+        EXPECT_TRUE(settings.settingsFileUnreadable());
+        EXPECT_FALSE(settings.changesKept());
+        EXPECT_TRUE(settings.keptAside().isEmpty());
+        // What could be read is in use.
+        EXPECT_EQ(settings.lang(), "JP");
+        EXPECT_EQ(settings.selected(), "bb:02");
+        EXPECT_EQ(runTask(access.setTermsAndConditions(true)), std::optional<bool>(false));
+        EXPECT_EQ(runTask(access.setLang("EN")), std::optional<bool>(false));
+    }
+    QFile file(folder.filePath("settings.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(QFileInfo(taken.last()).size(), 0);
 }
