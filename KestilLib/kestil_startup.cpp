@@ -54,8 +54,9 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
     if (lang)
         access.setLang(*lang);
 
-    // Registered controllers and none chosen (a selection lost with the settings file, or
-    // emptied): the first is chosen, as the registration page would show them all taken.
+    // Registered controllers and none chosen (a selection lost with the settings file, emptied,
+    // or naming a controller no longer registered): the first is chosen, as the registration
+    // page would show them all taken, and the login page finds its stored login.
     if (settings.secureStoreAvailable()) {
         co_await settings.selectFirstWhenNoneSelected();
         if (!self || !accessGuard)
@@ -69,8 +70,11 @@ QCoro::Task<void> KestilStartup::start(GlobalAccess& access, StartupNavigator& n
         co_return;
     }
     navigator.replace(route.routeName, route.args);
+    // A damaged file that could not be set aside stays where it is, unwritten: nothing changed
+    // from now on outlives the app.
     if (settings.settingsFileUnreadable())
-        navigator.tell(startroutes::settingsUnreadable);
+        navigator.tell(settings.changesKept() ? startroutes::settingsUnreadable
+                                              : startroutes::settingsNotKept);
 }
 
 } // namespace kestil

@@ -41,6 +41,7 @@ inline const QString controllerRegistration = QStringLiteral("ControllerRegistra
 inline const QString login = QStringLiteral("LoginPage");
 inline const QString secureStoreUnavailable = QStringLiteral("secure_store_unavailable");
 inline const QString settingsUnreadable = QStringLiteral("settings_unreadable");
+inline const QString settingsNotKept = QStringLiteral("settings_not_kept");
 } // namespace startroutes
 
 // The first page for what is saved: no language -> language selection; no selected controller

@@ -399,7 +399,7 @@ QCoro::Task<bool> LocalSettings::setCurrentController(QString mac)
 
 QCoro::Task<bool> LocalSettings::selectFirstWhenNoneSelected()
 {
-    if (_selected && !_selected->isEmpty())
+    if (selectedControllerInfo())
         co_return false;
     QString first;
     for (const auto& [mac, record] : _controllers.items()) {
@@ -408,8 +408,14 @@ QCoro::Task<bool> LocalSettings::selectFirstWhenNoneSelected()
             break;
         }
     }
-    if (first.isEmpty())
+    if (first.isEmpty()) {
+        // A choice of nothing registered is none: registration comes first.
+        if (_selected && !_selected->isEmpty()) {
+            _selected = QString();
+            savePref(kSelected, "");
+        }
         co_return false;
+    }
     co_await setCurrentController(first);
     co_return true;
 }

@@ -79,8 +79,13 @@ public:
     // and what could be read of it is in use.
     bool settingsFileUnreadable() const { return _unreadableFile; }
     QString keptAside() const { return _keptAside; }
-    // With none selected, the first registered controller (in stored order) becomes the selected
-    // one, as a deletion of the selected one selects it; true when one was selected.
+    // False once an unreadable file could not be kept aside: it is never written over, so no
+    // change to the settings file is kept from then on.
+    bool changesKept() const { return _prefsWritable; }
+    // With none selected, or a selection that names no registered controller (the app stopped
+    // between the two saves of a deletion), the first registered controller (in stored order)
+    // becomes the selected one, as a deletion of the selected one selects it; with none
+    // registered, the selection is emptied. True when one was selected.
     QCoro::Task<bool> selectFirstWhenNoneSelected();
 
 Q_SIGNALS:

@@ -43,7 +43,16 @@ std::string dayKey(const QDate& day)
 
 bool nameRuleHolds(const QString& name)
 {
-    return !name.isEmpty() && characterCount(name) <= 50;
+    return nameRefusal(name).isEmpty();
+}
+
+QString nameRefusal(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("no_name");
+    if (name.size() > kNameUnitLimit)
+        return QStringLiteral("name_too_long");
+    return {};
 }
 
 Json actionMapToList(const Json& actions)

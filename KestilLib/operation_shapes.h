@@ -25,9 +25,12 @@ inline Json request(const char* command, const char* sub)
     return Json::array({command, Json::array({sub})});
 }
 
-// Names of scenes, programs, groups and accounts: 1 to 50 characters as a person counts them
-// (`characterCount`).
+// Names of scenes, programs, groups and accounts: 1 to 50 UTF-16 code units, the controller's
+// bound (`kNameUnitLimit`), however few characters a person counts in them.
 bool nameRuleHolds(const QString& name);
+// The word of why a name cannot be saved: "no_name" for none, "name_too_long" past the bound
+// (a name held from the controller may be); empty when the rule holds.
+QString nameRefusal(const QString& name);
 
 // {target: CommandMap} -> [[target, CommandMap], ...] in the map's order. A list is passed on
 // as it is; anything else gives [].

@@ -158,8 +158,15 @@ std::optional<double> parseDecimal(const QString& text, bool decimalComma)
 {
     // Blanks around the number are unseen in a right-aligned box: they are no part of it.
     QString number = text.trimmed();
-    if (decimalComma)
+    if (decimalComma) {
+        // Where the decimals follow a comma, "1.000" is a thousand: a dot that may group three
+        // digits is no point, and what was meant cannot be told.
+        static const QRegularExpression grouping(
+            QStringLiteral(R"(^[+-]?[1-9][0-9]{0,2}\.[0-9]{3}$)"));
+        if (grouping.match(number).hasMatch())
+            return std::nullopt;
         number.replace(u',', u'.');
+    }
     static const QRegularExpression form(QStringLiteral(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)$)"));
     if (!form.match(number).hasMatch())
         return std::nullopt;

@@ -49,8 +49,9 @@ QString decimalText(double x, int decimals);
 double roundToDecimals(double x, int decimals);
 // A decimal typed by the user: an optional sign and digits with at most one point among or
 // around them ("26", "-3.5", ".5", "26."), blanks around it ignored; with `decimalComma` a comma
-// may stand for the point ("26,5"). Anything else ("abc", "nan", "1e3", "1,000.5", "") is no
-// number.
+// may stand for the point ("26,5"), and a dot that may be grouping three digits there ("1.000",
+// "-12.500") is no number, as neither reading is sure. Anything else ("abc", "nan", "1e3",
+// "1,000.5", "") is no number.
 std::optional<double> parseDecimal(const QString& text, bool decimalComma = false);
 
 } // namespace kestil

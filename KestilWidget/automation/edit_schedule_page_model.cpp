@@ -3,6 +3,7 @@
 #include "KestilLib/failure_word.h"
 #include "KestilLib/json_variant.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/operation_shapes.h"
 #include "KestilLib/request_channel.h"
 #include "KestilWidget/automation/shared_json.h"
 #include "KestilWidget/shell/conf_dialog.h"
@@ -318,10 +319,9 @@ QCoro::Task<void> EditSchedulePageModel::storeSteps()
 {
     QPointer<EditSchedulePageModel> self(this);
     const QString name = _name->get();
-    if (name.isEmpty()) {
-        _saveWord = QStringLiteral("no_name");
+    _saveWord = nameRefusal(name);
+    if (!_saveWord.isEmpty())
         co_return;
-    }
     if (!hasTarget()) {
         _saveWord = QStringLiteral("no_target");
         co_return;

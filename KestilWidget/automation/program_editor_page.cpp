@@ -1,6 +1,7 @@
 #include "KestilWidget/automation/program_editor_page.h"
 
 #include "KestilLib/failure_word.h"
+#include "KestilLib/operation_shapes.h"
 #include "KestilWidget/automation/shared_json.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
@@ -40,10 +41,10 @@ QCoro::Task<void> ProgramEditorPage::saveTask()
         setup();
     QPointer<ProgramEditorPage> self(this);
     const QString typed = name();
-    if (typed.isEmpty()) {
+    if (const QString refusal = nameRefusal(typed); !refusal.isEmpty()) {
         // Only told: the page is not busy, so the keys go back to the save icon.
         setAsking(true);
-        co_await ConfDialog::error(this, QStringLiteral("no_name"));
+        co_await ConfDialog::error(this, refusal);
         if (self)
             setAsking(false);
         co_return;

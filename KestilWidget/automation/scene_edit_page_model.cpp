@@ -3,6 +3,7 @@
 #include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/operation_shapes.h"
 #include "KestilWidget/automation/action_line.h"
 #include "KestilWidget/automation/scene_screen_model.h"
 #include "KestilWidget/shell/conf_dialog.h"
@@ -155,7 +156,10 @@ QCoro::Task<void> SceneEditPageModel::saveTask()
     if (busy() || !_editable)
         co_return;
     setBusy(true);
-    co_await finish(_addScene(), QStringLiteral("no_name"), Step::save);
+    // A held name past the controller's bound is refused as surely as none, and says so.
+    const QString refusal = nameRefusal(_name ? _name->get() : QString());
+    co_await finish(_addScene(), refusal.isEmpty() ? QStringLiteral("no_name") : refusal,
+                    Step::save);
 }
 
 void SceneEditPageModel::remove()

@@ -3,8 +3,9 @@ import Kestil.Shell
 import Kestil.Controls
 
 // The password field in a card: starts from `initValue` whole with the caret at its end, takes at
-// most 30 characters as a person counts them (a character that does not fit is refused whole,
-// longer pastes are cut), writes every edit to the text provider found under `providerKey`
+// most 30 characters as a person counts them and the controller's bound of UTF-16 code units (a
+// character that does not fit is refused whole, longer pastes are cut; a pasted line break or
+// tab becomes a blank), writes every edit to the text provider found under `providerKey`
 // (nothing when there is none) and shows what the provider is given from elsewhere (another
 // controller's saved login) whole, hidden again. A stored password longer than 30 is kept whole,
 // as it is sent, and takes no more until it is short enough. The eye button at the right shows

@@ -3,12 +3,12 @@ import Kestil.Shell
 import Kestil.Controls
 
 // The general one-line text field in a card: starts from `initialText` whole, takes at most
-// `length` characters as a person counts them (a character that does not fit is refused whole,
-// longer pastes are cut), writes every edit to the text provider found under `providerKey`
-// (nothing when there is none), shows what the provider is given from elsewhere and, with
-// `counterText`, shows "count/length". A stored text
-// longer than `length` shows whole, its count over the limit in the alert colour, and takes no
-// more until it is short enough. A view given as the child sits at the right end. A `readOnly`
+// `length` characters as a person counts them and `unitLength` UTF-16 code units (a character
+// that does not fit is refused whole, longer pastes are cut; a pasted line break or tab becomes a
+// blank), writes every edit to the text provider found under `providerKey` (nothing when there
+// is none), shows what the provider is given from elsewhere and, with `counterText`, shows
+// "count/length". A stored text over either bound shows whole, its count in the alert colour,
+// and takes no more until it is short enough. A view given as the child sits at the right end. A `readOnly`
 // field is drawn fixed and takes no Tab stop; its text can still be selected.
 Item {
     id: field
@@ -19,6 +19,8 @@ Item {
     property bool counterText: false
     property string keyboardType: "text" // "text", "email", "number", "phone"
     property int length: 30
+    // The controller's bound of a name, in UTF-16 code units.
+    property int unitLength: TextLimit.nameUnitLimit
     property bool readOnly: false
     property real margin: 0
     property real leftMargin: margin
@@ -31,6 +33,8 @@ Item {
     readonly property alias input: input
     // The characters shown, as the counter says.
     readonly property int count: TextLimit.count(input.text)
+    // Over a bound: a stored text that cannot go back as it is.
+    readonly property bool overLimit: count > length || input.text.length > unitLength
 
     // Return or Enter in the field.
     signal accepted
@@ -98,6 +102,7 @@ Item {
                 LimitedTextInput {
                     id: input
                     limit: field.length
+                    unitLimit: field.unitLength
                     provider: field.provider
                     anchors.left: parent.left
                     anchors.leftMargin: 5
@@ -134,7 +139,7 @@ Item {
                         text: field.count
                         textFormat: Text.PlainText
                         font: KestilStyle.value
-                        color: field.count > field.length ? KestilColors.alert : KestilColors.active
+                        color: field.overLimit ? KestilColors.alert : KestilColors.active
                     }
                     Text {
                         objectName: "maximum"

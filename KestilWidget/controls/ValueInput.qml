@@ -5,8 +5,8 @@ import Kestil.Controls
 // A small right-aligned box (25 high) for numbers and short values in list rows: starts from the
 // whole value of the text provider found under `providerKey` (again whenever another provider
 // takes the key) and writes every edit there (nothing when there is none, where the box keeps its
-// own text). It takes at most `length` characters as a person counts them, as `TextInputKestil`
-// does. A `readOnly` box is drawn fixed, unfilled inside a thin outline, and takes no Tab stop.
+// own text). It takes at most `length` characters as a person counts them and `unitLength` UTF-16
+// code units, as `TextInputKestil` does. A `readOnly` box is drawn fixed, unfilled inside a thin outline, and takes no Tab stop.
 Item {
     id: box
     property string providerKey
@@ -14,6 +14,7 @@ Item {
     property real boxWidth: 60
     property string keyboardType: "text"
     property int length: 30
+    property int unitLength: TextLimit.nameUnitLimit
     property bool readOnly: false
     readonly property alias text: input.text
     readonly property alias input: input
@@ -47,6 +48,7 @@ Item {
     LimitedTextInput {
         id: input
         limit: box.length
+        unitLimit: box.unitLength
         provider: box.provider
         anchors.fill: parent
         anchors.leftMargin: 2

@@ -3,6 +3,7 @@
 #include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/operation_shapes.h"
 #include "KestilLib/state_provider.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/kestil_icons.h"
@@ -235,8 +236,8 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
         const QString id = provider ? provider->get() : QString();
         return memberIds.contains(id) || (!held.isEmpty() && id == held) ? id : QString();
     };
-    if (name.isEmpty())
-        co_return QStringLiteral("no_name");
+    if (const QString refusal = nameRefusal(name); !refusal.isEmpty())
+        co_return refusal;
     KestilController* controller = currentController();
     QCoro::Task<bool> request =
         !controller ? ready(false)

@@ -68,7 +68,7 @@ public:
     Q_INVOKABLE void back();
     QCoro::Task<void> saveTask();
     QCoro::Task<void> removeTask();
-    // Sends the group: "OK", "error" or "no_name".
+    // Sends the group: "OK", "error", or the word of a name it cannot send (`nameRefusal`).
     QCoro::Task<QString> _submitGroup();
 
 Q_SIGNALS:

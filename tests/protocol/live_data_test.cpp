@@ -317,15 +317,18 @@ TEST_F(LiveData, SceneOperationsSendTheirFrames)
 {
     ASSERT_EQ(f.login(), true);
     size_t from = f.fake.receivedFrames().size();
-    // Characters as a person counts them: the emoji is one, in two UTF-16 units.
+    // The controller's bound is in UTF-16 units: the emoji takes two, and a letter under its
+    // marks as many as it has.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString fifty = QString(49, QLatin1Char('n')) + emoji;
-    const QString fiftyOne = QString(50, QLatin1Char('n')) + emoji;
+    const QString fifty = QString(48, QLatin1Char('n')) + emoji;
+    const QString fiftyOne = QString(49, QLatin1Char('n')) + emoji;
+    const QString heavy = QStringLiteral("Z") + QString(2000, QChar(0x0301));
     const Json action = Json::parse(R"({"p004": {"stat": "on"}})");
 
     EXPECT_EQ(runTask(c().addScene(fiftyOne, "scene_other", action)), false);
     EXPECT_EQ(runTask(c().addScene(QString(), "scene_other", action)), false);
     EXPECT_EQ(runTask(c().modifyScene(q("scen001"), fiftyOne, nullptr, "Admin", action)), false);
+    EXPECT_EQ(runTask(c().addScene(heavy, "scene_other", action)), false);
     EXPECT_TRUE(f.innerFramesReceived(from).empty());
 
     EXPECT_EQ(runTask(c().addScene(fifty, "scene_other", action)), true);

@@ -120,9 +120,12 @@ Item {
         }
 
         // Characters as a person counts them: an emoji is one, never cut in half; a stored text
-        // longer than the limit opens whole and takes no more until it is short enough.
+        // longer than the limit opens whole and takes no more until it is short enough. Every
+        // field keeps the controller's bound of 50 UTF-16 units too, and makes a pasted line
+        // break a blank, as it shows it.
         function test_whole_characters_data() {
             const grin = "\u{1F600}"
+            const heavy = "Z" + "\u0301".repeat(2000)
             const a29 = "a".repeat(29)
             const long49 = "Living room evening lights and shutters, weekdays"
             return [
@@ -144,6 +147,18 @@ Item {
                  length: 30, start: a29, insert: grin, shown: a29 + grin},
                 {tag: "password: a long stored password", component: passwdInput, length: 30,
                  start: long49, insert: "x", shown: long49},
+                {tag: "field: a letter under 2000 marks", component: textInput, length: 30,
+                 start: "Ab", insert: heavy, shown: "Ab", count: 2},
+                {tag: "field: a stored name over the unit bound", component: textInput, length: 30,
+                 start: grin.repeat(26), insert: "x", shown: grin.repeat(26), count: 26},
+                {tag: "field: a pasted line break", component: textInput, length: 30,
+                 start: "Bob", insert: "\r\nSmith\t", shown: "Bob Smith ", count: 10},
+                {tag: "box: a letter under 2000 marks", component: valueInput, length: 20,
+                 start: "12", insert: heavy, shown: "12"},
+                {tag: "password: a letter under 2000 marks", component: passwdInput, length: 30,
+                 start: "secret", insert: heavy, shown: "secret"},
+                {tag: "password: a pasted line break", component: passwdInput, length: 30,
+                 start: "pass", insert: "\nword", shown: "pass word"},
             ]
         }
         function test_whole_characters(data) {
@@ -169,7 +184,8 @@ Item {
             if (data.count !== undefined) {
                 compare(findChild(field, "count").text, String(data.count))
                 compare(findChild(field, "count").color,
-                        data.count > data.length ? KestilColors.alert : KestilColors.active)
+                        data.count > data.length || data.shown.length > 50 ? KestilColors.alert
+                                                                           : KestilColors.active)
             }
             // Shortening is taken at any length, a whole character at a time; the provider holds
             // what is shown.

@@ -41,6 +41,9 @@ TEST(ProgramEditors, AFailedSaveOrDeleteSaysWhyAndKeepsOrClosesThePage)
     };
     const Case cases[] = {
         {"no name", Program::New, false, Fault::None, "", 0, "no_name", false},
+        // 51 UTF-16 units, one past the controller's bound (as another client may have left it).
+        {"a name past the bound", Program::First, false, Fault::None,
+         "Porch, hall and stairs lights after sunset each day", 0, "name_too_long", false},
         {"a refused add", Program::New, false, Fault::Refuse, "Kept", 1, "set_fail", false},
         {"a refused modify", Program::First, false, Fault::Refuse, "Kept", 1, "set_fail", false},
         {"a refused delete", Program::First, true, Fault::Refuse, "Kept", 1, "del_fail", false},

@@ -282,10 +282,14 @@ TEST(SceneEditPage, SaveAndDeleteByAnswer)
     }
 }
 
-TEST(SceneEditPage, OwnerlessSceneGoesOutAsAdminsAndAnEmptyNameIsRefused)
+TEST(SceneEditPage, OwnerlessSceneGoesOutAsAdminsAndANameItCannotSendIsRefusedSayingWhy)
 {
-    LiveSystem live("admin", "kestil-admin",
-                    [](ControllerFixture& f) { f.backend.scenes()["scen003"].erase("owner"); });
+    // A scene held under a name past the controller's bound (51 UTF-16 units).
+    const std::string over = "Porch, hall and stairs lights after sunset each day";
+    LiveSystem live("admin", "kestil-admin", [&](ControllerFixture& f) {
+        f.backend.scenes()["scen003"].erase("owner");
+        f.backend.scenes()["scen002"]["name"] = over;
+    });
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
     IntProvider tick;
@@ -301,6 +305,17 @@ TEST(SceneEditPage, OwnerlessSceneGoesOutAsAdminsAndAnEmptyNameIsRefused)
     EXPECT_TRUE(live.framesOf("scene", from).empty());
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("no_name"));
+    EXPECT_EQ(Navigator::instance().currentRoute(), "SceneEditPage");
+
+    // Opened whole; its save says why it cannot go.
+    scene = openScene(&tick, "scen002");
+    EXPECT_EQ(ksys().getProviderAs<TextProvider>(keys::name)->get().toStdString(), over);
+    ui.dialogs.clear();
+    from = live.fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(runTask(scene->saveTask()));
+    EXPECT_TRUE(live.framesOf("scene", from).empty());
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].text, ksys().getWord("name_too_long"));
     EXPECT_EQ(Navigator::instance().currentRoute(), "SceneEditPage");
 }
 

@@ -299,6 +299,12 @@ TEST(EditSchedulePage, NoNameNoTargetOrNoAnswerKeepTheEditsAndSendNothingMore)
     };
     const Case cases[] = {
         {"no name", "", "p004", false, "no_name", {}},
+        {"a name past the bound (51 units)",
+         "Porch, hall and stairs lights after sunset each day",
+         "p004",
+         false,
+         "name_too_long",
+         {}},
         {"no target", "Night", "none", false, "no_target", {}},
         {"no answer to the pattern", "Night", "p004", true, "outcome_unknown", {"add_pattern"}},
     };

@@ -155,6 +155,10 @@ TEST(GlobalAccess, TypedNumbersTakeACommaWhereTheLanguageWritesItSo)
         EXPECT_EQ(f.access->typedNumber(QStringLiteral(" 50,5 ")), comma) << lang;
         // The point stands in every language, blanks around the number too.
         EXPECT_EQ(f.access->typedNumber(QStringLiteral(" 50.5")), 50.5) << lang;
+        // A thousand with a grouping dot is no number where the comma is the point.
+        EXPECT_EQ(f.access->typedNumber(QStringLiteral("1.000")),
+                  comma ? std::nullopt : std::optional<double>(1.0))
+            << lang;
     }
 }
 

@@ -24,31 +24,40 @@ std::vector<std::string> shapeKeysOf(const Json& map)
 
 } // namespace
 
-TEST(OperationShapes, NameRuleCountsCharactersAsAPersonDoes)
+TEST(OperationShapes, NameRuleCountsUtf16CodeUnitsAndSaysWhy)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xA0"); // two UTF-16 code units
     const QString accented = QString::fromUtf8("e\xCC\x81");     // a letter and its mark
     const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
                                              "\xE2\x80\x8D\xF0\x9F\x91\xA7"); // joined: one
+    // One character a person counts, of 2,001 code points.
+    const QString heavy = QStringLiteral("Z") + QString(2000, QChar(0x0301));
+    const QString none, tooLong = QStringLiteral("name_too_long");
     const struct
     {
         QString name;
-        bool ok;
+        QString refusal;
     } cases[] = {
-        {QString(), false},
-        {QStringLiteral("a"), true},
-        {QString(50, QLatin1Char('a')), true},
-        {QString(51, QLatin1Char('a')), false},
-        {emoji.repeated(50), true}, // 100 units, 50 characters
-        {emoji.repeated(51), false},
-        {QString(49, QLatin1Char('a')) + emoji, true}, // 51 units, 50 characters
-        {QString(50, QLatin1Char('a')) + emoji, false},
-        {accented.repeated(50), true},                      // 100 units, 50 characters
-        {QString(49, QLatin1Char('a')) + family, true},     // 8 units for the one family
-        {QString::fromUtf8("\xC3\xA9").repeated(50), true}, // 50 single-unit accented letters
+        {QString(), QStringLiteral("no_name")},
+        {QStringLiteral("a"), none},
+        {QString(50, QLatin1Char('a')), none},
+        {QString(51, QLatin1Char('a')), tooLong},
+        {emoji.repeated(25), none},                       // 50 units
+        {emoji.repeated(26), tooLong},                    // 52 units, 26 characters
+        {QString(48, QLatin1Char('a')) + emoji, none},    // 50 units
+        {QString(49, QLatin1Char('a')) + emoji, tooLong}, // 51 units, 50 characters
+        {accented.repeated(25), none},                    // 50 units, 25 characters
+        {accented.repeated(26), tooLong},
+        {QString(42, QLatin1Char('a')) + family, none}, // 8 units for the one family
+        {QString(43, QLatin1Char('a')) + family, tooLong},
+        {QString::fromUtf8("\xC3\xA9").repeated(50), none}, // 50 single-unit accented letters
+        {heavy, tooLong},
+        {QStringLiteral("Z") + QString(49, QChar(0x0301)), none},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(nameRuleHolds(c.name), c.ok) << c.name.size();
+    for (const auto& c : cases) {
+        EXPECT_EQ(nameRefusal(c.name), c.refusal) << c.name.size();
+        EXPECT_EQ(nameRuleHolds(c.name), c.refusal.isEmpty()) << c.name.size();
+    }
 }
 
 TEST(OperationShapes, ActionMapTravelsAsPairsInItsOrder)

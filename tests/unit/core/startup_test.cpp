@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -173,6 +174,12 @@ TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAs
         {"the choice emptied, nothing registered",
          R"({"kestil.LANG": "JP", "kestil.SELECTED": ""})", Json::object(),
          startroutes::controllerRegistration, "JP", "", false},
+        // The app stopped between the two saves of a deletion: the choice outlived the record.
+        {"a choice of nothing registered", R"({"kestil.LANG": "JP", "kestil.SELECTED": "cc:03"})",
+         two, startroutes::login, "JP", "aa:01", false},
+        {"a choice of nothing registered, none registered",
+         R"({"kestil.LANG": "JP", "kestil.SELECTED": "cc:03"})", Json::object(),
+         startroutes::controllerRegistration, "JP", "", false},
         {"a file cut in its last entry", cut, two, startroutes::login, "JP", "bb:02", true},
         {"an entry cut short by junk",
          R"({"kestil.LANG": "JP", "kestil.SELECTED": "bb)"
@@ -209,6 +216,10 @@ TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAs
                       c.route == startroutes::controllerRegistration);
             EXPECT_EQ(access.localSettings().lang(), c.lang);
             EXPECT_EQ(access.localSettings().selected(), c.selected);
+            // A choice names a registered controller, whose record (with its stored login) the
+            // login page finds.
+            EXPECT_EQ(access.localSettings().selectedControllerInfo().has_value(),
+                      !c.selected.value_or(QString()).isEmpty());
             EXPECT_EQ(navigator.told,
                       c.damaged ? QStringList{startroutes::settingsUnreadable} : QStringList());
             EXPECT_EQ(access.localSettings().keptAside(), c.damaged ? aside : QString());
@@ -232,4 +243,51 @@ TEST_F(StartupFixture, RegisteredControllersStayReachableAndADamagedFileIsKeptAs
         EXPECT_EQ(next.localSettings().selected(), c.selected);
         EXPECT_TRUE(next.localSettings().termsAccepted());
     }
+}
+
+// A damaged file that cannot be set aside (every name it could take is taken, as when its folder
+// cannot be written) stays as it was and is never written over; the person is told so, and that
+// changes made now are not kept, and a change says it was not stored.
+TEST_F(StartupFixture, ADamagedFileThatCannotBeSetAsideIsToldAsNotKept)
+{
+    const QDir folder(dir.path());
+    const QByteArray damaged =
+        R"({"kestil.LANG": "JP", "kestil.SELECTED": "bb:02", "kestil.TERMANDCOND": tr)";
+    {
+        QFile file(folder.filePath("settings.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    QStringList taken{folder.filePath("settings-unreadable.json")};
+    for (int n = 2; n <= 1000; ++n)
+        taken << folder.filePath(QStringLiteral("settings-unreadable-%1.json").arg(n));
+    for (const QString& name : taken) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    store->values.insert("PEM", "key");
+    store->values.insert("CTRL",
+                         QString::fromStdString(
+                             Json{{"aa:01", record("aa:01")}, {"bb:02", record("bb:02")}}.dump()));
+    {
+        GlobalAccess access(dir.path(), store);
+        access.createNotifiers();
+        KestilStartup startup;
+        ASSERT_TRUE(runTask(startup.start(access, navigator)));
+        EXPECT_EQ(navigator.routes, QStringList{startroutes::login});
+        EXPECT_EQ(navigator.told, QStringList{startroutes::settingsNotKept});
+        LocalSettings& settings = access.localSettings();
+        EXPECT_TRUE(settings.settingsFileUnreadable());
+        EXPECT_FALSE(settings.changesKept());
+        EXPECT_TRUE(settings.keptAside().isEmpty());
+        // What could be read is in use.
+        EXPECT_EQ(settings.lang(), "JP");
+        EXPECT_EQ(settings.selected(), "bb:02");
+        EXPECT_EQ(runTask(access.setTermsAndConditions(true)), std::optional<bool>(false));
+        EXPECT_EQ(runTask(access.setLang("EN")), std::optional<bool>(false));
+    }
+    QFile file(folder.filePath("settings.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(QFileInfo(taken.last()).size(), 0);
 }

@@ -75,6 +75,15 @@ TEST(Rounding, TypedDecimalsIgnoreBlanksAroundAndTakeACommaOnlyWhenAsked)
         {"1,000.5", no, no},
         {"1.2,5", no, no},
         {"26,,5", no, no},
+        // Where a comma is the point, a dot before three digits may be grouping them: neither
+        // reading is sure. Other dots can only be the point.
+        {"1.000", 1.0, no},
+        {"-12.500", -12.5, no},
+        {"+999.125", 999.125, no},
+        {"0.125", 0.125, 0.125},
+        {"1234.567", 1234.567, 1234.567},
+        {"1.0000", 1.0, 1.0},
+        {"12.50", 12.5, 12.5},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);

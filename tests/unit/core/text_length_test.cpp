@@ -23,6 +23,10 @@ const QString flag = u8("\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"); // two regional ind
 const QString a29(29, QLatin1Char('a'));
 const QString a30(30, QLatin1Char('a'));
 const QString long49 = u8("Living room evening lights and shutters, weekdays");
+// One character of more UTF-16 units than any bound: a letter under two thousand marks.
+const QString heavy = u8("Z") + accent.repeated(2000);
+// One character of ten units.
+const QString marked = u8("e") + accent.repeated(9);
 
 } // namespace
 
@@ -56,6 +60,7 @@ TEST(TextLength, AnEditPastTheLimitKeepsOnlyWholeCharactersThatFit)
         qsizetype limit;
         QString kept;
         int cursor;
+        qsizetype unitLimit = kNameUnitLimit;
     } cases[] = {
         {"a letter that fits", QStringLiteral("ab"), QStringLiteral("abc"), 5,
          QStringLiteral("abc"), 3},
@@ -77,12 +82,33 @@ TEST(TextLength, AnEditPastTheLimitKeepsOnlyWholeCharactersThatFit)
         {"a long stored text takes no letter", long49, long49 + u8("x"), 30, long49, 49},
         {"a long stored text takes no letter in place of another", long49,
          long49.left(48) + u8("x"), 30, long49, 48},
+        // The controller's bound of units holds whatever a person counts.
+        {"a character past the unit bound is refused whole", u8("Ab"), u8("Ab") + heavy, 30,
+         u8("Ab"), 2},
+        {"marks up to the unit bound", a29 + u8("e"), a29 + u8("e") + accent.repeated(20), 30,
+         a29 + u8("e") + accent.repeated(20), 50},
+        {"a mark past the unit bound", a29 + u8("e") + accent.repeated(20),
+         a29 + u8("e") + accent.repeated(21), 30, a29 + u8("e") + accent.repeated(20), 50},
+        {"a paste cut to the unit bound", QString(), marked.repeated(6), 30, marked.repeated(5),
+         50},
+        {"a paste cut to a smaller unit bound", QString(), marked.repeated(4), 30,
+         marked.repeated(3), 30, 30},
+        {"a held name over the unit bound shortened", grin.repeated(26), grin.repeated(25), 30,
+         grin.repeated(25), 50},
+        {"a held name over the unit bound takes no letter", grin.repeated(26),
+         grin.repeated(26) + u8("x"), 30, grin.repeated(26), 52},
+        // What is kept is what a one-line field shows.
+        {"a pasted line break and tab become blanks", u8("Bob"), u8("Bob\r\nSmith\t"), 30,
+         u8("Bob Smith "), 10},
+        {"a break pasted in the middle", u8("ab"), u8("a\nb"), 30, u8("a b"), 2},
+        {"a pasted break cut with the rest", u8("abc"), u8("abc\u2028defgh"), 5, u8("abc d"), 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FittedEdit kept = fittedEdit(c.before, c.after, c.limit);
+        const FittedEdit kept = fittedEdit(c.before, c.after, c.limit, c.unitLimit);
         EXPECT_EQ(kept.text, c.kept);
         EXPECT_EQ(kept.cursor, c.cursor);
         EXPECT_LE(characterCount(kept.text), std::max(c.limit, characterCount(c.before)));
+        EXPECT_LE(kept.text.size(), std::max(c.unitLimit, c.before.size()));
     }
 }

@@ -687,6 +687,10 @@ TEST(GroupEditPage, SendsMembersInListOrderAndDropsTargetsOutside)
     ksys().getProviderAs<TextProvider>("name")->set(QString());
     const size_t before = live.fixture.fake.receivedFrames().size();
     EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "no_name");
+    // Nor does one past the controller's bound of 50 UTF-16 units: 26 emoji, 52 units.
+    ksys().getProviderAs<TextProvider>("name")->set(
+        QString::fromUtf8("\xF0\x9F\x8F\xA0").repeated(26));
+    EXPECT_EQ(runTask(page._submitGroup()).value_or(QString()), "name_too_long");
     EXPECT_TRUE(live.framesOf("group", before).empty());
 }
 
