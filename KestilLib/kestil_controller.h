@@ -155,10 +155,11 @@ public:
         return _programs.addScheduleProgram(std::move(name), std::move(target), std::move(action));
     }
     QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target,
-                                            Json action)
+                                            Json action, Json held = Json::object())
     {
         return _programs.modifyScheduleProgram(std::move(id), std::move(name), exec,
-                                               std::move(target), std::move(action));
+                                               std::move(target), std::move(action),
+                                               std::move(held));
     }
     QCoro::Task<bool> deleteScheduleProgram(QString id)
     {
@@ -169,9 +170,9 @@ public:
         return _programs.enableScheduleProgram(std::move(id), enable);
     }
     QCoro::Task<Json> addActions(Json action) { return _programs.addActions(std::move(action)); }
-    QCoro::Task<bool> modifyActions(QString id, Json action)
+    QCoro::Task<bool> modifyActions(QString id, Json action, Json held = Json::object())
     {
-        return _programs.modifyActions(std::move(id), std::move(action));
+        return _programs.modifyActions(std::move(id), std::move(action), std::move(held));
     }
     QCoro::Task<bool> deleteActions(QString id) { return _programs.deleteActions(std::move(id)); }
     QCoro::Task<std::optional<Json>> getInterlockProgram()
@@ -187,11 +188,11 @@ public:
     }
     QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec,
                                              QString execCondition, Json duration, Json condition,
-                                             Json action)
+                                             Json action, Json held = Json::object())
     {
-        return _programs.modifyInterlockProgram(std::move(id), std::move(name), exec,
-                                                std::move(execCondition), std::move(duration),
-                                                std::move(condition), std::move(action));
+        return _programs.modifyInterlockProgram(
+            std::move(id), std::move(name), exec, std::move(execCondition), std::move(duration),
+            std::move(condition), std::move(action), std::move(held));
     }
     QCoro::Task<bool> deleteInterlockProgram(QString id)
     {

@@ -17,6 +17,17 @@ Json keyed(const QString& id, Json value)
     return map;
 }
 
+// The record with every member of `held` (the record as the controller holds it) that it does not
+// set, as held and after its own: a change sends back what the app does not know.
+Json withHeld(Json record, const Json& held)
+{
+    if (held.is_object())
+        for (const auto& [key, value] : held.items())
+            if (!record.contains(key) && key != heldActionPairs)
+                record[key] = value;
+    return record;
+}
+
 // `held`: the group as the controller holds it (empty for a new group). The guard time and the
 // differentials, which no page edits, are the fixed ones for a new group and what the group held
 // for a change, as is every member that this record does not set.
@@ -38,11 +49,7 @@ Json changeoverRecord(bool enable, const QString& name, const QString& mode, con
                 {"diff", heldNumber("diff", 0.75)},
                 {"hodiff", heldNumber("hodiff", 2)},
                 {"weight", weight}};
-    if (held.is_object())
-        for (const auto& [key, value] : held.items())
-            if (!record.contains(key))
-                record[key] = value;
-    return record;
+    return withHeld(std::move(record), held);
 }
 
 const QString kSchedule = QStringLiteral("schedule");
@@ -74,7 +81,7 @@ QCoro::Task<Json> ProgramOperations::addScheduleProgram(QString name, Json targe
 }
 
 QCoro::Task<bool> ProgramOperations::modifyScheduleProgram(QString id, QString name, bool exec,
-                                                           Json target, Json action)
+                                                           Json target, Json action, Json held)
 {
     if (!_api.isAvailable(kSchedule) || !nameRuleHolds(name))
         co_return false;
@@ -82,7 +89,8 @@ QCoro::Task<bool> ProgramOperations::modifyScheduleProgram(QString id, QString n
                  {"exec", exec},
                  {"target", std::move(target)},
                  {"action", std::move(action)}};
-    Json frame = request("schedule", "modify_program", keyed(id, std::move(program)));
+    Json frame =
+        request("schedule", "modify_program", keyed(id, withHeld(std::move(program), held)));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
 
@@ -111,12 +119,15 @@ QCoro::Task<Json> ProgramOperations::addActions(Json action)
     co_return co_await _api._requestFuncData(std::move(frame), true);
 }
 
-QCoro::Task<bool> ProgramOperations::modifyActions(QString id, Json action)
+QCoro::Task<bool> ProgramOperations::modifyActions(QString id, Json action, Json held)
 {
     if (!_api.isAvailable(kSchedule))
         co_return false;
-    Json frame = request("schedule", "modify_pattern",
-                         keyed(id, Json{{"name", "action"}, {"action", std::move(action)}}));
+    // The app names its patterns "action"; a name given elsewhere stays.
+    const Json& name = json::field(held, "name");
+    Json pattern{{"name", name.is_string() ? name : Json("action")}, {"action", std::move(action)}};
+    Json frame =
+        request("schedule", "modify_pattern", keyed(id, withHeld(std::move(pattern), held)));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
 
@@ -158,7 +169,7 @@ QCoro::Task<Json> ProgramOperations::addInterlockProgram(QString name, QString e
 
 QCoro::Task<bool> ProgramOperations::modifyInterlockProgram(QString id, QString name, bool exec,
                                                             QString execCondition, Json duration,
-                                                            Json condition, Json action)
+                                                            Json condition, Json action, Json held)
 {
     if (!_api.isAvailable(kInterlock) || !nameRuleHolds(name))
         co_return false;
@@ -168,7 +179,8 @@ QCoro::Task<bool> ProgramOperations::modifyInterlockProgram(QString id, QString 
                  {"duration", std::move(duration)},
                  {"condition", std::move(condition)},
                  {"action", actionMapToList(action)}};
-    Json frame = request("interlock", "modify_program", keyed(id, std::move(program)));
+    Json frame =
+        request("interlock", "modify_program", keyed(id, withHeld(std::move(program), held)));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
 

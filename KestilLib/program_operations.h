@@ -23,12 +23,14 @@ public:
     // or in another shape.
     QCoro::Task<std::optional<Json>> getScheduleSettings();
     QCoro::Task<Json> addScheduleProgram(QString name, Json target, Json action);
+    // `held`, here and below: the record as the controller holds it; every member the change
+    // does not set goes back so.
     QCoro::Task<bool> modifyScheduleProgram(QString id, QString name, bool exec, Json target,
-                                            Json action);
+                                            Json action, Json held = Json::object());
     QCoro::Task<bool> deleteScheduleProgram(QString id);
     QCoro::Task<bool> enableScheduleProgram(QString id, bool enable);
     QCoro::Task<Json> addActions(Json action);
-    QCoro::Task<bool> modifyActions(QString id, Json action);
+    QCoro::Task<bool> modifyActions(QString id, Json action, Json held = Json::object());
     QCoro::Task<bool> deleteActions(QString id);
 
     // Actions are ActionMaps here.
@@ -37,14 +39,13 @@ public:
                                           Json condition, Json action);
     QCoro::Task<bool> modifyInterlockProgram(QString id, QString name, bool exec,
                                              QString execCondition, Json duration, Json condition,
-                                             Json action);
+                                             Json action, Json held = Json::object());
     QCoro::Task<bool> deleteInterlockProgram(QString id);
     QCoro::Task<bool> enableInterlockProgram(QString id, bool enable);
 
     QCoro::Task<std::optional<Json>> getChangeOverSettings();
     QCoro::Task<Json> addChangeOverProgram(QString name, QString mode, Json points, Json target,
                                            bool heatOverride, Json weight);
-    // `held`: the group as the controller holds it; what the change does not set goes back so.
     QCoro::Task<bool> modifyChangeOverProgram(QString id, QString name, bool enable, QString mode,
                                               Json points, Json target, bool heatOverride,
                                               Json weight, Json held = Json::object());

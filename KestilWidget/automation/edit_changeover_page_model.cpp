@@ -116,9 +116,10 @@ void EditChangeoverPageModel::setup()
         if (point.is_string() && !offeredIds.contains(text(point)))
             _keptPoints.push_back(point);
 
+    _initialMode = editing() ? text(field(record, "mode")) : kVote;
+    _initialMembers = members;
     _name = providers().add(keys::name_provider, new TextProvider(_initialName));
-    _mode = providers().add(keys::mode_provider,
-                            new TextProvider(editing() ? text(field(record, "mode")) : kVote));
+    _mode = providers().add(keys::mode_provider, new TextProvider(_initialMode));
     _hor = providers().add(keys::hor_provider,
                            new BoolProvider(field(record, "heat_override") == Json(true)));
     _selected = providers().add(keys::selected_dev_provider, new ListProvider(members));
@@ -139,10 +140,12 @@ void EditChangeoverPageModel::setup()
     connect(_mode, &StateProvider::valueChanged, this, [this] {
         registerWeights();
         Q_EMIT modeChanged();
+        Q_EMIT keptChanged();
     });
     connect(_selected, &StateProvider::valueChanged, this, [this] {
         registerWeights();
         Q_EMIT membersChanged();
+        Q_EMIT keptChanged();
     });
     Q_EMIT setupChanged();
     Q_EMIT modeChanged();
@@ -156,9 +159,24 @@ bool EditChangeoverPageModel::keepsTarget() const
            !text(_heldGroup, "target").isEmpty();
 }
 
+bool EditChangeoverPageModel::weightsTouched() const
+{
+    if (!editing() || (_mode && _mode->get() != _initialMode) ||
+        (_selected && _selected->get() != _initialMembers))
+        return true;
+    for (auto it = _weightOf.begin(); it != _weightOf.end(); ++it)
+        if (*it && (*it)->get() != _weightStart.value(it.key()))
+            return true;
+    return false;
+}
+
 bool EditChangeoverPageModel::keepsUnshown() const
 {
-    return !_keptPoints.empty() || keepsTarget();
+    const auto weight = _heldGroup.find("weight");
+    return !_keptPoints.empty() || keepsTarget() ||
+           (weight != _heldGroup.end() && !weight->is_object() && !weightsTouched()) ||
+           holdsOtherMembers(_heldGroup, {"enable", "name", "guard_timer", "points", "mode",
+                                          "target", "heat_override", "diff", "hodiff", "weight"});
 }
 
 QString EditChangeoverPageModel::mode() const
@@ -189,7 +207,10 @@ void EditChangeoverPageModel::registerWeights()
         if (_weightOf.contains(id))
             continue;
         const QString start = QString::number(stored.value(id, 1).toLongLong());
-        _weightOf.insert(id, providers().add(id, new TextProvider(start)));
+        auto* weight = providers().add(id, new TextProvider(start));
+        _weightOf.insert(id, weight);
+        _weightStart.insert(id, start);
+        connect(weight, &StateProvider::valueChanged, this, &EditChangeoverPageModel::keptChanged);
     }
 }
 
@@ -239,6 +260,10 @@ QCoro::Task<bool> EditChangeoverPageModel::saveRequest(QString name)
         if (vote && json::integer(heldWeight, key.c_str()))
             weight[key] = heldWeight[key];
     }
+    // Weights of a form the rows cannot show (a list) go back as held while nobody changed what
+    // they are made from.
+    if (!weightsTouched() && _heldGroup.contains("weight") && !heldWeight.is_object())
+        weight = heldWeight;
     const bool heatOverride = _hor->get();
 
     KestilController* controller = currentController();

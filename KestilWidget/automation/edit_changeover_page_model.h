@@ -34,7 +34,8 @@ class EditChangeoverPageModel : public kestil::ProgramEditorPage
     // The members in member-list order, items of the same form.
     Q_PROPERTY(QVariantList memberRows READ memberRows NOTIFY membersChanged)
     // The group holds what the page cannot show (points it does not offer, a target that is no
-    // member), which a save sends back as held.
+    // member, weights not held as a map, members the app does not know), which a save sends
+    // back as held.
     Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY keptChanged)
 
 public:
@@ -78,6 +79,9 @@ private:
     // The held target, while the target is left as the page opened without it among the
     // members.
     bool keepsTarget() const;
+    // Whether the person changed what the weights are made from: the mode, the members or a
+    // member's weight. Until then weights held in a form the rows cannot show go back as held.
+    bool weightsTouched() const;
 
     QString _groupId;
     QString _initialName;
@@ -94,6 +98,10 @@ private:
     QPointer<ListProvider> _selected;
     QPointer<MapProvider> _weights;
     QHash<QString, QPointer<TextProvider>> _weightOf;
+    // What the mode, the members and each weight started from.
+    QString _initialMode;
+    QVariantList _initialMembers;
+    QHash<QString, QString> _weightStart;
 };
 
 } // namespace kestil

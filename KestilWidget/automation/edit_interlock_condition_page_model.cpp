@@ -115,6 +115,9 @@ void EditInterlockConditionPageModel::setup()
         connect(_type, &StateProvider::valueChanged, this, [this] { resetValues(); });
     }
     resetValues();
+    _startFirst = _first->get();
+    _startState = _state->get();
+    _startValue = _value->get();
     Q_EMIT setupChanged();
 }
 
@@ -285,13 +288,34 @@ int EditInterlockConditionPageModel::_findSameCondition(const Json& list, const 
     return -1;
 }
 
+Json EditInterlockConditionPageModel::changedRecord(const Json& made) const
+{
+    Json record = storedRecord();
+    if (_first->get() != _startFirst)
+        record["condition"] = made["condition"];
+    if (_state->get() != _startState || _value->get() != _startValue) {
+        Json value = json::field(record, "value");
+        if (!value.is_object())
+            value = Json::object();
+        value["fix"] = made["value"]["fix"];
+        record["value"] = std::move(value);
+    }
+    return record;
+}
+
 QString EditInterlockConditionPageModel::writeEntry()
 {
-    const Json record = _createNewCondition();
-    if (record.empty())
-        return QStringLiteral("invalid_input");
     Json list = conditionList();
-    if (editing() && size_t(_index) < list.size())
+    const bool opened = editing() && size_t(_index) < list.size();
+    // Left as it opened, the record goes back as held, whatever the inputs could make of it.
+    if (opened && _first->get() == _startFirst && _state->get() == _startState &&
+        _value->get() == _startValue)
+        return {};
+    const Json made = _createNewCondition();
+    if (made.empty())
+        return QStringLiteral("invalid_input");
+    const Json record = opened ? changedRecord(made) : made;
+    if (opened)
         list[size_t(_index)] = record;
     else if (_findSameCondition(list, record) >= 0)
         return QStringLiteral("same_cond");

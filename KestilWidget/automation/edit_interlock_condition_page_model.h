@@ -79,6 +79,9 @@ private:
     QStringList kinds() const;
     // A new condition starts its operator, state and value again for another point or kind.
     void resetValues();
+    // The opened record with what the person changed: its operator, its compared value, each
+    // only when changed; its other members (and those of its value) as held.
+    Json changedRecord(const Json& made) const;
 
     int _index = -1;
     bool _setUp = false;
@@ -86,6 +89,11 @@ private:
     // The value text the field started with, and the stored number it stands for.
     QString _shownFix;
     Json _storedFix;
+    // What the operator, the state and the value started from: an opened record keeps every
+    // part the person did not change as it is held.
+    bool _startFirst = true;
+    bool _startState = false;
+    QString _startValue;
     QPointer<IntProvider> _device;
     QPointer<IntProvider> _type;
     QPointer<BoolProvider> _first;

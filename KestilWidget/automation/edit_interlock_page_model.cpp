@@ -229,7 +229,14 @@ QVariantList EditInterlockPageModel::actionCards() const
 
 bool EditInterlockPageModel::keepsUnshown() const
 {
+    // A condition holding more than its point, type, operator and compared value.
+    for (const Json& record : conditions())
+        if (holdsOtherMembers(record, {"mp", "type", "condition", "value"}) ||
+            holdsOtherMembers(field(record, "value"), {"fix"}))
+            return true;
     return field(programRecord(), heldActionPairs).is_array() ||
+           holdsOtherMembers(programRecord(), {"name", "exec", "exec_condition", "duration",
+                                               "condition", "action", heldActionPairs}) ||
            conditionRows().size() < qsizetype(conditions().size()) ||
            actionCards().size() < qsizetype(actions().size());
 }
@@ -345,7 +352,7 @@ QCoro::Task<bool> EditInterlockPageModel::saveRequest(QString name)
         return storedWhenAdded(
             controller->addInterlockProgram(name, exec, duration, conditions, actions));
     return controller->modifyInterlockProgram(_programId, name, _exec, exec, duration, conditions,
-                                              actions);
+                                              actions, programRecord());
 }
 
 QCoro::Task<bool> EditInterlockPageModel::deleteRequest()

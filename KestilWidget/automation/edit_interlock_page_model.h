@@ -43,7 +43,8 @@ class EditInterlockPageModel : public kestil::ProgramEditorPage
     // "text", "colour"}]}.
     Q_PROPERTY(QVariantList actionCards READ actionCards NOTIFY actionsChanged)
     // The program holds what the tabs cannot show (an action without a target, a condition or
-    // action on a point the app does not hold), which a save sends back as held.
+    // action on a point the app does not hold, a condition's other members, members the app does
+    // not know), which a save sends back as held.
     Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY keptChanged)
 
 public:

@@ -241,6 +241,14 @@ bool EditSchedulePageModel::keepsUnshown() const
 {
     if (!_otherEntries.empty() || !json::array(_heldEntry, "exec_cal").empty())
         return true;
+    // Members the program or its pattern hold beyond what the page edits.
+    const Json pattern = _settings && !_patternId.isEmpty()
+                             ? field(field(*_settings, "pattern"), _patternId.toStdString().c_str())
+                             : Json();
+    if (holdsOtherMembers(programRecord(), {"name", "exec", "target", "action"}) ||
+        holdsOtherMembers(pattern, {"name", "action"}) ||
+        holdsOtherMembers(_heldEntry, {"exec_dow", "exec_cal"}))
+        return true;
     if (!hasTarget())
         return false;
     const std::string shown = _dev->get().toStdString();
@@ -335,8 +343,12 @@ QCoro::Task<void> EditSchedulePageModel::storeSteps()
     bool stored = false;
     if (!_patternId.isEmpty()) {
         KestilController* controller = currentController();
+        // The pattern record as held: what the page does not show of it goes back.
+        const Json held =
+            _settings ? field(field(*_settings, "pattern"), _patternId.toStdString().c_str())
+                      : Json::object();
         QCoro::Task<bool> request =
-            controller ? controller->modifyActions(_patternId, pattern) : ready(false);
+            controller ? controller->modifyActions(_patternId, pattern, held) : ready(false);
         stored = co_await std::move(request);
         if (!self)
             co_return;
@@ -364,7 +376,8 @@ QCoro::Task<void> EditSchedulePageModel::storeSteps()
         // The enable switch as the list last confirmed it.
         const bool exec = field(programRecord(), "exec") == Json(true);
         QCoro::Task<bool> request =
-            controller ? controller->modifyScheduleProgram(_programId, name, exec, targets, action)
+            controller ? controller->modifyScheduleProgram(_programId, name, exec, targets, action,
+                                                           programRecord())
                        : ready(false);
         const bool modified = co_await std::move(request);
         if (self && !modified) {

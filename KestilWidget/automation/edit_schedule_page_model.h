@@ -35,7 +35,8 @@ class EditSchedulePageModel : public kestil::KestilScreen
     // A target is chosen: the times show.
     Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY targetChanged)
     // The program holds what the page cannot show (other targets, one the app does not hold,
-    // calendar dates, other patterns), which a save sends back as held.
+    // calendar dates, other patterns, members the app does not know), which a save sends back
+    // as held.
     Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY targetChanged)
     Q_PROPERTY(kestil::ScheduleActionList* actionCards READ actionCards CONSTANT)
 

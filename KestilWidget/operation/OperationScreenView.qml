@@ -120,6 +120,18 @@ Flickable {
         bottomPadding: 10
         spacing: 14
 
+        // The stored commands hold what no row shows; "done" keeps it.
+        Text {
+            objectName: "keptNote"
+            visible: view.screen !== null && view.screen.keepsUnshown
+            x: 16
+            width: Math.max(0, column.width - 32)
+            text: Ksys.word("kept_unshown", Ksys.wordRevision)
+            textFormat: Text.PlainText
+            font: KestilStyle.message
+            color: KestilColors.fontGray
+            wrapMode: Text.Wrap
+        }
         Repeater {
             model: view.rows
 

@@ -9,8 +9,10 @@
 #include "KestilWidget/shell/page_providers.h"
 #include "KestilWidget/shell/provider_keys.h"
 
+#include <QSet>
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace kestil {
 
@@ -405,13 +407,15 @@ OperationScreen::OperationScreen(QString target, const Json& currentActions,
                                  PageProviders& providers, QObject* parent)
     : QObject(parent), targetId(std::move(target)), _providers(providers)
 {
+    if (currentActions.is_object())
+        _stored = currentActions;
     // A scene's run flag of an earlier editor of this page must not reach a point's result. Only
     // this page's own entry goes: another page's "prog" stays with its controls.
     _providers.remove(keys::prog);
     KestilController* controller = KestilScreen::currentController();
     if (isScene()) {
         const Json& exec = storedValue(currentActions, QStringLiteral("exec"));
-        _providers.add(keys::prog, new BoolProvider(exec.is_boolean() ? exec.get<bool>() : true));
+        hold(keys::prog, new BoolProvider(exec.is_boolean() ? exec.get<bool>() : true));
     } else {
         pointData = controller ? controller->pointData(targetId) : nullptr;
         if (!pointData)
@@ -554,15 +558,23 @@ OperationScreen::Enables OperationScreen::_dehumiProviders(const Json& actions)
     return out;
 }
 
+template <typename P> P* OperationScreen::hold(const QString& key, P* provider)
+{
+    _providers.add(key, provider);
+    _startValues.insert(key, provider->value());
+    return provider;
+}
+
 OperationScreen::Entry OperationScreen::entry(const QString& key, bool stored)
 {
+    _startIncluded.insert(key, stored);
     return {key, new BoolProvider(stored, this)};
 }
 
 OperationScreen::Entry OperationScreen::onOffProvider(const QString& key, const Json& actions)
 {
     const Json& value = storedValue(actions, key);
-    _providers.add(key, new BoolProvider(value.is_string() && value.get<std::string>() == "on"));
+    hold(key, new BoolProvider(value.is_string() && value.get<std::string>() == "on"));
     return entry(key, isStored(actions, key));
 }
 
@@ -570,14 +582,14 @@ OperationScreen::Entry OperationScreen::textProvider(const QString& key, const J
                                                      const QString& fallback)
 {
     const Json& value = storedValue(actions, key);
-    _providers.add(key, new TextProvider(value.is_string() ? json::text(value) : fallback));
+    hold(key, new TextProvider(value.is_string() ? json::text(value) : fallback));
     return entry(key, isStored(actions, key));
 }
 
 OperationScreen::Entry OperationScreen::numberProvider(const QString& key, const Json& actions,
                                                        double fallback)
 {
-    _providers.add(key, new RealProvider(numberOf(storedValue(actions, key)).value_or(fallback)));
+    hold(key, new RealProvider(numberOf(storedValue(actions, key)).value_or(fallback)));
     return entry(key, isStored(actions, key));
 }
 
@@ -587,8 +599,8 @@ OperationScreen::Entry OperationScreen::setbackProvider(const QString& key,
 {
     const Json& value = storedValue(actions, key);
     const bool off = value.is_string() && value.get<std::string>() == "--";
-    _providers.add(key, new RealProvider(off ? fallback : numberOf(value).value_or(fallback)));
-    _providers.add(enableKey, new BoolProvider(!off));
+    hold(key, new RealProvider(off ? fallback : numberOf(value).value_or(fallback)));
+    hold(enableKey, new BoolProvider(!off));
     return entry(key, isStored(actions, key));
 }
 
@@ -639,7 +651,7 @@ OperationScreen::Entry OperationScreen::_createRcProhProvider(const Json& action
         stored = stored || isStored(actions, flags[i]);
         list.push_back(value.is_boolean() && value.get<bool>());
     }
-    _providers.add(keys::rc_proh, new ListProvider(list));
+    hold(keys::rc_proh, new ListProvider(list));
     return entry(keys::rc_proh, stored);
 }
 
@@ -666,8 +678,8 @@ OperationScreen::Entry OperationScreen::_createRgbwProvider(const Json& actions)
         value.get<qint64>() <= qint64(0xFFFFFFFF))
         rgbw = static_cast<quint32>(value.get<qint64>());
     // Nothing stored is opaque black.
-    _providers.add(keys::rgbw, new ColorProvider(KestilStyle::convRgbw(
-                                   std::optional<quint32>(rgbw.value_or(0xFF)))));
+    hold(keys::rgbw,
+         new ColorProvider(KestilStyle::convRgbw(std::optional<quint32>(rgbw.value_or(0xFF)))));
     return entry(keys::rgbw, isStored(actions, keys::rgbw));
 }
 
@@ -683,7 +695,7 @@ OperationScreen::Entry OperationScreen::_createLockProvider(const Json& actions)
 
 OperationScreen::Entry OperationScreen::_createAvProvider(const Json& actions)
 {
-    _providers.add(keys::av, new TextProvider(json::textOrNumber(storedValue(actions, keys::av))));
+    hold(keys::av, new TextProvider(json::textOrNumber(storedValue(actions, keys::av))));
     return entry(keys::av, isStored(actions, keys::av));
 }
 
@@ -694,10 +706,99 @@ OperationScreen::Entry OperationScreen::_createHumSpProvider(const Json& actions
 
 // -- Result
 
+QStringList OperationScreen::wireKeys(const QString& attribute) const
+{
+    if (attribute != keys::rc_proh)
+        return {attribute};
+    if (type() == QLatin1String("Hrv"))
+        return {QStringLiteral("rop_proh")};
+    return {QStringLiteral("rop_proh"), QStringLiteral("rsp_proh"), QStringLiteral("rmode_proh"),
+            QStringLiteral("rfan_proh")};
+}
+
+bool OperationScreen::touched(const QString& attribute, const GlobalAccess& ref) const
+{
+    if (const BoolProvider* on = enableOf(attribute);
+        on && on->get() != _startIncluded.value(attribute))
+        return true;
+    QStringList held{attribute};
+    if (attribute == keys::sb_csp)
+        held << keys::sb_csp_enable;
+    else if (attribute == keys::sb_hsp)
+        held << keys::sb_hsp_enable;
+    for (const QString& key : held)
+        if (const StateProvider* provider = ref.getProvider(key))
+            if (provider->value() != _startValues.value(key))
+                return true;
+    return false;
+}
+
+bool OperationScreen::showsStored(const QString& attribute) const
+{
+    if (attribute == keys::rc_proh) {
+        for (const QString& key : wireKeys(attribute))
+            if (isStored(_stored, key) && !storedValue(_stored, key).is_boolean())
+                return false;
+        return true;
+    }
+    if (!isStored(_stored, attribute))
+        return true;
+    const Json& value = storedValue(_stored, attribute);
+    if (attribute == keys::stat || attribute == keys::off_timer)
+        return value == Json("on") || value == Json("off");
+    if (attribute == keys::sp || attribute == keys::hum_sp)
+        return numberOf(value).has_value();
+    if (attribute == keys::sb_csp || attribute == keys::sb_hsp)
+        return value == Json("--") || numberOf(value).has_value();
+    if (attribute == keys::av)
+        return value.is_number() || value.is_string();
+    if (attribute == keys::rgbw)
+        return value.is_number_integer() && value.get<qint64>() >= 0 &&
+               value.get<qint64>() <= qint64(0xFFFFFFFF);
+    return value.is_string();
+}
+
+bool OperationScreen::keepsUnshown() const
+{
+    QSet<QString> shown;
+    for (const OperationRow& row : _createPanels()) {
+        if (row.kind == QLatin1String("scene")) {
+            shown.insert(QStringLiteral("exec"));
+            const Json& exec = storedValue(_stored, QStringLiteral("exec"));
+            if (!exec.is_null() && !exec.is_boolean())
+                return true;
+            continue;
+        }
+        for (const auto& [attribute, on] : enableProviders) {
+            if (row.kind != QLatin1String("tile") || !row.enable || on != row.enable.data())
+                continue;
+            if (!showsStored(attribute))
+                return true;
+            for (const QString& key : wireKeys(attribute))
+                shown.insert(key);
+        }
+    }
+    for (const auto& [key, value] : _stored.items())
+        if (!value.is_null() && !shown.contains(QString::fromStdString(key)))
+            return true;
+    return false;
+}
+
 Json OperationScreen::getActions(const GlobalAccess& ref) const
 {
-    Json out = Json::object();
+    // What the rows give: a row left alone its stored keys, a changed one its value now.
+    Json edited = Json::object();
+    std::set<std::string> owned;
     for (const auto& [key, on] : enableProviders) {
+        const QStringList wire = wireKeys(key);
+        for (const QString& w : wire)
+            owned.insert(w.toStdString());
+        if (!touched(key, ref)) {
+            for (const QString& w : wire)
+                if (const auto held = _stored.find(w.toStdString()); held != _stored.end())
+                    edited[w.toStdString()] = *held;
+            continue;
+        }
         if (!on || !on->get())
             continue;
         StateProvider* provider = ref.getProvider(key);
@@ -706,36 +807,56 @@ Json OperationScreen::getActions(const GlobalAccess& ref) const
         const QVariant value = provider->value();
         const std::string name = key.toStdString();
         if (key == keys::stat || key == keys::off_timer) {
-            out[name] = value.toBool() ? "on" : "off";
+            edited[name] = value.toBool() ? "on" : "off";
         } else if (key == keys::av) {
             if (const auto number = ref.typedNumber(value.toString()))
-                out[name] = *number;
+                edited[name] = *number;
         } else if (key == keys::rgbw) {
-            out[name] = KestilStyle::reverseRgbw(value.value<QColor>());
+            edited[name] = KestilStyle::reverseRgbw(value.value<QColor>());
         } else if (key == keys::sp || key == keys::hum_sp) {
-            out[name] = value.toDouble();
+            edited[name] = value.toDouble();
         } else if (key == keys::sb_csp || key == keys::sb_hsp) {
             const StateProvider* box =
                 ref.getProvider(key == keys::sb_csp ? keys::sb_csp_enable : keys::sb_hsp_enable);
             if (box && !box->value().toBool())
-                out[name] = "--";
+                edited[name] = "--";
             else
-                out[name] = value.toDouble();
+                edited[name] = value.toDouble();
         } else if (key == keys::rc_proh) {
-            static const char* const flags[] = {"rop_proh", "rsp_proh", "rmode_proh", "rfan_proh"};
             const QVariantList list = value.toList();
-            const qsizetype count = list.size() == 4 ? 4 : std::min<qsizetype>(list.size(), 1);
+            // A list of another length gives its first box alone.
+            const qsizetype count =
+                list.size() == 4 && wire.size() == 4 ? 4 : std::min<qsizetype>(list.size(), 1);
             for (qsizetype i = 0; i < count; ++i)
                 if (list[i].typeId() == QMetaType::Bool)
-                    out[flags[i]] = list[i].toBool();
+                    edited[wire[i].toStdString()] = list[i].toBool();
         } else {
-            out[name] = value.toString().toStdString();
+            edited[name] = value.toString().toStdString();
         }
     }
     // Only a scene's result runs it: a "prog" that another page left registered is not ours.
-    if (isScene())
-        if (const StateProvider* prog = ref.getProvider(keys::prog))
-            out["exec"] = prog->value().toBool();
+    if (isScene()) {
+        owned.insert("exec");
+        const StateProvider* prog = ref.getProvider(keys::prog);
+        const bool changed = prog && prog->value() != _startValues.value(keys::prog);
+        if (!changed && isStored(_stored, QStringLiteral("exec")))
+            edited["exec"] = storedValue(_stored, QStringLiteral("exec"));
+        else if (prog)
+            edited["exec"] = prog->value().toBool();
+    }
+
+    // The stored keys in their order, each as its row gives it or, without a row, as stored;
+    // then what the rows add.
+    Json out = Json::object();
+    for (const auto& [key, value] : _stored.items()) {
+        if (!owned.contains(key))
+            out[key] = value;
+        else if (const auto given = edited.find(key); given != edited.end())
+            out[key] = *given;
+    }
+    for (const auto& [key, value] : edited.items())
+        if (!out.contains(key))
+            out[key] = value;
     return out;
 }
 
@@ -743,7 +864,7 @@ QString OperationScreen::refusal(const GlobalAccess& ref) const
 {
     const BoolProvider* on = enableOf(keys::av);
     const StateProvider* level = ref.getProvider(keys::av);
-    if (!on || !on->get() || !level)
+    if (!on || !on->get() || !level || !touched(keys::av, ref))
         return {};
     const auto number = ref.typedNumber(level->value().toString());
     const auto bounds = levelBounds(pointData ? *pointData : Json());

@@ -2,10 +2,12 @@
 // The command editor that the scene, schedule and interlock action editors embed: the commands
 // stored for one target (a point, or a scene whose id begins with "scen") as one row per operable
 // attribute, each with an include switch, read back as a new CommandMap by `getActions`. It sends
-// nothing; the values live in providers registered through the embedding page's handle.
+// nothing; the values live in providers registered through the embedding page's handle. What the
+// person leaves alone goes back as stored: the keys it has no row for, and every row untouched.
 
 #include "KestilLib/kestil_json.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -91,6 +93,9 @@ class OperationScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the page that embeds it")
     Q_PROPERTY(QString targetId MEMBER targetId CONSTANT)
+    // The stored commands hold what no row shows (a key without a row here, or a value its row
+    // cannot show), which `getActions` gives back as stored.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown CONSTANT)
 
 public:
     // Registers the target's providers at once through `providers`, each replacing what was
@@ -98,13 +103,18 @@ public:
     OperationScreen(QString targetId, const Json& currentActions, PageProviders& providers,
                     QObject* parent = nullptr);
 
-    // The commands as edited so far, in the type's attribute order with "exec" last; a new map on
-    // every call, read from the providers registered in `ref`.
+    // The commands as edited so far; a new map on every call, read from the providers registered
+    // in `ref`. A row the person left alone (its switch and values as they started) gives its
+    // keys as stored; a changed row its value now, or nothing once switched off; a key no row
+    // holds goes back as stored. Stored keys keep their order; keys new to the command follow
+    // in the type's attribute order, "exec" last.
     Json getActions(const GlobalAccess& ref) const;
     // The word of an included value that cannot be sent as it stands, so the page keeps it:
     // "invalid_input" for a level that is no number (typed numbers read as every number box
-    // reads them) or lies outside the point's limits; empty when every value can go.
+    // reads them) or lies outside the point's limits; empty when every value can go. A level left
+    // as stored goes back as stored, whatever it holds.
     QString refusal(const GlobalAccess& ref) const;
+    bool keepsUnshown() const;
 
     // The rows to draw now (a new list on every call), as maps for the view.
     std::vector<OperationRow> _createPanels() const;
@@ -125,6 +135,14 @@ private:
     bool isScene() const;
     QString type() const;
     BoolProvider* enableOf(const QString& key) const;
+    // The command keys an attribute's row gives ("rc_proh": its boxes' keys).
+    QStringList wireKeys(const QString& attribute) const;
+    // Whether the person changed the attribute's include switch or one of its values.
+    bool touched(const QString& attribute, const GlobalAccess& ref) const;
+    // Whether the row shows the stored value as it is (a value of another kind it cannot).
+    bool showsStored(const QString& attribute) const;
+    // Registers a value provider and keeps its first value, against which a change is told.
+    template <typename P> P* hold(const QString& key, P* provider);
 
     Enables _createProvider(const QString& type, const Json& actions);
     Enables _switchProviders(const Json& actions);
@@ -176,6 +194,10 @@ private:
     std::vector<OperationRow> _createDehumiItems() const;
 
     PageProviders& _providers;
+    // The commands as stored (an object), and the values and switches the editor started from.
+    Json _stored = Json::object();
+    QHash<QString, QVariant> _startValues;
+    QHash<QString, bool> _startIncluded;
 };
 
 } // namespace kestil

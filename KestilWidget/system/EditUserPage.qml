@@ -96,6 +96,17 @@ EditUserPageModel {
                 topMargin: 5
                 bottomMargin: 5
             }
+            Text {
+                objectName: "keptNote"
+                visible: page.keepsUnshown
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 0.9 * page.width
+                text: Ksys.word("kept_unshown", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.fontGray
+                wrapMode: Text.Wrap
+            }
             PartsFrame {
                 id: classFrame
                 objectName: "classFrame"

@@ -40,14 +40,16 @@ QSet<int> positions(const QVariantList& list)
     return set;
 }
 
-int languageIndex(const Json& code)
+// The position of a language code among the offered ones ("EN" for none); `otherwise` for a code
+// the app does not offer.
+int languageIndex(const Json& code, int otherwise)
 {
     const QString wanted = code.is_string() ? str(code) : QStringLiteral("EN");
     const auto& languages = GlobalAccess::supportedLanguages();
     for (size_t i = 0; i < languages.size(); ++i)
         if (languages[i].first == wanted)
             return int(i);
-    return 0;
+    return otherwise;
 }
 
 } // namespace
@@ -118,11 +120,13 @@ void EditUserPageModel::setup()
     _name = new TextProvider(_initialName);
     _passwd = new TextProvider();
     _class = new TextProvider(isUser ? QStringLiteral("user") : QStringLiteral("admin"));
-    _lang = new IntProvider(
-        _editing ? languageIndex(json::field(r, "lang"))
-                 : languageIndex(ksys().localSettings().lang()
-                                     ? Json(ksys().localSettings().lang()->toStdString())
-                                     : Json()));
+    // A language the app does not offer shows none rather than another one.
+    _initialLang = _editing ? languageIndex(json::field(r, "lang"), -1)
+                            : languageIndex(ksys().localSettings().lang()
+                                                ? Json(ksys().localSettings().lang()->toStdString())
+                                                : Json(),
+                                            0);
+    _lang = new IntProvider(_initialLang);
     _email = new TextProvider(email);
     _selected = new ListProvider(shown.selection);
     // All owned by this page (the password is a secret) and removed with it.
@@ -234,6 +238,53 @@ Json EditUserPageModel::rightsToSend() const
     return rights;
 }
 
+Json EditUserPageModel::mailToSend(const QString& email) const
+{
+    const auto held = _editing ? _record.find("mail_addr") : _record.end();
+    const bool holds = _editing && held != _record.end();
+    if (holds && email == _initialEmail)
+        return *held;
+    Json mail = holds && held->is_array() ? *held : Json::array();
+    if (mail.empty()) {
+        if (!email.isEmpty())
+            mail.push_back(email.toStdString());
+    } else if (email.isEmpty()) {
+        mail.erase(mail.begin());
+    } else {
+        mail[0] = email.toStdString();
+    }
+    return mail;
+}
+
+QString EditUserPageModel::langToSend() const
+{
+    const bool shown = _class->get() == QLatin1String("admin");
+    const qint64 at = _lang->get();
+    const QString chosen =
+        at >= 0 && at < _languageItems.size()
+            ? _languageItems.at(at).toMap().value(QStringLiteral("wordkey")).toString()
+            : QStringLiteral("EN");
+    if (!_editing)
+        return shown ? chosen : QStringLiteral("EN");
+    const Json& held = json::field(_record, "lang");
+    if (held.is_string() && (!shown || at == _initialLang))
+        return str(held);
+    return shown ? chosen : QStringLiteral("EN");
+}
+
+bool EditUserPageModel::keepsUnshown() const
+{
+    if (!_editing)
+        return false;
+    const Json& mail = json::field(_record, "mail_addr");
+    const bool moreMail =
+        mail.is_array()
+            ? mail.size() > 1 || (mail.size() == 1 && !mail[0].is_null() && !mail[0].is_string())
+            : !mail.is_null();
+    const bool otherLanguage = userClass() == QLatin1String("admin") && _initialLang < 0;
+    return moreMail || otherLanguage;
+}
+
 Json EditUserPageModel::pointRecord(const QString& id) const
 {
     KestilController* controller = currentController();
@@ -301,19 +352,15 @@ QCoro::Task<void> EditUserPageModel::saveTask()
     const QString name = _name->get();
     const QString passwd = _passwd->get();
     const QString cls = _class->get();
-    const qint64 langAt = _lang->get();
-    QString lang =
-        langAt >= 0 && langAt < _languageItems.size()
-            ? _languageItems.at(langAt).toMap().value(QStringLiteral("wordkey")).toString()
-            : QStringLiteral("EN");
+    const QString lang = langToSend();
     bool notify = _notify->get();
     bool mailAlert = _mailAlert->get();
-    const QString email = _email->get();
     const Json rights = rightsToSend();
-    if (cls != QLatin1String("admin")) {
+    // A new user gets no notifications; an account's flags, which a user's layout does not
+    // show, go back as held.
+    if (cls != QLatin1String("admin") && !_editing) {
         notify = false;
         mailAlert = false;
-        lang = QStringLiteral("EN");
     }
     // A new account's class is the one chosen; an account's class is never changed here (the
     // page shows it without a choice), so it goes back as it came, whatever it is.
@@ -322,9 +369,7 @@ QCoro::Task<void> EditUserPageModel::saveTask()
     const auto heldClass = _record.is_object() ? _record.find("class") : _record.end();
     const std::optional<Json> controllerClass =
         heldClass != _record.end() ? std::optional<Json>(*heldClass) : std::nullopt;
-    Json mail = Json::array();
-    if (!email.isEmpty())
-        mail.push_back(email.toStdString());
+    const Json mail = mailToSend(_email->get());
 
     KestilController* controller = currentController();
     QCoro::Task<QString> request =

@@ -39,6 +39,9 @@ class EditUserPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::BoolProvider* mailAlert READ mailAlert CONSTANT)
     Q_PROPERTY(kestil::BoolProvider* opLimit READ opLimit CONSTANT)
     Q_PROPERTY(kestil::BoolProvider* modeLimit READ modeLimit CONSTANT)
+    // The account holds what the page cannot show (mail addresses after the first, a language
+    // the app does not offer), which a save sends back as held.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY setupChanged)
 
 public:
     explicit EditUserPageModel(QQuickItem* parent = nullptr);
@@ -65,6 +68,7 @@ public:
     BoolProvider* mailAlert() const { return _mailAlert; }
     BoolProvider* opLimit() const { return _opLimit; }
     BoolProvider* modeLimit() const { return _modeLimit; }
+    bool keepsUnshown() const;
 
     // Registers the providers from the record (or empty for a new account); called once the
     // page's arguments are set.
@@ -106,6 +110,12 @@ private:
     // The "auth" a save sends: the page's rights for a new account; for an account, the
     // record's own with what the person changed on the page.
     Json rightsToSend() const;
+    // The mail addresses a save sends: the typed one in place of the first (none when emptied),
+    // the others as held; untouched, the record's list as held.
+    Json mailToSend(const QString& email) const;
+    // The language a save sends: the record's while the page shows no choice of it or the
+    // choice is left as it opened, else the one chosen.
+    QString langToSend() const;
 
     QPointer<StateProvider> _refreshTarget;
     QVariant _userInfoValue;
@@ -117,6 +127,7 @@ private:
     QStringList _pointIds;
     QString _initialName;
     QString _initialEmail;
+    qint64 _initialLang = 0;
     QPointer<TextProvider> _name;
     QPointer<TextProvider> _passwd;
     QPointer<TextProvider> _class;

@@ -112,7 +112,9 @@ TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
         screen.shot(QString::fromLatin1(file));
     };
 
-    // Each kind of target as stored, every row closed with its summary.
+    // Each kind of target as stored, every row closed with its summary; left alone, what the
+    // editor gives is what was stored, a key it has no row for ("csp") included, which it says
+    // it keeps.
     struct Shot
     {
         const char* target;
@@ -120,10 +122,11 @@ TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
         const char* file;
         std::vector<std::pair<const char*, QString>> summaries;
         const char* actions;
+        bool kept = false;
     };
     const std::vector<Shot> shots = {
         {"p001",
-         R"({"stat":"on","sp":22,"fanstep":"Q","sb_hsp":"--","rop_proh":true})",
+         R"({"stat":"on","sp":22,"fanstep":"Q","sb_hsp":"--","rop_proh":true,"csp":24.0})",
          "command-editor-1-ac.png",
          {{"stat", "On"},
           {"off_timer", ""},
@@ -133,8 +136,8 @@ TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
           {"sb_csp", ""},
           {"sb_hsp", "--"},
           {"rc_proh", " Power"}},
-         R"({"stat":"on","sp":22.0,"fanstep":"Q","sb_hsp":"--","rop_proh":true,)"
-         R"("rsp_proh":false,"rmode_proh":false,"rfan_proh":false})"},
+         R"({"stat":"on","sp":22,"fanstep":"Q","sb_hsp":"--","rop_proh":true,"csp":24.0})",
+         true},
         {"p002",
          R"({"stat":"on","vmode":"HX","vamount":"A","rop_proh":true})",
          "command-editor-2-hrv.png",
@@ -144,7 +147,7 @@ TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
          R"({"stat":"on","hum_sp":55,"fanstep":"Q"})",
          "command-editor-3-dehumi.png",
          {{"stat", "On"}, {"hum_sp", "55%"}, {"fanstep", "Quiet"}},
-         R"({"stat":"on","hum_sp":55.0,"fanstep":"Q"})"},
+         R"({"stat":"on","hum_sp":55,"fanstep":"Q"})"},
         {"p016",
          R"({"stat":"off","rgbw":4286595327})",
          "command-editor-4-rgbw.png",
@@ -169,6 +172,7 @@ TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
         }
         view->setProperty("contentY", 0);
         EXPECT_EQ(result(), s.actions);
+        EXPECT_EQ(shown(test::findItem(view, QStringLiteral("keptNote"))), s.kept);
         // Open every row of the short editors, so their editors show too.
         if (s.summaries.size() <= 4)
             for (const auto& [key, summary] : s.summaries) {
@@ -235,8 +239,9 @@ TEST_F(CommandEditorScreens, EachKindOfTargetAndTheAirConditionerDriven)
     test::scrollTo(window, view, test::findItem(tile("rc_proh"), QStringLiteral("prohRow3")));
     shot("command-editor-8-ac-keys.png");
 
-    const std::string edited = R"({"stat":"on","sp":22.0,"mode":"C","fanstep":"H","sb_hsp":18.0,)"
-                               R"("rop_proh":true,"rsp_proh":true,"rmode_proh":false,)"
+    // The rows changed in their places, those switched on after them.
+    const std::string edited = R"({"stat":"on","sp":22,"sb_hsp":18.0,"rop_proh":true,"mode":"C",)"
+                               R"("fanstep":"H","rsp_proh":true,"rmode_proh":false,)"
                                R"("rfan_proh":false})";
     EXPECT_EQ(result(), edited);
 

@@ -58,14 +58,15 @@ struct StoredRecord
 
 const char* const kIaqFile = "iaq_monitoring_settings.json";
 
-// The interlock programs as the fixture holds them: what an untouched save sends back.
+// The interlock programs as the fixture holds them (the Living AC's action with a key its command
+// editor has no row for, which the test adds): what an untouched save sends back.
 const char* const kWarmEvening = R"(["interlock", ["modify_program", {"ilk002": {
     "name": "Warm evening", "exec": true, "exec_condition": "one", "duration": 10,
     "condition": [{"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 25.3}},
                   {"mp": "p005", "type": "value", "condition": "<", "value": {"fix": 18}},
                   {"mp": "p001", "type": "mode", "condition": "=", "value": {"fix": "C"}},
                   {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}],
-    "action": [["p001", {"stat": "on", "mode": "C", "sp": 25.0, "fanstep": "L"}],
+    "action": [["p001", {"stat": "on", "mode": "C", "sp": 25.0, "fanstep": "L", "csp": 24.0}],
                ["p012", {"av": 40}], ["scen001", {"exec": true}]]}}]])";
 // The controller's action without a target (null), which no card shows, goes back in its place.
 const char* const kDoorOpens = R"(["interlock", ["modify_program", {"ilk001": {
@@ -101,19 +102,12 @@ const char* const kMovieNight = R"([["scene", ["modify_scene", {"scen004": {"nam
     "icon": "Night.png", "owner": "Admin",
     "action": {"p016": {"stat": "on", "rgbw": 4278190080},
                "p013": {"stat": "on", "mode": "H", "fanstep": "L", "sb_csp": "--"}}}}]]])";
-// The schedule's pattern first, then its program; a time's commands come back in the order of
-// the point type's attributes.
+// The schedule's pattern first, then its program; a time's commands left alone come back as
+// stored, in their order.
 const char* const kBedroomComfort = R"([
     ["schedule", ["modify_pattern", {"pat003": {"name": "action", "action": {
         "06:30": {"stat": "on", "mode": "H", "sp": 21.0, "fanstep": "M"},
         "23:00": {"stat": "on", "mode": "C", "sp": 26.0, "fanstep": "L", "sb_csp": "--"}}}}]],
-    ["schedule", ["modify_program", {"prog003": {"name": "Bedroom comfort", "exec": true,
-        "target": ["p013"],
-        "action": {"pat003": {"exec_dow": [0, 1, 2, 3, 4, 5, 6], "exec_cal": []}}}}]]])";
-const char* const kBedroomComfortNight = R"([
-    ["schedule", ["modify_pattern", {"pat003": {"name": "action", "action": {
-        "06:30": {"stat": "on", "mode": "H", "sp": 21.0, "fanstep": "M"},
-        "23:00": {"stat": "on", "sp": 26.0, "mode": "C", "fanstep": "L", "sb_csp": "--"}}}}]],
     ["schedule", ["modify_program", {"prog003": {"name": "Bedroom comfort", "exec": true,
         "target": ["p013"],
         "action": {"pat003": {"exec_dow": [0, 1, 2, 3, 4, 5, 6], "exec_cal": []}}}}]]])";
@@ -138,15 +132,6 @@ const char* const kHouseChangeover = R"([["changeover", ["modify", {"cog001": {"
     "name": "House changeover", "guard_timer": 30, "points": ["p001", "p013"], "mode": "vote",
     "target": "p001", "heat_override": false, "diff": 0.75, "hodiff": 2,
     "weight": {"p001": 2, "p013": 1}}}]]])";
-// The interlock action of the air conditioner in the order of its type's attributes.
-const char* const kWarmEveningAction = R"(["interlock", ["modify_program", {"ilk002": {
-    "name": "Warm evening", "exec": true, "exec_condition": "one", "duration": 10,
-    "condition": [{"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 25.3}},
-                  {"mp": "p005", "type": "value", "condition": "<", "value": {"fix": 18}},
-                  {"mp": "p001", "type": "mode", "condition": "=", "value": {"fix": "C"}},
-                  {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}],
-    "action": [["p001", {"stat": "on", "sp": 25.0, "mode": "C", "fanstep": "L"}],
-               ["p012", {"av": 40}], ["scen001", {"exec": true}]]}}]])";
 // The cookie is made anew from the blaster's, with the code set in use.
 const char* const kStudyAirCon = R"(["modify_ir_point", {"p030": {"type": "Ir",
     "name": "Study Air Con", "icon": "AC1.png", "usage": "ac", "mac": "02:00:00:00:10:02",
@@ -158,10 +143,12 @@ const char* const kStudyAirCon = R"(["modify_ir_point", {"p030": {"type": "Ir",
                    "fan_l": "LOW", "fan_h": "HIGH"}}}])";
 const char* const kLivingAc = R"([["op", {"p001": {"name": "Living AC", "icon": "AC1.png",
     "notify": true, "temp_limit_valid": true, "temp_limit": [18.0, 30.0]}}]])";
+// A user with two mail addresses (the test adds them), which the page does not show.
 const char* const kUser1 = R"([["modify_account", {"id": "u0002", "name": "user1",
     "class": "User", "auth": {"sp_proh": false, "mode_proh": true, "points": {"p001": true,
     "p002": true, "p003": true, "p004": true, "p005": true, "p006": true}},
-    "notify": false, "mail_alert": false, "mail_addr": [], "lang": "EN"}]])";
+    "notify": false, "mail_alert": false,
+    "mail_addr": ["first@example.org", "second@example.org"], "lang": "EN"}]])";
 // The Living room as an untouched save writes it: as the controller holds it, each entry's
 // "type" as stored (the air conditioner's null too).
 const char* const kLivingRoom = R"([
@@ -249,7 +236,7 @@ const std::vector<StoredRecord>& storedRecords()
          {{"timeSelector", "value", "23:00"}, {"tile_sb_csp/tileSwitch", "checked", "true"}},
          {{"saveButton", "EditSchedulePage"}, {"saveButton", "SchedulePage"}},
          "schedule",
-         kBedroomComfortNight},
+         kBedroomComfort},
         {"changeover editor",
          {{"entry_change_over", "ChangeoverPage"}, {"program_cog001", "EditChangeoverPage"}},
          {{"nameInput", "text", "House changeover"}, {"targetSelection", "faceText", "Living AC"}},
@@ -319,10 +306,11 @@ const std::vector<StoredRecord>& storedRecords()
           {"action_p001/actionHeader", "EditInterlockActionPage"}},
          {{"targetSelection", "faceText", "Living AC"},
           {"tile_fanstep/tileSwitch", "checked", "true"},
-          {"tile_off_timer/tileSwitch", "checked", "false"}},
+          {"tile_off_timer/tileSwitch", "checked", "false"},
+          {"keptNote", "visible", "true"}},
          {{"saveButton", "EditInterlockPage"}, {"saveButton", "InterlockPage"}},
          "interlock",
-         kWarmEveningAction},
+         kWarmEvening},
         {"device attribute editor",
          {{"entry_dev_settings", "DeviceSettingPage"}, {"device_p001", "EditDevicePage"}},
          {{"nameInput", "text", "Living AC"}, {"upperTempLimit", "text", "30.0"}},
@@ -337,7 +325,7 @@ const std::vector<StoredRecord>& storedRecords()
          kStudyAirCon},
         {"user editor",
          {{"entry_user_admin", "UserAdminPage"}, {"account_user1", "EditUserPage"}},
-         {{"nameInput", "text", "user1"}},
+         {{"nameInput", "text", "user1"}, {"keptNote", "visible", "true"}},
          {{"saveButton", "UserAdminPage"}},
          "modify_account",
          kUser1},
@@ -371,6 +359,9 @@ protected:
         fixture.backend.schedule()["program"]["prog009"] = Json::parse(kPorchLights);
         fixture.backend.changeover()["cog002"]["points"] =
             Json::parse(R"(["p023", "p024", "p026"])");
+        fixture.backend.interlock()["program"]["ilk002"]["action"][0][1]["csp"] = 24.0;
+        fixture.backend.accounts()["user1"]["record"]["mail_addr"] =
+            Json::array({"first@example.org", "second@example.org"});
     }
     void TearDown() override
     {

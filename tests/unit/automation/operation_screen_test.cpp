@@ -33,13 +33,18 @@ Step write(const QString& key, QVariant value)
     return [key, value](OperationScreen&) { ksys().getProvider(key)->setValue(value); };
 }
 
-Step include(const QString& key)
+Step include(const QString& key, bool on = true)
 {
-    return [key](OperationScreen& editor) {
-        for (const auto& [attribute, on] : editor.enableProviders)
+    return [key, on](OperationScreen& editor) {
+        for (const auto& [attribute, included] : editor.enableProviders)
             if (attribute == key)
-                on->set(true);
+                included->set(on);
     };
+}
+
+Step exclude(const QString& key)
+{
+    return include(key, false);
 }
 
 struct ActionsCase
@@ -50,6 +55,8 @@ struct ActionsCase
     const char* stored; // JSON; "null" for nothing stored
     std::vector<Step> steps;
     const char* expected; // compact JSON, in order
+    // The editor says it keeps what no row shows.
+    bool keepsUnshown = false;
 };
 
 } // namespace
@@ -59,13 +66,66 @@ TEST(OperationScreen, GetActionsByCase)
     const std::vector<ActionsCase> cases = {
         {"scene, nothing stored", admin, "scen001", "null", {}, R"({"exec":true})"},
         {"scene, not to run", admin, "scen001", R"({"exec":false})", {}, R"({"exec":false})"},
-        {"scene, exec not a bool", admin, "scen001", R"({"exec":"no"})", {}, R"({"exec":true})"},
-        {"ac stored stat and sp",
+        {"scene, exec not a bool goes back as stored",
+         admin,
+         "scen001",
+         R"({"exec":"no"})",
+         {},
+         R"({"exec":"no"})",
+         true},
+        {"scene, exec not a bool, switched off",
+         admin,
+         "scen001",
+         R"({"exec":"no"})",
+         {write(keys::prog, false)},
+         R"({"exec":false})",
+         true},
+        {"ac stored stat and sp untouched, as stored",
          admin,
          "p001",
          R"({"stat":"on","sp":22})",
          {},
-         R"({"stat":"on","sp":22.0})"},
+         R"({"stat":"on","sp":22})"},
+        {"ac set point moved",
+         admin,
+         "p001",
+         R"({"stat":"on","sp":22})",
+         {write(keys::sp, 23.5)},
+         R"({"stat":"on","sp":23.5})"},
+        {"a key without a row goes back, untouched",
+         admin,
+         "p001",
+         R"({"stat":"on","mode":"C","csp":24.0})",
+         {},
+         R"({"stat":"on","mode":"C","csp":24.0})",
+         true},
+        {"a key without a row stays, a changed row changes in its place",
+         admin,
+         "p001",
+         R"({"stat":"on","mode":"C","csp":24.0})",
+         {write(keys::mode, "H")},
+         R"({"stat":"on","mode":"H","csp":24.0})",
+         true},
+        {"a key without a row stays, a row switched off goes",
+         admin,
+         "p001",
+         R"({"stat":"on","mode":"C","csp":24.0})",
+         {exclude(keys::mode)},
+         R"({"stat":"on","csp":24.0})",
+         true},
+        {"a key without a row stays, a row switched on comes last",
+         admin,
+         "p001",
+         R"({"stat":"on","mode":"C","csp":24.0})",
+         {include(keys::fanstep)},
+         R"({"stat":"on","mode":"C","csp":24.0,"fanstep":"L"})",
+         true},
+        {"a row switched off and on again is untouched",
+         admin,
+         "p001",
+         R"({"sp":22})",
+         {exclude(keys::sp), include(keys::sp)},
+         R"({"sp":22})"},
         {"ac setback off untouched", admin, "p001", R"({"sb_hsp":"--"})", {}, R"({"sb_hsp":"--"})"},
         {"ac setback box ticked",
          admin,
@@ -73,18 +133,25 @@ TEST(OperationScreen, GetActionsByCase)
          R"({"sb_hsp":"--"})",
          {write(keys::sb_hsp_enable, true)},
          R"({"sb_hsp":18.0})"},
-        {"ac one prohibition stored",
+        {"ac one prohibition stored, untouched",
          admin,
          "p001",
          R"({"rop_proh":true})",
          {},
-         R"({"rop_proh":true,"rsp_proh":false,"rmode_proh":false,"rfan_proh":false})"},
-        {"hrv prohibition",
+         R"({"rop_proh":true})"},
+        {"ac a prohibition box ticked gives all four",
+         admin,
+         "p001",
+         R"({"rop_proh":true})",
+         {write(keys::rc_proh, QVariantList{true, false, true, false})},
+         R"({"rop_proh":true,"rsp_proh":false,"rmode_proh":true,"rfan_proh":false})"},
+        {"hrv prohibition: the one box has its key, the other key no row",
          admin,
          "p002",
          R"({"rop_proh":true,"rsp_proh":true})",
-         {},
-         R"({"rop_proh":true})"},
+         {write(keys::rc_proh, QVariantList{false})},
+         R"({"rop_proh":false,"rsp_proh":true})",
+         true},
         {"colour switched on untouched",
          admin,
          "p016",
@@ -115,41 +182,65 @@ TEST(OperationScreen, GetActionsByCase)
          R"({"stat":"off"})",
          {include(keys::av), write(keys::av, "12,5")},
          R"({"stat":"off"})"},
-        {"level empty", admin, "p012", R"({"av":""})", {}, "{}"},
+        {"level empty, untouched", admin, "p012", R"({"av":""})", {}, R"({"av":""})"},
+        {"level emptied", admin, "p012", R"({"av":60})", {write(keys::av, "")}, "{}"},
         {"level with blanks around it",
          admin,
          "p012",
          "{}",
          {include(keys::av), write(keys::av, " 12.5 ")},
          R"({"av":12.5})"},
-        {"level stored number", admin, "p012", R"({"av":60})", {}, R"({"av":60.0})"},
+        {"level stored number", admin, "p012", R"({"av":60})", {}, R"({"av":60})"},
         {"user keeps the hidden off timer",
          user1,
          "p004",
          R"({"off_timer":"on"})",
          {},
-         R"({"off_timer":"on"})"},
+         R"({"off_timer":"on"})",
+         true},
         {"switch turned off",
          admin,
          "p004",
          R"({"stat":"on"})",
          {write(keys::stat, false)},
          R"({"stat":"off"})"},
-        {"key order and numeric texts",
+        {"key order and numeric texts, untouched",
          admin,
          "p001",
          R"({"rfan_proh":true,"sb_hsp":"--","sb_csp":26,"fanstep":"H","mode":"X","sp":"23.5",)"
          R"("off_timer":"off","stat":"on"})",
          {},
-         R"({"stat":"on","off_timer":"off","sp":23.5,"mode":"X","fanstep":"H","sb_csp":26.0,)"
-         R"("sb_hsp":"--","rop_proh":false,"rsp_proh":false,"rmode_proh":false,"rfan_proh":true})"},
-        {"set point not a number", admin, "p001", R"({"sp":"warm"})", {}, R"({"sp":24.0})"},
-        {"dehumidifier humidity as text",
+         R"({"rfan_proh":true,"sb_hsp":"--","sb_csp":26,"fanstep":"H","mode":"X","sp":"23.5",)"
+         R"("off_timer":"off","stat":"on"})"},
+        {"key order and numeric texts, rows changed in their places",
+         admin,
+         "p001",
+         R"({"rfan_proh":true,"sb_hsp":"--","sb_csp":26,"fanstep":"H","mode":"X","sp":"23.5",)"
+         R"("off_timer":"off","stat":"on"})",
+         {write(keys::sp, 25.0), write(keys::sb_hsp_enable, true), exclude(keys::fanstep),
+          write(keys::rc_proh, QVariantList{true, false, false, true})},
+         R"({"rfan_proh":true,"sb_hsp":18.0,"sb_csp":26,"mode":"X","sp":25.0,"off_timer":"off",)"
+         R"("stat":"on","rop_proh":true,"rsp_proh":false,"rmode_proh":false})"},
+        {"set point not a number, untouched",
+         admin,
+         "p001",
+         R"({"sp":"warm"})",
+         {},
+         R"({"sp":"warm"})",
+         true},
+        {"set point not a number, moved",
+         admin,
+         "p001",
+         R"({"sp":"warm"})",
+         {write(keys::sp, 26.0)},
+         R"({"sp":26.0})",
+         true},
+        {"dehumidifier humidity as text, another fan step",
          admin,
          "p017",
          R"({"hum_sp":"55","fanstep":"Q"})",
-         {},
-         R"({"hum_sp":55.0,"fanstep":"Q"})"},
+         {write(keys::fanstep, "L")},
+         R"({"hum_sp":"55","fanstep":"L"})"},
         {"switches on with defaults",
          admin,
          "p003",
@@ -158,8 +249,8 @@ TEST(OperationScreen, GetActionsByCase)
          R"({"apu_mode":"MA","fanstep":"L"})"},
         {"lock", admin, "p010", R"({"lock":"close"})", {}, R"({"lock":"close"})"},
         {"shutter default", admin, "p011", "{}", {include(keys::shutter)}, R"({"shutter":"open"})"},
-        {"point of a type without rows", admin, "p005", R"({"av":3})", {}, "{}"},
-        {"unknown point", admin, "p999", R"({"stat":"on"})", {}, "{}"},
+        {"point of a type without rows", admin, "p005", R"({"av":3})", {}, R"({"av":3})", true},
+        {"unknown point", admin, "p999", R"({"stat":"on"})", {}, R"({"stat":"on"})", true},
     };
     for (const ActionsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +264,7 @@ TEST(OperationScreen, GetActionsByCase)
         EXPECT_EQ(first.dump(), c.expected);
         // Reading changes nothing.
         EXPECT_EQ(editor.getActions(ksys()), first);
+        EXPECT_EQ(editor.keepsUnshown(), c.keepsUnshown);
     }
 }
 
@@ -238,15 +330,19 @@ TEST(OperationScreen, ALevelThatCannotBeSentIsRefused)
 
 namespace {
 
-// An action page on the Dining Dimmer (limits 0 to 100) over the map its editor keeps, where
-// "done" writes the dimmer's commands.
+// An action page over the map its editor keeps, where "done" writes the target's commands.
 struct ActionPage
 {
     const char* route;
-    // Makes the page into `holder` and gives its command editor.
-    std::function<OperationScreen*(std::unique_ptr<KestilScreen>& holder)> open;
+    // Makes the page into `holder` for the target's commands stored in `map` (its key when it
+    // holds them, a new action when it is empty) and gives its command editor.
+    std::function<OperationScreen*(std::unique_ptr<KestilScreen>& holder, const QString& target,
+                                   const Json& map)>
+        open;
     // The key of the map it writes, which the editor below it registers.
     QString mapKey;
+    // The key of the stored action in that map: the target, or the schedule's time.
+    std::function<std::string(const QString& target)> entryOf;
 };
 
 template <typename Page> Page* pushed(std::unique_ptr<KestilScreen>& holder, const char* route)
@@ -258,6 +354,42 @@ template <typename Page> Page* pushed(std::unique_ptr<KestilScreen>& holder, con
     return page;
 }
 
+const std::vector<ActionPage>& actionPages()
+{
+    static const std::vector<ActionPage> pages = {
+        {"EditSceneActionPage",
+         [](std::unique_ptr<KestilScreen>& holder, const QString& target, const Json& map) {
+             auto* page = pushed<EditSceneActionPageModel>(holder, "EditSceneActionPage");
+             page->setActionMap(QString::fromStdString(map.dump()));
+             page->setDeviceId(target);
+             page->setup();
+             return page->screen();
+         },
+         keys::sceneData, [](const QString& target) { return target.toStdString(); }},
+        {"ScheduleActionPage",
+         [](std::unique_ptr<KestilScreen>& holder, const QString& target, const Json& map) {
+             auto* page = pushed<ScheduleActionPageModel>(holder, "ScheduleActionPage");
+             page->setTarget(target);
+             if (map.contains("07:00")) {
+                 page->setTime(QStringLiteral("07:00"));
+                 page->setActions(QString::fromStdString(map["07:00"].dump()));
+             }
+             page->setup();
+             return page->editor();
+         },
+         keys::sched::pattern, [](const QString&) { return std::string("07:00"); }},
+        {"EditInterlockActionPage",
+         [](std::unique_ptr<KestilScreen>& holder, const QString& target, const Json&) {
+             auto* page = pushed<EditInterlockActionPageModel>(holder, "EditInterlockActionPage");
+             page->setPntId(target);
+             page->setup();
+             return page->screen();
+         },
+         keys::ilock::actions, [](const QString& target) { return target.toStdString(); }},
+    };
+    return pages;
+}
+
 } // namespace
 
 // Done on each action page refuses a level it cannot send with the word for an invalid number,
@@ -267,40 +399,14 @@ TEST(ActionPages, DoneKeepsThePageOnALevelItCannotSend)
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     ScriptedUiHost ui;
-    const ActionPage pages[] = {
-        {"EditSceneActionPage",
-         [](std::unique_ptr<KestilScreen>& holder) {
-             auto* page = pushed<EditSceneActionPageModel>(holder, "EditSceneActionPage");
-             page->setActionMap(QStringLiteral("{}"));
-             page->setDeviceId(QStringLiteral("p012"));
-             page->setup();
-             return page->screen();
-         },
-         keys::sceneData},
-        {"ScheduleActionPage",
-         [](std::unique_ptr<KestilScreen>& holder) {
-             auto* page = pushed<ScheduleActionPageModel>(holder, "ScheduleActionPage");
-             page->setTarget(QStringLiteral("p012"));
-             page->setup();
-             return page->editor();
-         },
-         keys::sched::pattern},
-        {"EditInterlockActionPage",
-         [](std::unique_ptr<KestilScreen>& holder) {
-             auto* page = pushed<EditInterlockActionPageModel>(holder, "EditInterlockActionPage");
-             page->setPntId(QStringLiteral("p012"));
-             page->setup();
-             return page->screen();
-         },
-         keys::ilock::actions},
-    };
-    for (const ActionPage& p : pages) {
+    for (const ActionPage& p : actionPages()) {
         SCOPED_TRACE(p.route);
         Navigator::instance().replaceAll(QStringLiteral("MainPage"));
         KestilScreen editor;
         auto* map = editor.providers().add(p.mapKey, new JsonProvider(Json::object()));
         std::unique_ptr<KestilScreen> page;
-        OperationScreen* commands = p.open(page);
+        // The Dining Dimmer (limits 0 to 100), a new action.
+        OperationScreen* commands = p.open(page, QStringLiteral("p012"), Json::object());
         ASSERT_TRUE(commands);
         include(keys::av)(*commands);
         write(keys::av, QStringLiteral("50,5"))(*commands);
@@ -322,6 +428,51 @@ TEST(ActionPages, DoneKeepsThePageOnALevelItCannotSend)
             written.contains("p012") ? json::field(written, "p012") : json::field(written, "00:00");
         EXPECT_EQ(dimmer.dump(), R"({"av":50.5})") << written.dump();
     }
+}
+
+// Done on a stored action of the Living AC, on each action page: the key the command editor has
+// no row for ("csp") goes back as stored, whatever the person did with the rows, and the page
+// says it keeps it.
+TEST(ActionPages, DoneKeepsTheKeysTheEditorHasNoRowFor)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    ScriptedUiHost ui;
+    const Json stored = Json::parse(R"({"stat": "on", "mode": "C", "csp": 24.0})");
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"untouched", {}, R"({"stat":"on","mode":"C","csp":24.0})"},
+        {"another mode", {write(keys::mode, "H")}, R"({"stat":"on","mode":"H","csp":24.0})"},
+        {"on/off switched off, the fan step on",
+         {exclude(keys::stat), include(keys::fanstep)},
+         R"({"mode":"C","csp":24.0,"fanstep":"L"})"},
+    };
+    for (const ActionPage& p : actionPages())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.route) + ": " + c.name);
+            Navigator::instance().replaceAll(QStringLiteral("MainPage"));
+            const QString target = QStringLiteral("p001");
+            Json held = Json::object();
+            held[p.entryOf(target)] = stored;
+            KestilScreen editor;
+            auto* map = editor.providers().add(p.mapKey, new JsonProvider(held));
+            std::unique_ptr<KestilScreen> page;
+            OperationScreen* commands = p.open(page, target, held);
+            ASSERT_TRUE(commands);
+            EXPECT_TRUE(commands->keepsUnshown());
+            for (const Step& step : c.steps)
+                step(*commands);
+            ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "done"));
+            EXPECT_TRUE(ui.dialogs.empty());
+            EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
+            EXPECT_EQ(json::field(map->get(), p.entryOf(target).c_str()).dump(), c.written)
+                << map->get().dump();
+        }
 }
 
 TEST(OperationScreen, PointAfterSceneAndPageGoing)
@@ -368,13 +519,12 @@ TEST(OperationScreen, RowsFollowTheOfferedFunctions)
     for (const OperationRow& row : ac._createPanels())
         rows << row.settings.value(QStringLiteral("providerKey")).toString();
     EXPECT_EQ(rows.join(u',').toStdString(), "stat,off_timer,sp,mode,fanstep");
-    // The hidden rows' attributes still come back as stored.
+    // The hidden rows' attributes still come back as stored, and the editor says it keeps them.
     OperationScreen stored(QStringLiteral("p001"),
                            Json::parse(R"({"sb_csp":"--","rop_proh":true})"), page.providers(),
                            &page);
-    EXPECT_EQ(stored.getActions(ksys()).dump(),
-              R"({"sb_csp":"--","rop_proh":true,"rsp_proh":false,"rmode_proh":false,)"
-              R"("rfan_proh":false})");
+    EXPECT_EQ(stored.getActions(ksys()).dump(), R"({"sb_csp":"--","rop_proh":true})");
+    EXPECT_TRUE(stored.keepsUnshown());
 }
 
 namespace {

@@ -404,7 +404,7 @@ TEST(EditSceneActionPage, BackChangesNothingAndRemovesItsKeys)
     auto scene = openScene(&tick, "scen001");
     const std::string before = scene->actionMap().dump();
     auto action = openAction(*scene, "p001");
-    EXPECT_EQ(action->screen()->getActions(ksys()).dump(), R"({"stat":"on","sp":25.0,"mode":"C"})");
+    EXPECT_EQ(action->screen()->getActions(ksys()).dump(), R"({"stat":"on","mode":"C","sp":25.0})");
     include(*action, "fanstep");
     action->back();
     EXPECT_EQ(scene->actionMap().dump(), before);

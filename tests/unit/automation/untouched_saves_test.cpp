@@ -3,12 +3,16 @@
 // sends the rest back as the controller holds it; the editor says that it keeps what it cannot
 // show.
 #include "KestilLib/kestil_controller.h"
+#include "KestilWidget/automation/edit_interlock_condition_page_model.h"
 #include "KestilWidget/automation/edit_schedule_page_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/devices/edit_device_page_model.h"
 #include "KestilWidget/home/group_edit_page_model.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
+#include "KestilWidget/system/edit_user_page_model.h"
+#include "KestilWidget/system/user_admin_page_model.h"
+#include "KestilWidget/system/user_list_model.h"
 #include "tests/unit/automation/program_pages.h"
 #include "tests/unit/system/live_system.h"
 
@@ -100,6 +104,43 @@ Opened deviceEditor(const char* id)
     return opened;
 }
 
+// The account editor as User administration opens it on the account of that name.
+Opened accountEditor(const char* name)
+{
+    Opened opened;
+    auto list = std::make_unique<UserAdminPageModel>();
+    UserAdminPageModel* held = list.get();
+    EXPECT_TRUE(waitUntil([&] { return held->listState() == "loaded"; }));
+    Navigator::instance().push(QStringLiteral("UserAdminPage"));
+    opened.pages.push_back(std::move(list));
+    int row = 0;
+    while (row < held->rows()->rowCount() &&
+           held->rows()->index(row).data(UserListModel::NameRole).toString() != QLatin1String(name))
+        ++row;
+    auto* page = push<EditUserPageModel>(opened, "EditUserPage");
+    page->setRefresh(held->refresh());
+    page->setUserInfo(held->rows()->record(row));
+    page->setup();
+    opened.editor = page;
+    opened.save = [page] { return page->saveTask(); };
+    return opened;
+}
+
+// The condition of that position opened in the condition editor over the open interlock editor,
+// changed by `change` and closed by "done".
+void doneOnCondition(int index, const std::function<void()>& change = {})
+{
+    Navigator::instance().push(QStringLiteral("EditInterlockConditionPage"));
+    EditInterlockConditionPageModel page;
+    attachToTop(&page);
+    page.setConditionIndex(index);
+    page.setup();
+    if (change)
+        change();
+    EXPECT_TRUE(runTask(page.doneTask()));
+    EXPECT_EQ(Navigator::instance().currentRoute(), "EditInterlockPage");
+}
+
 void setText(const QString& key, const char* text)
 {
     ksys().getProviderAs<TextProvider>(key)->set(QString::fromUtf8(text));
@@ -173,6 +214,26 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
                  "target": ["p404", "p011"],
                  "action": {"pat002": {"exec_dow": [5, 6], "exec_cal": ["20241231"]}}}}]]])",
          true},
+        {"schedule: members the app does not know, of the program, its days and its pattern",
+         [](ControllerFixture& f) {
+             f.backend.schedule()["program"]["prog009"] = Json::parse(
+                 R"({"name": "Night lamp", "exec": true, "target": ["p004"],
+                     "action": {"pat001": {"exec_dow": [1, 2], "exec_cal": [], "skip": 1}},
+                     "note": "made elsewhere"})");
+             Json& pattern = f.backend.schedule()["pattern"]["pat001"];
+             pattern["name"] = "Evening";
+             pattern["note"] = "made elsewhere";
+         },
+         [] { return scheduleEditor("prog009"); },
+         [](LiveSystem&) { setText(keys::name_provider, "Porch lamp"); }, "schedule",
+         R"([["schedule", ["modify_pattern", {"pat001": {"name": "Evening",
+                 "action": {"07:00": {"stat": "on"}, "22:30": {"stat": "off"}},
+                 "note": "made elsewhere"}}]],
+             ["schedule", ["modify_program", {"prog009": {"name": "Porch lamp", "exec": true,
+                 "target": ["p004"],
+                 "action": {"pat001": {"exec_dow": [1, 2], "exec_cal": [], "skip": 1}},
+                 "note": "made elsewhere"}}]]])",
+         true},
         {"changeover: the guard time, the differentials, a hidden member and a member not held",
          [](ControllerFixture& f) {
              Json& group = f.backend.changeover()["cog001"];
@@ -196,6 +257,16 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
          R"([["changeover", ["modify", {"cog002": {"enable": false, "name": "Office",
              "guard_timer": 15, "points": ["p023", "p024"], "mode": "fix", "target": "p025",
              "heat_override": true, "diff": 0.75, "hodiff": 2, "weight": {}}}]]])",
+         true},
+        {"changeover: weights held as a list",
+         [](ControllerFixture& f) {
+             f.backend.changeover()["cog001"]["weight"] = {2, 1};
+         },
+         [] { return programEditor(0, "cog001"); },
+         [](LiveSystem&) { setText(QStringLiteral("name_provider"), "Whole house"); }, "changeover",
+         R"([["changeover", ["modify", {"cog001": {"enable": true, "name": "Whole house",
+             "guard_timer": 30, "points": ["p001", "p013"], "mode": "vote", "target": "p001",
+             "heat_override": false, "diff": 0.75, "hodiff": 2, "weight": [2, 1]}}]]])",
          true},
         {"interlock: an action without a target stays in its place",
          {},
@@ -228,6 +299,50 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
                            {"mp": "p019", "type": "stat", "condition": "!=", "value": {"fix": "on"}}],
              "action": [["p002", {"stat": "on"}], [null, {"stat": "off"}], ["p004", {"stat": "off"}],
                         ["p002", {"stat": "on", "vmode": "HX"}]]}}]]])",
+         true},
+        {"interlock: a member the app does not know, conditions with their other members",
+         [](ControllerFixture& f) {
+             Json& program = f.backend.interlock()["program"]["ilk002"];
+             program["note"] = "made elsewhere";
+             program["condition"][0]["hyst"] = 1.0;
+             program["condition"][1]["value"]["hyst"] = 0.5;
+         },
+         [] { return programEditor(1, "ilk002"); },
+         [](LiveSystem&) {
+             // One opened and closed as it is, one given another operator.
+             doneOnCondition(0);
+             doneOnCondition(1, [] {
+                 ksys().getProviderAs<BoolProvider>(keys::ilock::cond_selection)->set(true);
+             });
+         },
+         "interlock",
+         R"([["interlock", ["modify_program", {"ilk002": {"name": "Warm evening", "exec": true,
+             "exec_condition": "one", "duration": 10,
+             "condition": [
+                 {"mp": "p001", "type": "rt", "condition": ">", "value": {"fix": 25.3}, "hyst": 1.0},
+                 {"mp": "p005", "type": "value", "condition": ">", "value": {"fix": 18.0, "hyst": 0.5}},
+                 {"mp": "p001", "type": "mode", "condition": "=", "value": {"fix": "C"}},
+                 {"mp": "p027", "type": "value", "condition": ">", "value": {"fix": 70}}],
+             "action": [["p001", {"stat": "on", "mode": "C", "sp": 25.0, "fanstep": "L"}],
+                        ["p012", {"av": 40}], ["scen001", {"exec": true}]],
+             "note": "made elsewhere"}}]]])",
+         true},
+        {"account: only the password changed; every mail address and the language go back",
+         [](ControllerFixture& f) {
+             Json& user = f.backend.accounts()["user1"]["record"];
+             user["lang"] = "FR";
+             user["notify"] = true;
+             user["mail_alert"] = true;
+             user["mail_addr"] = {"first@example.org", "second@example.org"};
+         },
+         [] { return accountEditor("user1"); },
+         [](LiveSystem&) { setText(keys::passwd, "User1-secret-2"); }, "modify_account",
+         R"([["modify_account", {"id": "u0002", "name": "user1", "passwd": "User1-secret-2",
+             "class": "User", "auth": {"sp_proh": false, "mode_proh": true,
+             "points": {"p001": true, "p002": true, "p003": true, "p004": true, "p005": true,
+                        "p006": true}},
+             "notify": true, "mail_alert": true,
+             "mail_addr": ["first@example.org", "second@example.org"], "lang": "FR"}]])",
          true},
         {"device settings: a name and a limit changed elsewhere while the page was open",
          {},

@@ -395,10 +395,13 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
         EXPECT_EQ(Navigator::instance().currentRoute(), "UserAdminPage");
     }
 
-    // An administrator with two mail addresses: the editor shows the first and sends only it.
+    // An administrator with two mail addresses and a language the app does not offer: the
+    // editor shows the first address and no language, and says it keeps what it does not show;
+    // a typed address replaces the first, the second and the language go back as held.
     {
         Json admin = live.fixture.backend.accounts()["admin"]["record"];
         admin["mail_addr"] = Json::array({"first@example.org", "second@example.org"});
+        admin["lang"] = "FR";
         Navigator::instance().push("EditUserPage");
         EditUserPageModel page;
         attachToTop(&page);
@@ -407,11 +410,15 @@ TEST(EditUserPage, SavingSendsTheAccountAndTheListShowsIt)
         page.setup();
         EXPECT_EQ(page.initialName(), "admin");
         EXPECT_EQ(page.initialEmail(), "first@example.org");
+        EXPECT_EQ(ksys().getProviderAs<IntProvider>("lang")->get(), -1);
+        EXPECT_TRUE(page.keepsUnshown());
+        text("email")->set("new@example.org");
         const size_t from = fake.receivedFrames().size();
         ASSERT_TRUE(runTask(page.saveTask()));
         const auto sent = live.framesOf("modify_account", from);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0][1]["mail_addr"], Json::array({"first@example.org"}));
+        EXPECT_EQ(sent[0][1]["mail_addr"], Json::array({"new@example.org", "second@example.org"}));
+        EXPECT_EQ(sent[0][1]["lang"], "FR");
         EXPECT_EQ(sent[0][1]["class"], "Admin");
         EXPECT_EQ(sent[0][1]["notify"], true);
     }
