@@ -43,9 +43,8 @@ GroupStatus::GroupStatus(std::string id, Json record, const PointMap* points,
                          PointStatusProvider* registry, const GroupAccount& account,
                          QObject* parent)
     : QObject(parent), _id(std::move(id)),
-      _record(record.is_object() ? std::move(record) : Json::object()), _state{{"comm_stat", true},
-                                                                               {"error", false},
-                                                                               {"alert", false}},
+      _listed(record.is_object() ? std::move(record) : Json::object()),
+      _record(_listed), _state{{"comm_stat", true}, {"error", false}, {"alert", false}},
       _points(points)
 {
     _initState(account);

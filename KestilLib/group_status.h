@@ -44,6 +44,9 @@ public:
     // The GroupRecord with its derived keys (ctrl, mon, temp_mon, value_mon and the capability
     // lists general, ac, hrv, advanced).
     const Json& record() const { return _record; }
+    // The GroupRecord as the controller listed it, every member it sent and nothing derived: what
+    // an editor sends back for what the person did not change.
+    const Json& listed() const { return _listed; }
     // The published GroupStateRecord.
     const Json& state() const { return _state; }
     // A new map: the record's entries followed by the state's.
@@ -74,6 +77,7 @@ private:
     bool write(const char* key, const Json& value);
 
     std::string _id;
+    Json _listed;
     Json _record;
     Json _state;
     const PointMap* _points;

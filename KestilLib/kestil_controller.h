@@ -87,6 +87,13 @@ public:
     void handleGroupData(const Json& payload) { _api->handleGroupData(payload); }
     QStringList groupIdList() const { return _api->groupIdList(); }
     Json groupData(const QString& groupId) const { return _api->groupData(groupId); }
+    // The group as the controller last listed it; nullopt when the list holds it no longer.
+    std::optional<Json> listedGroup(const QString& groupId) const
+    {
+        if (const GroupStatus* group = _api->findGroup(groupId))
+            return group->listed();
+        return std::nullopt;
+    }
     Q_INVOKABLE kestil::GroupStatus* getGroupStatusProvider(const QString& groupId) const
     {
         return _api->getGroupStatusProvider(groupId);
@@ -121,10 +128,10 @@ public:
                                 std::move(tempTarg), std::move(valueTarg));
     }
     QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
-                                  QString valueTarg)
+                                  QString valueTarg, Json held = Json::object())
     {
         return _points.modifyGroup(std::move(id), std::move(name), std::move(icon), std::move(mp),
-                                   std::move(tempTarg), std::move(valueTarg));
+                                   std::move(tempTarg), std::move(valueTarg), std::move(held));
     }
     // A deletion the controller accepted tells recordDeleted.
     QCoro::Task<bool> deleteGroup(QString id);
@@ -133,10 +140,11 @@ public:
     {
         return _points.addScene(std::move(name), std::move(icon), std::move(action));
     }
-    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action)
+    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action,
+                                  Json held = Json::object())
     {
         return _points.modifyScene(std::move(id), std::move(name), std::move(icon),
-                                   std::move(owner), std::move(action));
+                                   std::move(owner), std::move(action), std::move(held));
     }
     QCoro::Task<bool> deleteScene(QString id);
     QCoro::Task<bool> executeScene(QString id) { return _points.executeScene(std::move(id)); }

@@ -9,14 +9,26 @@ namespace kestil {
 
 namespace {
 
-Json groupRecord(const QString& name, const QString& icon, const Json& mp, const QString& tempTarg,
-                 const QString& valueTarg)
+// The members of `held` that `record` does not set join it: another client's, which the app
+// does not know, are not dropped by a change.
+Json withHeld(Json record, const Json& held)
 {
-    return Json{{"name", str(name)},
-                {"icon", str(icon)},
-                {"mp", mp},
-                {"temp_targ", str(tempTarg)},
-                {"value_targ", str(valueTarg)}};
+    if (held.is_object())
+        for (const auto& [key, value] : held.items())
+            if (!record.contains(key))
+                record[key] = value;
+    return record;
+}
+
+Json groupRecord(const QString& name, const QString& icon, const Json& mp, const QString& tempTarg,
+                 const QString& valueTarg, const Json& held = Json::object())
+{
+    return withHeld(Json{{"name", str(name)},
+                         {"icon", str(icon)},
+                         {"mp", mp},
+                         {"temp_targ", str(tempTarg)},
+                         {"value_targ", str(valueTarg)}},
+                    held);
 }
 
 // One member's "op" of a group operation; nobody waits for it, so a reply timeout ends here.
@@ -96,12 +108,12 @@ QCoro::Task<bool> PointOperations::addGroup(QString name, QString icon, Json mp,
 }
 
 QCoro::Task<bool> PointOperations::modifyGroup(QString id, QString name, QString icon, Json mp,
-                                               QString tempTarg, QString valueTarg)
+                                               QString tempTarg, QString valueTarg, Json held)
 {
     if (_api.accountClass() != QLatin1String("Admin") || !nameRuleHolds(name))
         co_return false;
     // The id and the record travel as a two-element list, not as a map keyed by the id.
-    Json argument = Json::array({str(id), groupRecord(name, icon, mp, tempTarg, valueTarg)});
+    Json argument = Json::array({str(id), groupRecord(name, icon, mp, tempTarg, valueTarg, held)});
     Json frame = request("group", "modify", std::move(argument));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
@@ -153,7 +165,7 @@ QCoro::Task<bool> PointOperations::addScene(QString name, Json icon, Json action
 }
 
 QCoro::Task<bool> PointOperations::modifyScene(QString id, QString name, Json icon, Json owner,
-                                               Json action)
+                                               Json action, Json held)
 {
     if (!nameRuleHolds(name))
         co_return false;
@@ -163,7 +175,7 @@ QCoro::Task<bool> PointOperations::modifyScene(QString id, QString name, Json ic
     scene["owner"] = std::move(owner);
     scene["action"] = std::move(action);
     Json argument = Json::object();
-    argument[id.toStdString()] = std::move(scene);
+    argument[id.toStdString()] = withHeld(std::move(scene), held);
     co_return co_await _api._sendFuncCommand(request("scene", "modify_scene", std::move(argument)));
 }
 

@@ -31,13 +31,17 @@ public:
     // Group editing (Admin); the group list changes with the next group download.
     QCoro::Task<bool> addGroup(QString name, QString icon, Json mp, QString tempTarg,
                                QString valueTarg);
+    // `held`: the group as the controller holds it; a member the record does not set goes back
+    // as held.
     QCoro::Task<bool> modifyGroup(QString id, QString name, QString icon, Json mp, QString tempTarg,
-                                  QString valueTarg);
+                                  QString valueTarg, Json held = Json::object());
     QCoro::Task<bool> deleteGroup(QString id);
 
     QCoro::Task<bool> updateScene();
     QCoro::Task<bool> addScene(QString name, Json icon, Json action);
-    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action);
+    // `held` as for modifyGroup.
+    QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action,
+                                  Json held = Json::object());
     QCoro::Task<bool> deleteScene(QString id);
     QCoro::Task<bool> executeScene(QString id);
 

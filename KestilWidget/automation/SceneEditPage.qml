@@ -6,7 +6,7 @@ import Kestil.Automation
 
 // A new scene or a downloaded one: the icon, the name, one card per action and, for an existing
 // scene, delete. "save" sends the scene; back leaves without sending. Read-only for an account
-// that may not change the scene.
+// that may not change the scene; a scene the controller no longer lists says so.
 SceneEditPageModel {
     id: page
 
@@ -34,6 +34,18 @@ SceneEditPageModel {
         width: parent.width
         spacing: 6
 
+        Text {
+            objectName: "goneNote"
+            visible: page.gone
+            x: 0.05 * parent.width
+            width: 0.9 * parent.width
+            topPadding: 6
+            text: Ksys.word("scene_gone", Ksys.wordRevision)
+            textFormat: Text.PlainText
+            font: KestilStyle.message
+            color: KestilColors.alert
+            wrapMode: Text.Wrap
+        }
         Item {
             width: parent.width
             height: 110
@@ -90,6 +102,17 @@ SceneEditPageModel {
             // Nothing would keep a change on a page that cannot save.
             readOnly: !page.editable
             onAccepted: page.save()
+        }
+        Text {
+            objectName: "keptNote"
+            visible: page.keepsUnshown && !page.gone
+            x: 0.05 * parent.width
+            width: 0.9 * parent.width
+            text: Ksys.word("kept_unshown", Ksys.wordRevision)
+            textFormat: Text.PlainText
+            font: KestilStyle.message
+            color: KestilColors.fontGray
+            wrapMode: Text.Wrap
         }
         Text {
             x: 0.05 * parent.width

@@ -133,11 +133,17 @@ QCoro::Task<void> EditSceneActionPageModel::doneTask()
             setAsking(false);
         co_return;
     }
-    // The scene editor's actions as registered now.
+    // Into the scene editor's actions as they are now: they may have followed a list that came
+    // while this page was open. An action left as it opened changes nothing there.
     if (auto* sceneData = ksys().getProviderAs<JsonProvider>(keys::sceneData)) {
-        Json map = _actions;
-        map[_targetId.toStdString()] = _screen ? _screen->getActions(ksys()) : Json::object();
-        sceneData->set(map);
+        const std::string target = _targetId.toStdString();
+        const Json made = _screen ? _screen->getActions(ksys()) : Json::object();
+        const Json now = sceneData->get();
+        Json map = now.is_object() ? now : _actions;
+        if (!_actions.contains(target) || _actions[target] != made) {
+            map[target] = made;
+            sceneData->set(map);
+        }
     }
     _removeProviders();
     closeOwnPage();

@@ -53,32 +53,114 @@ void SceneEditPageModel::setup()
         return;
     _setUp = true;
     setTitle(isNew() ? QStringLiteral("add_scene") : QStringLiteral("edit_scene"));
-    QString icon = defaultSceneKey;
-    Json action = Json::object();
-    _initialName.clear();
     _owner = Json();
+    KestilController* controller = currentController();
     if (!isNew()) {
-        KestilController* controller = currentController();
-        const auto found = controller ? controller->sceneData(_sceneId) : nullptr;
-        const Json record = found && found->is_object() ? *found : Json::object();
-        // A name or icon that is no text shows as a missing one, as in the scene list.
-        _initialName = json::text(record, "name");
-        if (const Json& held = json::field(record, "icon"); held.is_string())
-            icon = json::text(held);
-        action = json::object(record, "action");
-        _owner = json::field(record, "owner");
+        _gone = !controller || !controller->sceneIdList().contains(_sceneId);
+        const auto found = controller && !_gone ? controller->sceneData(_sceneId) : nullptr;
+        if (found && found->is_object())
+            _listed = *found;
+        _owner = json::field(_listed, "owner");
     }
+    _base = shownOf(_listed);
+    _initialName = _base.name;
     // An owner that is no text counts as none, as on the scene's tile.
     _editable = isNew() || SceneScreenModel::mayChangeScene(
                                json::written(_owner.is_string() ? _owner : Json()));
-    _name = providers().add(keys::name, new TextProvider(_initialName));
-    _icon = providers().add(keys::icon, new TextProvider(icon));
-    _data = providers().add(keys::sceneData, new JsonProvider(action));
+    _name = providers().add(keys::name, new TextProvider(_base.name));
+    _icon = providers().add(keys::icon, new TextProvider(_base.icon));
+    _data = providers().add(keys::sceneData, new JsonProvider(_base.action));
     connect(_icon, &StateProvider::valueChanged, this, &SceneEditPageModel::iconChanged);
     connect(_data, &StateProvider::valueChanged, this, &SceneEditPageModel::rowsChanged);
+    // Another client's change reaches the page with the next list (a login's, a reload's). The
+    // list is looked at once the signal's turn has ended: a reload empties the scenes first.
+    if (controller && !isNew())
+        connect(
+            controller, &KestilController::scenesChanged, this, [this] { followList(); },
+            Qt::QueuedConnection);
     Q_EMIT setUpChanged();
     Q_EMIT iconChanged();
     Q_EMIT rowsChanged();
+    Q_EMIT keptChanged();
+}
+
+SceneEditPageModel::Shown SceneEditPageModel::shownOf(const Json& record)
+{
+    Shown shown;
+    // A name or icon that is no text shows as a missing one, as in the scene list.
+    shown.name = json::text(record, "name");
+    const Json& icon = json::field(record, "icon");
+    shown.icon = icon.is_string() ? json::text(icon) : defaultSceneKey;
+    shown.action = json::object(record, "action");
+    return shown;
+}
+
+Json SceneEditPageModel::mergedActions(const Json& opened, const Json& mine, const Json& now)
+{
+    const auto touched = [&](const std::string& target) {
+        return json::field(mine, target.c_str()) != json::field(opened, target.c_str());
+    };
+    Json merged = Json::object();
+    if (now.is_object())
+        for (const auto& [target, commands] : now.items()) {
+            if (!touched(target))
+                merged[target] = commands;
+            else if (mine.contains(target))
+                merged[target] = mine[target];
+        }
+    if (mine.is_object())
+        for (const auto& [target, commands] : mine.items())
+            if (!merged.contains(target) && touched(target))
+                merged[target] = commands;
+    return merged;
+}
+
+bool SceneEditPageModel::followList()
+{
+    if (isNew() || _gone || leaving())
+        return !_gone;
+    KestilController* controller = currentController();
+    if (!controller || !controller->sceneIdList().contains(_sceneId)) {
+        // Once gone, it stays so: a scene listed later under its id is another one.
+        _gone = true;
+        Q_EMIT goneChanged();
+        return false;
+    }
+    const auto found = controller->sceneData(_sceneId);
+    const Json now = found && found->is_object() ? *found : Json::object();
+    const Shown next = shownOf(now);
+    if (_name && _name->get() == _base.name)
+        _name->set(next.name);
+    if (_icon && _icon->get() == _base.icon)
+        _icon->set(next.icon);
+    const Json mine = actionMap();
+    const Json merged = mergedActions(_base.action, mine, next.action);
+    _base = next;
+    _listed = now;
+    _owner = json::field(now, "owner");
+    if (_data && merged != mine)
+        _data->set(merged);
+    Q_EMIT keptChanged();
+    return true;
+}
+
+bool SceneEditPageModel::keepsUnshown() const
+{
+    if (!_listed.is_object())
+        return false;
+    for (const auto& [key, value] : _listed.items())
+        if (key != "name" && key != "icon" && key != "owner" && key != "action")
+            return true;
+    return false;
+}
+
+QCoro::Task<void> SceneEditPageModel::tellGone()
+{
+    QPointer<SceneEditPageModel> self(this);
+    setAsking(true);
+    co_await ConfDialog::error(this, QStringLiteral("scene_gone"));
+    if (self)
+        setAsking(false);
 }
 
 QString SceneEditPageModel::iconKey() const
@@ -136,7 +218,11 @@ QCoro::Task<bool> SceneEditPageModel::_addScene()
     if (!controller)
         co_return false;
     const QString name = _name ? _name->get() : QString();
-    const Json icon = iconKey().toStdString();
+    // An icon left as it was goes as held, whatever its form.
+    const Json& heldIcon = json::field(_listed, "icon");
+    const Json icon = !isNew() && iconKey() == _base.icon && !heldIcon.is_null()
+                          ? heldIcon
+                          : Json(iconKey().toStdString());
     const Json action = actionMap();
     // The controller marks an administrator's scene "Admin"; a record without owner, which only
     // an administrator may save, goes out as one.
@@ -145,7 +231,7 @@ QCoro::Task<bool> SceneEditPageModel::_addScene()
     if (isNew())
         taken = co_await controller->addScene(name, icon, action);
     else
-        taken = co_await controller->modifyScene(_sceneId, name, icon, owner, action);
+        taken = co_await controller->modifyScene(_sceneId, name, icon, owner, action, _listed);
     if (taken)
         co_await reloadScenesAfterChange(controller);
     co_return taken;
@@ -153,8 +239,14 @@ QCoro::Task<bool> SceneEditPageModel::_addScene()
 
 QCoro::Task<void> SceneEditPageModel::saveTask()
 {
-    if (busy() || !_editable)
+    if (busy() || asking() || !_editable)
         co_return;
+    // What the person left untouched goes as the controller lists it now; a scene it no longer
+    // lists gets nothing, as its id may name another scene by now.
+    if (!isNew() && !followList()) {
+        co_await tellGone();
+        co_return;
+    }
     setBusy(true);
     // A held name past the controller's bound is refused as surely as none, and says so.
     const QString refusal = nameRefusal(_name ? _name->get() : QString());
@@ -171,9 +263,18 @@ QCoro::Task<void> SceneEditPageModel::removeTask()
 {
     if (busy() || asking() || isNew() || !_editable)
         co_return;
+    if (!followList()) {
+        co_await tellGone();
+        co_return;
+    }
     QCoro::Task<bool> ask = confirmed(ConfDialog::deleteConfirm(this));
     if (!co_await std::move(ask))
         co_return;
+    // Gone while the question was open: its id is no longer the scene's.
+    if (!followList()) {
+        co_await tellGone();
+        co_return;
+    }
     QPointer<KestilController> controller = currentController();
     if (!controller)
         co_return;

@@ -32,6 +32,10 @@ class SceneEditPageModel : public kestil::KestilScreen
     // One map per ActionMap entry, in its order: "id", "known" (the point is listed), "name",
     // "lines" [{"label", "icon", "text", "colour" ("#rrggbb", or empty for the usual grey)}].
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The scene holds members the page does not show, which a save sends back as held.
+    Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY keptChanged)
+    // The controller's list no longer holds the scene opened: nothing is sent for it.
+    Q_PROPERTY(bool gone READ gone NOTIFY goneChanged)
 
 public:
     explicit SceneEditPageModel(QQuickItem* parent = nullptr);
@@ -46,10 +50,16 @@ public:
     QString iconKey() const;
     QString iconAsset() const;
     QVariantList rows() const;
+    bool keepsUnshown() const;
+    bool gone() const { return _gone; }
     // The ActionMap as "sceneData" holds it now.
     Json actionMap() const;
     // A target's point record; empty when the point is not listed.
     static Json pointRecord(const QString& id);
+    // The ActionMap to send: each target the person changed, added or removed (`mine` against
+    // `opened`) as they left it, every other one as the controller holds it now (`now`, in its
+    // order; the person's new targets after them).
+    static Json mergedActions(const Json& opened, const Json& mine, const Json& now);
 
     // Registers "name", "icon" and "sceneData" from the scene; done once the arguments are set.
     void setup();
@@ -79,6 +89,8 @@ Q_SIGNALS:
     void setUpChanged();
     void iconChanged();
     void rowsChanged();
+    void keptChanged();
+    void goneChanged();
 
 protected:
     void componentComplete() override;
@@ -93,6 +105,19 @@ private:
         deletion,
     };
     QCoro::Task<void> finish(QCoro::Task<bool> request, QString refusal, Step step);
+    // What the page shows of a scene record, as its providers hold it.
+    struct Shown
+    {
+        QString name;
+        QString icon;
+        Json action = Json::object();
+    };
+    static Shown shownOf(const Json& record);
+    // Takes the scene as the controller lists it now: what the person left as it was shows the
+    // list's value, what they changed stays; false when the list no longer holds the scene.
+    bool followList();
+    // Says the scene is gone, and that nothing was sent.
+    QCoro::Task<void> tellGone();
 
     QPointer<StateProvider> _tick;
     QString _sceneId;
@@ -101,6 +126,11 @@ private:
     QString _initialName;
     // The record's owner; null for a new scene or a record without one.
     Json _owner;
+    // The scene as last listed, and what the page showed of it: a value the person left as it
+    // was then follows the list.
+    Json _listed = Json::object();
+    Shown _base;
+    bool _gone = false;
     QPointer<TextProvider> _name;
     QPointer<TextProvider> _icon;
     QPointer<JsonProvider> _data;

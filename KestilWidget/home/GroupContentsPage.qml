@@ -5,7 +5,8 @@ import Kestil.Controls
 import Kestil.Home
 
 // One group: its icon and name, every member's tile, and "group_operation" when a member can be
-// driven by the group operation. Back (and Escape) returns to the main page.
+// driven by the group operation; a group the controller no longer lists says so. Back (and
+// Escape) returns to the main page.
 GroupContentsPageModel {
     id: page
 
@@ -34,7 +35,7 @@ GroupContentsPageModel {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            visible: page.admin
+            visible: page.admin && !page.gone
             asset: "assets/icons/edit_1.svg"
             iconColor: KestilColors.fontBlack
             iconSize: 24
@@ -83,6 +84,19 @@ GroupContentsPageModel {
             width: parent.width
             height: 1
             color: KestilColors.lightGray
+        }
+        Text {
+            objectName: "goneNote"
+            visible: page.gone
+            x: 0.05 * parent.width
+            width: 0.9 * parent.width
+            topPadding: 20
+            horizontalAlignment: Text.AlignHCenter
+            text: Ksys.word("group_gone", Ksys.wordRevision)
+            textFormat: Text.PlainText
+            font: KestilStyle.message
+            color: KestilColors.alert
+            wrapMode: Text.Wrap
         }
     }
     ComponentSlot {

@@ -53,6 +53,18 @@ GroupEditPageModel {
             width: body.width
             spacing: 6
 
+            Text {
+                objectName: "goneNote"
+                visible: page.gone
+                x: 0.05 * parent.width
+                width: 0.9 * parent.width
+                topPadding: 10
+                text: Ksys.word("group_gone", Ksys.wordRevision)
+                textFormat: Text.PlainText
+                font: KestilStyle.message
+                color: KestilColors.alert
+                wrapMode: Text.Wrap
+            }
             Item {
                 width: parent.width
                 height: 120
@@ -136,7 +148,7 @@ GroupEditPageModel {
             }
             Text {
                 objectName: "keptNote"
-                visible: page.keepsUnshown
+                visible: page.keepsUnshown && !page.gone
                 x: 0.05 * parent.width
                 width: 0.9 * parent.width
                 text: Ksys.word("kept_unshown", Ksys.wordRevision)

@@ -1,6 +1,6 @@
 #pragma once
 // One group: its icon and name, the tiles of its members, and the way to the group operation
-// page when a member can be driven by it. Follows "group_contents_refresh".
+// page when a member can be driven by it. Follows "group_contents_refresh" and every group list.
 
 #include "KestilWidget/home/tile_badges.h"
 #include "KestilWidget/shell/kestil_screen.h"
@@ -17,6 +17,9 @@ class GroupContentsPageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList members READ members NOTIFY contentsChanged)
     Q_PROPERTY(bool showOperation READ showOperation NOTIFY contentsChanged)
     Q_PROPERTY(bool admin READ admin NOTIFY contentsChanged)
+    // The controller's list no longer holds the group: its name stays as last shown, with no
+    // members and nothing to operate or edit.
+    Q_PROPERTY(bool gone READ gone NOTIFY contentsChanged)
 public:
     explicit GroupContentsPageModel(QQuickItem* parent = nullptr);
 
@@ -28,6 +31,10 @@ public:
     bool showOperation() const { return _flags.showOperation; }
     const GroupContents::Flags& flags() const { return _flags; }
     bool admin() const;
+    bool gone() const { return _gone; }
+
+    // Follows the group from now on (done once, when QML has set the arguments).
+    void setup();
 
     Q_INVOKABLE void back();
     Q_INVOKABLE void edit();
@@ -41,11 +48,17 @@ protected:
 
 private:
     void rebuild();
+    void followList();
+    // Reads the group as the controller lists it; true when what the page shows changed.
+    bool take();
 
     QString _groupId;
     QString _name;
     QString _iconAsset;
     QStringList _members;
+    bool _setUp = false;
+    // Once gone, it stays so: a group listed later under its id is another one.
+    bool _gone = false;
     // Once set, a flag stays while the page lives.
     GroupContents::Flags _flags;
 };

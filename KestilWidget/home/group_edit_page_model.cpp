@@ -48,49 +48,117 @@ void GroupEditPageModel::setup()
             if (record && record->is_object() && !record->empty())
                 _candidates.push_back({id, *record});
         }
-    const Json group = controller && !isNew() ? controller->groupData(_groupId) : Json::object();
-    _initialName = json::text(group, "name");
-    QVariantList positions;
     if (!isNew()) {
-        for (int i = 0; i < int(_candidates.size()); ++i)
-            for (const Json& member : json::array(group, "mp"))
-                if (member.is_string() && QString::fromStdString(member.get<std::string>()) ==
-                                              _candidates[size_t(i)].id) {
-                    positions.append(i);
-                    break;
-                }
+        const std::optional<Json> listed =
+            controller ? controller->listedGroup(_groupId) : std::nullopt;
+        _gone = !listed;
+        if (listed && listed->is_object())
+            _listed = *listed;
     }
-    QStringList heldMembers;
-    for (const Json& member : json::array(group, "mp"))
-        if (member.is_string())
-            heldMembers.append(json::text(member));
-    for (const QString& id : heldMembers)
-        if (!isCandidate(id) && !_keptMembers.contains(id))
-            _keptMembers.append(id);
-    const auto target = [&](const char* key) {
-        return isNew() || !json::field(group, key).is_string() ? kNone : json::text(group, key);
-    };
-    // A target outside the members the page offers (a member it cannot offer included).
-    const auto outside = [&](const char* key) {
-        const QString id = target(key);
-        return id == kNone || id.isEmpty() || (heldMembers.contains(id) && isCandidate(id))
-                   ? QString()
-                   : id;
-    };
-    _heldTemp = outside("temp_targ");
-    _heldValue = outside("value_targ");
-    _name = providers().add(keys::name, new TextProvider(_initialName));
-    _icon = providers().add(keys::icon, new TextProvider(isNew() ? QStringLiteral("DefaultGrp.png")
-                                                                 : json::text(group, "icon")));
+    _base = shownOf(_listed);
+    _initialName = _base.name;
+    QVariantList positions;
+    for (int i = 0; i < int(_candidates.size()); ++i)
+        if (_base.members.contains(_candidates[size_t(i)].id))
+            positions.append(i);
+    _name = providers().add(keys::name, new TextProvider(_base.name));
+    _icon = providers().add(keys::icon, new TextProvider(_base.icon));
     _selection = providers().add(keys::selection, new ListProvider(positions));
-    _tempTarg = providers().add(keys::temp_targ, new TextProvider(target("temp_targ")));
-    _valueTarg = providers().add(keys::value_targ, new TextProvider(target("value_targ")));
+    _tempTarg = providers().add(keys::temp_targ, new TextProvider(_base.temp));
+    _valueTarg = providers().add(keys::value_targ, new TextProvider(_base.value));
+    takeListed(_listed);
     for (StateProvider* watched :
          {static_cast<StateProvider*>(_selection), static_cast<StateProvider*>(_tempTarg),
           static_cast<StateProvider*>(_valueTarg)})
         connect(watched, &StateProvider::valueChanged, this, &GroupEditPageModel::choicesChanged);
+    // Another client's change reaches the page with the next list (a login's, a reload's). The
+    // list is looked at once the signal's turn has ended: a reload empties the groups first.
+    if (controller && !isNew())
+        connect(
+            controller, &KestilController::groupsChanged, this, [this] { followList(); },
+            Qt::QueuedConnection);
     Q_EMIT setUpChanged();
     Q_EMIT choicesChanged();
+}
+
+GroupEditPageModel::Shown GroupEditPageModel::shownOf(const Json& group) const
+{
+    Shown shown;
+    shown.name = json::text(group, "name");
+    shown.icon = isNew() ? QStringLiteral("DefaultGrp.png") : json::text(group, "icon");
+    for (const Json& member : json::array(group, "mp"))
+        if (member.is_string() && isCandidate(json::text(member)))
+            shown.members.insert(json::text(member));
+    const auto target = [&](const char* key) {
+        return isNew() || !json::field(group, key).is_string() ? kNone : json::text(group, key);
+    };
+    shown.temp = target("temp_targ");
+    shown.value = target("value_targ");
+    return shown;
+}
+
+void GroupEditPageModel::takeListed(const Json& now)
+{
+    _listed = now;
+    QStringList heldMembers;
+    for (const Json& member : json::array(now, "mp"))
+        if (member.is_string())
+            heldMembers.append(json::text(member));
+    _keptMembers.clear();
+    for (const QString& id : heldMembers)
+        if (!isCandidate(id) && !_keptMembers.contains(id))
+            _keptMembers.append(id);
+    // A target outside the members the page offers (a member it cannot offer included).
+    const auto outside = [&](const QString& id) {
+        return id == kNone || id.isEmpty() || (heldMembers.contains(id) && isCandidate(id))
+                   ? QString()
+                   : id;
+    };
+    const Shown shown = shownOf(now);
+    _heldTemp = outside(shown.temp);
+    _heldValue = outside(shown.value);
+}
+
+bool GroupEditPageModel::followList()
+{
+    if (isNew() || _gone || leaving())
+        return !_gone;
+    KestilController* controller = currentController();
+    const std::optional<Json> listed =
+        controller ? controller->listedGroup(_groupId) : std::nullopt;
+    if (!listed) {
+        // Once gone, it stays so: a group listed later under its id is another one.
+        _gone = true;
+        Q_EMIT goneChanged();
+        return false;
+    }
+    const Json now = listed->is_object() ? *listed : Json::object();
+    const Shown next = shownOf(now);
+    const auto follow = [](TextProvider* provider, const QString& was, const QString& is) {
+        if (provider && provider->get() == was)
+            provider->set(is);
+    };
+    follow(_name, _base.name, next.name);
+    follow(_icon, _base.icon, next.icon);
+    follow(_tempTarg, _base.temp, next.temp);
+    follow(_valueTarg, _base.value, next.value);
+    // Members one by one: those the person chose or took out stay so, the others follow.
+    QSet<QString> chosen;
+    for (int i : selectedPositions())
+        chosen.insert(_candidates[size_t(i)].id);
+    QVariantList positions;
+    for (int i = 0; i < int(_candidates.size()); ++i) {
+        const QString& id = _candidates[size_t(i)].id;
+        const bool touched = chosen.contains(id) != _base.members.contains(id);
+        if (touched ? chosen.contains(id) : next.members.contains(id))
+            positions.append(i);
+    }
+    _base = next;
+    takeListed(now);
+    if (_selection && _selection->get() != positions)
+        _selection->set(positions);
+    Q_EMIT choicesChanged();
+    return true;
 }
 
 bool GroupEditPageModel::isCandidate(const QString& id) const
@@ -104,8 +172,15 @@ bool GroupEditPageModel::keepsUnshown() const
     const auto unknownChosen = [this](TextProvider* provider, const QString& held) {
         return provider && !held.isEmpty() && provider->get() == held && !isCandidate(held);
     };
+    static const QSet<QString> shownKeys{QStringLiteral("name"), QStringLiteral("icon"),
+                                         QStringLiteral("mp"), QStringLiteral("temp_targ"),
+                                         QStringLiteral("value_targ")};
+    bool unknownMember = false;
+    if (_listed.is_object())
+        for (const auto& [key, value] : _listed.items())
+            unknownMember = unknownMember || !shownKeys.contains(QString::fromStdString(key));
     return !_keptMembers.isEmpty() || unknownChosen(_tempTarg, _heldTemp) ||
-           unknownChosen(_valueTarg, _heldValue);
+           unknownChosen(_valueTarg, _heldValue) || unknownMember;
 }
 
 QVariantList GroupEditPageModel::candidates() const
@@ -220,6 +295,10 @@ QStringList GroupEditPageModel::valueOrder() const
 
 QCoro::Task<QString> GroupEditPageModel::_submitGroup()
 {
+    // What the person left untouched goes as the controller lists it now; a group it no longer
+    // lists gets nothing, as its id may name another group by now.
+    if (!isNew() && !followList())
+        co_return QStringLiteral("group_gone");
     const QString name = _name ? _name->get() : QString();
     const QString icon = _icon ? _icon->get() : QString();
     Json mp = Json::array();
@@ -245,7 +324,7 @@ QCoro::Task<QString> GroupEditPageModel::_submitGroup()
             ? controller->addGroup(name, icon, mp, targetOf(_tempTarg, _heldTemp),
                                    targetOf(_valueTarg, _heldValue))
             : controller->modifyGroup(_groupId, name, icon, mp, targetOf(_tempTarg, _heldTemp),
-                                      targetOf(_valueTarg, _heldValue));
+                                      targetOf(_valueTarg, _heldValue), _listed);
     // Kept when the handler never runs (a fault of the app's own): a failure, not a lost answer.
     QString result = QStringLiteral("fail");
     auto handler = [&result](std::optional<bool> ok) {
@@ -293,9 +372,18 @@ QCoro::Task<void> GroupEditPageModel::removeTask()
     if (isNew() || busy())
         co_return;
     QPointer<GroupEditPageModel> self(this);
+    if (!followList()) {
+        co_await ConfDialog::error(this, QStringLiteral("group_gone"));
+        co_return;
+    }
     const ConfDialog::Result sure = co_await ConfDialog::deleteConfirm(this);
     if (sure != true || !self)
         co_return;
+    // Gone while the question was open: its id is no longer the group's.
+    if (!followList()) {
+        co_await ConfDialog::error(this, QStringLiteral("group_gone"));
+        co_return;
+    }
     setBusy(true);
     KestilController* controller = currentController();
     QCoro::Task<bool> request = controller ? controller->deleteGroup(_groupId) : ready(false);

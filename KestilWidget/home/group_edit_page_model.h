@@ -6,6 +6,7 @@
 #include "KestilWidget/shell/kestil_screen.h"
 
 #include <QCoroTask>
+#include <QSet>
 #include <QVariantList>
 
 namespace kestil {
@@ -30,9 +31,11 @@ class GroupEditPageModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList tempOrder READ tempOrder NOTIFY choicesChanged)
     Q_PROPERTY(QVariantMap valueChoices READ valueChoices NOTIFY choicesChanged)
     Q_PROPERTY(QStringList valueOrder READ valueOrder NOTIFY choicesChanged)
-    // The group holds what the page cannot show (members or a target the app does not hold),
-    // which a save sends back as held.
+    // The group holds what the page cannot show (members or a target the app does not hold,
+    // members of the record the app does not know), which a save sends back as held.
     Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY choicesChanged)
+    // The controller's list no longer holds the group opened: nothing is sent for it.
+    Q_PROPERTY(bool gone READ gone NOTIFY goneChanged)
 
 public:
     explicit GroupEditPageModel(QQuickItem* parent = nullptr);
@@ -50,6 +53,7 @@ public:
     QVariantMap valueChoices() const;
     QStringList valueOrder() const;
     bool keepsUnshown() const;
+    bool gone() const { return _gone; }
 
     // Registers the five providers from the group (done once, when QML has set the arguments).
     void setup();
@@ -68,12 +72,14 @@ public:
     Q_INVOKABLE void back();
     QCoro::Task<void> saveTask();
     QCoro::Task<void> removeTask();
-    // Sends the group: "OK", "error", or the word of a name it cannot send (`nameRefusal`).
+    // Sends the group: "OK", "error", the word of a name it cannot send (`nameRefusal`), or
+    // "group_gone" with nothing sent.
     QCoro::Task<QString> _submitGroup();
 
 Q_SIGNALS:
     void setUpChanged();
     void choicesChanged();
+    void goneChanged();
 
 protected:
     void componentComplete() override;
@@ -84,6 +90,21 @@ private:
         QString id;
         Json record;
     };
+    // What the page shows of a group record, as its providers hold it.
+    struct Shown
+    {
+        QString name;
+        QString icon;
+        // Candidate ids.
+        QSet<QString> members;
+        QString temp;
+        QString value;
+    };
+    Shown shownOf(const Json& group) const;
+    // Takes the group as the controller lists it now: what the person left as it was shows the
+    // list's value, what they changed stays; false when the list no longer holds the group.
+    bool followList();
+    void takeListed(const Json& now);
     // Closes the page, and the pages it was opened from down to the main page when `toMain`.
     void leave(bool toMain);
     std::vector<int> selectedPositions() const;
@@ -96,6 +117,11 @@ private:
     bool _setUp = false;
     QString _initialName;
     std::vector<Candidate> _candidates;
+    // The group as last listed, and what the page showed of it: a value the person left as it
+    // was then follows the list.
+    Json _listed = Json::object();
+    Shown _base;
+    bool _gone = false;
     // What the group holds outside what the page offers: members not in the point list, and
     // targets outside the members offered (the tile may read a point outside the group).
     QStringList _keptMembers;

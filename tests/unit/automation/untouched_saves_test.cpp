@@ -5,6 +5,7 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilWidget/automation/edit_interlock_condition_page_model.h"
 #include "KestilWidget/automation/edit_schedule_page_model.h"
+#include "KestilWidget/automation/scene_edit_page_model.h"
 #include "KestilWidget/automation/schedule_page_model.h"
 #include "KestilWidget/devices/edit_device_page_model.h"
 #include "KestilWidget/home/group_edit_page_model.h"
@@ -54,6 +55,21 @@ Opened groupEditor(const char* id)
     auto* page = push<GroupEditPageModel>(opened, "GroupEditPage");
     page->setGroupId(QString::fromLatin1(id));
     page->setPopOnce(true);
+    page->setup();
+    opened.editor = page;
+    opened.save = [page] { return page->saveTask(); };
+    return opened;
+}
+
+Opened sceneEditor(const char* id)
+{
+    Opened opened;
+    auto tick = std::make_unique<IntProvider>();
+    IntProvider* held = tick.get();
+    opened.pages.push_back(std::move(tick));
+    auto* page = push<SceneEditPageModel>(opened, "SceneEditPage");
+    page->setReloadTick(held);
+    page->setSceneId(QString::fromLatin1(id));
     page->setup();
     opened.editor = page;
     opened.save = [page] { return page->saveTask(); };
@@ -146,6 +162,15 @@ void setText(const QString& key, const char* text)
     ksys().getProviderAs<TextProvider>(key)->set(QString::fromUtf8(text));
 }
 
+// The link drops and the app logs in again by itself, reading the lists anew.
+void loginAgain(LiveSystem& live)
+{
+    KestilController& c = *live.controller;
+    live.fixture.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return c.loginStatus() != QLatin1String("login"); }));
+    ASSERT_TRUE(waitUntil([&] { return c.loginStatus() == QLatin1String("login"); }));
+}
+
 } // namespace
 
 TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
@@ -173,6 +198,68 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
          R"([["group", ["modify", ["g001", {"name": "Lounge", "icon": "LivingRoom.png",
              "mp": ["p001", "p003", "p007", "p404"], "temp_targ": "p005",
              "value_targ": "p006"}]]]])",
+         true},
+        {"group: another client's rename, icon and member come at a login, the person's removal "
+         "stays",
+         {},
+         [] { return groupEditor("g001"); },
+         [](LiveSystem& live) {
+             const QStringList ids = live.controller->pointIdList();
+             ksys()
+                 .getProviderAs<ListProvider>(keys::selection)
+                 ->set({ids.indexOf("p001"), ids.indexOf("p003")});
+             Json& group = live.fixture.backend.groups()["g001"];
+             group["name"] = "Living B";
+             group["icon"] = "House.png";
+             group["mp"] = Json::parse(R"(["p001", "p003", "p004", "p007"])");
+             loginAgain(live);
+             // The page shows what the controller holds now where the person changed nothing.
+             EXPECT_TRUE(waitUntil([] {
+                 return ksys().getProviderAs<TextProvider>(keys::name)->get() == "Living B";
+             }));
+             EXPECT_EQ(ksys().getProviderAs<TextProvider>(keys::icon)->get(), "House.png");
+             EXPECT_EQ(
+                 ksys().getProviderAs<ListProvider>(keys::selection)->get(),
+                 (QVariantList{ids.indexOf("p001"), ids.indexOf("p003"), ids.indexOf("p004")}));
+         },
+         "group",
+         R"([["group", ["modify", ["g001", {"name": "Living B", "icon": "House.png",
+             "mp": ["p001", "p003", "p004"], "temp_targ": "p005", "value_targ": "p006"}]]]])",
+         false},
+        {"group: a member of the record the app does not know",
+         [](ControllerFixture& f) { f.backend.groups()["g002"]["note"] = "made elsewhere"; },
+         [] { return groupEditor("g002"); }, [](LiveSystem&) { setText(keys::name, "Doors"); },
+         "group",
+         R"([["group", ["modify", ["g002", {"name": "Doors", "icon": "House.png",
+             "mp": ["p007", "p019"], "temp_targ": "", "value_targ": "",
+             "note": "made elsewhere"}]]]])",
+         true},
+        {"scene: another client's rename, action and member come at a login, the person's "
+         "action stays",
+         {},
+         [] { return sceneEditor("scen001"); },
+         [](LiveSystem& live) {
+             // The person changes the AC's action and adds the porch light.
+             auto* actions = ksys().getProviderAs<JsonProvider>(keys::sceneData);
+             Json mine = actions->get();
+             mine["p001"] = Json::parse(R"({"stat": "off"})");
+             mine["p004"] = Json::parse(R"({"stat": "on"})");
+             actions->set(mine);
+             Json& scene = live.fixture.backend.scenes()["scen001"];
+             scene["name"] = "Rise";
+             scene["action"]["p001"] = Json::parse(R"({"stat": "on", "mode": "H"})");
+             scene["action"]["p009"] = Json::parse(R"({"stat": "off"})");
+             scene["note"] = "made elsewhere";
+             loginAgain(live);
+             EXPECT_TRUE(waitUntil(
+                 [] { return ksys().getProviderAs<TextProvider>(keys::name)->get() == "Rise"; }));
+             EXPECT_EQ(actions->get(), Json::parse(R"({"p001": {"stat": "off"},
+                 "p009": {"stat": "off"}, "p004": {"stat": "on"}})"));
+         },
+         "scene",
+         R"([["scene", ["modify_scene", {"scen001": {"name": "Rise", "icon": "Wakeup.png",
+             "owner": "Admin", "action": {"p001": {"stat": "off"}, "p009": {"stat": "off"},
+             "p004": {"stat": "on"}}, "note": "made elsewhere"}}]]])",
          true},
         {"schedule: the other targets, the one not held, the dates and the other patterns",
          [](ControllerFixture& f) {
@@ -377,7 +464,8 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
         Json sent = Json::array();
         for (const Json& frame : live.framesOf(c.command, from))
             if (!frame[1].is_array() ||
-                (frame[1][0] != "get_program" && frame[1][0] != "get_groups"))
+                (frame[1][0] != "get_program" && frame[1][0] != "get_groups" &&
+                 frame[1][0] != "get_scenes"))
                 sent.push_back(frame);
         EXPECT_EQ(sent, Json::parse(c.sent)) << sent.dump();
         EXPECT_TRUE(ui.dialogs.empty());

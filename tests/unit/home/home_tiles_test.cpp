@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/list_models.h"
+#include "KestilWidget/automation/scene_edit_page_model.h"
 #include "KestilWidget/home/dashboard_page_model.h"
 #include "KestilWidget/home/edit_iaq_room_page_model.h"
 #include "KestilWidget/home/group_contents_page_model.h"
@@ -714,11 +715,15 @@ TEST(GroupPages, UserHasNoAddEditOrSheet)
 
 // The lists of each login are the controller's. Between two logins it drops two scenes, two
 // points and a group: the lists follow (the scenes it keeps keep their places), a page still
-// holding a gone point draws it as a device that does not answer, and a starred scene or group
-// that went, or that the app deleted, is no favourite when the controller gives its id again.
+// holding a gone point draws it as a device that does not answer, the group's page and editor
+// and the scene's editor say the record is gone and send nothing for it, and a starred scene or
+// group that went, or that the app deleted, is no favourite when the controller gives its id
+// again.
 TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
 {
     const ConfigGuard config;
+    ScriptedUiHost ui;
+    ui.answer = true;
     LiveSystem live;
     ASSERT_TRUE(live.loggedIn);
     KestilController& c = *live.controller;
@@ -750,6 +755,28 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     DeviceTileModel living(c.pointListModel(), {"p001", "p003", "p007"});
     QPointer<PointStatus> livingAc = c.getPointStatusProvider("p001");
     const Json dropped = backend.points()["p001"];
+    // The Sensors group's page with its editor over it, and the editor of a scene, as open then.
+    Navigator::instance().replaceAll(Routes::mainPage);
+    Navigator::instance().push(Routes::groupContentsPage);
+    GroupContentsPageModel sensors;
+    attachToTop(&sensors);
+    sensors.setGroupId("g002");
+    sensors.setup();
+    ASSERT_EQ(sensors.name(), "Sensors");
+    Navigator::instance().push(Routes::groupEditPage);
+    GroupEditPageModel sensorsEditor;
+    attachToTop(&sensorsEditor);
+    sensorsEditor.setGroupId("g002");
+    sensorsEditor.setPopOnce(true);
+    sensorsEditor.setup();
+    IntProvider sceneTick;
+    Navigator::instance().push(Routes::sceneEditPage);
+    SceneEditPageModel meterCheck;
+    attachToTop(&meterCheck);
+    meterCheck.setReloadTick(&sceneTick);
+    meterCheck.setSceneId("scen002");
+    meterCheck.setup();
+    ASSERT_FALSE(sensors.gone() || sensorsEditor.gone() || meterCheck.gone());
 
     backend.scenes().erase("scen002");
     backend.scenes().erase("scen003");
@@ -779,6 +806,32 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     EXPECT_EQ(scene("scen001"), true);
     EXPECT_EQ(group("g001"), true);
 
+    // The pages say the group and the scene went: the group's page keeps its name, without
+    // members, operation or editor; the editors' save and delete send nothing and say why.
+    ASSERT_TRUE(waitUntil([&] { return sensors.gone() && sensorsEditor.gone(); }));
+    ASSERT_TRUE(waitUntil([&] { return meterCheck.gone(); }));
+    EXPECT_EQ(sensors.name(), "Sensors");
+    EXPECT_TRUE(sensors.members().isEmpty());
+    EXPECT_FALSE(sensors.showOperation());
+    const QStringList open = Navigator::instance().routes();
+    sensors.edit();
+    sensors.operate();
+    EXPECT_EQ(Navigator::instance().routes(), open);
+    size_t from = live.fixture.fake.receivedFrames().size();
+    for (const auto& act : std::vector<std::function<QCoro::Task<void>()>>{
+             [&] { return sensorsEditor.saveTask(); }, [&] { return sensorsEditor.removeTask(); },
+             [&] { return meterCheck.saveTask(); }, [&] { return meterCheck.removeTask(); }}) {
+        ui.dialogs.clear();
+        ASSERT_TRUE(runTask(act()));
+        ASSERT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_TRUE(ui.dialogs[0].text == ksys().getWord("group_gone") ||
+                    ui.dialogs[0].text == ksys().getWord("scene_gone"))
+            << ui.dialogs[0].text.toStdString();
+    }
+    EXPECT_TRUE(live.framesOf("group", from).empty());
+    EXPECT_TRUE(live.framesOf("scene", from).empty());
+    EXPECT_FALSE(sensorsEditor.busy() || meterCheck.busy());
+
     // A scene deleted here is no favourite either.
     ASSERT_EQ(runTask(c.deleteScene("scen004")), std::optional<bool>(true));
     EXPECT_EQ(scene("scen004"), false);
@@ -794,6 +847,14 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     EXPECT_TRUE(c.groupIdList().contains("g002"));
     EXPECT_EQ(scene("scen002"), false);
     EXPECT_EQ(group("g002"), false);
+    // The pages opened on the records that went do not take the new ones under their ids.
+    from = live.fixture.fake.receivedFrames().size();
+    ASSERT_TRUE(runTask(sensorsEditor.saveTask()));
+    ASSERT_TRUE(runTask(meterCheck.saveTask()));
+    EXPECT_TRUE(live.framesOf("group", from).empty());
+    EXPECT_TRUE(live.framesOf("scene", from).empty());
+    EXPECT_TRUE(sensors.gone());
+    EXPECT_EQ(sensors.name(), "Sensors");
     EXPECT_TRUE(c.pointIdList().contains("p001"));
     EXPECT_EQ(c.getPointStatusProvider("p001"), livingAc.data());
     EXPECT_EQ(json::field(livingAc->state(), "comm_stat"), true);
