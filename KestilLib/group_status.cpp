@@ -60,6 +60,15 @@ Json GroupStatus::attr() const
     return merged;
 }
 
+QStringList GroupStatus::operationTargets() const
+{
+    QStringList targets;
+    for (const Json& member : json::array(_record, "mp"))
+        if (memberRecord(member))
+            targets.append(QString::fromStdString(member.get<std::string>()));
+    return targets;
+}
+
 void GroupStatus::closeSubscriptions()
 {
     for (const QMetaObject::Connection& subscription : _subscriptions)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,9 @@ public:
     const Json& state() const { return _state; }
     // A new map: the record's entries followed by the state's.
     Json attr() const;
+    // The members a group operation goes to: those the controller's point list holds now, in
+    // member order (a member it left out is not operated).
+    QStringList operationTargets() const;
 
     // Stops following the members; a closed group never publishes again.
     void closeSubscriptions();

@@ -75,11 +75,12 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
     // Without a login nothing can be sent: say so instead of reporting success.
     if (!group || !_api.channel().isOpen())
         co_return false;
-    const Json members = json::array(group->record(), "mp");
-    for (const Json& member : members)
-        if (member.is_string())
-            detachedOperate(this, QString::fromStdString(member.get<std::string>()), command);
-    co_return true;
+    // Only the members the controller lists now: one its last point list left out may be gone
+    // or another device by now. None left, nothing went.
+    const QStringList targets = group->operationTargets();
+    for (const QString& member : targets)
+        detachedOperate(this, member, command);
+    co_return !targets.isEmpty();
 }
 
 QCoro::Task<bool> PointOperations::updateGroup()

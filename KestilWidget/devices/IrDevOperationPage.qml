@@ -32,7 +32,7 @@ IrDevOperationPageModel {
 
         SimpleSetpointPanel {
             objectName: "dial"
-            visible: page.usage === "ac"
+            visible: page.usage === "ac" && page.spAllowed
             enabled: visible
             anchors.centerIn: parent
             // Drawn smaller where the window is short, clear of the title and the buttons.
@@ -41,7 +41,8 @@ IrDevOperationPageModel {
         }
         KestilIcon {
             objectName: "deviceIcon"
-            visible: page.usage !== "ac"
+            // Also for an air conditioner whose set point the account may not change.
+            visible: page.usage !== "ac" || !page.spAllowed
             anchors.centerIn: parent
             asset: page.iconAsset
             iconHeight: Math.min(0.3 * page.width, upper.height)
@@ -70,7 +71,7 @@ IrDevOperationPageModel {
             }
             OperationButton {
                 objectName: "mode"
-                visible: page.usage === "ac" && page.modeChoices.length > 0
+                visible: page.usage === "ac" && page.modeAllowed && page.modeChoices.length > 0
                 margin: 5
                 buttonWidth: 55
                 providerKey: "mode"

@@ -5,6 +5,7 @@
 #include "KestilLib/ir_cloud.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilLib/kestil_controller.h"
+#include "KestilLib/point_status.h"
 #include "KestilLib/request_failure.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
@@ -113,11 +114,31 @@ void DeviceSettingPageModel::reloadRows()
 {
     KestilController* controller = currentController();
     if (!controller) {
+        followRecords({});
         _rows->reload({}, {});
         return;
     }
-    _rows->reload(controller->pointIdList(),
-                  [controller](const QString& id) { return controller->pointData(id); });
+    const QStringList ids = controller->pointIdList();
+    followRecords(ids);
+    _rows->reload(ids, [controller](const QString& id) { return controller->pointData(id); });
+}
+
+void DeviceSettingPageModel::followRecords(const QStringList& ids)
+{
+    for (const QMetaObject::Connection& watch : std::exchange(_recordWatches, {}))
+        disconnect(watch);
+    KestilController* controller = currentController();
+    if (!controller)
+        return;
+    // The record may take a kept save only with the controller's push, after the save's own
+    // refresh: the rows follow the records themselves, whatever told them.
+    for (const QString& id : ids)
+        if (PointStatus* point = controller->getPointStatusProvider(id))
+            _recordWatches.push_back(
+                connect(point, &PointStatus::changed, this, [this](bool described) {
+                    if (described)
+                        reloadRows();
+                }));
 }
 
 bool DeviceSettingPageModel::hasUsableBlaster(const Json& blasters)

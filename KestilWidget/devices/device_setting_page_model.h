@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <vector>
 
 namespace kestil {
 
@@ -17,7 +18,8 @@ class DeviceSettingPageModel : public kestil::KestilScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    // The points, in the controller's order, as at the last change of "updateDeviceList".
+    // The points, in the controller's order, each row following its record (a kept save, a
+    // push of a new name or icon) and a change of "updateDeviceList".
     Q_PROPERTY(kestil::DeviceListModel* rows READ rows CONSTANT)
     // The blaster map holds a member: the add button shows.
     Q_PROPERTY(bool hasBlasters READ hasBlasters NOTIFY blastersChanged)
@@ -50,6 +52,8 @@ Q_SIGNALS:
 
 private:
     void reloadRows();
+    // Each listed point's holder: a change of its description redraws its row.
+    void followRecords(const QStringList& ids);
     void takeRequestState();
     static QCoro::Task<void> blastersSettled(QPointer<FutureProvider> read);
 
@@ -58,6 +62,7 @@ private:
     FutureProvider* _blasterRequest;
     Json _blasters = Json::object();
     bool _adding = false;
+    std::vector<QMetaObject::Connection> _recordWatches;
 };
 
 } // namespace kestil

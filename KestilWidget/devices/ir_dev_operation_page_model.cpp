@@ -125,8 +125,11 @@ void IrDevOperationPageModel::setup()
     if (_setUp)
         return;
     _setUp = true;
-    if (KestilController* controller = currentController())
+    if (KestilController* controller = currentController()) {
         _record = controller->pointData(_pointId);
+        _spAllowed = controller->allowSpOp();
+        _modeAllowed = controller->allowModeOp();
+    }
     if (!_record || !_record->is_object())
         _record = std::make_shared<Json>(Json::object());
     const Json& r = *_record;
@@ -163,13 +166,24 @@ void IrDevOperationPageModel::_listen()
 void IrDevOperationPageModel::_changed(const QString& key)
 {
     StateProvider* p = ksys().getProvider(key);
-    if (!p)
+    if (!p || _quiet)
         return;
     // A push may have written anything over the held command since the page opened.
     completeLastCommand(*_record);
     Json& last = (*_record)["last_command"];
     const QVariant v = p->value();
     const std::string k = key.toStdString();
+    // What the account may not change is not offered; a value written there anyway goes back
+    // and nothing is sent.
+    if ((key == irop::sp && !_spAllowed) || (key == irop::mode && !_modeAllowed)) {
+        const bool quiet = std::exchange(_quiet, true);
+        if (key == irop::sp)
+            p->setValue(last[k].get<double>());
+        else
+            p->setValue(json::text(last[k]));
+        _quiet = quiet;
+        return;
+    }
     if (key == irop::stat) {
         last[k] = v.toBool();
         if (std::optional<Json> command = createAcCommand(last))

@@ -25,6 +25,10 @@ class IrDevOperationPageModel : public kestil::KestilScreen
     // The mode and fan buttons' choices as {value, icon} entries, in cycling order.
     Q_PROPERTY(QVariantList modeChoices READ modeChoices NOTIFY setupChanged)
     Q_PROPERTY(QVariantList fanChoices READ fanChoices NOTIFY setupChanged)
+    // The account's rights, as the device page keeps them: without set-point operation the
+    // air conditioner shows its icon in place of the dial, without mode operation no mode button.
+    Q_PROPERTY(bool spAllowed READ spAllowed NOTIFY setupChanged)
+    Q_PROPERTY(bool modeAllowed READ modeAllowed NOTIFY setupChanged)
 
 public:
     explicit IrDevOperationPageModel(QQuickItem* parent = nullptr);
@@ -37,6 +41,8 @@ public:
     QString iconAsset() const { return _iconAsset; }
     QVariantList modeChoices() const { return _modeChoices; }
     QVariantList fanChoices() const { return _fanChoices; }
+    bool spAllowed() const { return _spAllowed; }
+    bool modeAllowed() const { return _modeAllowed; }
 
     // Reads the record, completes "last_command" and registers the providers; once, when the
     // point id is set.
@@ -76,6 +82,10 @@ private:
     QVariantList _modeChoices;
     QVariantList _fanChoices;
     bool _setUp = false;
+    bool _spAllowed = true;
+    bool _modeAllowed = true;
+    // Set while the page puts a value back: that is no change to send.
+    bool _quiet = false;
     std::shared_ptr<Json> _record;
 };
 

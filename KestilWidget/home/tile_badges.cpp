@@ -352,20 +352,17 @@ std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
 
 QStringList watchedTargets(const Json& data, const PointLookup& pointData)
 {
+    // The targets whether members or not: a badge follows its own point's answering.
     QStringList ids;
-    const Json& members = json::array(data, "mp");
     if (!pointData)
         return ids;
-    const QString temp = json::text(data, "temp_targ");
-    const QString value = json::text(data, "value_targ");
-    for (const Json& member : members) {
-        if (!member.is_string())
+    for (const auto& [on, target] :
+         {std::pair{"temp_mon", "temp_targ"}, {"value_mon", "value_targ"}}) {
+        const QString id = json::text(data, target);
+        if (!flag(data, on) || id.isEmpty() || ids.contains(id))
             continue;
-        const QString id = QString::fromStdString(member.get<std::string>());
         const Json record = pointData(id);
-        if (!record.is_object() || record.empty())
-            continue;
-        if ((flag(data, "temp_mon") && id == temp) || (flag(data, "value_mon") && id == value))
+        if (record.is_object() && !record.empty())
             ids.append(id);
     }
     return ids;

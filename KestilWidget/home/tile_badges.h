@@ -47,7 +47,7 @@ using PointLookup = std::function<Json(const QString&)>;
 // The badges of a group; its targets are read through `pointData` (the live point records).
 std::vector<Badge> getMonitoringItems(const Json& data, const Json& state,
                                       const PointLookup& pointData);
-// The ids of the target points whose changes the tile follows.
+// The ids of the held target points whose changes the tile follows, members or not.
 QStringList watchedTargets(const Json& data, const PointLookup& pointData);
 } // namespace GroupTile
 

@@ -223,21 +223,82 @@ DevOperationPageModel {
         Item {
             id: sheetContent
             property var sheet
-            // Its rows take no tap once the device stops answering.
-            enabled: page.answering
+            // A row of the list held the keys when they last moved.
+            property bool keysInList: false
+            function within(item: Item, outer: Item): bool {
+                for (let at = item; at; at = at.parent) {
+                    if (at === outer)
+                        return true
+                }
+                return false
+            }
+            function closeButton(at: Item): Item {
+                if (at.objectName === "sheetClose")
+                    return at
+                for (let i = 0; i < at.children.length; ++i) {
+                    const found = closeButton(at.children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            // Rows that stop taking keys under them hand them to the close button, whose ring
+            // shows, not to nothing.
+            Connections {
+                target: sheetContent.Window.window
+                function onActiveFocusItemChanged() {
+                    const item = sheetContent.Window.activeFocusItem
+                    if (sheetContent.within(item, advancedList)) {
+                        sheetContent.keysInList = true
+                        return
+                    }
+                    const lost = sheetContent.keysInList && !advancedList.enabled
+                    sheetContent.keysInList = false
+                    // Once the rows are all disabled, not while Qt disables them.
+                    if (lost)
+                        keysToClose.restart()
+                }
+            }
+            Timer {
+                id: keysToClose
+                interval: 0
+                onTriggered: {
+                    const item = sheetContent.Window.activeFocusItem
+                    const close = sheetContent.closeButton(sheetTitle)
+                    if (!close || advancedList.enabled || (item && item.activeFocusOnTab))
+                        return
+                    // The button's Tab stop, which draws its ring.
+                    const stop = close.nextItemInFocusChain(true)
+                    const target = sheetContent.within(stop, close) ? stop : close
+                    target.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
             BottomSheetTitle {
                 id: sheetTitle
                 width: parent.width
                 title: "advanced"
                 sheet: sheetContent.sheet
             }
-            Flickable {
-                objectName: "advancedList"
+            // The device stops answering while the sheet is open: said so, as on the page.
+            DisconnectedLine {
+                id: sheetSilent
+                objectName: "sheetNotAnswering"
                 anchors.top: sheetTitle.bottom
+                visible: !page.answering
+                height: visible ? implicitHeight : 0
+                text: Ksys.word("E01", Ksys.wordRevision)
+            }
+            Flickable {
+                id: advancedList
+                objectName: "advancedList"
+                anchors.top: sheetSilent.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width
                 contentHeight: advancedColumn.implicitHeight
                 clip: true
+                // Its rows take no tap once the device stops answering, and look it.
+                enabled: page.answering
+                opacity: enabled ? 1 : 0.45
                 Column {
                     id: advancedColumn
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -120,6 +120,12 @@ const std::vector<std::pair<std::string, QStringList>>& fields()
     return list;
 }
 
+// The pushed half of what `_sight` saw of a field.
+Json pushedPart(const Json& sight)
+{
+    return sight.is_array() && !sight.empty() ? sight[0] : Json();
+}
+
 bool isOneOf(const QString& key, std::initializer_list<QString> keys)
 {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -476,11 +482,17 @@ void DevOperationPageModel::_follow()
         Json& seen = _seen[name];
         if (sight == seen)
             continue;
+        const bool pushed = pushedPart(sight) != pushedPart(seen);
         seen = std::move(sight);
         // While a send of it waits, the change may be that send's own write into the record:
-        // the control keeps the person's value until the send ends.
-        if (std::any_of(keys.begin(), keys.end(), [this](const QString& k) { return _waiting(k); }))
+        // the control keeps the person's value until the send ends, which looks at what the
+        // controller pushed meanwhile.
+        if (std::any_of(keys.begin(), keys.end(),
+                        [this](const QString& k) { return _waiting(k); })) {
+            if (pushed)
+                _pushedMeanwhile.insert(name);
             continue;
+        }
         const Json now = _pointValue(name);
         _held[name] = now;
         for (const QString& key : keys)
@@ -510,10 +522,22 @@ void DevOperationPageModel::_ended(const QString& slot, PacedSender::Ending endi
     // A newer send of the key waits: its ending decides.
     if (_waiting(key))
         return;
+    const bool pushedMeanwhile = _pushedMeanwhile.erase(name) > 0;
+    const std::vector<Json> sent = std::move(_sent[name]);
+    _sent.erase(name);
     switch (ending) {
-    case PacedSender::Ending::Done:
+    case PacedSender::Ending::Done: {
+        // The controller took it, but pushed the field meanwhile with a value the page did not
+        // send (another client's, or the device's own): that push is its last word.
+        const Json now = _status ? field(_status->state(), name.c_str()) : Json();
+        if (pushedMeanwhile && !now.is_null() &&
+            std::find(sent.begin(), sent.end(), now) == sent.end()) {
+            _putBack(key, now, true);
+            return;
+        }
         _held[name] = _pointValue(name);
         return;
+    }
     case PacedSender::Ending::Lost:
         // The controller may have carried it out: what it holds is read at the next login.
         _lost.insert(key);
@@ -539,11 +563,18 @@ void DevOperationPageModel::_showHeld()
             _putBack(key, _pointValue(fieldOf(key)));
 }
 
-void DevOperationPageModel::_putBack(const QString& key, const Json& value)
+void DevOperationPageModel::_putBack(const QString& key, const Json& value, bool wholeField)
 {
     const std::string name = fieldOf(key);
     _held[name] = value;
-    _show(key, value);
+    if (wholeField) {
+        for (const auto& [field, keys] : fields())
+            if (field == name)
+                for (const QString& k : keys)
+                    _show(k, value);
+    } else {
+        _show(key, value);
+    }
     if (key == devop::apu_mode) {
         // The page wrote the chosen mode into the record for the fan button: it goes too.
         if (value.is_null())
@@ -577,8 +608,19 @@ void DevOperationPageModel::_listen()
             connect(p, &StateProvider::valueChanged, this, [this, key] { _changed(key); });
 }
 
+void DevOperationPageModel::_noteSent(const QString& slot, const Json& command)
+{
+    if (!command.is_object() || command.empty())
+        return;
+    const QString key = slot == QLatin1String("sp") ? QString(devop::hsp) : slot;
+    _sent[fieldOf(key)].push_back(command.begin().value());
+}
+
 void DevOperationPageModel::_sendNow(Json command, const QString& slot)
 {
+    // Noted before it goes: a send that cannot go ends at once.
+    if (!slot.isEmpty())
+        _noteSent(slot, command);
     PacedSender::sendNow(PacedSender::Target::Point, _pointId, std::move(command), slot);
 }
 
@@ -586,6 +628,7 @@ void DevOperationPageModel::_delaySend(const QString& key, const QString& pointI
 {
     Json command = Json::object();
     command[key.toStdString()] = std::move(value);
+    _noteSent(key, command);
     PacedSender::instance().delaySend(PacedSender::Target::Point, pointId, key, std::move(command));
 }
 

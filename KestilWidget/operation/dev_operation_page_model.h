@@ -18,7 +18,9 @@
 #include <QVariantMap>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace kestil {
 
@@ -150,7 +152,11 @@ private:
     void _followSends();
     void _ended(const QString& slot, PacedSender::Ending ending);
     void _showHeld();
-    void _putBack(const QString& key, const Json& value);
+    // Shows the controller's `value` on the key's control (with `wholeField`, on every control
+    // of its field), as held from now on.
+    void _putBack(const QString& key, const Json& value, bool wholeField = false);
+    // A send of the page's, by its slot, with its value kept until its field waits no more.
+    void _noteSent(const QString& slot, const Json& command);
     // Sets the control of `key` to what the controller's `value` shows, sending nothing.
     void _show(const QString& key, const Json& value);
     bool _waiting(const QString& key) const;
@@ -174,6 +180,10 @@ private:
     // Keys whose send went out with its answer lost, shown again from the controller at the
     // next login.
     QSet<QString> _lost;
+    // Per field while a send of it waits: the values the page sent, and whether the controller
+    // pushed the field meanwhile. A push of one of those values is its own send coming back.
+    std::map<std::string, std::vector<Json>> _sent;
+    std::set<std::string> _pushedMeanwhile;
     // Set while the page puts the controller's value back: that is no change to send.
     bool _quiet = false;
 };

@@ -286,14 +286,35 @@ TEST_F(OperationScreens, DevicePageShowsWhatTheControllerHolds)
     fixture.backend.push(Json::parse(R"(["cos", {"p001": {"stat": "off", "mode": "H"}}])"));
     EXPECT_TRUE(waitUntil([&] { return !on() && modeShown() == QStringLiteral("H"); }));
 
-    // The unit stops answering the controller, then answers again.
+    // The unit stops answering the controller, then answers again. The advanced sheet, open by
+    // the keys, says so too: its rows fade and take nothing, the keys go to its close button.
     QQuickItem* silent = test::findItem(page, "notAnswering");
     ASSERT_TRUE(silent);
     EXPECT_FALSE(shown(silent));
+    ASSERT_TRUE(test::activate(window));
+    ASSERT_TRUE(test::tabTo(window, test::findItem(page, "advanced")));
+    test::pressKey(window, Qt::Key_Return);
+    QQuickItem* rows = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(rows = test::findItem(root, "advancedList")); }));
+    ASSERT_TRUE(waitUntil([&] { return test::focusIn(window, rows); }));
     fixture.backend.push(
         Json::parse(R"(["cos", {"p001": {"comm_stat": false, "error": {"E01": true}}}])"));
     ASSERT_TRUE(waitUntil([&] { return shown(silent); }));
     EXPECT_EQ(test::textOf(silent), ksys().getWord(QStringLiteral("E01")));
+    QQuickItem* sheetSilent = test::findItem(root, "sheetNotAnswering");
+    EXPECT_TRUE(waitUntil([&] { return shown(sheetSilent); }));
+    EXPECT_EQ(test::textOf(sheetSilent), ksys().getWord(QStringLiteral("E01")));
+    EXPECT_FALSE(rows->isEnabled());
+    // With its ring on show.
+    QQuickItem* close = test::findItem(root, "sheetClose");
+    EXPECT_TRUE(waitUntil([&] {
+        return test::focusIn(window, close) && test::findItemIf(close, [](QQuickItem* it) {
+                   return it->property("shown").toBool();
+               });
+    }));
+    screen.shot(QStringLiteral("operation-ac-advanced-not-answering.png"));
+    test::pressKey(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !test::findItem(root, "advancedList"); }));
     screen.shot(QStringLiteral("operation-ac-not-answering.png"));
     test::tap(window, mode);
     EXPECT_EQ(modeShown(), QStringLiteral("H"));

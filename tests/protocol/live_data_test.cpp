@@ -164,6 +164,24 @@ TEST_F(LiveData, GroupOperateStartsOneOpPerMemberWithoutWaiting)
                                          Json::parse(R"(["op", {"p007": {"stat": "off"}}])")}));
 
     EXPECT_EQ(runTask(c().groupOperate(q("g999"), Json{{"stat", "off"}})), false);
+
+    // A login whose point list leaves the purifier out: the group still names it, its operation
+    // goes to the members listed.
+    f.backend.points().erase("p003");
+    f.fake.closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() != QLatin1String("login"); }));
+    ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == QLatin1String("login"); }, 10s));
+    ASSERT_EQ(json::array(c().groupData(q("g001")), "mp").size(), 3u);
+    const size_t relogged = f.fake.receivedFrames().size();
+    EXPECT_EQ(runTask(c().groupOperate(q("g001"), Json{{"stat", "on"}})), true);
+    ASSERT_TRUE(f.fake.waitForFrame(FakeEndpoint::command("op"), relogged + 1, 2s));
+    // The marker: an op after the group's, answered after theirs.
+    EXPECT_EQ(runTask(c().operate(q("p004"), Json{{"stat", "on"}})), true);
+    EXPECT_EQ(f.innerFramesOf("op", relogged),
+              (std::vector<Json>{Json::parse(R"(["op", {"p001": {"stat": "on"}}])"),
+                                 Json::parse(R"(["op", {"p007": {"stat": "on"}}])"),
+                                 Json::parse(R"(["op", {"p004": {"stat": "on"}}])")}));
+
     c().logout();
     EXPECT_EQ(runTask(c().groupOperate(q("g001"), Json{{"stat", "off"}})), false);
     EXPECT_EQ(

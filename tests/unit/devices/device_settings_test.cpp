@@ -265,9 +265,11 @@ TEST(EditDevicePage, ASaveNotKeptKeepsThePageAndTheRecord)
         EXPECT_EQ(text(keys::name)->get(), "Lounge Temperature");
         EXPECT_EQ(text(keys::limit_u)->get(), "40");
         // Nothing shows the save as kept: the list is not told, and the record keeps what the
-        // controller holds (without an answer, the next login's point list says what that is).
+        // controller holds (without an answer, its push or the next login's point list says
+        // what that is), which the list shows.
         EXPECT_EQ(ksys().getProvider(keys::updateDeviceList)->value().toLongLong(), told);
-        EXPECT_EQ(list.rows()->row(rowOf(list, "p005"))->name, "Living Temperature");
+        EXPECT_EQ(list.rows()->row(rowOf(list, "p005"))->name,
+                  json::text(*live.controller->pointData("p005"), "name"));
         if (fault != Fault::Unanswered) {
             EXPECT_EQ(json::text(*live.controller->pointData("p005"), "name"),
                       "Living Temperature");
@@ -542,4 +544,35 @@ TEST_F(DeviceSettingPage, TheAddButtonReadsAgainAndARefreshReadsNothing)
     EXPECT_EQ(rowOf(list, "p010"), -1);
     EXPECT_NE(rowOf(list, "p004"), -1);
     EXPECT_EQ(live.framesOf("read_json", from).size(), reads);
+}
+
+// The rows follow their records, whatever told them: another client's rename pushed while the
+// list is open, then a rename saved here, which the record takes only with the controller's
+// push after the answer (the status holds a pushed name, which an operation's own write leaves
+// to the controller), so after the save's own refresh of the rows.
+TEST_F(DeviceSettingPage, RowsFollowTheirRecordsWhateverToldThem)
+{
+    ASSERT_TRUE(live.loggedIn);
+    Navigator::instance().replaceAll("MainPage");
+    Navigator::instance().push(Routes::deviceSettingPage);
+    DeviceSettingPageModel list;
+    attachToTop(&list);
+    const int row = rowOf(list, "p004");
+    ASSERT_EQ(list.rows()->row(row)->name, "Porch Light");
+
+    live.fixture.backend.points()["p004"]["name"] = "Garden Light";
+    live.fixture.backend.push(Json::parse(R"(["cos", {"p004": {"name": "Garden Light"}}])"));
+    EXPECT_TRUE(waitUntil([&] { return list.rows()->row(row)->name == "Garden Light"; }));
+
+    Navigator::instance().push(Routes::editDevice("p004"));
+    EditDevicePageModel page;
+    attachToTop(&page);
+    page.setPointId("p004");
+    page.setup();
+    text(keys::name)->set("Back Light");
+    ASSERT_TRUE(runTask(page.saveTask()));
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_EQ(Navigator::instance().currentRoute(), Routes::deviceSettingPage);
+    EXPECT_TRUE(waitUntil([&] { return list.rows()->row(row)->name == "Back Light"; }))
+        << list.rows()->row(row)->name.toStdString();
 }

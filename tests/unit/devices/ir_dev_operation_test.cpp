@@ -256,6 +256,42 @@ TEST(IrDevOperation, AirConditionerSends)
     }
 }
 
+// An account whose rights forbid set-point and mode changes gets the air conditioner's icon
+// in place of the dial and no mode button, as on the device page; a value written to either
+// anyway goes back and nothing is sent for it. Power and fan still go, with the held state.
+TEST(IrDevOperation, AnAccountWithoutSetPointAndModeRightsChangesNeither)
+{
+    ShortPause pause;
+    LiveSystem live(QStringLiteral("user1"), QStringLiteral("kestil-user"),
+                    [](ControllerFixture& f) {
+                        Json& auth = f.backend.accounts()["user1"]["record"]["auth"];
+                        auth["sp_proh"] = true;
+                        auth["mode_proh"] = true;
+                        auth["points"]["p029"] = true;
+                    });
+    ASSERT_TRUE(live.loggedIn);
+    ASSERT_FALSE(live.controller->allowSpOp() || live.controller->allowModeOp());
+    auto page = openIr(QStringLiteral("p029")); // held: on, heating, medium fan, 25
+    EXPECT_FALSE(page->spAllowed());
+    EXPECT_FALSE(page->modeAllowed());
+    const size_t from = live.fixture.innerFramesReceived().size();
+    provider<RealProvider>(irop::sp)->set(28.0);
+    provider<TextProvider>(irop::mode)->set(QStringLiteral("C"));
+    EXPECT_EQ(provider<RealProvider>(irop::sp)->get(), 25.0);
+    EXPECT_EQ(provider<TextProvider>(irop::mode)->get(), "H");
+    EXPECT_EQ(opsSettled(live, from), std::vector<Json>{});
+    const size_t fan = live.fixture.innerFramesReceived().size();
+    provider<TextProvider>(irop::fanspeed)->set(QStringLiteral("H"));
+    provider<BoolProvider>(irop::stat)->set(false);
+    EXPECT_EQ(opsSettled(live, fan),
+              (std::vector<Json>{op(R"({"p029": {"ir": {"powerState": "OFF", "model": "HEAT",
+                                     "windspeed": "HIGH", "fixedTargetTemperature": 25}}})"),
+                                 op(R"({"p029": {"ir": {"powerState": "OFF", "model": "HEAT",
+                                     "windspeed": "HIGH", "fixedTargetTemperature": 25}}})")}));
+    EXPECT_EQ((*live.controller->pointData("p029"))["last_command"],
+              Json::parse(R"({"stat": false, "mode": "H", "fanspeed": "H", "sp": 25.0})"));
+}
+
 TEST(IrDevOperation, TvPadSendsTheTaughtCodes)
 {
     LiveSystem live;

@@ -407,6 +407,32 @@ TEST(GroupTile, BadgesOfStateAndTargets)
               QStringList{"t1"});
 }
 
+// A group's temperature and value targets need not be members: the tile's badge of each goes
+// as soon as its point stops answering, as the point's own tile does.
+TEST(GroupTile, ABadgeGoesWhenItsTargetStopsAnswering)
+{
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    setUnit("C");
+    // The Living group: members p001, p003, p007; targets p005 (21.5 °C) and p006 (650 ppm).
+    GroupTileModel tiles(live.controller->groupListModel(), {"g001"});
+    const auto shows = [&](const char* value) {
+        for (const QVariant& badge :
+             tiles.data(tiles.index(0, 0), TileListModel::BadgesRole).toList())
+            if (badge.toMap().value(QStringLiteral("value")).toString() == QLatin1String(value))
+                return true;
+        return false;
+    };
+    for (const auto& [target, value] : {std::pair{"p005", "21.5"}, {"p006", "650"}}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(shows(value));
+        Json push = Json::array({"cos", Json::object()});
+        push[1][target] = {{"comm_stat", false}};
+        live.fixture.backend.push(push);
+        EXPECT_TRUE(waitUntil([&] { return !shows(value); }));
+    }
+}
+
 TEST(GroupContents, OperationButtonAndFlagsByMemberMix)
 {
     const std::map<QString, Json> points{

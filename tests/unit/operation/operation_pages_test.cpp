@@ -331,6 +331,78 @@ TEST(DevOperationPage, ControlsFollowWhatTheControllerPushes)
     live.fixture.fake.clearReplyRules();
 }
 
+// A send the controller took, with its key pushed meanwhile: once answered, the control shows
+// the controller's last word, unless that was one of the person's own values coming back (a dial
+// pressed again after its first value went). Without a push the person's value stays. The
+// controller here answers "OK" and pushes nothing of its own.
+TEST(DevOperationPage, AnAnsweredSendEndsOnWhatTheControllerPushedMeanwhile)
+{
+    ShortPause pause;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    struct Case
+    {
+        const char* label;
+        QString key;
+        std::vector<QVariant> chosen;    // each sent before the next is chosen
+        std::vector<const char*> pushes; // while the sends wait
+        QVariant shown;
+    };
+    const Case cases[] = {
+        {"the dial, another client's set point",
+         keys::devop::csp,
+         {22.5},
+         {R"({"csp": 20.0})"},
+         20.0},
+        {"power off taken, then the unit on again at its switch",
+         keys::devop::stat,
+         {false},
+         {R"({"stat": "off"})", R"({"stat": "on"})"},
+         true},
+        {"the dial pressed twice, the first value coming back",
+         keys::devop::csp,
+         {22.5, 23.0},
+         {R"({"csp": 22.5})"},
+         23.0},
+        {"no push: the person's fan step",
+         keys::devop::fanstep,
+         {QStringLiteral("H")},
+         {},
+         QStringLiteral("H")},
+    };
+    PointStatus* status = live.controller->getPointStatusProvider(QStringLiteral("p001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto page = openDevice(QStringLiteral("p001"));
+        StateProvider* p = ksys().getProvider(c.key);
+        live.fixture.fake.setReply("op", Json::parse(R"(["op", {"result": "OK"}])"));
+        live.fixture.fake.holdReplies("op");
+        const size_t from = live.fixture.innerFramesReceived().size();
+        for (const QVariant& value : c.chosen) {
+            const size_t before = live.framesOf("op", from).size();
+            p->setValue(value);
+            ASSERT_EQ(ops(live, from, before + 1).size(), before + 1);
+        }
+        for (const char* changes : c.pushes) {
+            bool heard = false;
+            const QMetaObject::Connection watch =
+                QObject::connect(status, &PointStatus::changed, [&heard] { heard = true; });
+            live.fixture.backend.push(Json::array({"cos", {{"p001", Json::parse(changes)}}}));
+            ASSERT_TRUE(waitUntil([&] { return heard; }));
+            QObject::disconnect(watch);
+        }
+        // Still the person's while the answer waits.
+        EXPECT_EQ(p->value(), c.chosen.back());
+        live.fixture.fake.releaseHeldReplies();
+        EXPECT_TRUE(waitUntil([&] {
+            return !PacedSender::instance().isWaiting(PacedSender::Target::Point,
+                                                      QStringLiteral("p001"), c.key);
+        }));
+        EXPECT_EQ(p->value(), c.shown) << p->value().toString().toStdString();
+        live.fixture.fake.clearReplyRules();
+    }
+}
+
 // A change the controller refused goes back at once to what it holds: a status value, a value
 // the record alone holds (the operation writes it there before the answer), a paced one, and the
 // purifier's mode, which the page itself writes into the record for its fan button. A later
