@@ -35,6 +35,8 @@ public:
                                   QString valueTarg);
     QCoro::Task<bool> deleteGroup(QString id);
 
+    // Reads the scenes: true when the controller's list (empty too) replaced the held ones;
+    // false when none was taken, and the held ones stay.
     QCoro::Task<bool> updateScene();
     QCoro::Task<bool> addScene(QString name, Json icon, Json action);
     QCoro::Task<bool> modifyScene(QString id, QString name, Json icon, Json owner, Json action);
