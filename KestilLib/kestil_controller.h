@@ -72,6 +72,8 @@ public:
     // operation (a few are spelled differently there) and returns its result.
     // Points, groups and scenes: the records are ApiImpl's, in the controller's order.
     QStringList pointIdList() const { return _api->pointIdList(); }
+    // A point list of the controller's was taken (none is after a login whose list was refused).
+    bool pointListRead() const { return _api->pointListRead(); }
     // The live PointRecord, shared with its holder; a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const
     {
@@ -92,6 +94,8 @@ public:
         return _api->getGroupStatusProvider(groupId);
     }
     QStringList sceneIdList() const { return _api->sceneIdList(); }
+    // A scene list of the controller's was taken (none is after a login whose list was refused).
+    bool sceneListRead() const { return _api->sceneListRead(); }
     std::shared_ptr<Json> sceneData(const QString& sceneId) const
     {
         return _api->sceneData(sceneId);
