@@ -46,6 +46,10 @@ public:
 
     // True when the state reaches "login", false when it reaches "logout".
     QCoro::Task<bool> login(QString user, QString passwd);
+    // Whether the login holds: at once while logged in or out; while the app's own login after
+    // a lost link is under way, once it came through (true) or ended (false), within the login
+    // deadline, as the person's login.
+    QCoro::Task<bool> loginSettled();
     void logout(const QString& message = QString());
     void closeConnection(const QString& message = QString()) override;
     void connectController();
@@ -369,6 +373,8 @@ private:
     void setState(std::unique_ptr<ConnectionState> state);
     void setLoginStatus(const QString& status);
     void takeUnanswered(const QString& command);
+    // Waits for the status to reach "login" (true) or "logout" (false), up to the login deadline.
+    QCoro::Task<bool> nextLoginEnd();
     QCoro::Task<void> readRoomsAgain();
     // The login's own password changed on the controller: the next reconnection and the saved
     // login use it.
