@@ -94,9 +94,9 @@ bool ApiImpl::gateFails(bool classCheck) const
     return classCheck && _class != QLatin1String("Admin");
 }
 
-bool ApiImpl::refusedList(const Json& list)
+bool ApiImpl::isRecordList(const Json& answer)
 {
-    return refused(list);
+    return answer.is_object() && !json::field(answer, "result").is_string();
 }
 
 namespace {

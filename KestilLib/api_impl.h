@@ -56,13 +56,23 @@ public:
 
     // Points, groups and scenes as the controller sent them; their operations are
     // PointOperations'.
+    // A list read's answer lists records only when it is a map that is no status: a map whose
+    // "result" is a word ("NG", "OK" or any other) answers without listing anything, and so does
+    // an answer of another shape. An answered map of records, empty too, is the controller's.
+    static bool isRecordList(const Json& answer);
+
     // The login's point list, the controller's whole list: as createPointList, and the points
     // it no longer lists leave the lists (pointIdList, pointMap's listed entries) and read as
-    // not answering. Their holders stay for the pages that hold them. A refusal changes nothing.
+    // not answering. Their holders stay for the pages that hold them. A point it lists as
+    // another type is a new holder, and the pages holding the old one draw it gone. An answer
+    // that is no list changes nothing.
     void handlePointList(Json points);
     // Points added or changed (an IR point): new holders are appended, held ones refreshed in
     // place. A gone point listed again is back; one listed as another type is a new holder.
     void createPointList(Json points);
+    // Whether a point list the controller gave was taken since this object was made: false
+    // after a login whose point list was refused (the points held are none of the controller's).
+    bool pointListRead() const { return _pointListRead; }
     Json _pointState(const Json& record) const;
     // The point's live PointRecord (shared); a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const;
@@ -76,8 +86,12 @@ public:
 
     // Closes every group's subscriptions and forgets the groups.
     void clearGroups();
-    // The login's group list, the controller's whole list: groups it no longer lists go.
+    // The login's group list, the controller's whole list: groups it no longer lists go. An
+    // answer that is no list changes nothing.
     void handleGroupData(const Json& payload);
+    // A reload's group list: when it is one, it replaces the held groups (true); else nothing
+    // changes (false). Either whole list tells groupsListed.
+    bool replaceGroups(const Json& groups);
     void _createGroupList(const Json& groups);
     // The group's record merged with its state; a new empty map for an id not held.
     Json groupData(const QString& groupId) const;
@@ -86,12 +100,16 @@ public:
     GroupStatus* findGroup(const QString& groupId) const;
     GroupStatus* getGroupStatusProvider(const QString& groupId) const;
 
-    void clearScenes();
     // The login's scene list, the controller's whole list: scenes it no longer lists go, those
     // it lists keep their places (new ones follow). The records stay with the pages that hold
-    // them. A refusal changes nothing.
+    // them. An answer that is no list changes nothing.
     void handleSceneData(const Json& payload);
-    void buildSceneList(const Json& scenes);
+    // A reload's scene list: when it is one, it replaces the held scenes in its order (true);
+    // else nothing changes (false). Either whole list tells scenesListed.
+    bool replaceScenes(const Json& scenes);
+    // Whether a scene list the controller gave was taken since this object was made: false
+    // after a login whose scene list was refused.
+    bool sceneListRead() const { return _sceneListRead; }
     QStringList sceneIdList() const;
     // The held SceneRecord (shared); a new empty map for an id not held.
     std::shared_ptr<Json> sceneData(const QString& sceneId) const;
@@ -101,17 +119,18 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
-    // The login's list named these groups or scenes, and the controller holds no others.
+    // A whole list (a login's or a reload's) named these groups or scenes, and the controller
+    // holds no others.
     void groupsListed(const QStringList& ids);
     void scenesListed(const QStringList& ids);
 
 private:
     bool gateFails(bool classCheck) const;
-    // A list answered with the controller's refusal ({"result": "NG"}) rather than records.
-    static bool refusedList(const Json& list);
-    // Takes the records of a point list into the holders; no signal.
-    void takePoints(Json points);
-    // Stores the scenes of a list as buildSceneList does; the ids stored, no signal.
+    // Takes the records of a point list into the holders; no signal. A whole list makes a point
+    // listed as another type a new holder even while the old one is listed.
+    void takePoints(Json points, bool wholeList);
+    // Stores the scenes of a list, filtered to the login's points for a non-administrator; the
+    // ids stored, no signal.
     std::unordered_set<std::string> storeScenes(const Json& scenes);
     GroupAccount groupAccount() const;
 
@@ -125,6 +144,8 @@ private:
     OrderedIndex<GroupStatus*> _groups;
     GroupStatusProvider* _groupProviders = new GroupStatusProvider(this);
     OrderedIndex<std::shared_ptr<Json>> _scenes;
+    bool _pointListRead = false;
+    bool _sceneListRead = false;
 };
 
 } // namespace kestil

@@ -34,14 +34,15 @@ ApiImpl::~ApiImpl()
 
 void ApiImpl::handlePointList(Json points)
 {
-    // A refusal is no list: the points held stay as they are.
-    if (!points.is_object() || refusedList(points))
+    // A refusal or a status is no list: the points held stay as they are.
+    if (!isRecordList(points))
         return;
+    _pointListRead = true;
     std::unordered_set<std::string> listed;
     for (auto it = points.begin(); it != points.end(); ++it)
         if (it.value().is_object())
             listed.insert(it.key());
-    takePoints(std::move(points));
+    takePoints(std::move(points), true);
     for (const auto& [id, point] : _points.entries())
         if (!listed.count(id))
             point->setGone();
@@ -52,11 +53,11 @@ void ApiImpl::createPointList(Json points)
 {
     if (!points.is_object())
         return;
-    takePoints(std::move(points));
+    takePoints(std::move(points), false);
     Q_EMIT pointsChanged();
 }
 
-void ApiImpl::takePoints(Json points)
+void ApiImpl::takePoints(Json points, bool wholeList)
 {
     for (auto it = points.begin(); it != points.end(); ++it) {
         Json& record = it.value();
@@ -66,13 +67,17 @@ void ApiImpl::takePoints(Json points)
             record["mstat"] = "Inactive";
         Json state = _pointState(record);
         PointStatus* held = _points.find(it.key());
-        // A gone point listed again as another type is another point under its id: the pages
-        // holding the gone one keep it, gone, and the id gets a new holder.
-        if (held &&
-            !(held->gone() && json::field(*held->data(), "type") != json::field(record, "type"))) {
+        const bool retyped =
+            held && json::field(*held->data(), "type") != json::field(record, "type");
+        // A point listed as another type is another point under its id: the pages holding the
+        // old one keep it, drawn gone, and the id gets a new holder. A controller's whole list
+        // says so of a point still listed too; a single added point does only of a gone one.
+        if (held && !(retyped && (wholeList || held->gone()))) {
             held->update(std::move(record), std::move(state));
             continue;
         }
+        if (held)
+            held->setGone();
         auto* point = new PointStatus(it.key(), std::make_shared<Json>(std::move(record)),
                                       std::move(state), this);
         // A replaced holder stays this object's child until it goes.
@@ -143,17 +148,31 @@ void ApiImpl::clearGroups()
     Q_EMIT groupsChanged();
 }
 
+namespace {
+
+// The ids of a list's records, in its order.
+QStringList recordIds(const Json& list)
+{
+    QStringList ids;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it.value().is_object())
+            ids << QString::fromStdString(it.key());
+    return ids;
+}
+
+} // namespace
+
 void ApiImpl::handleGroupData(const Json& payload)
 {
     if (!payload.is_array() || payload.size() < 2 || payload[0] != "get_groups")
         return;
     const Json& groups = payload[1];
-    // A refusal is no list: the groups held stay.
-    if (!groups.is_object() || refusedList(groups))
+    // A refusal or a status is no list: the groups held stay.
+    if (!isRecordList(groups))
         return;
     // Groups the controller no longer lists go, as they do at a reload.
     _groups.retain([this, &groups](const std::string& id, GroupStatus* group) {
-        if (groups.contains(id))
+        if (const auto listed = groups.find(id); listed != groups.end() && listed->is_object())
             return true;
         group->closeSubscriptions();
         group->deleteLater();
@@ -161,10 +180,17 @@ void ApiImpl::handleGroupData(const Json& payload)
         return false;
     });
     _createGroupList(groups);
-    QStringList ids;
-    for (auto it = groups.begin(); it != groups.end(); ++it)
-        ids << QString::fromStdString(it.key());
-    Q_EMIT groupsListed(ids);
+    Q_EMIT groupsListed(recordIds(groups));
+}
+
+bool ApiImpl::replaceGroups(const Json& groups)
+{
+    if (!isRecordList(groups))
+        return false;
+    clearGroups();
+    _createGroupList(groups);
+    Q_EMIT groupsListed(recordIds(groups));
+    return true;
 }
 
 void ApiImpl::_createGroupList(const Json& groups)
@@ -173,6 +199,9 @@ void ApiImpl::_createGroupList(const Json& groups)
         return;
     const GroupAccount account = groupAccount();
     for (auto it = groups.begin(); it != groups.end(); ++it) {
+        // A member that is no record is no group.
+        if (!it.value().is_object())
+            continue;
         auto* group =
             new GroupStatus(it.key(), it.value(), &_points, _pointProviders, account, this);
         // A replaced holder (a reconnection's group list) stops following the points at once.

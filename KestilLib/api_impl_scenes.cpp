@@ -6,12 +6,30 @@
 
 namespace kestil {
 
-void ApiImpl::buildSceneList(const Json& scenes)
+namespace {
+
+// The ids of a list's records, in its order.
+QStringList sceneIds(const Json& scenes)
 {
-    if (!scenes.is_object())
-        return;
+    QStringList ids;
+    for (auto it = scenes.begin(); it != scenes.end(); ++it)
+        if (it.value().is_object())
+            ids << QString::fromStdString(it.key());
+    return ids;
+}
+
+} // namespace
+
+bool ApiImpl::replaceScenes(const Json& scenes)
+{
+    if (!isRecordList(scenes))
+        return false;
+    _scenes.clear();
     storeScenes(scenes);
+    _sceneListRead = true;
     Q_EMIT scenesChanged();
+    Q_EMIT scenesListed(sceneIds(scenes));
+    return true;
 }
 
 std::unordered_set<std::string> ApiImpl::storeScenes(const Json& scenes)
@@ -51,16 +69,11 @@ std::unordered_set<std::string> ApiImpl::storeScenes(const Json& scenes)
     return stored;
 }
 
-void ApiImpl::clearScenes()
-{
-    _scenes.clear();
-    Q_EMIT scenesChanged();
-}
-
 void ApiImpl::handleSceneData(const Json& payload)
 {
+    // A refusal or a status is no list: the scenes held stay.
     if (!payload.is_array() || payload.size() < 2 || payload[0] != "get_scenes" ||
-        !payload[1].is_object() || refusedList(payload[1]))
+        !isRecordList(payload[1]))
         return;
     const Json& scenes = payload[1];
     // Replaced in place, new ones after them; what the list no longer holds (or no longer shows
@@ -69,12 +82,9 @@ void ApiImpl::handleSceneData(const Json& payload)
     _scenes.retain([&stored](const std::string& id, const std::shared_ptr<Json>&) {
         return stored.count(id) > 0;
     });
+    _sceneListRead = true;
     Q_EMIT scenesChanged();
-    QStringList listed;
-    for (auto it = scenes.begin(); it != scenes.end(); ++it)
-        if (it.value().is_object())
-            listed << QString::fromStdString(it.key());
-    Q_EMIT scenesListed(listed);
+    Q_EMIT scenesListed(sceneIds(scenes));
 }
 
 QStringList ApiImpl::sceneIdList() const

@@ -23,8 +23,8 @@ public:
     virtual Json controllerInfo() const = 0;
 
 Q_SIGNALS:
-    // A login's list of the kind ("group", "scene") named these records; the controller holds
-    // no others of it.
+    // A whole list of the kind ("group", "scene"), a login's or a reload's, named these
+    // records; the controller holds no others of it.
     void recordsListed(const QString& kind, const QStringList& ids);
     // The controller deleted the record of that kind at the app's request.
     void recordDeleted(const QString& kind, const QString& id);

@@ -10,6 +10,7 @@ namespace kestil {
 namespace {
 
 const char* const kNotSent = "not sent: not logged in";
+const char* const kNotRead = "not read: refused, or an answer of another shape";
 
 } // namespace
 
@@ -32,18 +33,29 @@ QString lostAnswerWordKey()
 
 NotSentFailure::NotSentFailure() : RequestFailure(kNotSent) {}
 
+NotReadFailure::NotReadFailure() : RequestFailure(kNotRead) {}
+
 void requireLogin(const KestilController* controller)
 {
     if (!mayAsk(controller))
         throw NotSentFailure();
 }
 
+void throwNotRead(const KestilController* controller)
+{
+    requireLogin(controller);
+    throw NotReadFailure();
+}
+
 QString readFailureWordKey(const QString& error)
 {
     if (error.isEmpty())
         return {};
-    return error == QLatin1String(kNotSent) ? QStringLiteral("disconnected")
-                                            : QStringLiteral("connection_timeout");
+    if (error == QLatin1String(kNotSent))
+        return QStringLiteral("disconnected");
+    if (error == QLatin1String(kNotRead))
+        return QStringLiteral("read_refused");
+    return QStringLiteral("connection_timeout");
 }
 
 PageRead pageRead(const FutureProvider* request, QString (*word)(const QString& error))

@@ -32,11 +32,24 @@ public:
     NotSentFailure();
 };
 
+// A read the controller answered without what was asked: refused, answered with a status, or in
+// a shape the page cannot take. Nothing was read, which is neither "none" nor a lost answer.
+class NotReadFailure : public RequestFailure
+{
+public:
+    NotReadFailure();
+};
+
 // Throws NotSentFailure unless a request would go out now.
 void requireLogin(const KestilController* controller);
 
+// A read that came to nothing: NotSentFailure when the app is not logged in now (it could not
+// go out), else NotReadFailure.
+[[noreturn]] void throwNotRead(const KestilController* controller);
+
 // The word of a read that failed with this error text (a FutureProvider's error): "disconnected"
-// for one that was not sent, else "connection_timeout"; "" for no error.
+// for one that was not sent, "read_refused" for one answered without what was asked, else
+// "connection_timeout" (no answer); "" for no error.
 QString readFailureWordKey(const QString& error);
 
 // A page's read as ReadAgain follows it.
@@ -45,7 +58,7 @@ struct PageRead
     // How many reads the page started so far, whoever asked for them.
     std::function<quint64()> count;
     // What its latest read came to: "" while it runs or once answered, "disconnected" when it
-    // was not sent, "connection_timeout" when it got no answer.
+    // was not sent, "read_refused" when not read, "connection_timeout" when it got no answer.
     std::function<QString()> failure;
 };
 

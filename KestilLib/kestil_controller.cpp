@@ -110,6 +110,19 @@ QCoro::Task<bool> KestilController::login(QString user, QString passwd)
         loggingIn->startAttempt();
     }
     // Only changes count: a status that already reads "login" waits for the next change.
+    co_return co_await nextLoginEnd();
+}
+
+QCoro::Task<bool> KestilController::loginSettled()
+{
+    const QString status = loginStatus();
+    if (status != QLatin1String("waiting"))
+        co_return status == QLatin1String("login");
+    co_return co_await nextLoginEnd();
+}
+
+QCoro::Task<bool> KestilController::nextLoginEnd()
+{
     auto waiter = std::make_shared<JsonSignal>();
     _loginWaiters.push_back(waiter);
     if (loginStatus() != QLatin1String("login") && !_loginDeadline->isActive())

@@ -46,6 +46,10 @@ public:
 
     // True when the state reaches "login", false when it reaches "logout".
     QCoro::Task<bool> login(QString user, QString passwd);
+    // Whether the login holds: at once while logged in or out; while the app's own login after
+    // a lost link is under way, once it came through (true) or ended (false), within the login
+    // deadline, as the person's login.
+    QCoro::Task<bool> loginSettled();
     void logout(const QString& message = QString());
     void closeConnection(const QString& message = QString()) override;
     void connectController();
@@ -72,6 +76,8 @@ public:
     // operation (a few are spelled differently there) and returns its result.
     // Points, groups and scenes: the records are ApiImpl's, in the controller's order.
     QStringList pointIdList() const { return _api->pointIdList(); }
+    // A point list of the controller's was taken (none is after a login whose list was refused).
+    bool pointListRead() const { return _api->pointListRead(); }
     // The live PointRecord, shared with its holder; a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const
     {
@@ -99,6 +105,8 @@ public:
         return _api->getGroupStatusProvider(groupId);
     }
     QStringList sceneIdList() const { return _api->sceneIdList(); }
+    // A scene list of the controller's was taken (none is after a login whose list was refused).
+    bool sceneListRead() const { return _api->sceneListRead(); }
     std::shared_ptr<Json> sceneData(const QString& sceneId) const
     {
         return _api->sceneData(sceneId);
@@ -376,6 +384,8 @@ private:
     void setState(std::unique_ptr<ConnectionState> state);
     void setLoginStatus(const QString& status);
     void takeUnanswered(const QString& command);
+    // Waits for the status to reach "login" (true) or "logout" (false), up to the login deadline.
+    QCoro::Task<bool> nextLoginEnd();
     QCoro::Task<void> readRoomsAgain();
     // The login's own password changed on the controller: the next reconnection and the saved
     // login use it.

@@ -86,17 +86,16 @@ QCoro::Task<bool> PointOperations::groupOperate(QString groupId, Json command)
 QCoro::Task<bool> PointOperations::updateGroup()
 {
     // The held groups stay on show until the controller's list comes: not logged in, nothing
-    // is asked; a reload without an answer throws and keeps them, and so does one refused or
-    // answered in a shape that is no list of groups. An empty list is the controller's.
+    // is asked; a reload without an answer throws and keeps them, and so does one refused,
+    // answered with a status or in a shape that is no list of groups. An empty list is the
+    // controller's.
     if (!_api.channel().isOpen())
         co_return false;
     QPointer<ApiImpl> alive(&_api);
     const std::optional<Json> groups = co_await _api.requestFuncMap(request("group", "get_groups"));
     if (!alive || !groups)
         co_return false;
-    _api.clearGroups();
-    _api._createGroupList(*groups);
-    co_return true;
+    co_return _api.replaceGroups(*groups);
 }
 
 QCoro::Task<bool> PointOperations::addGroup(QString name, QString icon, Json mp, QString tempTarg,
@@ -132,18 +131,16 @@ QCoro::Task<bool> PointOperations::deleteGroup(QString id)
 QCoro::Task<bool> PointOperations::updateScene()
 {
     // The held list stays until the controller's list comes: a reload without an answer throws
-    // and keeps it, one that cannot be sent (not logged in) asks nothing, and one refused or
-    // answered in a shape that is no list of scenes keeps it too. An empty list is the
-    // controller's.
+    // and keeps it, one that cannot be sent (not logged in) asks nothing, and one refused,
+    // answered with a status or in a shape that is no list of scenes keeps it too. An empty
+    // list is the controller's.
     if (!_api.channel().isOpen())
         co_return false;
     QPointer<ApiImpl> alive(&_api);
     const std::optional<Json> scenes = co_await _api.requestFuncMap(request("scene", "get_scenes"));
     if (!alive || !scenes)
         co_return false;
-    _api.clearScenes();
-    _api.buildSceneList(*scenes);
-    co_return true;
+    co_return _api.replaceScenes(*scenes);
 }
 
 QCoro::Task<bool> PointOperations::addScene(QString name, Json icon, Json action)

@@ -37,6 +37,8 @@ public:
                                   QString valueTarg, Json held = Json::object());
     QCoro::Task<bool> deleteGroup(QString id);
 
+    // Reads the scenes: true when the controller's list (empty too) replaced the held ones;
+    // false when none was taken, and the held ones stay.
     QCoro::Task<bool> updateScene();
     QCoro::Task<bool> addScene(QString name, Json icon, Json action);
     // `held` as for modifyGroup.

@@ -4,7 +4,7 @@ import Kestil.Shell
 import Kestil.Automation
 
 // The "scene" tab: the title with "+" for a new scene, the disconnected banner, then the scene list, or the tab's own
-// empty state while the controller holds no scene.
+// empty state while the controller holds no scene, or says the scenes were not read.
 ScenePageModel {
     id: page
 
@@ -71,7 +71,7 @@ ScenePageModel {
             anchors.centerIn: parent
             visible: !page.hasScenes
             icon: "assets/icons/tab_scene_default.svg"
-            title: "no_scene"
+            title: page.unread ? "read_refused" : "no_scene"
         }
     }
 }

@@ -3,8 +3,9 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Automation
 
-// The scene tiles in a column as wide as the list; an empty state when nothing is listed.
-// `favorite` lists only the scenes marked as favourites (the dashboard's section).
+// The scene tiles in a column as wide as the list; an empty state when nothing is listed, or
+// when the scenes were not read. `favorite` lists only the scenes marked as favourites (the
+// dashboard's section).
 SceneScreenModel {
     id: screen
 
@@ -13,7 +14,7 @@ SceneScreenModel {
         anchors.centerIn: parent
         visible: screen.tiles.count === 0
         icon: screen.favorite ? "assets/icons/add_to_favorite.svg" : "assets/icons/no_scene.svg"
-        title: screen.favorite ? "no_fav_scene" : "no_scene"
+        title: screen.unread ? "read_refused" : screen.favorite ? "no_fav_scene" : "no_scene"
     }
     // Only the tiles in sight (and a few around them) exist: a hundred scenes would otherwise
     // all be made, laid out and held.

@@ -6,16 +6,19 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/unanswered_watch.h"
 
+#include <QPointer>
+
 namespace kestil {
 
 namespace {
 
-QCoro::Task<QVariant> heldAnswer(QCoro::Task<std::optional<Json>> read)
+QCoro::Task<QVariant> heldAnswer(QPointer<KestilController> controller,
+                                 QCoro::Task<std::optional<Json>> read)
 {
     std::optional<Json> answer = co_await std::move(read);
     // Refused, or an answer it could not take: not read, which is no empty list.
     if (!answer)
-        throw RequestFailure("programs not read");
+        throwNotRead(controller);
     co_return QVariant::fromValue(std::make_shared<Json>(std::move(*answer)));
 }
 
@@ -30,7 +33,7 @@ ProgramListPage::ProgramListPage(const QString& title, ProgramKind kind, QQuickI
         KestilController* controller = currentController();
         // Logged out nothing is asked: an empty answer would read as no programs.
         requireLogin(controller);
-        return heldAnswer(read(*controller));
+        return heldAnswer(controller, read(*controller));
     });
     _request->watch(reload());
     connect(_request, &StateProvider::valueChanged, this, &ProgramListPage::takeAnswer);

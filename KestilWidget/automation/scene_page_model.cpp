@@ -24,9 +24,11 @@ void ScenePageModel::readScenes()
 {
     KestilController* controller = currentController();
     const bool has = controller && !controller->sceneIdList().isEmpty();
-    if (has == _hasScenes)
+    const bool unread = controller && !controller->sceneListRead();
+    if (has == _hasScenes && unread == _unread)
         return;
     _hasScenes = has;
+    _unread = unread;
     Q_EMIT hasScenesChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The scenes, the "scene" tab: whether the controller holds any scene (the tab's own empty
-// state), read again at every reload; the list itself is a SceneScreen over the page's tick.
+// state), read again at every reload, and whether the scenes were read at all; the list itself
+// is a SceneScreen over the page's tick.
 
 #include "KestilWidget/automation/reloading_page.h"
 
@@ -11,9 +12,13 @@ class ScenePageModel : public kestil::ReloadingPage
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasScenes READ hasScenes NOTIFY hasScenesChanged)
+    // No scene list of the controller's was taken (the login's was refused): no scenes are
+    // known, which is not "no scenes".
+    Q_PROPERTY(bool unread READ unread NOTIFY hasScenesChanged)
 public:
     explicit ScenePageModel(QQuickItem* parent = nullptr);
     bool hasScenes() const { return _hasScenes; }
+    bool unread() const { return _unread; }
     // The "+": the scene editor for a new scene, over this page's tick.
     Q_INVOKABLE void addScene();
 
@@ -24,6 +29,7 @@ private:
     void readScenes();
 
     bool _hasScenes = false;
+    bool _unread = false;
 };
 
 } // namespace kestil

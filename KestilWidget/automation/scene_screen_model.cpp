@@ -70,8 +70,17 @@ SceneScreenModel::SceneScreenModel(QQuickItem* parent)
     KestilController* controller = currentController();
     _tiles = new SceneTileModel(controller ? controller->sceneListModel() : nullptr, this);
     connect(_marks, &DeletionMarks::changed, this, &SceneScreenModel::deletionsSentChanged);
-    if (controller)
+    if (controller) {
         connect(controller, &KestilController::scenesChanged, _marks, &DeletionMarks::listRead);
+        connect(controller, &KestilController::scenesChanged, this,
+                &SceneScreenModel::unreadChanged);
+    }
+}
+
+bool SceneScreenModel::unread() const
+{
+    const KestilController* controller = currentController();
+    return controller && !controller->sceneListRead();
 }
 
 void SceneScreenModel::setReload(IntProvider* tick)

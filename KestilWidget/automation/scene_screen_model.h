@@ -64,6 +64,8 @@ class SceneScreenModel : public kestil::KestilScreen
     // The scenes whose deletion went out from this screen (their sheet offers no change) and
     // that the scene list read since has not shown to be still there.
     Q_PROPERTY(QStringList deletionsSent READ deletionsSent NOTIFY deletionsSentChanged)
+    // No scene list of the controller's was taken: an empty list says so, not "none".
+    Q_PROPERTY(bool unread READ unread NOTIFY unreadChanged)
 
 public:
     explicit SceneScreenModel(QQuickItem* parent = nullptr);
@@ -73,6 +75,7 @@ public:
     bool favorite() const { return _tiles->favoritesOnly(); }
     void setFavorite(bool favorite);
     SceneTileModel* tiles() const { return _tiles; }
+    bool unread() const;
 
     Q_INVOKABLE bool isFavorite(const QString& sceneId) const;
     Q_INVOKABLE void setFavoriteScene(const QString& sceneId, bool on);
@@ -101,6 +104,7 @@ Q_SIGNALS:
     // The scene of the open sheet is gone, or may be: the sheet closes.
     void sheetDone();
     void deletionsSentChanged();
+    void unreadChanged();
 
 private:
     IntProvider* _reload = nullptr;

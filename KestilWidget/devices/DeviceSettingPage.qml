@@ -4,7 +4,8 @@ import Kestil.Shell
 import Kestil.Controls
 import Kestil.Devices
 
-// Every point of the controller, each opening its editor; the add button adds an IR device.
+// Every point of the controller, each opening its editor; the add button adds an IR device. A
+// point list the controller refused is said so: the page then lists none of its points.
 DeviceSettingPageModel {
     id: page
 
@@ -28,10 +29,25 @@ DeviceSettingPageModel {
             }
         }
     }
+    Text {
+        id: notRead
+        objectName: "pointsUnread"
+        anchors.top: titleBar.bottom
+        x: (parent.width - width) / 2
+        width: Math.min(implicitWidth, parent.width - 20)
+        visible: page.pointsUnread
+        height: visible ? implicitHeight : 0
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        text: Ksys.word("read_refused", Ksys.wordRevision)
+        textFormat: Text.PlainText
+        font: KestilStyle.message
+        color: KestilColors.alert
+    }
     Flickable {
         id: body
         objectName: "deviceList"
-        anchors.top: titleBar.bottom
+        anchors.top: notRead.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

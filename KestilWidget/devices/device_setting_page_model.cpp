@@ -47,9 +47,12 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     setTitle(QStringLiteral("dev_settings"));
     connect(_refresh, &StateProvider::valueChanged, this, &DeviceSettingPageModel::reloadRows);
     // A login's point list: the rows are the points the controller lists.
-    if (KestilController* controller = currentController())
+    if (KestilController* controller = currentController()) {
         connect(controller, &KestilController::pointsChanged, this,
                 &DeviceSettingPageModel::reloadRows);
+        connect(controller, &KestilController::pointsChanged, this,
+                &DeviceSettingPageModel::pointsUnreadChanged);
+    }
     connect(_blasterRequest, &FutureProvider::loadingChanged, this,
             &DeviceSettingPageModel::takeRequestState);
     connect(_blasterRequest, &StateProvider::valueChanged, this,
@@ -62,6 +65,12 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     // towards the reads not made again by themselves.
     readAgainAtLogin(currentController(), this, pageRead(_blasterRequest, blasterFailureWord),
                      [this] { _blasterRequest->run(); });
+}
+
+bool DeviceSettingPageModel::pointsUnread() const
+{
+    const KestilController* controller = currentController();
+    return controller && !controller->pointListRead();
 }
 
 QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)

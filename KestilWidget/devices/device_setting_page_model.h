@@ -23,6 +23,9 @@ class DeviceSettingPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::DeviceListModel* rows READ rows CONSTANT)
     // The blaster map holds a member: the add button shows.
     Q_PROPERTY(bool hasBlasters READ hasBlasters NOTIFY blastersChanged)
+    // No point list of the controller's was taken (the login's was refused): the rows are none
+    // of its points, and the page says so.
+    Q_PROPERTY(bool pointsUnread READ pointsUnread NOTIFY pointsUnreadChanged)
 
 public:
     explicit DeviceSettingPageModel(QQuickItem* parent = nullptr);
@@ -30,6 +33,7 @@ public:
     DeviceListModel* rows() const { return _rows; }
     // "+" follows the IR rows' rule: only a blaster the editor can work with offers it.
     bool hasBlasters() const { return hasUsableBlaster(_blasters); }
+    bool pointsUnread() const;
     // The last "irblaster.json" object delivered; {} while the request waits or when it failed.
     const Json& blasters() const { return _blasters; }
     FutureProvider* blasterRequest() const { return _blasterRequest; }
@@ -49,6 +53,7 @@ public:
 
 Q_SIGNALS:
     void blastersChanged();
+    void pointsUnreadChanged();
 
 private:
     void reloadRows();

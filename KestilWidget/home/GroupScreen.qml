@@ -7,7 +7,7 @@ import Kestil.Home
 
 // The groups, reloaded when the screen is made and at each change of its tick: a spinner while
 // loading, else the tiles or the empty view. A reload that failed (no answer, refused, or an
-// answer it could not take) says "connection_timeout" above the groups held, which stay.
+// answer it could not take) says why above the groups held, which stay.
 GroupScreenModel {
     id: screen
     property string sheetGroup
@@ -36,7 +36,7 @@ GroupScreenModel {
         visible: screen.failed
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        text: Ksys.word("connection_timeout", Ksys.wordRevision)
+        text: Ksys.word(screen.failureWord, Ksys.wordRevision)
         textFormat: Text.PlainText
         font: overList ? KestilStyle.message : KestilStyle.sized(24, 400, Ksys.wordRevision)
         color: overList ? KestilColors.alert : KestilColors.fontBlack

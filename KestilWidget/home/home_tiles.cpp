@@ -1,5 +1,6 @@
 #include "KestilWidget/home/home_tiles.h"
 
+#include "KestilLib/failure_word.h"
 #include "KestilLib/global_access.h"
 #include "KestilLib/group_status.h"
 #include "KestilLib/kestil_controller.h"
@@ -443,7 +444,7 @@ GroupScreenModel::GroupScreenModel(QQuickItem* parent)
             co_return QVariant(QStringList());
         // Refused, or an answer it could not take: not read, and the groups held stay on show.
         if (!read)
-            throw RequestFailure("groups not read");
+            throwNotRead(controller);
         if (auto* contents = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh))
             bumpReloadTick(*contents);
         co_return QVariant(controller->groupIdList());
@@ -451,6 +452,11 @@ GroupScreenModel::GroupScreenModel(QQuickItem* parent)
     _loading->watch(_tick);
     connect(_loading, &FutureProvider::loadingChanged, this, &GroupScreenModel::takeLoad);
     connect(_loading, &StateProvider::valueChanged, this, &GroupScreenModel::takeLoad);
+}
+
+QString GroupScreenModel::failureWord() const
+{
+    return failed() ? readFailureWordKey(_loading->error()) : QString();
 }
 
 bool GroupScreenModel::admin() const

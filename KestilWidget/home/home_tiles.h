@@ -170,6 +170,8 @@ class GroupScreenModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::TileListModel* tiles READ tiles NOTIFY tilesChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY loadingChanged)
+    // Why the groups shown were not read now: the read's failure word; "" when read.
+    Q_PROPERTY(QString failureWord READ failureWord NOTIFY loadingChanged)
     Q_PROPERTY(bool admin READ admin CONSTANT)
     Q_PROPERTY(QStringList deletionsSent READ deletionsSent NOTIFY deletionsSentChanged)
 public:
@@ -182,6 +184,7 @@ public:
     TileListModel* tiles() const { return _tiles; }
     bool loading() const { return _loading->loading(); }
     bool failed() const { return !_loading->loading() && !_loading->error().isEmpty(); }
+    QString failureWord() const;
     bool admin() const;
     FutureProvider* loadingProvider() const { return _loading; }
     // Reloads the groups (done when QML has set the arguments).

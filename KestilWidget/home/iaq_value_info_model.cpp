@@ -162,7 +162,7 @@ QCoro::Task<void> IaqValueInfoModel::expandTask()
                 answer = std::move(*samples);
             else
                 failure = failureWordKey(KestilScreen::currentController(),
-                                         QStringLiteral("connection_timeout"));
+                                         QStringLiteral("read_refused"));
         } catch (...) {
             // No answer in time is no chart rather than a spinner for ever; anything else is a
             // fault, reported as every page task's is, and shows no chart either.

@@ -36,8 +36,8 @@ class IaqValueInfoModel : public QQuickItem
     Q_PROPERTY(QString valueText READ valueText NOTIFY statusChanged)
     Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY chartChanged)
-    // Why the chart is not drawn: "connection_timeout" (not read: no answer, refused or an
-    // answer it cannot take), "disconnected" (not sent); "" once answered.
+    // Why the chart is not drawn: "connection_timeout" (no answer), "read_refused" (refused, or
+    // an answer it cannot take), "disconnected" (not sent); "" once answered.
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY chartChanged)
     Q_PROPERTY(QDateTime chartStart READ chartStart NOTIFY chartChanged)
     // The row is open, its chart area shown.

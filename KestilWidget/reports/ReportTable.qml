@@ -5,7 +5,7 @@ import Kestil.Shell
 import Kestil.Reports
 
 // The table area of the operation-time and error reports: the spinner while a request runs,
-// the timeout word, the empty state when only the header would show, else the header row on
+// the failure word, the empty state when only the header would show, else the header row on
 // the disable colour over the data rows, which scroll. Inner lines in the background colour.
 Item {
     id: area

@@ -289,7 +289,7 @@ void EnergyManagementPageModel::takeAnswer(const QString& tab, QDate day,
         _emptyWord = QStringLiteral("connection_timeout");
     else
         _emptyWord = failureWordKey(controller, answer ? QStringLiteral("no_data_found")
-                                                       : QStringLiteral("connection_timeout"));
+                                                       : QStringLiteral("read_refused"));
     _pointList->set(energy_report::chartSeries(tab, data, records, _monthNames,
                                                ksys().getWord(QStringLiteral("total"))));
     Q_EMIT chartChanged();

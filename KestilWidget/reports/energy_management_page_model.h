@@ -25,8 +25,8 @@ class EnergyManagementPageModel : public kestil::KestilScreen
     // Set to the time in ms when a load ends.
     Q_PROPERTY(kestil::IntProvider* refresh READ refresh CONSTANT)
     // The word of the empty chart area: "no_data_found" (answered without data),
-    // "connection_timeout" (not read: no answer, refused, or an answer it cannot take) or
-    // "disconnected" (not sent); "" before the first load ended.
+    // "connection_timeout" (no answer), "read_refused" (refused, or an answer it cannot take)
+    // or "disconnected" (not sent); "" before the first load ended.
     Q_PROPERTY(QString emptyWord READ emptyWord NOTIFY chartChanged)
     // The meter sheet's rows: {text, icon} per meter.
     Q_PROPERTY(QVariantList meterItems READ meterItems NOTIFY typeChanged)

@@ -23,7 +23,7 @@ QCoro::Task<QVariant> readDay(QPointer<KestilController> controller, QDate day)
         co_await controller->readHistory(day.year(), day.month(), day.day());
     // Refused, or an answer it could not take: the day was not read, which is no empty day.
     if (!answer)
-        throw RequestFailure("history not read");
+        throwNotRead(controller);
     co_return QVariant::fromValue(std::make_shared<const Json>(std::move(*answer)));
 }
 

@@ -21,8 +21,8 @@ class HistoryPageModel : public kestil::KestilScreen
     // "loading", "empty" (nothing passes, or the request failed) or "loaded".
     Q_PROPERTY(QString listState READ listState NOTIFY listStateChanged)
     // Why the day is empty when it was not read: "connection_timeout" after a reply that never
-    // came, was refused or could not be taken, "disconnected" when it could not be sent; "" for
-    // a day read.
+    // came, "read_refused" after one refused or that could not be taken, "disconnected" when it
+    // could not be sent; "" for a day read.
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY listStateChanged)
     Q_PROPERTY(kestil::HistoryListModel* rows READ rows CONSTANT)
 

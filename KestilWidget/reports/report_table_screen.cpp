@@ -8,16 +8,19 @@
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
 
+#include <QPointer>
+
 namespace kestil {
 
 namespace {
 
-QCoro::Task<QVariant> wrapped(QCoro::Task<std::optional<Json>> request)
+QCoro::Task<QVariant> wrapped(QPointer<KestilController> controller,
+                              QCoro::Task<std::optional<Json>> request)
 {
     std::optional<Json> data = co_await std::move(request);
     // Refused, or an answer it could not take: not read, which is no table without rows.
     if (!data)
-        throw RequestFailure("report not read");
+        throwNotRead(controller);
     co_return QVariant::fromValue(
         std::make_shared<const Json>(data->is_object() ? std::move(*data) : Json::object()));
 }
@@ -45,7 +48,7 @@ void ReportTableScreen::start()
     _reportProvider->setProducer([this] {
         // Logged out nothing is asked: an empty answer would read as no data.
         requireLogin(currentController());
-        return wrapped(ask(currentController(), period()));
+        return wrapped(currentController(), ask(currentController(), period()));
     });
     for (StateProvider* source :
          std::initializer_list<StateProvider*>{_date, _yearMonth, _year, _tab})

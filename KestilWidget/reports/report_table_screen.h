@@ -21,7 +21,8 @@ class ReportTableScreen : public kestil::KestilScreen
     // "loading", "error" (not read: no answer, refused or an answer it cannot take; or not
     // sent), "empty" (answered without rows) or "data".
     Q_PROPERTY(QString tableState READ tableState NOTIFY tableStateChanged)
-    // The word of the "error" state: "connection_timeout" or "disconnected".
+    // The word of the "error" state: "connection_timeout" (no answer), "read_refused" (refused
+    // or not taken) or "disconnected".
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY tableStateChanged)
     Q_PROPERTY(kestil::ReportTableModel* rows READ rows CONSTANT)
     // The save button: only with an answer shown.

@@ -52,7 +52,7 @@ QCoro::Task<QVariant> askTrend(QPointer<KestilController> controller, QString ca
     requireLogin(controller);
     const std::optional<Json> pointList = co_await controller->getPointListTrend();
     if (!pointList)
-        throw RequestFailure("trend points not read");
+        throwNotRead(controller);
     Json rows = trend_report::buildTrendRows(category, selection, *pointList);
     Json data = Json::object();
     if (!rows.empty() && controller) {
@@ -62,7 +62,7 @@ QCoro::Task<QVariant> askTrend(QPointer<KestilController> controller, QString ca
             to.year(), to.month(), to.day(), end.time().hour(), end.time().minute(),
             std::move(rows));
         if (!samples)
-            throw RequestFailure("trend not read");
+            throwNotRead(controller);
         data = std::move(*samples);
     }
     Json answer{{"data", data.is_object() ? std::move(data) : Json::object()},

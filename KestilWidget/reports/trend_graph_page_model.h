@@ -28,7 +28,8 @@ class TrendGraphPageModel : public kestil::KestilScreen
     // "loading", "error" (not read: no answer, refused or an answer it cannot take; or not
     // sent), "empty" (answered without data) or "data".
     Q_PROPERTY(QString chartState READ chartState NOTIFY chartStateChanged)
-    // The word of the "error" state: "connection_timeout" or "disconnected".
+    // The word of the "error" state: "connection_timeout" (no answer), "read_refused" (refused
+    // or not taken) or "disconnected".
     Q_PROPERTY(QString failureWord READ failureWord NOTIFY chartStateChanged)
     Q_PROPERTY(kestil::ChartSeriesList* series READ series CONSTANT)
     // Bumped by every answer shown: the view makes a new chart for it.

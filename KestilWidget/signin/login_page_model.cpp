@@ -159,6 +159,14 @@ QCoro::Task<Json> LoginPageModel::readAppLink()
     co_return co_await controller->readJsonFile(QStringLiteral("applink.json"));
 }
 
+QCoro::Task<bool> LoginPageModel::loginHolds()
+{
+    KestilController* controller = current();
+    if (!controller)
+        co_return false;
+    co_return co_await controller->loginSettled();
+}
+
 QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
 {
     QPointer<LoginPageModel> self(this);
@@ -214,7 +222,14 @@ QCoro::Task<bool> LoginPageModel::signIn(QString user, QString passwd)
     if (appLink.is_boolean())
         access.setAppLink(appLink.get<bool>());
     printAppLink(access.appLink(), appLink);
-    co_return !endedHere();
+    if (endedHere())
+        co_return false;
+    // The link may have dropped under the reads: the main page opens only on a login that
+    // holds, so a new login the controller refuses leaves the person here with its reason.
+    const bool holds = co_await loginHolds();
+    if (!holds)
+        printLoginFailed(access.logoutReason()->get());
+    co_return holds;
 }
 
 QCoro::Task<bool> LoginPageModel::runLogin()

@@ -56,11 +56,14 @@ protected:
     virtual QStringList groupIds();
     // The value of "applink.json": null when missing.
     virtual QCoro::Task<Json> readAppLink();
+    // Whether the login still holds once the reads ended: a link lost under them is logged in
+    // again by the app, and this waits until that login came through or ended.
+    virtual QCoro::Task<bool> loginHolds();
 
 private:
     // Keeps the login, connects and logs in, then loads the rooms, marks the favourite groups
     // and reads the app-link flag: everything the main page needs; false when refused, or when
-    // the controller ended the login meanwhile.
+    // the controller ended the login meanwhile (a new login after a lost link included).
     QCoro::Task<bool> signIn(QString user, QString passwd);
     void onSelection();
     void followTerms();

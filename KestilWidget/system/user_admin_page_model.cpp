@@ -54,7 +54,10 @@ QCoro::Task<void> UserAdminPageModel::fetch()
                 read = read && record.is_object();
         if (read)
             _rows->setAccounts(*accounts);
-        _readFailure = read ? QString() : QStringLiteral("connection_timeout");
+        _readFailure = read ? QString()
+                       : !answer
+                           ? QStringLiteral("connection_timeout")
+                           : failureWordKey(currentController(), QStringLiteral("read_refused"));
         _state = read ? QStringLiteral("loaded") : QStringLiteral("failed");
         Q_EMIT listChanged();
     });

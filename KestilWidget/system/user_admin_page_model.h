@@ -48,7 +48,7 @@ private:
     UserListModel* _rows;
     int _generation = 0;
     // How the last fetch that ended failed to be read: "disconnected" (not sent),
-    // "connection_timeout" (no answer, refused or not taken) or "" (read).
+    // "connection_timeout" (no answer), "read_refused" (refused or not taken) or "" (read).
     QString _readFailure;
 };
 

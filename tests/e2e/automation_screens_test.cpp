@@ -232,7 +232,7 @@ TEST_F(AutomationScreens, ChangeoverListAndEditor)
     bumpReloadTick(*page->reload());
     QQuickItem* notRead = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(notRead = test::findItem(list, "timeout")); }));
-    EXPECT_EQ(test::textOf(notRead), ksys().getWord("connection_timeout"));
+    EXPECT_EQ(test::textOf(notRead), ksys().getWord("read_refused"));
     ASSERT_TRUE(waitUntil([&] { return shown(house = test::findItem(list, "program_cog001")); }));
     EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),
               house->mapToScene(QPointF(0, 0)).y());

@@ -197,7 +197,7 @@ TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
     bumpReloadTick(*groupTick);
     QQuickItem* notRead = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(notRead = findItem(groupTab, "timeout")); }));
-    EXPECT_EQ(notRead->property("text"), ksys().word("connection_timeout", 0));
+    EXPECT_EQ(notRead->property("text"), ksys().word("read_refused", 0));
     QQuickItem* firstTile = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(firstTile = findItem(groupTab, "groupTile_g001")); }));
     EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),

@@ -435,7 +435,7 @@ TEST_F(RebuiltTabs, GroupsStayOnShowWhileTheLinkIsDown)
         EXPECT_EQ(textOf(banner), ksys().getWord(QStringLiteral("disconnected")));
         EXPECT_TRUE(tileOn(c, c.tile));
         EXPECT_TRUE(tileOn(c, c.tapped));
-        for (const char* empty : {"no_group", "no_fav_group", "connection_timeout"})
+        for (const char* empty : {"no_group", "no_fav_group", "connection_timeout", "read_refused"})
             EXPECT_FALSE(shown(textItem(body, ksys().getWord(QLatin1String(empty))))) << empty;
         ASSERT_TRUE(fixture.fake.setRefuseConnections(false));
         ASSERT_TRUE(

@@ -355,6 +355,54 @@ TEST_F(ReloginScreens, ALoginPressedAgainWhileItsReadWaitsDoesNothing)
     }
 }
 
+// A login whose link drops while the login page reads what the main page needs is not over: the
+// app logs in again by itself. The login page keeps its spinner until that login is known to be
+// over and never opens a main page logged out: a new login that comes through opens it logged
+// in, one the controller refuses ends on the login page with its reason.
+TEST_F(ReloginScreens, ALoginWhoseLinkDropsUnderItsReadsStaysUntilTheNewLoginIsOver)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the new login refused" : "the new login comes through");
+        QQuickItem* login = openFromMenu("entry_logout", "LoginPage");
+        ASSERT_TRUE(login);
+        // Whether the main page came on show while the app was not logged in.
+        bool mainLoggedOut = false;
+        QObject watch;
+        QObject::connect(&Navigator::instance(), &Navigator::routesChanged, &watch, [&] {
+            KestilController* c = current();
+            if (Navigator::instance().currentRoute() == QLatin1String("MainPage") &&
+                (!c || c->loginStatus() != QLatin1String("login")))
+                mainLoggedOut = true;
+        });
+        const size_t from = fixture.fake.receivedFrames().size();
+        fixture.fake.holdReplies("read_json");
+        ASSERT_TRUE(enter(drawn(login, "login")));
+        ASSERT_TRUE(
+            waitUntil([&] { return !fixture.innerFramesOf("read_json", from).empty(); }, 15s));
+        if (refused)
+            fixture.backend.accounts()["admin"]["passwd"] = "Changed-elsewhere-8";
+        // The reads' answers go with the link.
+        fixture.fake.clearReplyRules();
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return current()->loginStatus() != QLatin1String("login"); }));
+        EXPECT_TRUE(screen.onPage("LoginPage"));
+        EXPECT_TRUE(UiHost::instance().waitingVisible());
+        if (refused) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return current()->loginStatus() == QLatin1String("logout"); }, 20s));
+            ASSERT_TRUE(waitUntil([&] { return !UiHost::instance().waitingVisible(); }));
+            ASSERT_TRUE(onPage("LoginPage"));
+            EXPECT_EQ(test::textOf(test::findItem(screen.currentPage(), "message")),
+                      ksys().getWord(QStringLiteral("ng_passwd")));
+            screen.shot(QStringLiteral("login-link-lost-under-reads-refused.png"));
+        } else {
+            ASSERT_TRUE(onPage("MainPage"));
+            EXPECT_EQ(current()->loginStatus(), QStringLiteral("login"));
+        }
+        EXPECT_FALSE(mainLoggedOut);
+    }
+}
+
 // The app's own login after a lost link works the tabs out from the functions the controller
 // offers then: withdrawn ones leave the bar, the tab shown among them gives way to Home, and
 // offered again they come back.

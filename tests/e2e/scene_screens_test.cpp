@@ -63,6 +63,18 @@ protected:
     }
 };
 
+// The login's scene and point lists answered with a status: neither was read.
+class UnreadScenes : public SceneScreens
+{
+protected:
+    UnreadScenes()
+    {
+        const Json status{{"result", "OK"}};
+        fixture.fake.setReply("mplist", Json::array({"mplist", status}));
+        fixture.fake.setReply("scene", Json::array({"scene", Json::array({"get_scenes", status})}));
+    }
+};
+
 } // namespace
 
 TEST_F(SceneScreens, ScenesRunStarAndDelete)
@@ -498,4 +510,32 @@ TEST_F(MarkupNames, AreDrawnAsTypedAndFetchNothing)
     qobject_cast<QQuickItem*>(made.get())->setParentItem(root);
     ASSERT_TRUE(waitUntil([&] { return fetches.paths.contains(QStringLiteral("/probe.png")); }));
     EXPECT_EQ(fetches.paths.join(QStringLiteral(", ")).toStdString(), "/probe.png");
+}
+
+// Scenes the controller did not give at the login are said so on the Scenes tab and on Home's
+// favourite scenes, never as no scenes; the device settings say the same of the points.
+TEST_F(UnreadScenes, TheTabHomeAndDeviceSettingsSayTheControllerRefusedThem)
+{
+    using test::textItem;
+    const QString refused = ksys().getWord(QStringLiteral("read_refused"));
+    QQuickItem* word = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(word = textItem(main, refused)); }));
+    EXPECT_FALSE(shown(textItem(main, ksys().getWord(QStringLiteral("no_scene")))));
+    screen.shot(QStringLiteral("scene-unread-tab.png"));
+
+    ASSERT_TRUE(test::tap(window, drawn(main, "navItem_home")));
+    QQuickItem* tabs = drawn(main, "favoriteTabs");
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(test::tap(window, textItem(tabs, ksys().getWord(QStringLiteral("scene")))));
+    QQuickItem* favourites = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (favourites = test::findItem(main, "favoriteContent")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(textItem(favourites, refused)); }));
+    EXPECT_FALSE(shown(textItem(favourites, ksys().getWord(QStringLiteral("no_fav_scene")))));
+    screen.shot(QStringLiteral("scene-unread-home.png"));
+
+    QQuickItem* settings = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(shown(drawn(settings, "pointsUnread")));
+    EXPECT_EQ(test::textOf(test::findItem(settings, "pointsUnread")), refused);
+    screen.shot(QStringLiteral("scene-unread-device-settings.png"));
 }

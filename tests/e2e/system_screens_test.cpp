@@ -314,7 +314,7 @@ TEST_F(SystemScreens, EveryPageOfTheSystemMenu)
     bumpReloadTick(*users->refresh());
     QQuickItem* notRead = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(notRead = test::findItem(list, "timeout")); }));
-    EXPECT_EQ(test::textOf(notRead), ksys().getWord("connection_timeout"));
+    EXPECT_EQ(test::textOf(notRead), ksys().getWord("read_refused"));
     QQuickItem* first = nullptr;
     ASSERT_TRUE(waitUntil([&] { return shown(first = test::findItem(list, "account_admin")); }));
     EXPECT_LE(notRead->mapToScene(QPointF(0, notRead->height())).y(),

@@ -223,8 +223,8 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     EXPECT_EQ(oldPublications, 0);
     EXPECT_EQ(c().groupData(q("g001"))["comm_stat"], false);
 
-    // A reload without an answer, one refused or answered in a shape it cannot take, or one that
-    // cannot be sent (the link down), keeps them.
+    // A reload without an answer, one refused, answered with a status or in a shape it cannot
+    // take, or one that cannot be sent (the link down), keeps them.
     const QStringList held = c().groupIdList();
     f.fake.withholdReplies("group", "get_groups");
     {
@@ -236,6 +236,7 @@ TEST_F(LiveData, ReloadingGroupsLeavesNoSubscriptionBehind)
     f.fake.clearReplyRules();
     ASSERT_TRUE(waitUntil([&] { return c().loginStatus() == "login"; }, 20s));
     for (const char* answer : {R"(["group", ["get_groups", {"result": "NG"}]])",
+                               R"(["group", ["get_groups", {"result": "OK"}]])",
                                R"(["group", ["get_groups", ["g001"]]])", R"(["group", 12345])"}) {
         SCOPED_TRACE(answer);
         f.fake.clearReplyRules();

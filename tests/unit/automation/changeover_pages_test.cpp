@@ -296,7 +296,8 @@ TEST(ChangeoverPage, AReadNotReadShowsTheTimeoutOverTheRowsHeld)
         EXPECT_EQ(list->listState(), "loading");
         EXPECT_TRUE(waitUntil([&] { return list->listState() != "loading"; }));
         EXPECT_EQ(list->listState(), c.state);
-        EXPECT_EQ(list->failureWord(), "connection_timeout");
+        // A refusal is worded as one: the controller was reached.
+        EXPECT_EQ(list->failureWord(), c.refuse ? "read_refused" : "connection_timeout");
         EXPECT_EQ(list->rows()->count(), c.rows);
     }
 }

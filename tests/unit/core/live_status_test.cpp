@@ -175,6 +175,80 @@ TEST_F(Live, ALoginsPointListLeavesOutWhatTheControllerNoLongerLists)
     EXPECT_EQ(point("p2")->state()["comm_stat"], true);
     EXPECT_EQ((*p2->data())["type"], "Switch");
     EXPECT_EQ(p2->state()["comm_stat"], false);
+
+    // Listed at two lists in a row with another type: the listed record holds under a new
+    // holder, and whoever holds the old one sees it gone.
+    PointStatus* level = point("p2");
+    Publications oldLevel(level);
+    list(R"({"p1": {"type": "Ac"}, "p2": {"type": "Switch", "name": "Hall", "stat": "on"},
+             "p3": {"type": "Value"}})");
+    EXPECT_EQ(api.pointIdList(), ids({"p1", "p2", "p3"}));
+    ASSERT_NE(point("p2"), level);
+    EXPECT_EQ(point("p2")->data()->dump(), R"({"type":"Switch","name":"Hall","stat":"on"})");
+    EXPECT_EQ(point("p2")->state()["comm_stat"], true);
+    EXPECT_TRUE(level->gone());
+    EXPECT_EQ(level->state()["comm_stat"], false);
+    EXPECT_EQ((*level->data())["type"], "Level");
+    EXPECT_EQ(oldLevel.count, 1);
+}
+
+// An answer that is a status ("result" a word, whichever) or of another shape lists nothing:
+// nothing held changes, no list is told, and lists never read stay unread. An empty map of
+// records is the controller's list, and lists nothing.
+TEST_F(Live, AStatusOrAnotherShapeIsNoList)
+{
+    login("Admin");
+    QStringList listed;
+    QObject::connect(&api, &ApiImpl::groupsListed, &api,
+                     [&listed](const QStringList& ids) { listed << "groups:" + ids.join(','); });
+    QObject::connect(&api, &ApiImpl::scenesListed, &api,
+                     [&listed](const QStringList& ids) { listed << "scenes:" + ids.join(','); });
+    const auto answerAll = [this](const char* text) {
+        SCOPED_TRACE(text);
+        const Json answer = Json::parse(text);
+        api.handlePointList(answer);
+        api.handleGroupData(Json::array({"get_groups", answer}));
+        api.handleSceneData(Json::array({"get_scenes", answer}));
+        EXPECT_FALSE(api.replaceGroups(answer));
+        EXPECT_FALSE(api.replaceScenes(answer));
+    };
+    const char* const notLists[] = {R"({"result": "OK"})",
+                                    R"({"result": "NG"})",
+                                    R"({"result": "busy", "g1": {"name": "G"}})",
+                                    "[]",
+                                    "7",
+                                    "null"};
+    for (const char* answer : notLists)
+        answerAll(answer);
+    EXPECT_FALSE(api.pointListRead());
+    EXPECT_FALSE(api.sceneListRead());
+    EXPECT_TRUE(api.pointIdList().isEmpty());
+    EXPECT_TRUE(api.groupIdList().isEmpty());
+    EXPECT_TRUE(api.sceneIdList().isEmpty());
+    EXPECT_TRUE(listed.isEmpty()) << listed.join(' ').toStdString();
+
+    api.handlePointList(Json::parse(R"({"p1": {"type": "Switch", "stat": "on"}})"));
+    groups(R"({"g1": {"name": "G", "mp": ["p1"]}, "result": {"name": "Result"}})");
+    api.handleSceneData(Json::array({"get_scenes", Json::parse(R"({"s1": {"name": "S"}})")}));
+    EXPECT_TRUE(api.pointListRead());
+    EXPECT_TRUE(api.sceneListRead());
+    // A group whose id happens to be "result" is a record like any other.
+    EXPECT_EQ(api.groupIdList(), (QStringList{"g1", "result"}));
+    listed.clear();
+    for (const char* answer : notLists)
+        answerAll(answer);
+    EXPECT_EQ(api.pointIdList(), QStringList{"p1"});
+    EXPECT_FALSE(point("p1")->gone());
+    EXPECT_EQ(api.groupIdList(), (QStringList{"g1", "result"}));
+    EXPECT_EQ(api.sceneIdList(), QStringList{"s1"});
+    EXPECT_TRUE(listed.isEmpty()) << listed.join(' ').toStdString();
+
+    // Members that are no records are no groups: a reload lists only the records.
+    EXPECT_TRUE(api.replaceGroups(Json::parse(R"({"g2": {"name": "H"}, "g3": "x"})")));
+    EXPECT_EQ(api.groupIdList(), QStringList{"g2"});
+    EXPECT_TRUE(api.replaceScenes(Json::object()));
+    EXPECT_TRUE(api.sceneIdList().isEmpty());
+    EXPECT_EQ(listed, (QStringList{"groups:g2", "scenes:"}));
 }
 
 TEST_F(Live, PushesPublishOncePerChangedPoint)

@@ -269,7 +269,8 @@ template <typename List> QString programListShows(const Arm& arm)
     List page;
     if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
         return QStringLiteral("hangs");
-    return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+    const QString shows = QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->count());
+    return page.listState() == "failed" ? shows + ":" + page.failureWord() : shows;
 }
 
 // A program switched on in a loaded list once the fault is set: "on", or "back" when the
@@ -350,7 +351,8 @@ QString tableShows(const ReportTableScreen& page)
 {
     if (!waitUntil([&] { return page.tableState() != "loading"; }, 5s))
         return QStringLiteral("hangs");
-    return QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
+    const QString shows = QStringLiteral("%1:%2").arg(page.tableState()).arg(page.rows()->count());
+    return page.tableState() == "error" ? shows + ":" + page.failureWord() : shows;
 }
 
 const std::vector<Action>& pageActions()
@@ -411,7 +413,9 @@ const std::vector<Action>& pageActions()
              UserAdminPageModel page;
              if (!waitUntil([&] { return page.listState() != "loading"; }, 5s))
                  return QStringLiteral("hangs");
-             return QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->rowCount());
+             const QString shows =
+                 QStringLiteral("%1:%2").arg(page.listState()).arg(page.rows()->rowCount());
+             return page.listState() == "failed" ? shows + ":" + page.failureWord() : shows;
          }},
         {"users: add",
          "add_account",
@@ -560,7 +564,9 @@ const std::vector<Action>& pageActions()
              TrendGraphPageModel page;
              if (!waitUntil([&] { return page.chartState() != "loading"; }, 5s))
                  return QStringLiteral("hangs");
-             return QStringLiteral("%1:%2").arg(page.chartState()).arg(page.series()->count());
+             const QString shows =
+                 QStringLiteral("%1:%2").arg(page.chartState()).arg(page.series()->count());
+             return page.chartState() == "error" ? shows + ":" + page.failureWord() : shows;
          }},
         {"op time: day", "data", "hourly_op_time",
          [](ScriptedUiHost&, const Arm& arm) {
@@ -676,10 +682,11 @@ const std::vector<Action>& pageActions()
              if (!waitUntil([&] { return !screen.loading(); }, 5s))
                  return QStringLiteral("hangs");
              const QStringList shown = screen.tiles() ? screen.tiles()->ids() : QStringList();
-             return QStringLiteral("%1:%2")
+             return QStringLiteral("%1:%2:%3")
                  .arg(screen.failed() ? QStringLiteral("not read") : QStringLiteral("loaded"))
                  .arg(!held.isEmpty() && shown == held ? QStringLiteral("all")
-                                                       : shown.join(QLatin1Char(',')));
+                                                       : shown.join(QLatin1Char(',')))
+                 .arg(screen.failureWord());
          }},
         {"dashboard: delete group", "group", "delete",
          [](ScriptedUiHost& ui, const Arm& arm) {
@@ -805,14 +812,14 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"version: check", Fault::Twice, "key:no_new_update"},
         {"version: check", Fault::DropLink, "key:connection_timeout"},
         // users: a fetch not read (no reply in time, the link lost under it, refused, or an
-        // answer it cannot take) shows the timeout view, never an empty list.
+        // answer it cannot take) says why, never an empty list.
         {"users: list", Fault::None, "loaded:2"},
-        {"users: list", Fault::Ng, "failed:0"},
-        {"users: list", Fault::Withhold, "failed:0"},
-        {"users: list", Fault::LateReply, "failed:0"},
-        {"users: list", Fault::WrongShape, "failed:0"},
+        {"users: list", Fault::Ng, "failed:0:read_refused"},
+        {"users: list", Fault::Withhold, "failed:0:connection_timeout"},
+        {"users: list", Fault::LateReply, "failed:0:connection_timeout"},
+        {"users: list", Fault::WrongShape, "failed:0:read_refused"},
         {"users: list", Fault::Twice, "loaded:2"},
-        {"users: list", Fault::DropLink, "failed:0"},
+        {"users: list", Fault::DropLink, "failed:0:connection_timeout"},
         {"users: add", Fault::None, closed},
         {"users: add", Fault::Ng, "word:error"},
         {"users: add", Fault::Withhold, lostWord},
@@ -829,15 +836,15 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"users: delete", Fault::WrongShape, "word:fail"},
         {"users: delete", Fault::Twice, closed},
         {"users: delete", Fault::DropLink, lostWord},
-        // changeover list: a list not read (no answer, refused, or an answer it cannot take) is
-        // the timeout view, never an empty list.
+        // changeover list: a list not read (no answer, refused, or an answer it cannot take)
+        // says why, never an empty list.
         {"changeover: list", Fault::None, "loaded:2"},
-        {"changeover: list", Fault::Ng, "failed:0"},
-        {"changeover: list", Fault::Withhold, "failed:0"},
-        {"changeover: list", Fault::LateReply, "failed:0"},
-        {"changeover: list", Fault::WrongShape, "failed:0"},
+        {"changeover: list", Fault::Ng, "failed:0:read_refused"},
+        {"changeover: list", Fault::Withhold, "failed:0:connection_timeout"},
+        {"changeover: list", Fault::LateReply, "failed:0:connection_timeout"},
+        {"changeover: list", Fault::WrongShape, "failed:0:read_refused"},
         {"changeover: list", Fault::Twice, "loaded:2"},
-        {"changeover: list", Fault::DropLink, "failed:0"},
+        {"changeover: list", Fault::DropLink, "failed:0:connection_timeout"},
         // changeover switch: any failure puts the switch back; only one without an answer
         // says so.
         {"changeover: switch", Fault::None, "on"},
@@ -864,12 +871,12 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"changeover: delete", Fault::DropLink, lostWord},
         // schedule list and switch: as the changeover ones.
         {"schedule: list", Fault::None, "loaded:3"},
-        {"schedule: list", Fault::Ng, "failed:0"},
-        {"schedule: list", Fault::Withhold, "failed:0"},
-        {"schedule: list", Fault::LateReply, "failed:0"},
-        {"schedule: list", Fault::WrongShape, "failed:0"},
+        {"schedule: list", Fault::Ng, "failed:0:read_refused"},
+        {"schedule: list", Fault::Withhold, "failed:0:connection_timeout"},
+        {"schedule: list", Fault::LateReply, "failed:0:connection_timeout"},
+        {"schedule: list", Fault::WrongShape, "failed:0:read_refused"},
         {"schedule: list", Fault::Twice, "loaded:3"},
-        {"schedule: list", Fault::DropLink, "failed:0"},
+        {"schedule: list", Fault::DropLink, "failed:0:connection_timeout"},
         {"schedule: switch", Fault::None, "on"},
         {"schedule: switch", Fault::Ng, "back"},
         {"schedule: switch", Fault::Withhold, switchTold},
@@ -894,20 +901,20 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"schedule: delete", Fault::Twice, closed},
         {"schedule: delete", Fault::DropLink, lostWord},
         // energy: a day not read (no answer, refused, or an answer it cannot take) empties the
-        // chart with the timeout word: never "no data", nor a day of zeros.
+        // chart with the word of why: never "no data", nor a day of zeros.
         {"energy: day", Fault::None, "series:4"},
-        {"energy: day", Fault::Ng, "empty:connection_timeout"},
+        {"energy: day", Fault::Ng, "empty:read_refused"},
         {"energy: day", Fault::Withhold, "empty:connection_timeout"},
         {"energy: day", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: day", Fault::WrongShape, "empty:connection_timeout"},
+        {"energy: day", Fault::WrongShape, "empty:read_refused"},
         {"energy: day", Fault::Twice, "series:4"},
         {"energy: day", Fault::DropLink, "empty:connection_timeout"},
         // A month not read is the same.
         {"energy: month", Fault::None, "series:4"},
-        {"energy: month", Fault::Ng, "empty:connection_timeout"},
+        {"energy: month", Fault::Ng, "empty:read_refused"},
         {"energy: month", Fault::Withhold, "empty:connection_timeout"},
         {"energy: month", Fault::LateReply, "empty:connection_timeout"},
-        {"energy: month", Fault::WrongShape, "empty:connection_timeout"},
+        {"energy: month", Fault::WrongShape, "empty:read_refused"},
         {"energy: month", Fault::Twice, "series:4"},
         {"energy: month", Fault::DropLink, "empty:connection_timeout"},
         // scenes: any refusal of a save is shown as a missing name; no answer, in time or under
@@ -926,37 +933,37 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"scene: delete", Fault::WrongShape, "word:false"},
         {"scene: delete", Fault::Twice, closed},
         {"scene: delete", Fault::DropLink, lostWord},
-        // reports: a read not read (no answer, refused, or a reply it cannot take) is the
-        // timeout view, never the empty one.
+        // reports: a read not read (no answer, refused, or a reply it cannot take) says why,
+        // never the empty view.
         {"trend: load", Fault::None, "data:2"},
-        {"trend: load", Fault::Ng, "error:0"},
-        {"trend: load", Fault::Withhold, "error:0"},
-        {"trend: load", Fault::LateReply, "error:0"},
-        {"trend: load", Fault::WrongShape, "error:0"},
+        {"trend: load", Fault::Ng, "error:0:read_refused"},
+        {"trend: load", Fault::Withhold, "error:0:connection_timeout"},
+        {"trend: load", Fault::LateReply, "error:0:connection_timeout"},
+        {"trend: load", Fault::WrongShape, "error:0:read_refused"},
         {"trend: load", Fault::Twice, "data:2"},
-        {"trend: load", Fault::DropLink, "error:0"},
+        {"trend: load", Fault::DropLink, "error:0:connection_timeout"},
         {"op time: day", Fault::None, "data:18"},
-        {"op time: day", Fault::Ng, "error:0"},
-        {"op time: day", Fault::Withhold, "error:0"},
-        {"op time: day", Fault::LateReply, "error:0"},
-        {"op time: day", Fault::WrongShape, "error:0"},
+        {"op time: day", Fault::Ng, "error:0:read_refused"},
+        {"op time: day", Fault::Withhold, "error:0:connection_timeout"},
+        {"op time: day", Fault::LateReply, "error:0:connection_timeout"},
+        {"op time: day", Fault::WrongShape, "error:0:read_refused"},
         {"op time: day", Fault::Twice, "data:18"},
-        {"op time: day", Fault::DropLink, "error:0"},
+        {"op time: day", Fault::DropLink, "error:0:connection_timeout"},
         {"errors: day", Fault::None, "data:2"},
-        {"errors: day", Fault::Ng, "error:0"},
-        {"errors: day", Fault::Withhold, "error:0"},
-        {"errors: day", Fault::LateReply, "error:0"},
-        {"errors: day", Fault::WrongShape, "error:0"},
+        {"errors: day", Fault::Ng, "error:0:read_refused"},
+        {"errors: day", Fault::Withhold, "error:0:connection_timeout"},
+        {"errors: day", Fault::LateReply, "error:0:connection_timeout"},
+        {"errors: day", Fault::WrongShape, "error:0:read_refused"},
         {"errors: day", Fault::Twice, "data:2"},
-        {"errors: day", Fault::DropLink, "error:0"},
+        {"errors: day", Fault::DropLink, "error:0:connection_timeout"},
         // interlock list: as the changeover one.
         {"interlock: list", Fault::None, "loaded:4"},
-        {"interlock: list", Fault::Ng, "failed:0"},
-        {"interlock: list", Fault::Withhold, "failed:0"},
-        {"interlock: list", Fault::LateReply, "failed:0"},
-        {"interlock: list", Fault::WrongShape, "failed:0"},
+        {"interlock: list", Fault::Ng, "failed:0:read_refused"},
+        {"interlock: list", Fault::Withhold, "failed:0:connection_timeout"},
+        {"interlock: list", Fault::LateReply, "failed:0:connection_timeout"},
+        {"interlock: list", Fault::WrongShape, "failed:0:read_refused"},
         {"interlock: list", Fault::Twice, "loaded:4"},
-        {"interlock: list", Fault::DropLink, "failed:0"},
+        {"interlock: list", Fault::DropLink, "failed:0:connection_timeout"},
         // interlock switch: as the changeover one.
         {"interlock: switch", Fault::None, "on"},
         {"interlock: switch", Fault::Ng, "back"},
@@ -1006,13 +1013,13 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"device settings: save", Fault::WrongShape, closed},
         {"device settings: save", Fault::Twice, closed},
         {"device settings: save", Fault::DropLink, lostWord},
-        // history: a day not read (no answer, refused, or an answer it cannot take) is the
-        // timeout line over an empty list, never a day without entries.
+        // history: a day not read (no answer, refused, or an answer it cannot take) is the line
+        // of why over an empty list, never a day without entries.
         {"history: day", Fault::None, "loaded:30:"},
-        {"history: day", Fault::Ng, "empty:0:connection_timeout"},
+        {"history: day", Fault::Ng, "empty:0:read_refused"},
         {"history: day", Fault::Withhold, "empty:0:connection_timeout"},
         {"history: day", Fault::LateReply, "empty:0:connection_timeout"},
-        {"history: day", Fault::WrongShape, "empty:0:connection_timeout"},
+        {"history: day", Fault::WrongShape, "empty:0:read_refused"},
         {"history: day", Fault::Twice, "loaded:30:"},
         {"history: day", Fault::DropLink, "empty:0:connection_timeout"},
         // operation: sent without an answer awaited, the page keeps what was set; a refusal puts
@@ -1024,12 +1031,12 @@ TEST(FaultTable, EveryPageShowsItsFailureAndRecovers)
         {"operation: set-point", Fault::WrongShape, "shows:1"},
         {"operation: set-point", Fault::Twice, "shows:1"},
         {"operation: set-point", Fault::DropLink, "shows:1"},
-        // groups: a list not read keeps the groups held and says so, never "No groups".
-        {"groups: list", Fault::None, "loaded:all"},
-        {"groups: list", Fault::Ng, "not read:all"},
-        {"groups: list", Fault::Withhold, "not read:all"},
-        {"groups: list", Fault::WrongShape, "not read:all"},
-        {"groups: list", Fault::Twice, "loaded:all"},
+        // groups: a list not read keeps the groups held and says why, never "No groups".
+        {"groups: list", Fault::None, "loaded:all:"},
+        {"groups: list", Fault::Ng, "not read:all:read_refused"},
+        {"groups: list", Fault::Withhold, "not read:all:connection_timeout"},
+        {"groups: list", Fault::WrongShape, "not read:all:read_refused"},
+        {"groups: list", Fault::Twice, "loaded:all:"},
         // dashboard: a group not deleted says so; no answer is no refusal.
         {"dashboard: delete group", Fault::None, "deleted"},
         {"dashboard: delete group", Fault::Ng, "word:false"},

@@ -5,6 +5,9 @@
 #include "KestilLib/kestil_controller.h"
 #include "KestilLib/list_models.h"
 #include "KestilWidget/automation/scene_edit_page_model.h"
+#include "KestilWidget/automation/scene_page_model.h"
+#include "KestilWidget/automation/scene_screen_model.h"
+#include "KestilWidget/devices/device_setting_page_model.h"
 #include "KestilWidget/home/dashboard_page_model.h"
 #include "KestilWidget/home/edit_iaq_room_page_model.h"
 #include "KestilWidget/home/group_contents_page_model.h"
@@ -489,15 +492,18 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
         const char* label;
         const char* user;
         const char* password;
-        int hook; // 0 none, 1 refuse, 2 withhold
+        int hook; // 0 none, 1 refuse, 2 withhold, 3 a status
         bool failed;
         int tiles; // -1: every group of the fixture
+        const char* word;
     };
     const Case cases[] = {
-        {"loads", "admin", "kestil-admin", 0, false, -1},
-        // Not read: said so over the groups held, never as no groups.
-        {"refused get_groups", "admin", "kestil-admin", 1, true, -1},
-        {"withheld", "admin", "kestil-admin", 2, true, -1},
+        {"loads", "admin", "kestil-admin", 0, false, -1, ""},
+        // Not read: said so over the groups held, never as no groups; a refusal as one.
+        {"refused get_groups", "admin", "kestil-admin", 1, true, -1, "read_refused"},
+        {"withheld", "admin", "kestil-admin", 2, true, -1, "connection_timeout"},
+        // A status is no list either, and no group named "result".
+        {"answered with a status", "admin", "kestil-admin", 3, true, -1, "read_refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -510,12 +516,16 @@ TEST(GroupScreen, LoadsRefusedWithheldAndUser)
             live.fixture.fake.withholdReplies("group", "get_groups");
             kestilConfig().replyTimeout = 200ms;
         }
+        if (c.hook == 3)
+            live.fixture.fake.setReply(
+                "group", Json::parse(R"(["group", ["get_groups", {"result": "OK"}]])"));
         auto* contents = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh);
         const qint64 before = contents ? contents->get() : 0;
         GroupScreenModel screen;
         screen.load();
         ASSERT_TRUE(waitUntil([&] { return !screen.loading(); }));
         EXPECT_EQ(screen.failed(), c.failed);
+        EXPECT_EQ(screen.failureWord(), QString::fromLatin1(c.word));
         const int tiles = c.tiles < 0 ? int(live.fixture.backend.groups().size()) : c.tiles;
         EXPECT_EQ(screen.tiles() ? screen.tiles()->count() : 0, tiles);
         auto* after = ksys().getProviderAs<IntProvider>(keys::group_contents_refresh);
@@ -739,6 +749,28 @@ TEST(GroupPages, UserHasNoAddEditOrSheet)
     EXPECT_EQ(Navigator::instance().currentRoute(), "MainPage");
 }
 
+namespace {
+
+// The app's own login after the link dropped.
+bool loginAgain(LiveSystem& live)
+{
+    live.fixture.fake.closeAllConnections();
+    KestilController& c = *live.controller;
+    return waitUntil([&] { return c.loginStatus() != QLatin1String("login"); }) &&
+           waitUntil([&] { return c.loginStatus() == QLatin1String("login"); }, 10s);
+}
+
+// The login's point, group and scene lists answered with that status.
+void listsAnsweredWith(fake::FakeController& fake, const char* word)
+{
+    const Json status{{"result", word}};
+    fake.setReply("mplist", Json::array({"mplist", status}));
+    fake.setReply("group", Json::array({"group", Json::array({"get_groups", status})}));
+    fake.setReply("scene", Json::array({"scene", Json::array({"get_scenes", status})}));
+}
+
+} // namespace
+
 // The lists of each login are the controller's. Between two logins it drops two scenes, two
 // points and a group: the lists follow (the scenes it keeps keep their places), a page still
 // holding a gone point draws it as a device that does not answer, the group's page and editor
@@ -754,11 +786,6 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     ASSERT_TRUE(live.loggedIn);
     KestilController& c = *live.controller;
     fake::FakeBackend& backend = live.fixture.backend;
-    const auto loginAgain = [&] {
-        live.fixture.fake.closeAllConnections();
-        return waitUntil([&] { return c.loginStatus() != QLatin1String("login"); }) &&
-               waitUntil([&] { return c.loginStatus() == QLatin1String("login"); }, 10s);
-    };
     const auto rowsOf = [](const LiveListModel* model) {
         QStringList ids;
         for (int row = 0; row < model->rowCount(); ++row)
@@ -809,7 +836,7 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     backend.points().erase("p001");
     backend.points().erase("p010");
     backend.groups().erase("g002");
-    ASSERT_TRUE(loginAgain());
+    ASSERT_TRUE(loginAgain(live));
     EXPECT_EQ(c.sceneIdList(), (QStringList{"scen001", "scen004"}));
     EXPECT_EQ(rowsOf(c.sceneListModel()), c.sceneIdList());
     EXPECT_FALSE(c.pointIdList().contains("p001"));
@@ -868,7 +895,7 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     backend.groups()["g002"] =
         Json::parse(R"({"name": "Garage", "icon": "Garage.png", "mp": ["p017"]})");
     backend.points()["p001"] = dropped;
-    ASSERT_TRUE(loginAgain());
+    ASSERT_TRUE(loginAgain(live));
     EXPECT_TRUE(c.sceneIdList().contains("scen002"));
     EXPECT_TRUE(c.groupIdList().contains("g002"));
     EXPECT_EQ(scene("scen002"), false);
@@ -885,6 +912,154 @@ TEST(LoginLists, FollowTheControllerAndNoFavouriteOutlivesItsRecord)
     EXPECT_EQ(c.getPointStatusProvider("p001"), livingAc.data());
     EXPECT_EQ(json::field(livingAc->state(), "comm_stat"), true);
     EXPECT_EQ(living.rowOfId("p001"), 0);
+}
+
+// A login whose lists are answered with a status, whatever its word, takes none of them as a
+// list. At the first login the points and scenes are none of the controller's: the Scenes tab,
+// Home's favourite scenes and the device settings say the controller refused them, never that
+// there are none. At a later login the lists and the stored favourites stay as they were, no
+// device is gone and no group is named after the status.
+TEST(LoginLists, AStatusIsNoListAtAnyLogin)
+{
+    const ConfigGuard config;
+    LiveSystem live(QStringLiteral("admin"), QStringLiteral("kestil-admin"),
+                    [](ControllerFixture& f) { listsAnsweredWith(f.fake, "OK"); });
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    EXPECT_FALSE(c.pointListRead());
+    EXPECT_FALSE(c.sceneListRead());
+    EXPECT_TRUE(c.pointIdList().isEmpty());
+    EXPECT_TRUE(c.groupIdList().isEmpty());
+    EXPECT_TRUE(c.sceneIdList().isEmpty());
+    Navigator::instance().replaceAll("MainPage");
+    {
+        ScenePageModel tab;
+        SceneScreenModel favourites;
+        favourites.setFavorite(true);
+        Navigator::instance().push(Routes::deviceSettingPage);
+        DeviceSettingPageModel settings;
+        attachToTop(&settings);
+        EXPECT_FALSE(tab.hasScenes());
+        EXPECT_TRUE(tab.unread());
+        EXPECT_TRUE(favourites.unread());
+        EXPECT_TRUE(settings.pointsUnread());
+
+        // The app's own login reads them: the pages show the controller's.
+        live.fixture.fake.clearReplyRules();
+        ASSERT_TRUE(loginAgain(live));
+        EXPECT_TRUE(tab.hasScenes());
+        EXPECT_FALSE(tab.unread());
+        EXPECT_FALSE(favourites.unread());
+        EXPECT_FALSE(settings.pointsUnread());
+        EXPECT_EQ(settings.rows()->count(), c.pointIdList().size());
+        Navigator::instance().pop();
+    }
+
+    const QStringList points = c.pointIdList();
+    const QStringList groups = c.groupIdList();
+    const QStringList scenes = c.sceneIdList();
+    ASSERT_FALSE(points.isEmpty());
+    ASSERT_FALSE(groups.isEmpty());
+    ASSERT_FALSE(scenes.isEmpty());
+    for (const char* id : {"g001", "g002"})
+        ksys().setFavoriteGroup(Json(id), true);
+    ksys().setFavoriteScene(Json("scen001"), true);
+    const Json favourites = ksys().favoriteList();
+    for (const char* word : {"OK", "busy"}) {
+        SCOPED_TRACE(word);
+        listsAnsweredWith(live.fixture.fake, word);
+        ASSERT_TRUE(loginAgain(live));
+        EXPECT_EQ(c.pointIdList(), points);
+        EXPECT_EQ(c.groupIdList(), groups);
+        EXPECT_EQ(c.sceneIdList(), scenes);
+        EXPECT_EQ(json::field(c.getPointStatusProvider("p001")->state(), "comm_stat"), true);
+        EXPECT_EQ(ksys().favoriteList(), favourites);
+    }
+    live.fixture.fake.clearReplyRules();
+}
+
+// Every whole list of groups or scenes is the controller's, whoever read it: a group the Groups
+// tab finds gone and a scene the read after a save finds gone lose their stars, so an id the
+// controller gives again to a new group starts unstarred and Home's favourites leave it out.
+TEST(LoginLists, EveryReadOfAWholeListTakesTheStarsOfWhatWent)
+{
+    const ConfigGuard config;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    fake::FakeBackend& backend = live.fixture.backend;
+    const auto group = [](const char* id) { return ksys().isFavoriteGroup(Json(id)); };
+    const auto scene = [](const char* id) { return ksys().isFavoriteScene(Json(id)); };
+    for (const char* id : {"g001", "g002"})
+        ksys().setFavoriteGroup(Json(id), true);
+    for (const char* id : {"scen001", "scen002"})
+        ksys().setFavoriteScene(Json(id), true);
+    Navigator::instance().replaceAll("MainPage");
+    const auto loaded = [](GroupScreenModel& screen) {
+        screen.load();
+        return waitUntil([&] { return !screen.loading() && screen.tiles(); });
+    };
+
+    backend.groups().erase("g002");
+    backend.scenes().erase("scen002");
+    {
+        GroupScreenModel tab;
+        ASSERT_TRUE(loaded(tab));
+        EXPECT_EQ(tab.tiles()->rowOfId("g002"), -1);
+    }
+    EXPECT_FALSE(group("g002"));
+    EXPECT_TRUE(group("g001"));
+    ASSERT_EQ(runTask(c.updateScene()), std::optional<bool>(true));
+    EXPECT_FALSE(scene("scen002"));
+    EXPECT_TRUE(scene("scen001"));
+
+    backend.groups()["g002"] =
+        Json::parse(R"({"name": "Garage", "icon": "Garage.png", "mp": ["p017"]})");
+    GroupScreenModel home;
+    home.setFavorite(true);
+    ASSERT_TRUE(loaded(home));
+    EXPECT_TRUE(c.groupIdList().contains("g002"));
+    EXPECT_FALSE(group("g002"));
+    EXPECT_EQ(home.tiles()->rowOfId("g002"), -1);
+    EXPECT_NE(home.tiles()->rowOfId("g001"), -1);
+}
+
+// A device the controller lists as another type than at the login before is the one listed: the
+// page open on the old one draws it gone, and the page opened now is the new type's, with its
+// name.
+TEST(LoginLists, ADeviceListedAsAnotherTypeIsTheListedOne)
+{
+    const ConfigGuard config;
+    LiveSystem live;
+    ASSERT_TRUE(live.loggedIn);
+    KestilController& c = *live.controller;
+    const auto kinds = [](const DevOperationPageModel& page) {
+        QStringList out;
+        for (const QVariant& button : page.buttons())
+            out << button.toMap().value(QStringLiteral("kind")).toString();
+        return out;
+    };
+    Navigator::instance().replaceAll("MainPage");
+    DevOperationPageModel blind;
+    blind.setPointId(QStringLiteral("p011"));
+    blind.setup();
+    ASSERT_TRUE(blind.answering());
+    ASSERT_TRUE(kinds(blind).contains("shutter"));
+
+    live.fixture.backend.points()["p011"] = Json::parse(
+        R"({"type": "Switch", "name": "Bedroom Light", "icon": "light", "stat": "off"})");
+    ASSERT_TRUE(loginAgain(live));
+    EXPECT_TRUE(waitUntil([&] { return !blind.answering(); }));
+    EXPECT_TRUE(c.pointIdList().contains("p011"));
+    EXPECT_EQ(json::text(*c.pointData("p011"), "type"), QStringLiteral("Switch"));
+
+    DevOperationPageModel light;
+    light.setPointId(QStringLiteral("p011"));
+    light.setup();
+    EXPECT_TRUE(light.answering());
+    EXPECT_EQ(light.name(), QStringLiteral("Bedroom Light"));
+    EXPECT_FALSE(kinds(light).contains("shutter"));
+    EXPECT_TRUE(kinds(light).contains("state"));
 }
 
 // The Home tab's rooms and the rooms list follow every read of the rooms, whoever made it: a room

@@ -44,7 +44,7 @@ TEST(RoomIaqRow, TrendRangeAndFailures)
         {"trend_graph not offered", {day, {14, 20}}, false, false, nullptr, 0, {}},
         {"reply withheld", {day, {14, 20}}, true, true, at1420, 0, {}, false, "connection_timeout"},
         // Not read, which is no empty chart.
-        {"refused", {day, {14, 20}}, true, false, at1420, 0, {}, true, "connection_timeout"},
+        {"refused", {day, {14, 20}}, true, false, at1420, 0, {}, true, "read_refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

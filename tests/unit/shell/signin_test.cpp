@@ -62,6 +62,8 @@ public:
     std::function<void()> rooms = [] {};
     QStringList groups{QStringLiteral("g1"), QStringLiteral("g2")};
     std::function<Json()> appLink = [] { return Json(true); };
+    // Whether the login holds once the reads ended.
+    std::function<bool()> holds = [] { return true; };
 
 protected:
     QCoro::Task<bool> controllerLogin(QString user, QString passwd) override
@@ -86,6 +88,11 @@ protected:
         calls << QStringLiteral("applink");
         co_await answer(QStringLiteral("applink"));
         co_return appLink();
+    }
+    QCoro::Task<bool> loginHolds() override
+    {
+        co_await answer(QStringLiteral("holds"));
+        co_return holds();
     }
 
 private:
@@ -178,6 +185,7 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         // While the rooms are read.
         std::function<void()> rooms = [] {};
         QStringList calls{"login /"};
+        std::function<bool()> holds = [] { return true; };
     };
     // The controller ends the login itself: its link lost, the new login refused.
     const auto loginEnds = [] {
@@ -209,6 +217,17 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
          false,
          loginEnds,
          {"login /", "rooms"}},
+        // The link dropped under the reads, and the app's new login is refused.
+        {"the new login after a link lost under the reads is refused",
+         [] { return true; },
+         ksys().getWord("ng_passwd"),
+         false,
+         [] {},
+         {"login /", "rooms", "groups", "applink"},
+         [] {
+             ksys().logoutReason()->set(QStringLiteral("ng_passwd"));
+             return false;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +236,7 @@ TEST_F(SignIn, AFailedLoginStaysWithTheReasonAndClosesTheOverlay)
         ScriptedLoginPage page;
         page.loginResult = c.login;
         page.rooms = c.rooms;
+        page.holds = c.holds;
         EXPECT_EQ(runTask(page.runLogin()), std::optional<bool>(false));
         shellSecureStore().failWrites = false;
         EXPECT_EQ(page.calls, c.calls);
