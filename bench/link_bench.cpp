@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 using namespace std::chrono_literals;
 using namespace kestil;
@@ -57,14 +58,14 @@ void BM_ReadsOfOneKindAtOnce(benchmark::State& state)
     const QStringList points = f.controller->pointIdList();
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        std::vector<QCoro::Task<Json>> reads;
+        std::vector<QCoro::Task<std::optional<Json>>> reads;
         for (int row = 0; row < rows; ++row)
             reads.push_back(f.controller->getTrendData(
                 2024, 5, 1, 0, 0, 2024, 5, 2, 0, 0,
                 Json::array({Json::array({points.at(row).toStdString(), "non"})})));
-        for (QCoro::Task<Json>& read : reads)
-            if (!test::runTask(std::move(read))) {
-                state.SkipWithError("a read got no answer");
+        for (QCoro::Task<std::optional<Json>>& read : reads)
+            if (!test::runTask(std::move(read)).value_or(std::nullopt)) {
+                state.SkipWithError("a read got no answer or was refused");
                 return;
             }
     }

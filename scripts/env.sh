@@ -20,6 +20,10 @@ configure_and_build() {
 # collection only when --unlock is given a non-empty password: KESTIL_KEYRING_PASSWORD keeps a
 # lasting keyring in the usual data folder; without it the keyring is a throw-away one under a
 # random password, in a scratch folder, so no keyring of the user is ever created or locked.
+# The daemon claims its bus name a while after it returns: the command starts only once the
+# service answers with "login" unlocked, as a client asking sooner would have the bus start a
+# second daemon, one without the password, which prompts for a new keyring. The wait is bounded
+# (KESTIL_KEYRING_WAIT_SECONDS, 60); past it, nothing runs.
 run_in_keyring_session() {
   dbus-run-session -- bash -c '
     keyring_data=""
@@ -28,16 +32,41 @@ run_in_keyring_session() {
       keyring_data=$(mktemp -d)
       password=$(head -c 24 /dev/urandom | base64)
     fi
-    printf "%s" "$password" \
+    leave() {
+      [ -z "$keyring_data" ] || rm -rf "$keyring_data"
+      exit "$1"
+    }
+    if ! printf "%s" "$password" \
       | env ${keyring_data:+XDG_DATA_HOME="$keyring_data"} \
-            gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1 \
-      || echo "warning: gnome-keyring-daemon did not start" >&2
+            gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1; then
+      echo "run_in_keyring_session: gnome-keyring-daemon did not start; $1 not run" >&2
+      leave 1
+    fi
     unset password KESTIL_KEYRING_PASSWORD
+    call() { dbus-send --session --print-reply --reply-timeout=5000 "$@" 2>/dev/null; }
+    # The service is asked only once its name has an owner: a call to a name without one would
+    # start the second daemon.
+    ready() {
+      call --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+          string:org.freedesktop.secrets | grep -q "boolean true" \
+        && call --dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
+          org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection \
+          string:Locked | grep -q "boolean false"
+    }
+    wait_seconds=${KESTIL_KEYRING_WAIT_SECONDS:-60}
+    deadline=$((SECONDS + wait_seconds))
+    until ready; do
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "run_in_keyring_session: the secret service did not answer on the session bus" \
+          "with its \"login\" keyring unlocked within $wait_seconds s; $1 not run" >&2
+        leave 1
+      fi
+      sleep 0.05
+    done
     export KESTIL_PRIVATE_KEYRING=1  # tests may use this keyring
     rc=0
     "$@" || rc=$?
-    [ -z "$keyring_data" ] || rm -rf "$keyring_data"
-    exit "$rc"' keyring-session "$@"
+    leave "$rc"' keyring-session "$@"
 }
 
 # configure_and_build_win32 TREE NATIVE_TREE: the Windows program's own layer, cross-built with

@@ -17,7 +17,6 @@
 #include "tests/support/ir_service.h"
 #include "tests/support/run_task.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -583,7 +582,7 @@ TEST_F(WaitingKeys, ASecondPressAfterSaveActsOnNothingBelow)
     {
         QStyleHints* hints = QGuiApplication::styleHints();
         const int interval = hints->mouseDoubleClickInterval();
-        RoomyDoubleClick() { hints->setMouseDoubleClickInterval(1500); }
+        RoomyDoubleClick() { hints->setMouseDoubleClickInterval(5000); }
         ~RoomyDoubleClick() { hints->setMouseDoubleClickInterval(interval); }
     } const roomy;
     struct Case
@@ -621,8 +620,6 @@ TEST_F(WaitingKeys, ASecondPressAfterSaveActsOnNothingBelow)
             save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint();
         const size_t from = fixture.fake.receivedFrames().size();
 
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_TRUE(onPage(c.below));
         QQuickItem* page = screen.currentPage();
@@ -633,7 +630,8 @@ TEST_F(WaitingKeys, ASecondPressAfterSaveActsOnNothingBelow)
             plus = findItem(page, c.plus);
             return shown(plus) && plus->contains(plus->mapFromScene(at));
         }));
-        ASSERT_LT(clock.elapsed(), 1200);
+        // Still the double click's second press: the page that closed holds the presses.
+        ASSERT_TRUE(UiHost::instance().holdingPresses());
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
         settle(300ms);
         EXPECT_EQ(Navigator::instance().currentRoute().toStdString(), c.below);

@@ -3,6 +3,7 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/connection_state.h"
 #include "KestilLib/frame_stream.h"
+#include "KestilLib/point_status.h"
 #include "tests/protocol/raw_client.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/reply_outcome.h"
@@ -684,23 +685,35 @@ TEST_F(ControllerLink, EachReplyReachesTheOldestRequestOfItsSubCommand)
     };
     QElapsedTimer sinceFirst;
     const Millis late = 1200ms;
-    // The first's answer (the only one the controller gives) has been read, but the app is busy
-    // across the first's deadline: the answer waits in the link's frames behind a burst of
-    // pushes, ahead of the link's end that the deadline brings.
+    // The first's answer (the only one the controller gives) has been read behind a push, and the
+    // app is busy across the first's deadline: the answer waits in the link's frames, ahead of
+    // the link's end that the deadline brings. The push is made to take longer than the run of
+    // frames the link hands on in one go, so the answer is still queued when the deadline fires,
+    // whatever the build and the machine's speed.
     const auto answerQueuedAtTheDeadline = [&] {
         FrameStream* stream = nullptr;
         for (FrameStream* each : f.controller->findChildren<FrameStream*>())
             if (!each->isClosed())
                 stream = each;
         ASSERT_NE(stream, nullptr);
-        for (int i = 0; i < 2000; ++i)
-            stream->push(Json::array(
-                {"enc", nullptr, Json::array({"cos", {{"p001", {{"temp", 20 + i % 10}}}}})}));
+        PointStatus* point = f.controller->getPointStatusProvider(QStringLiteral("p001"));
+        ASSERT_NE(point, nullptr);
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(point, &PointStatus::changed, point, [once] {
+            QObject::disconnect(*once);
+            // Far longer than such a run, which is well under a frame of the screen.
+            QThread::msleep(100);
+        });
+        const Json temp = json::field(*point->data(), "temp");
+        const double changed = temp.is_number() ? temp.get<double>() + 1 : 20;
+        stream->push(
+            Json::array({"enc", nullptr, Json::array({"cos", {{"p001", {{"temp", changed}}}}})}));
         stream->push(Json::array(
             {"enc", nullptr,
              Json::array({"data", Json::array({"total_op_time", own[opTimeP1.dump()]})})}));
-        // Busy, not waiting: nothing of the event loop runs meanwhile.
-        QThread::msleep(std::max<qint64>(0, (late + 50ms).count() - sinceFirst.elapsed()));
+        // Busy, not waiting, until the first's deadline is due (a coarse timer may come 5 % late):
+        // nothing of the event loop runs meanwhile.
+        QThread::msleep(std::max<qint64>(0, (late + late / 10).count() - sinceFirst.elapsed()));
     };
     const std::vector<Case> cases{
         {"other sub-commands, answered in reverse", opTimeP1, errors, inReverse, [] {}},

@@ -234,7 +234,10 @@ TEST(EditDevicePage, ASaveNotKeptKeepsThePageAndTheRecord)
         LiveSystem live;
         ASSERT_TRUE(live.loggedIn);
         const ConfigGuard config;
-        kestilConfig().replyTimeout = 300ms;
+        // Only the save without an answer waits out its deadline: a short one there, and the
+        // fixture's own for the others, so a slow refusal is never taken for no answer.
+        if (fault == Fault::Unanswered)
+            kestilConfig().replyTimeout = 300ms;
         ScriptedUiHost ui;
         Navigator::instance().replaceAll("MainPage");
         Navigator::instance().push(Routes::deviceSettingPage);
