@@ -641,3 +641,98 @@ TEST_F(ScrollKeys, ASaveGivesTheKeysBackToTheSavedRowInSight)
     }
     window.resize(1280, 720);
 }
+
+// The arrows on a row of a list or a tile of a grid take the keys to the row or tile that way,
+// in sight with its ring, End to the last and Home to the first, where Enter opens what shows
+// the ring. Up on the first row is left to the page, which keeps the keys on that row.
+TEST_F(ScrollKeys, ArrowsTakeTheKeysFromRowToRowInSight)
+{
+    ASSERT_TRUE(test::activate(window));
+    // A group of every point: more tiles than the grid shows.
+    Json everyPoint = Json::array();
+    for (const auto& [id, point] : fixture.backend.points().items())
+        everyPoint.push_back(id);
+    fixture.backend.groups()["g001"]["mp"] = everyPoint;
+    const auto contents = [this]() -> QQuickItem* {
+        QQuickItem* body = tab("group")();
+        QQuickItem* tile = body ? drawn(body, "groupTile_g001") : nullptr;
+        return tile && test::tap(window, tile) && onPage("GroupContentsPage") ? screen.currentPage()
+                                                                              : nullptr;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> open;
+        const char* view;
+        const char* rows; // the start of the rows' names
+        // The keys that move one row on and back, and how many rows on they go.
+        Qt::Key on, back;
+        int step;
+        const char* opens; // the page Enter opens from the first row
+    };
+    const Case cases[] = {
+        {"groups, Down", tab("group"), "groupList", "groupTile_", Qt::Key_Down, Qt::Key_Up, 1,
+         "GroupContentsPage"},
+        {"scenes, Down", tab("scene"), "sceneList", "sceneTile_", Qt::Key_Down, Qt::Key_Up, 1,
+         "SceneEditPage"},
+        {"a group's tiles, Right", contents, "deviceScroller", "deviceTile_", Qt::Key_Right,
+         Qt::Key_Left, 1, "DevOperationPage"},
+        {"a group's tiles, Down", contents, "deviceScroller", "deviceTile_", Qt::Key_Down,
+         Qt::Key_Up, 0, "DevOperationPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* page = c.open();
+        ASSERT_TRUE(page);
+        QQuickItem* view = longView(page, c.view);
+        ASSERT_TRUE(view);
+        // The row holding the keys, and its index in the view.
+        const auto row = [&]() -> QQuickItem* { return listRowOf(focused(), c.rows); };
+        const auto index = [&] {
+            QQuickItem* at = row();
+            int found = -1;
+            for (int i = 0; at && i < view->property("count").toInt(); ++i) {
+                QQuickItem* made = nullptr;
+                QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, made),
+                                          Q_ARG(int, i));
+                if (made && (made == at || made->isAncestorOf(at)))
+                    found = i;
+            }
+            return found;
+        };
+        const auto ringed = [&] {
+            QQuickItem* at = row();
+            return at && inSight(window, view, at) && shown(findItem(focused(), "focusRing"));
+        };
+        // A grid's line: the tiles across it.
+        const int step =
+            c.step > 0 ? c.step : int(view->width() / view->property("cellWidth").toReal());
+        const int rows = view->property("count").toInt();
+        ASSERT_GT(rows, step);
+        // The keys on the first row.
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        QQuickItem* first = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first),
+                                      Q_ARG(int, 0));
+            return first != nullptr;
+        }));
+        QMetaObject::invokeMethod(first, "takeFocus");
+        ASSERT_TRUE(waitUntil([&] { return index() == 0 && ringed(); }));
+
+        pressKey(window, c.on);
+        EXPECT_TRUE(waitUntil([&] { return index() == step && ringed(); })) << index();
+        pressKey(window, c.back);
+        EXPECT_TRUE(waitUntil([&] { return index() == 0 && ringed(); })) << index();
+        pressKey(window, c.back);
+        EXPECT_TRUE(waitUntil([&] { return index() == 0 && ringed(); })) << index();
+        pressKey(window, Qt::Key_End);
+        EXPECT_TRUE(waitUntil([&] { return index() == rows - 1 && ringed(); })) << index();
+        EXPECT_TRUE(atEnd(view));
+        screen.shot(QStringLiteral("scroll-keys-arrows-%1.png").arg(c.view));
+        pressKey(window, Qt::Key_Home);
+        EXPECT_TRUE(waitUntil([&] { return index() == 0 && ringed(); })) << index();
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage(c.opens));
+    }
+}

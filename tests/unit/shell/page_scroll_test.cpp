@@ -624,3 +624,85 @@ TEST(OpenerFocus, AListReadAnewMakesTheKeptRowAgainWhereItWas)
         EXPECT_EQ(RowsPage::nameOf(keys).toStdString(), c.keys);
     }
 }
+
+namespace {
+
+// Ten tiles 100 x 50, three to a line, each with two Tab stops (its ring, its star).
+constexpr const char* gridQml = R"(
+import QtQuick
+Item {
+    width: 300; height: 400
+    GridView {
+        objectName: "grid"
+        width: 300; height: 100
+        clip: true
+        cellWidth: 100; cellHeight: 50
+        model: 10
+        delegate: Item {
+            required property int index
+            objectName: "row" + index
+            width: 100; height: 50
+            Item { objectName: "ring"; width: 10; height: 10; activeFocusOnTab: true }
+            Item { objectName: "star"; x: 20; width: 10; height: 10; activeFocusOnTab: true }
+        }
+    }
+}
+)";
+
+} // namespace
+
+// An arrow that reaches a list's or a grid's row from the stop holding the keys takes them to the
+// same stop of the row that way (Home and End: the first and the last), made first; where no row
+// lies that way, the view leaves the key and the keys stay.
+TEST(TabOrder, ArrowsOnARowTakeTheKeysToTheRowThatWay)
+{
+    struct Case
+    {
+        const char* what;
+        bool grid;
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"a list, Down", false, "row0/star", Qt::Key_Down, "row1/star"},
+        {"a list, Up", false, "row1/ring", Qt::Key_Up, "row0/ring"},
+        {"a list's first row, Up", false, "row0/ring", Qt::Key_Up, "row0/ring"},
+        {"a list, End", false, "row0/star", Qt::Key_End, "row29/star"},
+        {"a list, Home", false, "row29/ring", Qt::Key_Home, "row0/ring"},
+        {"a list, Right: not its axis", false, "row0/ring", Qt::Key_Right, "row0/ring"},
+        {"a grid, Right", true, "row0/star", Qt::Key_Right, "row1/star"},
+        {"a grid, Down a line", true, "row1/ring", Qt::Key_Down, "row4/ring"},
+        {"a grid, Down to the last line's end", true, "row7/ring", Qt::Key_Down, "row9/ring"},
+        {"a grid's last tile, Down", true, "row9/ring", Qt::Key_Down, "row9/ring"},
+        {"a grid, Left from the first", true, "row0/ring", Qt::Key_Left, "row0/ring"},
+        {"a grid, End", true, "row0/ring", Qt::Key_End, "row9/ring"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowsPage list;
+        std::unique_ptr<QQuickItem> grid;
+        QQuickItem* root = list.root.get();
+        if (c.grid) {
+            grid.reset(qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(gridQml))));
+            ASSERT_TRUE(grid);
+            list.root->setVisible(false);
+            grid->setParentItem(list.window.contentItem());
+            root = grid.get();
+        }
+        TabOrder order;
+        order.setWindow(&list.window);
+        const QStringList from = QString::fromLatin1(c.from).split('/');
+        QQuickItem* view = Page::find(root, QLatin1String(c.grid ? "grid" : "list"));
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, from[0].mid(3).toInt()),
+                                  Q_ARG(int, 4));
+        QQuickItem* row = Page::find(root, from[0]);
+        ASSERT_TRUE(row);
+        Page::find(row, from[1])->forceActiveFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&list.window, &press);
+        QQuickItem* keys = list.window.activeFocusItem();
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(RowsPage::nameOf(keys).toStdString(), c.to);
+    }
+}
