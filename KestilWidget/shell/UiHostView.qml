@@ -425,6 +425,13 @@ Item {
         }
         return false
     }
+    function insidePage(item: Item, page: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === page)
+                return true
+        }
+        return false
+    }
     function onPages(item: Item): bool {
         for (let at = item; at && host.pages; at = at.parent) {
             if (at === host.pages)
@@ -567,6 +574,11 @@ Item {
             keysAwaited.overToken = overToken
             keysAwaited.item = item
         } else if (page) {
+            // Unless the page shown meanwhile gave them to a Tab stop of its own already (the row
+            // that opened the page that closed).
+            const now = host.Window.activeFocusItem
+            if (now && now.activeFocusOnTab && host.insidePage(now, page))
+                return
             page.forceActiveFocus()
             // A button of the popup opened a page not shown yet: it counts as opened by `item`.
             if (item && !onOtherPage) {

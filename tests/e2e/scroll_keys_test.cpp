@@ -736,3 +736,64 @@ TEST_F(ScrollKeys, ArrowsTakeTheKeysFromRowToRowInSight)
         EXPECT_TRUE(onPage(c.opens));
     }
 }
+
+// A group or scene deleted from its sheet, low in a long list: the list read again, the keys are
+// on the row that took its place, in sight with its ring, and Enter opens it.
+TEST_F(ScrollKeys, ADeletionFromASheetLeavesTheKeysOnTheRowInItsPlace)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        const char* tab;
+        const char* list;
+        const char* gone;  // the row deleted
+        const char* keys;  // the one that takes its place
+        const char* entry; // the sheet's entry that deletes
+        const char* opens; // the page Enter opens from that row
+    };
+    const Case cases[] = {
+        {"a group", "group", "groupList", "groupTile_g111", "groupTile_g112", "deleteGroup",
+         "GroupContentsPage"},
+        {"a scene", "scene", "sceneList", "sceneTile_scen111", "sceneTile_scen112", "deleteScene",
+         "SceneEditPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* body = tab(c.tab)();
+        ASSERT_TRUE(body);
+        ASSERT_TRUE(longView(body, c.list));
+        const auto onRow = [&](const char* name) {
+            QQuickItem* at = focused();
+            while (at && at->objectName() != QLatin1String(name))
+                at = at->parentItem();
+            return at;
+        };
+        for (int presses = 0; presses < 80 && !onRow(c.gone); ++presses)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_TRUE(onRow(c.gone));
+        pressKey(window, Qt::Key_Menu);
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return shown(entry = findItem(root, c.entry)) && test::popupsOpened(root); }));
+        ASSERT_TRUE(test::tabTo(window, entry, 5));
+        pressKey(window, Qt::Key_Return);
+        QQuickItem* confirm = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return shown(confirm = findItem(window.contentItem(), "dialogButton_delete"));
+        }));
+        ASSERT_TRUE(test::tabTo(window, confirm, 3));
+        pressKey(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !findItem(body, c.gone); }, 5s));
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* row = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* view = findItem(body, c.list);
+            return (row = onRow(c.keys)) && view && inSight(window, view, row) &&
+                   shown(findItem(focused(), "focusRing"));
+        })) << (focused() ? focused()->objectName().toStdString() : "");
+        screen.shot(QStringLiteral("scroll-keys-deleted-%1.png").arg(c.tab));
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage(c.opens));
+    }
+}
