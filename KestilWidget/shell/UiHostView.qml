@@ -145,13 +145,9 @@ Item {
         return false
     }
 
-    // ---- Presses on the pages: each one is noted (never taken), and while a page that closed
-    // itself leaves the rest of a double click's time, the next ones are dropped (see
-    // UiHost.pageClosed): a Save double-clicked does not also tap what the page below has there.
-    PointHandler {
-        acceptedButtons: Qt.AllButtons
-        onActiveChanged: if (active) UiHost.notePress()
-    }
+    // ---- Presses on the pages: while a page (or a dialog or sheet) that closed itself leaves the
+    // rest of a double click's time, the next ones are dropped (see UiHost.pageClosed): a Save
+    // double-clicked does not also tap what the page below has there.
     MouseArea {
         objectName: "pressShield"
         anchors.fill: parent
