@@ -486,20 +486,23 @@ Item {
         }
     }
 
-    // ---- Message bar: one message at a time at the foot of the window, the rest wait their turn.
+    // ---- Message bar: one message at a time at the foot of the window, the rest wait their turn;
+    // above the page's navigation bar, which stays readable with its rings whole under it.
     property var messages: []
     Popup {
         id: messageBar
         objectName: "messageBar"
         parent: Overlay.overlay
         property string text
+        // The height at the window's foot it keeps clear, worked out as each message shows.
+        property real footRoom: 0
         visible: text !== ""
         modal: false
         focus: false
         closePolicy: Popup.NoAutoClose
         x: 8
         width: host.width - 16
-        y: host.height - height - 8
+        y: host.height - footRoom - height - 8
         padding: 14
         leftPadding: 16
         rightPadding: 16
@@ -525,8 +528,22 @@ Item {
     }
     function nextMessage() {
         messageBar.text = messages.length > 0 ? messages.shift() : ""
-        if (messageBar.text !== "")
+        if (messageBar.text !== "") {
+            messageBar.footRoom = host.navigationBarHeight()
             messageTimer.restart()
+        }
+    }
+    // The height of the navigation bar along the foot of the page on top, 0 when it has none.
+    function navigationBarHeight(): real {
+        const page = host.pages ? host.pages.currentItem : null
+        if (!page)
+            return 0
+        for (let i = 0; i < page.children.length; ++i) {
+            const bar = page.children[i]
+            if (bar.objectName === "navigationBar" && bar.visible)
+                return Math.max(0, host.height - bar.mapToItem(host, 0, 0).y)
+        }
+        return 0
     }
 
     // Puts the keys back on `item` when the page entry on top is still `overToken` and `item` is
