@@ -538,10 +538,16 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
             },
             20s));
         ids = listed();
-        // Read again: the tab's list (made anew, or the same one) shows its rows.
+        // Read again: the tab's list (made anew, or the same one) shows its rows, the keys on
+        // the row of the same record, in sight with its ring.
         ASSERT_TRUE(waitUntil([&] {
             view = findItem(body, list);
             return view && view->isVisible() && view->property("count").toInt() == ids.size();
+        }));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* row = listRowOf(focused(), rows);
+            return row && row->objectName() == rowName(ids.back()) && inSight(window, view, row) &&
+                   shown(findItem(focused(), "focusRing"));
         }));
         QQuickItem* above = drawn(body, add);
         ASSERT_TRUE(above);
