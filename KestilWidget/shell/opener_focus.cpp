@@ -396,6 +396,8 @@ void OpenerFocus::lookAgain()
     bool listed = false;
     if (QQuickItem* again = opener(_watched, &listed)) {
         stopWaiting();
+        if (again != _watched.item)
+            _watched = keep(_watched.page, again);
         take(again);
         return;
     }
