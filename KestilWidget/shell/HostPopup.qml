@@ -18,6 +18,9 @@ Popup {
     signal keysToGiveBack(Item item, string overToken)
 
     parent: Overlay.overlay
+    // Gone the moment it closes: fading out, it would still take the taps, so the press that
+    // follows a choice (Save) would only end the fade.
+    exit: null
     modal: true
     focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
@@ -36,6 +39,10 @@ Popup {
         // A button that opened another page (or a page that went meanwhile) leaves the keys to the
         // page now on top, never to an item of the page under it.
         keysToGiveBack(dismissed ? null : focusBefore, openedOver)
+        // Closed by a press (a row, a button, outside it): the second press of a double click
+        // there is not for what lay under it.
+        if (!dismissed)
+            UiHost.popupClosed()
         destroy()
     }
     Connections {

@@ -54,8 +54,11 @@ Pane {
             page.forceActiveFocus()
         return page
     }
+    // Also follows the keys on the page on top, so that a row going with its list (made anew at
+    // a login, a record deleted under a sheet) leaves them on the row in its place.
     OpenerFocus {
         id: openerFocus
+        pages: stack
     }
     function enqueue(operation) {
         navigationQueue.push(operation)

@@ -145,13 +145,9 @@ Item {
         return false
     }
 
-    // ---- Presses on the pages: each one is noted (never taken), and while a page that closed
-    // itself leaves the rest of a double click's time, the next ones are dropped (see
-    // UiHost.pageClosed): a Save double-clicked does not also tap what the page below has there.
-    PointHandler {
-        acceptedButtons: Qt.AllButtons
-        onActiveChanged: if (active) UiHost.notePress()
-    }
+    // ---- Presses on the pages: while a page (or a dialog or sheet) that closed itself leaves the
+    // rest of a double click's time, the next ones are dropped (see UiHost.pageClosed): a Save
+    // double-clicked does not also tap what the page below has there.
     MouseArea {
         objectName: "pressShield"
         anchors.fill: parent
@@ -425,6 +421,13 @@ Item {
         }
         return false
     }
+    function insidePage(item: Item, page: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === page)
+                return true
+        }
+        return false
+    }
     function onPages(item: Item): bool {
         for (let at = item; at && host.pages; at = at.parent) {
             if (at === host.pages)
@@ -483,20 +486,23 @@ Item {
         }
     }
 
-    // ---- Message bar: one message at a time at the foot of the window, the rest wait their turn.
+    // ---- Message bar: one message at a time at the foot of the window, the rest wait their turn;
+    // above the page's navigation bar, which stays readable with its rings whole under it.
     property var messages: []
     Popup {
         id: messageBar
         objectName: "messageBar"
         parent: Overlay.overlay
         property string text
+        // The height at the window's foot it keeps clear, worked out as each message shows.
+        property real footRoom: 0
         visible: text !== ""
         modal: false
         focus: false
         closePolicy: Popup.NoAutoClose
         x: 8
         width: host.width - 16
-        y: host.height - height - 8
+        y: host.height - footRoom - height - 8
         padding: 14
         leftPadding: 16
         rightPadding: 16
@@ -522,8 +528,22 @@ Item {
     }
     function nextMessage() {
         messageBar.text = messages.length > 0 ? messages.shift() : ""
-        if (messageBar.text !== "")
+        if (messageBar.text !== "") {
+            messageBar.footRoom = host.navigationBarHeight()
             messageTimer.restart()
+        }
+    }
+    // The height of the navigation bar along the foot of the page on top, 0 when it has none.
+    function navigationBarHeight(): real {
+        const page = host.pages ? host.pages.currentItem : null
+        if (!page)
+            return 0
+        for (let i = 0; i < page.children.length; ++i) {
+            const bar = page.children[i]
+            if (bar.objectName === "navigationBar" && bar.visible)
+                return Math.max(0, host.height - bar.mapToItem(host, 0, 0).y)
+        }
+        return 0
     }
 
     // Puts the keys back on `item` when the page entry on top is still `overToken` and `item` is
@@ -567,6 +587,11 @@ Item {
             keysAwaited.overToken = overToken
             keysAwaited.item = item
         } else if (page) {
+            // Unless the page shown meanwhile gave them to a Tab stop of its own already (the row
+            // that opened the page that closed).
+            const now = host.Window.activeFocusItem
+            if (now && now.activeFocusOnTab && host.insidePage(now, page))
+                return
             page.forceActiveFocus()
             // A button of the popup opened a page not shown yet: it counts as opened by `item`.
             if (item && !onOtherPage) {

@@ -1,19 +1,24 @@
 #include "KestilWidget/shell/opener_focus.h"
 
+#include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/tab_order.h"
 
 #include <QEvent>
 #include <QQuickWindow>
+#include <algorithm>
 #include <functional>
 
 namespace kestil {
 
 namespace {
 
-// A list's rows are made within a frame or two of the page showing again, or as its reload
-// answers.
+// A list's rows are made within a frame or two of the page showing again; a list read again
+// comes with its read's answer, looked for less often after the first moments.
 constexpr int retryInterval = 25;
-constexpr int retries = 80;
+constexpr int slowRetryInterval = 250;
+constexpr qint64 quickWait = 2000;
+// Rows that hold no Tab stop are passed over this far at most.
+constexpr int mostRowsTried = 50;
 
 bool canTakeKeys(const QQuickItem* item)
 {
@@ -45,6 +50,41 @@ bool dropped(const QQuickItem* focus, const QQuickItem* page)
                       (focus == page || focus->isAncestorOf(page) || page->isAncestorOf(focus)));
 }
 
+bool isRepeater(const QQuickItem* item)
+{
+    return item && item->inherits("QQuickRepeater");
+}
+
+// The Repeaters among `parent`'s children, in order.
+QList<QQuickItem*> repeatersIn(const QQuickItem* parent)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : parent->childItems())
+        if (isRepeater(child))
+            found << child;
+    return found;
+}
+
+// `stop` lies in a row of `list`: inside the view, or inside an item the Repeater made.
+bool inList(QQuickItem* list, const QQuickItem* stop)
+{
+    if (!isRepeater(list))
+        return list->isAncestorOf(stop);
+    for (int i = 0, rows = tab_order::rowCount(list); i < rows; ++i) {
+        const QQuickItem* row = tab_order::listRowAt(list, i);
+        if (row && (row == stop || row->isAncestorOf(stop)))
+            return true;
+    }
+    return false;
+}
+
+// The Tab stop of `row` at `column` (its last when it has fewer), or null when it has none.
+QQuickItem* stopAt(QQuickItem* row, int column)
+{
+    const QList<QQuickItem*> stops = tab_order::stopsIn(row);
+    return stops.isEmpty() ? nullptr : stops.at(std::min<qsizetype>(column, stops.size() - 1));
+}
+
 } // namespace
 
 OpenerFocus::OpenerFocus(QObject* parent) : QObject(parent)
@@ -55,33 +95,125 @@ OpenerFocus::OpenerFocus(QObject* parent) : QObject(parent)
 
 OpenerFocus::~OpenerFocus()
 {
-    stopWatching();
+    disconnect(_windowConnection);
+    setWindow(nullptr);
+}
+
+void OpenerFocus::setPages(QQuickItem* pages)
+{
+    if (pages == _pages)
+        return;
+    disconnect(_windowConnection);
+    _pages = pages;
+    if (pages) {
+        _windowConnection = connect(pages, &QQuickItem::windowChanged, this,
+                                    [this](QQuickWindow* window) { setWindow(window); });
+        setWindow(pages->window());
+    }
+    Q_EMIT pagesChanged();
+}
+
+void OpenerFocus::setWindow(QQuickWindow* window)
+{
+    if (window == _window)
+        return;
+    disconnect(_focusConnection);
+    if (_window)
+        _window->removeEventFilter(this);
+    _window = window;
+    if (!window)
+        return;
+    _focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
+        // Looked at once the change is done: an item being destroyed hands the keys on while it
+        // goes.
+        if (_checkQueued)
+            return;
+        _checkQueued = true;
+        QMetaObject::invokeMethod(this, &OpenerFocus::keysMoved, Qt::QueuedConnection);
+    });
+    window->installEventFilter(this);
+}
+
+QQuickItem* OpenerFocus::topPage() const
+{
+    return _pages ? _pages->property("currentItem").value<QQuickItem*>() : _watched.page.data();
+}
+
+OpenerFocus::Locator OpenerFocus::locate(QQuickItem* item, QQuickItem* page)
+{
+    Locator at{namesOutTo(item, page), {}, -1};
+    for (QQuickItem* step = item; step != page && step->objectName().isEmpty();
+         step = step->parentItem()) {
+        QQuickItem* parent = step->parentItem();
+        if (parent == page) {
+            at.path.clear();
+            at.repeater = -1;
+            break;
+        }
+        if (isRepeater(step) && step == item)
+            at.repeater = int(repeatersIn(parent).indexOf(step));
+        else
+            at.path.prepend(int(parent->childItems().indexOf(step)));
+    }
+    return at;
+}
+
+QQuickItem* OpenerFocus::find(QQuickItem* page, const Locator& at)
+{
+    QQuickItem* item = namedIn(page, at.names);
+    for (int index : at.path) {
+        if (!item)
+            return nullptr;
+        const QList<QQuickItem*> children = item->childItems();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        item = children.at(index);
+    }
+    if (item && at.repeater >= 0) {
+        const QList<QQuickItem*> repeaters = repeatersIn(item);
+        item = at.repeater < repeaters.size() ? repeaters.at(at.repeater) : nullptr;
+    }
+    return item;
+}
+
+OpenerFocus::Kept OpenerFocus::keep(QQuickItem* page, QQuickItem* item)
+{
+    Kept kept;
+    kept.page = page;
+    kept.item = item;
+    kept.itemAt = locate(item, page);
+    const tab_order::ListRow row = tab_order::listRowAround(item);
+    if (!row.item || !page->isAncestorOf(row.view))
+        return kept;
+    kept.list = row.view;
+    kept.listAt = locate(row.view, page);
+    kept.row = row.index;
+    kept.column = std::max(0, int(tab_order::stopsIn(row.item).indexOf(item)));
+    // The stop the page's chain takes before the list's first.
+    const QList<QQuickItem*> stops = tab_order::stopsIn(page);
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (!inList(row.view, stops[i]))
+            continue;
+        if (i > 0) {
+            kept.before = stops[i - 1];
+            kept.beforeAt = locate(stops[i - 1], page);
+        }
+        break;
+    }
+    return kept;
 }
 
 void OpenerFocus::remember(QQuickItem* page, QQuickItem* item)
 {
     // Covered again: what it holds now is what it gives back next.
-    if (_watched.page == page)
-        stopWatching();
+    if (_watched.page == page) {
+        stopWaiting();
+        forget();
+    }
     _kept.removeIf([page](const Kept& kept) { return !kept.page || kept.page == page; });
     if (!page || !item || !page->isAncestorOf(item))
         return;
-    Kept kept{page, item, namesOutTo(item, page), {}, {}, {}, -1};
-    for (QQuickItem* at = item; at != page && at->objectName().isEmpty(); at = at->parentItem()) {
-        QQuickItem* parent = at->parentItem();
-        if (parent == page) {
-            kept.path.clear();
-            break;
-        }
-        kept.path.prepend(int(parent->childItems().indexOf(at)));
-    }
-    const tab_order::ListRow row = tab_order::rowAround(item);
-    if (row.item && !row.view->objectName().isEmpty()) {
-        kept.list = row.view;
-        kept.listNames = namesOutTo(row.view, page);
-        kept.row = row.index;
-    }
-    _kept.append(kept);
+    _kept.append(keep(page, item));
 }
 
 bool OpenerFocus::restore(QQuickItem* page, bool takeNow)
@@ -94,7 +226,8 @@ bool OpenerFocus::restore(QQuickItem* page, bool takeNow)
             found = kept;
         return true;
     });
-    stopWatching();
+    stopWaiting();
+    forget();
     if (!page)
         return false;
     if (!found.page) {
@@ -104,45 +237,68 @@ bool OpenerFocus::restore(QQuickItem* page, bool takeNow)
         return false;
     }
     _watched = found;
-    _window = page->window();
-    if (_window) {
-        _focusConnection = connect(_window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            // Looked at once the change is done: an item being destroyed hands the keys on
-            // while it goes.
-            if (_checkQueued)
-                return;
-            _checkQueued = true;
-            QMetaObject::invokeMethod(this, &OpenerFocus::keysMoved, Qt::QueuedConnection);
-        });
-        _window->installEventFilter(this);
-    }
+    _restored = true;
+    if (!_pages)
+        setWindow(page->window());
     return takeNow && giveKeys();
 }
 
 bool OpenerFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click or touch is the person's own move: what it does with the keys stays.
+    // A click or touch is the person's own move: the keys waiting for a list stay where it left
+    // them.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
-        stopWatching();
+        stopWaiting();
     return QObject::eventFilter(watched, event);
 }
 
-QQuickItem* OpenerFocus::opener(const Kept& kept)
+QQuickItem* OpenerFocus::opener(const Kept& kept, bool* listed)
 {
+    *listed = false;
     QQuickItem* item = kept.item;
     if (item && kept.page && kept.page->isAncestorOf(item) && canTakeKeys(item))
         return item;
     // The row was made anew (its list reloaded): the one showing the same record.
     if (QQuickItem* again = madeAnew(kept))
         return again;
-    // Not made at all where the list was read anew out of sight: the row at its place is made
-    // (the list moved there), and with it those around it.
     QQuickItem* list = kept.list && kept.page && kept.page->isAncestorOf(kept.list)
                            ? kept.list.data()
-                           : namedIn(kept.page, kept.listNames);
-    if (!list || !list->isVisible() || kept.row < 0 || !tab_order::madeRow(list, kept.row))
+                           : (kept.row >= 0 ? find(kept.page, kept.listAt) : nullptr);
+    // Not there, or hidden: still being read.
+    if (!list || !list->isVisible() || kept.row < 0)
         return nullptr;
-    return madeAnew(kept);
+    const int rows = tab_order::rowCount(list);
+    // Not made at all where a view was read anew out of sight: the row at its place is made (the
+    // view moved there), and with it those around it.
+    if (!isRepeater(list) && kept.row < rows && tab_order::madeRow(list, kept.row)) {
+        if (QQuickItem* again = madeAnew(kept))
+            return again;
+    }
+    *listed = true;
+    if (rows == 0)
+        return nullptr;
+    // The record is no longer listed: the row that took its place, else the one before it (the
+    // list's last); past rows that hold no Tab stop, the nearest that does.
+    const int at = std::min(kept.row, rows - 1);
+    for (int away = 0; away < mostRowsTried && (at - away >= 0 || at + away < rows); ++away) {
+        for (const int index : {at - away, at + away}) {
+            QQuickItem* row =
+                index >= 0 && index < rows ? tab_order::listRowAt(list, index) : nullptr;
+            if (QQuickItem* stop = stopAt(row, kept.column); canTakeKeys(stop))
+                return stop;
+        }
+    }
+    return nullptr;
+}
+
+QQuickItem* OpenerFocus::beforeList(const Kept& kept)
+{
+    if (!kept.page || kept.row < 0)
+        return nullptr;
+    QQuickItem* before = kept.before;
+    if (!before || !kept.page->isAncestorOf(before))
+        before = find(kept.page, kept.beforeAt);
+    return canTakeKeys(before) ? before : nullptr;
 }
 
 bool OpenerFocus::giveKeys()
@@ -150,18 +306,25 @@ bool OpenerFocus::giveKeys()
     QQuickItem* page = _watched.page;
     if (!page)
         return false;
-    _retry.stop();
-    if (QQuickItem* item = opener(_watched)) {
-        _parked = nullptr;
+    stopWaiting();
+    bool listed = false;
+    if (QQuickItem* item = opener(_watched, &listed)) {
+        // What stands in the opener's place now is what is followed.
+        if (item != _watched.item)
+            _watched = keep(page, item);
         take(item);
         return true;
     }
-    // Not there (yet): the keys wait on the first Tab stop, from where an item made anew in the
-    // opener's place takes them within the next moments, unless they moved on meanwhile.
-    QQuickItem* first = firstStop(page);
-    _parked = first ? first : page;
+    // Not there (yet): the keys wait on the list's "+" (else the first Tab stop), from where the
+    // row made in the opener's place takes them once its list is read, unless they moved on
+    // meanwhile.
+    QQuickItem* spot = beforeList(_watched);
+    if (!spot)
+        spot = firstStop(page);
+    _parked = spot ? spot : page;
     take(_parked);
-    _triesLeft = retries;
+    _waited.start();
+    _retry.setInterval(retryInterval);
     _retry.start();
     return false;
 }
@@ -169,77 +332,96 @@ bool OpenerFocus::giveKeys()
 void OpenerFocus::take(QQuickItem* item)
 {
     _holder = item;
+    _lastFocus = item;
     item->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void OpenerFocus::keysMoved()
 {
     _checkQueued = false;
-    QQuickItem* page = _watched.page;
+    QQuickItem* page = topPage();
     if (!page || !_window || page->window() != _window || !page->isVisible()) {
-        stopWatching();
+        if (!_pages) {
+            stopWaiting();
+            forget();
+        }
         return;
     }
     QQuickItem* focus = _window->activeFocusItem();
+    // Where they came from: the holder, or elsewhere (a dialog, a sheet, the waiting overlay).
+    const bool fromHolder = _lastFocus && _lastFocus == _holder;
+    _lastFocus = focus;
     if (focus && focus == _holder)
         return;
-    const bool held =
-        _holder && _holder != page && page->isAncestorOf(_holder) && canTakeKeys(_holder);
-    if (!focus) {
-        // Nowhere: the window lost the keys to another one (they come back to the holder), or
-        // the item holding them went.
-        if (_holder && !held)
-            giveKeys();
+    if (focus && page->isAncestorOf(focus) && focus->activeFocusOnTab() && canTakeKeys(focus)) {
+        // Where they wait for the opener's row.
+        if (focus == _parked)
+            return;
+        // Moved on (a Tab, a key scroll, a control's own move), or given to a Tab stop of the page
+        // (by a dialog closing over it): that holds them now, and is followed.
+        stopWaiting();
+        _restored = false;
+        _watched = keep(page, focus);
+        _holder = focus;
         return;
-    }
-    if (dropped(focus, page)) {
-        // The holder is still there: the keys were moved off it on purpose (a key scroll that
-        // found no Tab stop in sight).
-        if (held)
-            stopWatching();
-        else
-            giveKeys();
-        return;
-    }
-    if (page->isAncestorOf(focus)) {
-        if (held) {
-            // Moved on (a Tab, a key scroll, a control's own move).
-            stopWatching();
-        } else {
-            // Given to a Tab stop of the page (by a dialog closing over it): that holds them now.
-            _retry.stop();
-            _holder = focus;
-        }
     }
     // Else in a dialog, a sheet, the waiting overlay or a page still closing: they come back
     // later.
+    if (!dropped(focus, page) || _watched.page != page)
+        return;
+    const bool gone = !_holder || !page->isAncestorOf(_holder);
+    const bool held = !gone && canTakeKeys(_holder);
+    if (gone || (_restored && !held)) {
+        giveKeys();
+    } else if (held) {
+        // Moved off the holder on purpose (a key scroll that found no Tab stop in sight): they
+        // stay. Handed back to nothing by a popup or the waiting overlay: the holder takes them.
+        if (fromHolder)
+            forget();
+        else
+            giveKeys();
+    }
 }
 
 void OpenerFocus::lookAgain()
 {
     QQuickWindow* window = _watched.page ? _watched.page->window() : nullptr;
-    // Given up once the keys moved on (a Tab, a click) or the page went.
-    if (!window || window->activeFocusItem() != _parked || --_triesLeft < 0) {
-        _retry.stop();
+    // Given up once the keys moved on (a Tab, a click), the page went, or a read would have
+    // ended by now.
+    if (!window || window->activeFocusItem() != _parked ||
+        _waited.elapsed() > kestilConfig().replyTimeout.count() + quickWait) {
+        stopWaiting();
         return;
     }
-    if (QQuickItem* again = opener(_watched)) {
-        _retry.stop();
-        _parked = nullptr;
+    bool listed = false;
+    if (QQuickItem* again = opener(_watched, &listed)) {
+        stopWaiting();
+        if (again != _watched.item)
+            _watched = keep(_watched.page, again);
         take(again);
+        return;
+    }
+    if (_waited.elapsed() > quickWait) {
+        // Shown and empty: the "+" it is.
+        if (listed) {
+            stopWaiting();
+            return;
+        }
+        _retry.setInterval(slowRetryInterval);
     }
 }
 
-void OpenerFocus::stopWatching()
+void OpenerFocus::stopWaiting()
 {
     _retry.stop();
-    disconnect(_focusConnection);
-    if (_window)
-        _window->removeEventFilter(this);
-    _window = nullptr;
+    _parked = nullptr;
+}
+
+void OpenerFocus::forget()
+{
     _watched = {};
     _holder = nullptr;
-    _parked = nullptr;
+    _restored = false;
 }
 
 QQuickItem* OpenerFocus::namedIn(QQuickItem* page, const QStringList& names)
@@ -263,16 +445,8 @@ QQuickItem* OpenerFocus::namedIn(QQuickItem* page, const QStringList& names)
 
 QQuickItem* OpenerFocus::madeAnew(const Kept& kept)
 {
-    QQuickItem* at = namedIn(kept.page, kept.names);
-    if (!at)
-        return nullptr;
-    for (int index : kept.path) {
-        const QList<QQuickItem*> children = at->childItems();
-        if (index < 0 || index >= children.size())
-            return nullptr;
-        at = children.at(index);
-    }
-    return canTakeKeys(at) ? at : nullptr;
+    QQuickItem* at = find(kept.page, kept.itemAt);
+    return canTakeKeys(at) && at != kept.page ? at : nullptr;
 }
 
 } // namespace kestil

@@ -1,9 +1,14 @@
 #pragma once
-// What had the keys on a page when another page was pushed over it, given back when that page is
-// on top again, however the page over it closed (Back, a save, a deletion, a late reply): the
-// keys go to the row that opened the page that closed, or to the row showing the same record when
-// the list was made anew, else to the page's first Tab stop; never nowhere.
+// Where the keys go on a page when what held them goes. What had the keys on a page when another
+// page was pushed over it is given back when that page is on top again, however the page over it
+// closed (Back, a save, a deletion, a late reply); and the Tab stop holding the keys on the page on
+// top is followed, so that when it goes with its row (a list made anew at a login or by a reload, a
+// record deleted under a sheet or a dialog) the keys go on as they would have: to the row made anew
+// for the same record, else to the row that took its place in its list (or the one before it, the
+// list's last), else to the list's "+" (the Tab stop before the list), else to the page's first Tab
+// stop; never nowhere, and a list still being read is waited for.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -21,67 +26,102 @@ class OpenerFocus : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // The page stack: the keys on a Tab stop of its page on top are followed. Without it, only
+    // those given back by restore() are, until they move on.
+    Q_PROPERTY(QQuickItem* pages READ pages WRITE setPages NOTIFY pagesChanged)
 
 public:
     explicit OpenerFocus(QObject* parent = nullptr);
     ~OpenerFocus() override;
 
+    QQuickItem* pages() const { return _pages; }
+    void setPages(QQuickItem* pages);
+
     // `page` is covered while `item` has the keys; kept only when `item` lies inside `page`.
     Q_INVOKABLE void remember(QQuickItem* page, QQuickItem* item);
     // `page` is on top again. With `takeNow` (the keys were on the page that closed, or nowhere)
     // the keys go at once to what `page` kept, when that is still inside it, shown and enabled,
-    // else to the one item made anew in its place (the same names around it, the same place under
-    // the nearest of them), else to the page's first Tab stop, where they wait for such an item
-    // for a moment (the list reloading). Without it (a dialog or sheet holds them) they go so
+    // else where it would have sent them (see above), waiting on the list's "+" (else the page's
+    // first Tab stop) while its list is read. Without it (a dialog or sheet holds them) they go so
     // once the page, or nothing, gets them back. A page that kept nothing takes them itself.
     // From then on, until the keys move on within the page, keys dropped on the page, on nothing
     // or on an item that is no Tab stop (the row holding them was made anew or disabled)
     // go the same way again. True when the kept item or its replacement took the keys now.
     Q_INVOKABLE bool restore(QQuickItem* page, bool takeNow = true);
 
+Q_SIGNALS:
+    void pagesChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How an item made anew is found again: the object names from it (or its nearest named
+    // ancestor) out to the page, the child indexes from that named item down to it, and for an
+    // unnamed Repeater which of its parent's Repeaters it is (the items it makes are its siblings,
+    // so its own index moves with them).
+    struct Locator
+    {
+        QStringList names;
+        QList<int> path;
+        int repeater = -1;
+    };
     struct Kept
     {
         QPointer<QQuickItem> page;
         QPointer<QQuickItem> item;
-        // The object names from the item (or its nearest named ancestor) out to the page.
-        QStringList names;
-        // The child indexes from that nearest named item down to the item.
-        QList<int> path;
-        // The list holding the item's row, the names from it out to the page, and the row's
-        // index: a list read anew makes only the rows in sight, so the row showing the same record
-        // is made first where the item's was.
+        Locator itemAt;
+        // The list holding the item's row (a ListView, a GridView or a Repeater), the row's index
+        // and the item's place among the row's Tab stops: a list read anew makes only the rows in
+        // sight, so the row showing the same record is made first where the item's was; and once
+        // that record is gone, the row that took its place takes the keys at the same place.
         QPointer<QQuickItem> list;
-        QStringList listNames;
+        Locator listAt;
         int row = -1;
+        int column = 0;
+        // The Tab stop before the list: its "+".
+        QPointer<QQuickItem> before;
+        Locator beforeAt;
     };
+    static Locator locate(QQuickItem* item, QQuickItem* page);
+    static QQuickItem* find(QQuickItem* page, const Locator& at);
+    static Kept keep(QQuickItem* page, QQuickItem* item);
     // The one shown item named `names` (its own name first, then those around it out to `page`).
     static QQuickItem* namedIn(QQuickItem* page, const QStringList& names);
     static QQuickItem* madeAnew(const Kept& kept);
-    // The kept item, or the one made in its place, when it can take the keys now.
-    static QQuickItem* opener(const Kept& kept);
-    // Puts the keys on the opener, else on the page's first Tab stop (or the page) while the
-    // opener is sought. True when the opener took them.
+    // The kept item, the one made in its place, or the one that took its place in its list, when
+    // it can take the keys now; `listed` tells whether the list was there to say (shown, read).
+    static QQuickItem* opener(const Kept& kept, bool* listed);
+    // The list's "+", when it can take the keys now.
+    static QQuickItem* beforeList(const Kept& kept);
+    QQuickItem* topPage() const;
+    void setWindow(QQuickWindow* window);
+    // Puts the keys on the opener, else on the list's "+" (or the page's first Tab stop, or the
+    // page) while its list is read. True when the opener took them.
     bool giveKeys();
     void take(QQuickItem* item);
     void keysMoved();
     void lookAgain();
-    void stopWatching();
+    void stopWaiting();
+    void forget();
 
     QList<Kept> _kept;
-    // The page shown again and what it kept, watched until the keys move on within it.
+    QPointer<QQuickItem> _pages;
+    // The page on top and what holds its keys, followed.
     Kept _watched;
-    // Where the keys were put on that page (or given back to it by a dialog); null until then.
     QPointer<QQuickItem> _holder;
-    // Where they rest while the opener is sought.
+    // The keys were given back (or put in the opener's place) and have not moved on since: a
+    // holder disabled or hidden meanwhile counts as gone too.
+    bool _restored = false;
+    // Where the keys were at the last change looked at.
+    QPointer<QQuickItem> _lastFocus;
+    // Where they rest while the opener's list is read.
     QPointer<QQuickItem> _parked;
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _focusConnection;
+    QMetaObject::Connection _windowConnection;
     bool _checkQueued = false;
-    int _triesLeft = 0;
+    QElapsedTimer _waited;
     QTimer _retry;
 };
 

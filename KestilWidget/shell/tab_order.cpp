@@ -29,11 +29,6 @@ bool isListView(const QQuickItem* item)
            item->property("snapMode").toInt() != pagerSnap && contentOf(item);
 }
 
-int rowCount(const QQuickItem* view)
-{
-    return view->property("count").toInt();
-}
-
 QQuickItem* rowAt(QQuickItem* view, int index)
 {
     QQuickItem* row = nullptr;
@@ -56,15 +51,6 @@ int indexOf(QQuickItem* view, QQuickItem* child)
         if (rowAt(view, i) == child)
             return i;
     return -1;
-}
-
-// The nearest list view around `item` (inside whose content it lies), or null.
-QQuickItem* viewAround(QQuickItem* item)
-{
-    for (QQuickItem* at = item ? item->parentItem() : nullptr; at; at = at->parentItem())
-        if (isListView(at) && contentOf(at)->isAncestorOf(item))
-            return at;
-    return nullptr;
 }
 
 // The row of `view` holding `item`.
@@ -108,13 +94,6 @@ void collectStops(QQuickItem* item, QList<QQuickItem*>& stops)
     }
     for (QQuickItem* child : children)
         collectStops(child, stops);
-}
-
-QList<QQuickItem*> stopsIn(QQuickItem* item)
-{
-    QList<QQuickItem*> stops;
-    collectStops(item, stops);
-    return stops;
 }
 
 // The stop of `row` after (`forward`) or before `at` and all it holds: null when there is none,
@@ -176,12 +155,184 @@ QQuickItem* enteredView(QQuickItem* item, QQuickItem* from)
     return entered;
 }
 
+bool isRepeater(const QQuickItem* item)
+{
+    return item && item->inherits("QQuickRepeater");
+}
+
+QQuickItem* repeaterItem(QQuickItem* repeater, int index)
+{
+    QQuickItem* made = nullptr;
+    QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, made),
+                              Q_ARG(int, index));
+    return made;
+}
+
+// The row `item` is of a Repeater among its siblings: that Repeater and its index.
+ListRow repeaterRow(QQuickItem* item)
+{
+    QQuickItem* parent = item->parentItem();
+    if (!parent)
+        return {};
+    for (QQuickItem* sibling : parent->childItems()) {
+        if (!isRepeater(sibling))
+            continue;
+        for (int i = 0, rows = rowCount(sibling); i < rows; ++i)
+            if (repeaterItem(sibling, i) == item)
+                return {sibling, item, i};
+    }
+    return {};
+}
+
+// ListView.Horizontal, GridView.FlowTopToBottom, Qt.RightToLeft.
+constexpr int horizontal = 1;
+constexpr int topToBottom = 1;
+constexpr int rightToLeft = 1;
+
+// The index the key names from `index` in `view`, which has `rows` rows; -1 for a key the view
+// does not move by (another axis, a modifier), `index` itself where nothing lies that way.
+int indexByKey(const QQuickItem* view, int index, int rows, int key)
+{
+    if (key == Qt::Key_Home)
+        return 0;
+    if (key == Qt::Key_End)
+        return rows - 1;
+    const bool grid = view->inherits("QQuickGridView");
+    const bool mirrored = view->property("effectiveLayoutDirection").toInt() == rightToLeft;
+    int left = -1;
+    int right = 1;
+    int up = -1;
+    int down = 1;
+    if (grid) {
+        const qreal cellWidth = std::max<qreal>(1, view->property("cellWidth").toReal());
+        const qreal cellHeight = std::max<qreal>(1, view->property("cellHeight").toReal());
+        // As the grid lays its cells out: so many to a line across its flow.
+        if (view->property("flow").toInt() == topToBottom) {
+            const int perColumn = std::max(1, int(view->height() / cellHeight));
+            left = -perColumn;
+            right = perColumn;
+        } else {
+            const int perRow = std::max(1, int(view->width() / cellWidth));
+            up = -perRow;
+            down = perRow;
+        }
+    } else if (view->property("orientation").toInt() == horizontal) {
+        up = down = 0;
+    } else {
+        left = right = 0;
+    }
+    if (mirrored)
+        std::swap(left, right);
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        step = left;
+        break;
+    case Qt::Key_Right:
+        step = right;
+        break;
+    case Qt::Key_Up:
+        step = up;
+        break;
+    case Qt::Key_Down:
+        step = down;
+        break;
+    default:
+        return -1;
+    }
+    if (step == 0)
+        return -1;
+    const int to = index + step;
+    if (to >= 0 && to < rows)
+        return to;
+    // A grid's last line that is not full: down from above its end goes to its last cell.
+    if (grid && step > 1 && (rows - 1) / step > index / step)
+        return rows - 1;
+    return index;
+}
+
 } // namespace
+
+QQuickItem* viewAround(QQuickItem* item)
+{
+    for (QQuickItem* at = item ? item->parentItem() : nullptr; at; at = at->parentItem())
+        if (isListView(at) && contentOf(at)->isAncestorOf(item))
+            return at;
+    return nullptr;
+}
 
 ListRow rowAround(QQuickItem* item)
 {
     QQuickItem* view = viewAround(item);
     return view ? rowIn(view, item) : ListRow{};
+}
+
+ListRow listRowAround(QQuickItem* item)
+{
+    for (QQuickItem* at = item; at; at = at->parentItem()) {
+        QQuickItem* parent = at->parentItem();
+        QQuickItem* owner = parent ? parent->parentItem() : nullptr;
+        if (isListView(owner) && contentOf(owner) == parent) {
+            const int index = indexOf(owner, at);
+            if (index >= 0)
+                return {owner, at, index};
+        }
+        if (const ListRow row = repeaterRow(at); row.item)
+            return row;
+    }
+    return {};
+}
+
+int rowCount(const QQuickItem* list)
+{
+    return list ? list->property("count").toInt() : 0;
+}
+
+QQuickItem* listRowAt(QQuickItem* list, int index)
+{
+    if (isRepeater(list))
+        return index >= 0 && index < rowCount(list) ? repeaterItem(list, index) : nullptr;
+    return madeRow(list, index);
+}
+
+QList<QQuickItem*> stopsIn(QQuickItem* item)
+{
+    QList<QQuickItem*> stops;
+    if (item)
+        collectStops(item, stops);
+    return stops;
+}
+
+QQuickItem* rowKeyTarget(QQuickItem* view, QQuickItem* focus, int key,
+                         Qt::KeyboardModifiers modifiers)
+{
+    if (!isListView(view) || (modifiers & ~Qt::KeypadModifier) ||
+        !view->property("keyNavigationEnabled").toBool())
+        return nullptr;
+    const ListRow row = rowIn(view, focus);
+    // A menu walks its own items.
+    if (!row.item || row.item->inherits("QQuickMenuItem"))
+        return nullptr;
+    const int rows = rowCount(view);
+    const int to = indexByKey(view, row.index, rows, key);
+    if (to < 0 || to == row.index)
+        return nullptr;
+    // The same stop of the row there as the keys are on here (a tile's star under a star).
+    const QList<QQuickItem*> here = stopsIn(row.item);
+    qsizetype column = 0;
+    for (qsizetype i = 0; i < here.size(); ++i)
+        if (here[i] == focus || here[i]->isAncestorOf(focus))
+            column = i;
+    // Rows that hold no stop are passed over: on in the key's direction, inwards from the end
+    // that Home or End names.
+    const int step = key == Qt::Key_Home ? 1 : key == Qt::Key_End ? -1 : to < row.index ? -1 : 1;
+    for (int index = to, tried = 0; index >= 0 && index < rows && tried < mostRowsTried;
+         index += step, ++tried) {
+        const QList<QQuickItem*> stops = stopsIn(madeRow(view, index));
+        if (!stops.isEmpty())
+            return stops.at(std::min(column, stops.size() - 1));
+    }
+    return nullptr;
 }
 
 QQuickItem* madeRow(QQuickItem* view, int index)
@@ -232,6 +383,7 @@ namespace kestil {
 
 TabOrder::~TabOrder()
 {
+    disconnect(_focusConnection);
     if (_window)
         _window->removeEventFilter(this);
 }
@@ -240,16 +392,56 @@ void TabOrder::setWindow(QQuickWindow* window)
 {
     if (window == _window)
         return;
+    disconnect(_focusConnection);
     if (_window)
         _window->removeEventFilter(this);
     _window = window;
-    if (_window)
-        _window->installEventFilter(this);
+    if (window) {
+        window->installEventFilter(this);
+        _focusConnection =
+            connect(window, &QQuickWindow::activeFocusItemChanged, this, &TabOrder::watchViews);
+    }
     Q_EMIT windowChanged();
+}
+
+void TabOrder::watchViews()
+{
+    auto* window = qobject_cast<QQuickWindow*>(_window.data());
+    QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
+    // Each once: installed again, a filter only moves to the front.
+    for (QQuickItem* view = tab_order::viewAround(focus); view; view = tab_order::viewAround(view))
+        view->installEventFilter(this);
+}
+
+bool TabOrder::viewKey(QQuickItem* view, QKeyEvent* key)
+{
+    auto* window = qobject_cast<QQuickWindow*>(_window.data());
+    QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
+    if (!focus || !view->isAncestorOf(focus))
+        return false;
+    if (QQuickItem* to = tab_order::rowKeyTarget(view, focus, key->key(), key->modifiers())) {
+        to->forceActiveFocus(Qt::TabFocusReason);
+        key->accept();
+        return true;
+    }
+    // Past the view's end, or from no row of it: not the view's own move of its current item
+    // (the keys would fall on a delegate that draws no ring), but on to what holds the view.
+    const bool viewMoves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                           key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+    if (viewMoves && view->property("keyNavigationEnabled").toBool()) {
+        key->ignore();
+        return true;
+    }
+    return false;
 }
 
 bool TabOrder::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key that reached a list view around the keys: nothing inside took it.
+    if (event->type() == QEvent::KeyPress && watched != _window.data()) {
+        auto* view = qobject_cast<QQuickItem*>(watched);
+        return view && viewKey(view, static_cast<QKeyEvent*>(event));
+    }
     // Looked at as a QQuickWindow only for a key: a window being destroyed is one no more.
     if (event->type() != QEvent::KeyPress || watched != _window.data())
         return QObject::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "KestilWidget/shell/kestil_colors.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -73,11 +74,17 @@ UiHost::UiHost(QObject* parent) : QObject(parent)
 {
     _pressHold.setSingleShot(true);
     connect(&_pressHold, &QTimer::timeout, this, &UiHost::holdingPressesChanged);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
-void UiHost::notePress()
+bool UiHost::eventFilter(QObject* watched, QEvent* event)
 {
-    _lastPress.start();
+    // Seen as the window gets it, before any item or popup takes it.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) &&
+        watched->isWindowType())
+        _lastPress.start();
+    return QObject::eventFilter(watched, event);
 }
 
 void UiHost::pageClosed()

@@ -140,13 +140,14 @@ public:
     // The view closes the dialog or sheet of an id that finished (`finished`) while open.
     Q_INVOKABLE void finish(int id, const QVariant& result);
 
-    // A press on the pages (the root view tells of each one).
-    Q_INVOKABLE void notePress();
     // A page closed itself (its save answered, or its own back): a press that follows the press
     // before it within a double click's time is that double click's second press, meant for the
     // page that went, not for the "+" or row now in its place. The root view drops presses until
     // that time is up.
     void pageClosed();
+    // The same for a dialog or sheet that closed itself (a row or button pressed, a press
+    // outside it): what lay under it does not take the second press of a double click.
+    Q_INVOKABLE void popupClosed() { pageClosed(); }
     bool holdingPresses() const { return _pressHold.isActive(); }
 
     // Names the page on top of the app's page stack, each page apart (0: none). The navigator
@@ -167,6 +168,8 @@ Q_SIGNALS:
     void holdingPressesChanged();
 
 protected:
+    // Notes each press of the application (a page's, a popup's) for pageClosed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Awaits the answer of `id`, which belongs to the page on top now and to `opener` and
     // `builder` (each when given): it throws OpenerGone when either is destroyed first.
     QCoro::Task<QVariant> waitFor(int id, const QObject* opener, const QObject* builder = nullptr);

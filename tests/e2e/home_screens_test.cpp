@@ -224,13 +224,18 @@ TEST_F(HomeScreens, DashboardGroupsContentsAndEditor)
     ASSERT_TRUE(waitUntil([&] { return shown(findItem(contents, "deviceTile_p007")); }));
     EXPECT_EQ(findItem(contents, "groupName")->property("text"), "Living");
     screen.shot(QStringLiteral("home-5-contents.png"));
-    // The air conditioner has more badges than its tile shows: those drawn are whole, and a drag
-    // brings the last one, the room temperature pushed above, in whole.
+    // The air conditioner has more badges than its tile shows: those drawn are whole, "+N" at
+    // the row's end counts the rest, and a drag brings the last one, the room temperature pushed
+    // above, in whole.
     QQuickItem* livingAc = findItem(contents, "deviceTile_p001");
     const QStringList first = drawnBadges(livingAc);
     EXPECT_EQ(first.value(1), "26.0") << first.join(", ").toStdString();
     EXPECT_FALSE(first.join(", ").contains("cut")) << first.join(", ").toStdString();
     EXPECT_FALSE(first.contains("24.5")) << first.join(", ").toStdString();
+    const int badges = findItem(livingAc, "badgeRow")->childItems().size() - 1;
+    QQuickItem* more = findItem(livingAc, "moreBadges");
+    ASSERT_TRUE(shown(more));
+    EXPECT_EQ(more->property("value").toString(), "+" + QString::number(badges - first.size()));
     ASSERT_TRUE(test::drag(window, findItem(livingAc, "badgeRow"), QPointF(-150, 0)));
     EXPECT_TRUE(waitUntil([&] { return drawnBadges(livingAc).endsWith("24.5"); }))
         << drawnBadges(livingAc).join(", ").toStdString();

@@ -4,7 +4,7 @@
 // opens, and going back puts them on the row that opened the page, also when the list was made
 // anew meanwhile (the home tab's favourites) or the page was opened from a sheet (the QR page);
 // an editor closed by a save, a deletion or a late reply does the same, or, its row gone with its
-// record, gives them to the list page's first control, with no binding loop on the way.
+// record, gives them to the row that took its place, with no binding loop on the way.
 #include "KestilLib/global_access.h"
 #include "KestilLib/kestil_config.h"
 #include "KestilWidget/shell/navigator.h"
@@ -271,9 +271,9 @@ private:
 
 // However an editor closes (a save of a stored or a new record, a deletion, a deletion answered
 // late under a sheet, Escape), the keys go to what opened it on the list page: the row made
-// anew as the list reloaded, the "+", or the page's first control when the row went with its
-// record; with its ring on show, and Enter acts there.
-TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl)
+// anew as the list reloaded, the "+", or, the row gone with its record, the row that took its
+// place (a list page's, a schedule's times'); with its ring on show, and Enter acts there.
+TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerOrTheRowInItsPlace)
 {
     ASSERT_TRUE(test::activate(window));
     BindingLoops loops;
@@ -282,6 +282,24 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl
     const auto schedules = [this] {
         return openedBy(mainOn("navItem_sys"), "entry_schedule", "SchedulePage");
     };
+    const auto schedule = [this, schedules] {
+        QQuickItem* list = schedules();
+        return list ? openedBy(list, "program_prog001", "EditSchedulePage") : nullptr;
+    };
+    // An interlock's editor on its action tab.
+    const auto interlock = [this]() -> QQuickItem* {
+        QQuickItem* list = openedBy(mainOn("navItem_sys"), "entry_interlock", "InterlockPage");
+        QQuickItem* editor = list ? openedBy(list, "program_ilk002", "EditInterlockPage") : nullptr;
+        QQuickItem* tabs = editor ? drawn(editor, "tabs") : nullptr;
+        QQuickItem* tab = tabs ? test::findItemIf(tabs,
+                                                  [](QQuickItem* it) {
+                                                      return it->property("modelData").toString() ==
+                                                             QLatin1String("action");
+                                                  })
+                               : nullptr;
+        return tab && test::tap(window, tab) && drawn(editor, "action_p001") ? editor : nullptr;
+    };
+    const auto accounts = [this] { return openFromMenu("entry_user_admin", "UserAdminPage"); };
     const auto named = [this](const char* name) {
         return [this, name](QQuickItem* editor) {
             QQuickItem* field = drawn(editor, "nameInput");
@@ -345,15 +363,21 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerElseThePagesFirstControl
         {"a scene left by Escape", scenes, "sceneTile_scen002", "SceneEditPage", nullptr, escape,
          "sceneTile_scen002"},
         {"a scene deleted", scenes, "sceneTile_scen002", "SceneEditPage", nullptr, remove,
-         "addScene", "sceneTile_scen002"},
+         "sceneTile_scen003", "sceneTile_scen002"},
         {"a stored schedule saved", schedules, "program_prog001", "EditSchedulePage", nullptr, save,
          "program_prog001"},
         {"a new schedule saved", schedules, "addButton", "EditSchedulePage", namedWithTarget, save,
          "addButton"},
+        {"a schedule's time deleted", schedule, "action_07:00", "ScheduleActionPage", nullptr,
+         remove, "action_22:30", "action_07:00"},
+        {"an interlock's action deleted", interlock, "action_p001", "EditInterlockActionPage",
+         nullptr, remove, "action_p012", "action_p001"},
+        {"the last account deleted", accounts, "account_user1", "EditUserPage", nullptr, remove,
+         "account_admin", "account_user1"},
         {"a schedule deleted", schedules, "program_prog002", "EditSchedulePage", nullptr, remove,
-         "backButton", "program_prog002"},
-        {"a schedule deleted late", schedules, "program_prog003", "EditSchedulePage", nullptr,
-         removeLate, "backButton", "program_prog003"},
+         "program_prog003", "program_prog002"},
+        {"a schedule deleted late", schedules, "program_prog001", "EditSchedulePage", nullptr,
+         removeLate, "program_prog003", "program_prog001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -113,6 +113,12 @@ TEST_F(SceneScreens, ScenesRunStarAndDelete)
     const QString ran = ksys().getWord("scene_success") + ": Good Morning";
     ASSERT_TRUE(waitUntil([&] { return shown(message = test::findItem(root, "messageText")); }));
     EXPECT_EQ(message->property("text"), ran);
+    // Above the tab bar, which stays readable, a tab's ring whole under it.
+    QQuickItem* bar = test::findItem(main, "navigationBar");
+    ASSERT_TRUE(shown(bar));
+    const QRectF box = message->parentItem()->mapRectToScene(message->parentItem()->boundingRect());
+    EXPECT_LT(box.bottom() + 3, bar->mapToScene(QPointF(0, 0)).y())
+        << box.bottom() << " over a bar at " << bar->mapToScene(QPointF(0, 0)).y();
     screen.shot(QStringLiteral("scene-2-run-message.png"));
 
     // The star: stored at once, only this tile changes.

@@ -538,10 +538,16 @@ TEST_F(ScrollKeys, AListReadAgainWalksItsRowsInOrderBothWays)
             },
             20s));
         ids = listed();
-        // Read again: the tab's list (made anew, or the same one) shows its rows.
+        // Read again: the tab's list (made anew, or the same one) shows its rows, the keys on
+        // the row of the same record, in sight with its ring.
         ASSERT_TRUE(waitUntil([&] {
             view = findItem(body, list);
             return view && view->isVisible() && view->property("count").toInt() == ids.size();
+        }));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* row = listRowOf(focused(), rows);
+            return row && row->objectName() == rowName(ids.back()) && inSight(window, view, row) &&
+                   shown(findItem(focused(), "focusRing"));
         }));
         QQuickItem* above = drawn(body, add);
         ASSERT_TRUE(above);
@@ -640,4 +646,160 @@ TEST_F(ScrollKeys, ASaveGivesTheKeysBackToTheSavedRowInSight)
         EXPECT_TRUE(onPage(scene ? "SceneEditPage" : "GroupContentsPage"));
     }
     window.resize(1280, 720);
+}
+
+// The arrows on a row of a list or a tile of a grid take the keys to the row or tile that way,
+// in sight with its ring, End to the last and Home to the first, where Enter opens what shows
+// the ring. Up on the first row is left to the page, which keeps the keys on that row.
+TEST_F(ScrollKeys, ArrowsTakeTheKeysFromRowToRowInSight)
+{
+    ASSERT_TRUE(test::activate(window));
+    // A group of every point: more tiles than the grid shows.
+    Json everyPoint = Json::array();
+    for (const auto& [id, point] : fixture.backend.points().items())
+        everyPoint.push_back(id);
+    fixture.backend.groups()["g001"]["mp"] = everyPoint;
+    const auto contents = [this]() -> QQuickItem* {
+        QQuickItem* body = tab("group")();
+        QQuickItem* tile = body ? drawn(body, "groupTile_g001") : nullptr;
+        return tile && test::tap(window, tile) && onPage("GroupContentsPage") ? screen.currentPage()
+                                                                              : nullptr;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<QQuickItem*()> open;
+        const char* view;
+        const char* rows; // the start of the rows' names
+        // The keys that move one row on and back, and how many rows on they go.
+        Qt::Key on, back;
+        int step;
+        const char* opens; // the page Enter opens from the first row
+    };
+    const Case cases[] = {
+        {"groups, Down", tab("group"), "groupList", "groupTile_", Qt::Key_Down, Qt::Key_Up, 1,
+         "GroupContentsPage"},
+        {"scenes, Down", tab("scene"), "sceneList", "sceneTile_", Qt::Key_Down, Qt::Key_Up, 1,
+         "SceneEditPage"},
+        {"a group's tiles, Right", contents, "deviceScroller", "deviceTile_", Qt::Key_Right,
+         Qt::Key_Left, 1, "DevOperationPage"},
+        {"a group's tiles, Down", contents, "deviceScroller", "deviceTile_", Qt::Key_Down,
+         Qt::Key_Up, 0, "DevOperationPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* page = c.open();
+        ASSERT_TRUE(page);
+        QQuickItem* view = longView(page, c.view);
+        ASSERT_TRUE(view);
+        // The row holding the keys, and its index in the view.
+        const auto row = [&]() -> QQuickItem* { return listRowOf(focused(), c.rows); };
+        const auto index = [&] {
+            QQuickItem* at = row();
+            int found = -1;
+            for (int i = 0; at && i < view->property("count").toInt(); ++i) {
+                QQuickItem* made = nullptr;
+                QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, made),
+                                          Q_ARG(int, i));
+                if (made && (made == at || made->isAncestorOf(at)))
+                    found = i;
+            }
+            return found;
+        };
+        const auto ringed = [&] {
+            QQuickItem* at = row();
+            return at && inSight(window, view, at) && shown(findItem(focused(), "focusRing"));
+        };
+        // A grid's line: the tiles across it.
+        const int step =
+            c.step > 0 ? c.step : int(view->width() / view->property("cellWidth").toReal());
+        const int rows = view->property("count").toInt();
+        ASSERT_GT(rows, step);
+        // The keys on the first row.
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        QQuickItem* first = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first),
+                                      Q_ARG(int, 0));
+            return first != nullptr;
+        }));
+        QMetaObject::invokeMethod(first, "takeFocus");
+        ASSERT_TRUE(waitUntil([&] { return index() == 0 && ringed(); }));
+
+        pressKey(window, c.on);
+        EXPECT_TRUE(waitUntil([&] { return index() == step && ringed(); })) << index();
+        pressKey(window, c.back);
+        EXPECT_TRUE(waitUntil([&] { return index() == 0 && ringed(); })) << index();
+        pressKey(window, c.back);
+        EXPECT_TRUE(waitUntil([&] { return index() == 0 && ringed(); })) << index();
+        pressKey(window, Qt::Key_End);
+        EXPECT_TRUE(waitUntil([&] { return index() == rows - 1 && ringed(); })) << index();
+        EXPECT_TRUE(atEnd(view));
+        screen.shot(QStringLiteral("scroll-keys-arrows-%1.png").arg(c.view));
+        pressKey(window, Qt::Key_Home);
+        EXPECT_TRUE(waitUntil([&] { return index() == 0 && ringed(); })) << index();
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage(c.opens));
+    }
+}
+
+// A group or scene deleted from its sheet, low in a long list: the list read again, the keys are
+// on the row that took its place, in sight with its ring, and Enter opens it.
+TEST_F(ScrollKeys, ADeletionFromASheetLeavesTheKeysOnTheRowInItsPlace)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        const char* tab;
+        const char* list;
+        const char* gone;  // the row deleted
+        const char* keys;  // the one that takes its place
+        const char* entry; // the sheet's entry that deletes
+        const char* opens; // the page Enter opens from that row
+    };
+    const Case cases[] = {
+        {"a group", "group", "groupList", "groupTile_g111", "groupTile_g112", "deleteGroup",
+         "GroupContentsPage"},
+        {"a scene", "scene", "sceneList", "sceneTile_scen111", "sceneTile_scen112", "deleteScene",
+         "SceneEditPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* body = tab(c.tab)();
+        ASSERT_TRUE(body);
+        ASSERT_TRUE(longView(body, c.list));
+        const auto onRow = [&](const char* name) {
+            QQuickItem* at = focused();
+            while (at && at->objectName() != QLatin1String(name))
+                at = at->parentItem();
+            return at;
+        };
+        for (int presses = 0; presses < 80 && !onRow(c.gone); ++presses)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_TRUE(onRow(c.gone));
+        pressKey(window, Qt::Key_Menu);
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return shown(entry = findItem(root, c.entry)) && test::popupsOpened(root); }));
+        ASSERT_TRUE(test::tabTo(window, entry, 5));
+        pressKey(window, Qt::Key_Return);
+        QQuickItem* confirm = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return shown(confirm = findItem(window.contentItem(), "dialogButton_delete"));
+        }));
+        ASSERT_TRUE(test::tabTo(window, confirm, 3));
+        pressKey(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !findItem(body, c.gone); }, 5s));
+        ASSERT_TRUE(nothingOver());
+        QQuickItem* row = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* view = findItem(body, c.list);
+            return (row = onRow(c.keys)) && view && inSight(window, view, row) &&
+                   shown(findItem(focused(), "focusRing"));
+        })) << (focused() ? focused()->objectName().toStdString() : "");
+        screen.shot(QStringLiteral("scroll-keys-deleted-%1.png").arg(c.tab));
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage(c.opens));
+    }
 }

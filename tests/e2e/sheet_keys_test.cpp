@@ -183,3 +183,58 @@ TEST_F(SheetKeys, TheRowHoldingTheKeysIsRingedAtOnceAndEachRowTakesOneTab)
         ASSERT_TRUE(waitUntil([&] { return !findItem(window.contentItem(), "sheetKeys"); }));
     }
 }
+
+// A choice made in a sheet by a tap (a wheel's row, which closes its sheet; a target's row, the
+// sheet then closed by its cross) leaves the next press to the page: Save pressed once sends.
+TEST_F(SheetKeys, APressAfterAChoiceActsOnThePageAtOnce)
+{
+    ASSERT_TRUE(test::activate(window));
+    struct Case
+    {
+        const char* what;
+        Route list;
+        const char* row;
+        const char* editor;
+        std::function<bool(QQuickItem* editor)> choose;
+        const char* command; // the command word Save sends
+    };
+    const Case cases[] = {
+        {"a changeover group's mode, on its wheel",
+         {Routes::changeoverPage, {}},
+         "program_cog001",
+         "EditChangeoverPage",
+         [this](QQuickItem* editor) {
+             QQuickItem* wheel = nullptr;
+             return test::tap(window, drawn(editor, "modeSelector")) && waitUntil([&] {
+                        return shown(wheel = findItem(root, "drumWheel")) &&
+                               test::popupsOpened(root);
+                    }) &&
+                    test::tap(window, wheel);
+         },
+         "changeover"},
+        {"a schedule's target, its sheet closed by its cross",
+         {Routes::schedulePage, {}},
+         "program_prog001",
+         "EditSchedulePage",
+         [this](QQuickItem* editor) {
+             QQuickItem* choice = nullptr;
+             return test::tap(window, drawn(editor, "targetSelection")) && waitUntil([&] {
+                        return (choice = findItem(root, "choice_p004")) && test::popupsOpened(root);
+                    }) &&
+                    test::scrollTo(window, findItem(root, "listArea"), choice) &&
+                    test::tap(window, choice) && test::tap(window, findItem(root, "sheetClose"));
+         },
+         "schedule"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* list = pushed(c.list);
+        QQuickItem* editor = list ? openedBy(list, c.row, c.editor) : nullptr;
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(c.choose(editor));
+        const size_t from = fixture.fake.receivedFrames().size();
+        ASSERT_TRUE(test::tap(window, drawn(editor, "saveButton")));
+        EXPECT_TRUE(waitUntil([&] { return !fixture.innerFramesOf(c.command, from).empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return screen.currentPage() != editor; }));
+    }
+}

@@ -16,6 +16,12 @@ Item {
 
         Component { id: galleryComponent; ControlGallery { anchors.fill: parent } }
 
+        // A click within a double click's time of the one that closed a sheet is dropped as that
+        // double click's second: each test clicks once that time is over, as a person does.
+        function init() {
+            tryVerify(() => !UiHost.holdingPresses)
+        }
+
 
         function test_controls_are_bound_and_keys_released() {
             const gallery = createTemporaryObject(galleryComponent, host)

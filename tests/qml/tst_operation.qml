@@ -61,6 +61,11 @@ Item {
             Ksys.setProvider(key, provider)
             return provider
         }
+        // A click within a double click's time of the one that closed a dialog is dropped as
+        // that double click's second: each test clicks once that time is over, as a person does.
+        function init() {
+            tryVerify(() => !UiHost.holdingPresses)
+        }
         function cleanup() {
             // A dialog left open by a failed check would swallow the next test's clicks.
             const dialog = findChild(uiHost, "contentDialog")

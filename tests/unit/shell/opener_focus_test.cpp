@@ -124,8 +124,16 @@ TEST(OpenerFocus, GivesTheKeysToTheRowMadeAnewForTheSameRecordElseTheFirstStop)
 
 TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
 {
-    for (const bool movedOn : {false, true}) {
-        SCOPED_TRACE(movedOn ? "the keys moved on meanwhile" : "the keys rest on the page");
+    enum Meanwhile
+    {
+        Nothing,
+        MovedOn,
+        Clicked
+    };
+    for (const Meanwhile meanwhile : {Nothing, MovedOn, Clicked}) {
+        SCOPED_TRACE(meanwhile == MovedOn   ? "the keys moved on meanwhile"
+                     : meanwhile == Clicked ? "a click meanwhile"
+                                            : "the keys rest on the page");
         ListPage page;
         QQuickItem* list = page.makeList(listRecords);
         OpenerFocus focus;
@@ -137,18 +145,29 @@ TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
         QTest::qWait(60);
         QQuickItem* other =
             page.makeList({"x"}, "elsewhere")->childItems().at(0)->childItems().at(0);
-        if (movedOn)
+        if (meanwhile == MovedOn)
             other->forceActiveFocus();
+        QQuickItem* waiting = page.window.activeFocusItem();
+        if (meanwhile == Clicked) {
+            // The person's own move: the keys stay where the click left them.
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&page.window, &press);
+        }
         page.makeList(listRecords);
         QQuickItem* row = page.stop("g007");
-        EXPECT_EQ(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 500), !movedOn);
-        EXPECT_EQ(other->hasActiveFocus(), movedOn);
+        EXPECT_EQ(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 500),
+                  meanwhile == Nothing);
+        if (meanwhile != Nothing) {
+            EXPECT_EQ(page.window.activeFocusItem(), waiting);
+        }
     }
 }
 
 // The keys given back to the row, the row then goes (the list reloads after a save or a
-// deletion, the row is disabled): they follow it to the row made anew, else to the first Tab stop;
-// but where the person took them (a Tab, a key scroll onto the page, a click) they stay.
+// deletion, the row is disabled): they follow it to the row made anew, else to the first Tab stop,
+// a click that left them on the row notwithstanding; but where the person took them (a Tab, a key
+// scroll onto the page) they stay.
 TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
 {
     struct Case
@@ -184,13 +203,13 @@ TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
          "moved"},
         {"moved onto the page by a key scroll that found no stop in sight",
          [](ListPage& p) { p.root->forceActiveFocus(); }, madeAnew, "page"},
-        {"a click",
+        {"a click that left them on the row",
          [](ListPage& p) {
              QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
              QCoreApplication::sendEvent(&p.window, &press);
          },
-         madeAnew, "none"},
+         madeAnew, "g004", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,8 +231,6 @@ TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
             EXPECT_EQ(at, page.root.get());
         else if (c.record == "moved")
             EXPECT_EQ(at, moved);
-        else if (c.record == "none")
-            EXPECT_TRUE(!at || !at->activeFocusOnTab()) << at->metaObject()->className();
         else
             EXPECT_EQ(at, page.stop(c.record, c.which));
     }

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -603,7 +604,7 @@ TEST(OpenerFocus, AListReadAnewMakesTheKeptRowAgainWhereItWas)
     };
     const Case cases[] = {
         {"the same rows, the list at its top", 30, true, "row25/star"},
-        {"that row gone", 10, false, "above"},
+        {"that row gone: the list's last, the one before its place", 10, true, "row9/star"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -622,5 +623,225 @@ TEST(OpenerFocus, AListReadAnewMakesTheKeptRowAgainWhereItWas)
         QQuickItem* keys = page.window.activeFocusItem();
         ASSERT_TRUE(keys);
         EXPECT_EQ(RowsPage::nameOf(keys).toStdString(), c.keys);
+    }
+}
+
+namespace {
+
+// A stop (the list's "+") above a list of records, rows 50 high with two Tab stops each (its ring,
+// its star), in a ListView or a Flickable's column of a Repeater, 200 high; hidden while
+// `reading`.
+constexpr const char* recordsQml = R"(
+import QtQuick
+Item {
+    id: page
+    width: 300; height: 400
+    property var records: []
+    property bool repeated: false
+    property bool reading: false
+    component RecordRow: Item {
+        required property var modelData
+        objectName: "row_" + modelData
+        width: 300; height: 50
+        Item { objectName: "ring"; width: 10; height: 10; activeFocusOnTab: true }
+        Item { objectName: "star"; x: 20; width: 10; height: 10; activeFocusOnTab: true }
+    }
+    Item { objectName: "add"; width: 10; height: 10; activeFocusOnTab: true }
+    ListView {
+        objectName: "list"
+        visible: !page.repeated && !page.reading
+        y: 20; width: 300; height: 200
+        clip: true
+        model: page.repeated ? [] : page.records
+        delegate: RecordRow {}
+    }
+    Flickable {
+        objectName: "column"
+        visible: page.repeated && !page.reading
+        y: 20; width: 300; height: 200
+        clip: true
+        contentHeight: rows.height
+        Column {
+            id: rows
+            width: 300
+            Repeater {
+                model: page.repeated ? page.records : []
+                delegate: RecordRow {}
+            }
+        }
+    }
+    Item { objectName: "below"; y: 300; width: 10; height: 10; activeFocusOnTab: true }
+}
+)";
+
+QStringList records(int from, int to, int without = -1)
+{
+    QStringList made;
+    for (int i = from; i <= to; ++i)
+        if (i != without)
+            made << QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+    return made;
+}
+
+} // namespace
+
+// The row holding the keys gone with its record (a deletion, the list read anew): the keys go to
+// the row that took its place at the same stop, else the one before it, else the list's "+"; a
+// list still being read (hidden) is waited for, past its first moments too. So whether they were
+// given back by a page closing over it or held there when the row went.
+TEST(OpenerFocus, ARowGoneWithItsRecordLeavesTheKeysOnTheRowInItsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        bool repeated;    // a Repeater's rows, else a ListView's
+        bool followed;    // the keys on the row as it goes, else given back to the page
+        QStringList then; // the records read anew
+        int readFor;      // ms the list is hidden while read (0: shown at once)
+        const char* keys; // "row_r26/star", or the stop's own name
+    };
+    const Case cases[] = {
+        {"a list's row deleted", false, false, records(0, 29, 25), 0, "row_r26/star"},
+        {"a column's row deleted", true, false, records(0, 29, 25), 0, "row_r26/star"},
+        {"the last row deleted: the one before it", false, false, records(0, 24), 0,
+         "row_r24/star"},
+        {"every row deleted: the list's +", true, false, {}, 0, "add"},
+        {"a row deleted with the keys on it", false, true, records(0, 29, 25), 0, "row_r26/star"},
+        {"a column read anew with the keys on it", true, true, records(0, 29), 0, "row_r25/star"},
+        {"read for a while", false, false, records(0, 29, 25), 2500, "row_r26/star"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadShellCore();
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> page(
+            qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(recordsQml))));
+        ASSERT_TRUE(page);
+        page->setParentItem(window.contentItem());
+        // The page stack: its page on top.
+        QQuickItem stack(window.contentItem());
+        stack.setProperty("currentItem", QVariant::fromValue(page.get()));
+        page->setProperty("repeated", c.repeated);
+        page->setProperty("records", records(0, 29));
+        QQuickItem* view = Page::find(page.get(), QLatin1String(c.repeated ? "column" : "list"));
+        if (!c.repeated)
+            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 25), Q_ARG(int, 1));
+        const auto stopOf = [&](const char* row) {
+            QQuickItem* at = Page::find(page.get(), QLatin1String(row));
+            return at ? Page::find(at, QStringLiteral("star")) : nullptr;
+        };
+        QQuickItem* star = stopOf("row_r25");
+        ASSERT_TRUE(star);
+        OpenerFocus focus;
+        if (c.followed)
+            focus.setPages(&stack);
+        else
+            focus.remember(page.get(), star);
+        star->forceActiveFocus();
+        QTest::qWait(10);
+        page->setProperty("reading", c.readFor > 0);
+        page->setProperty("records", QStringList());
+        page->setProperty("records", c.then);
+        if (!c.followed)
+            focus.restore(page.get());
+        if (c.readFor > 0) {
+            QTest::qWait(c.readFor);
+            // Waiting on the +.
+            EXPECT_EQ(window.activeFocusItem(), Page::find(page.get(), QStringLiteral("add")));
+            page->setProperty("reading", false);
+        }
+        const QString wanted = QString::fromLatin1(c.keys);
+        const auto keysOn = [&] {
+            QQuickItem* at = window.activeFocusItem();
+            if (!at)
+                return QString();
+            const QString row = at->parentItem() ? at->parentItem()->objectName() : QString();
+            return row.startsWith(QLatin1String("row_")) ? row + '/' + at->objectName()
+                                                         : at->objectName();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keysOn() == wanted; }, 10000))
+            << keysOn().toStdString();
+    }
+}
+
+namespace {
+
+// Ten tiles 100 x 50, three to a line, each with two Tab stops (its ring, its star).
+constexpr const char* gridQml = R"(
+import QtQuick
+Item {
+    width: 300; height: 400
+    GridView {
+        objectName: "grid"
+        width: 300; height: 100
+        clip: true
+        cellWidth: 100; cellHeight: 50
+        model: 10
+        delegate: Item {
+            required property int index
+            objectName: "row" + index
+            width: 100; height: 50
+            Item { objectName: "ring"; width: 10; height: 10; activeFocusOnTab: true }
+            Item { objectName: "star"; x: 20; width: 10; height: 10; activeFocusOnTab: true }
+        }
+    }
+}
+)";
+
+} // namespace
+
+// An arrow that reaches a list's or a grid's row from the stop holding the keys takes them to the
+// same stop of the row that way (Home and End: the first and the last), made first; where no row
+// lies that way, the view leaves the key and the keys stay.
+TEST(TabOrder, ArrowsOnARowTakeTheKeysToTheRowThatWay)
+{
+    struct Case
+    {
+        const char* what;
+        bool grid;
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"a list, Down", false, "row0/star", Qt::Key_Down, "row1/star"},
+        {"a list, Up", false, "row1/ring", Qt::Key_Up, "row0/ring"},
+        {"a list's first row, Up", false, "row0/ring", Qt::Key_Up, "row0/ring"},
+        {"a list, End", false, "row0/star", Qt::Key_End, "row29/star"},
+        {"a list, Home", false, "row29/ring", Qt::Key_Home, "row0/ring"},
+        {"a list, Right: not its axis", false, "row0/ring", Qt::Key_Right, "row0/ring"},
+        {"a grid, Right", true, "row0/star", Qt::Key_Right, "row1/star"},
+        {"a grid, Down a line", true, "row1/ring", Qt::Key_Down, "row4/ring"},
+        {"a grid, Down to the last line's end", true, "row7/ring", Qt::Key_Down, "row9/ring"},
+        {"a grid's last tile, Down", true, "row9/ring", Qt::Key_Down, "row9/ring"},
+        {"a grid, Left from the first", true, "row0/ring", Qt::Key_Left, "row0/ring"},
+        {"a grid, End", true, "row0/ring", Qt::Key_End, "row9/ring"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowsPage list;
+        std::unique_ptr<QQuickItem> grid;
+        QQuickItem* root = list.root.get();
+        if (c.grid) {
+            grid.reset(qobject_cast<QQuickItem*>(createQml(QString::fromLatin1(gridQml))));
+            ASSERT_TRUE(grid);
+            list.root->setVisible(false);
+            grid->setParentItem(list.window.contentItem());
+            root = grid.get();
+        }
+        TabOrder order;
+        order.setWindow(&list.window);
+        const QStringList from = QString::fromLatin1(c.from).split('/');
+        QQuickItem* view = Page::find(root, QLatin1String(c.grid ? "grid" : "list"));
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, from[0].mid(3).toInt()),
+                                  Q_ARG(int, 4));
+        QQuickItem* row = Page::find(root, from[0]);
+        ASSERT_TRUE(row);
+        Page::find(row, from[1])->forceActiveFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&list.window, &press);
+        QQuickItem* keys = list.window.activeFocusItem();
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(RowsPage::nameOf(keys).toStdString(), c.to);
     }
 }
