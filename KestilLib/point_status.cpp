@@ -82,8 +82,11 @@ void PointStatus::updateAttr(const Json& command)
         return;
     bool written = false;
     for (auto it = command.begin(); it != command.end(); ++it) {
+        // A live status value waits for the controller's push. Any other key (a name, an icon)
+        // is written now, even when a push brought it into the status before: the controller
+        // need not push back a change it took.
         const auto held = _state.find(it.key());
-        if (held != _state.end() && !held->is_null())
+        if (isStatusKey(it.key()) && held != _state.end() && !held->is_null())
             continue;
         const auto field = _data->find(it.key());
         if (field == _data->end() || field->is_null())

@@ -39,8 +39,8 @@ public:
     // pages still holding it draw it gone, until a point list holds it again.
     void setGone();
     bool gone() const { return _gone; }
-    // Optimistic write of an operation: only keys the record has and the live status does not
-    // hold (status values wait for the controller's push). Not a publication.
+    // Optimistic write of an operation the controller took: keys the record has, but for live
+    // status keys the status holds (those wait for the controller's push). Not a publication.
     void updateAttr(const Json& command);
     // One point's part of a "cos" push; publishes once when the status changed.
     void cos(const Json& changes);
