@@ -8,6 +8,7 @@
 #include "KestilWidget/devices/device_list_model.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
 #include "KestilWidget/devices/edit_device_page_model.h"
+#include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -571,6 +572,10 @@ TEST_F(DeviceSettingPage, RowsFollowTheirRecordsWhateverToldThem)
     // A controller that takes the rename without pushing it: the name pushed before is no
     // reason to keep showing it. The list, the tiles' model and the record follow at once.
     live.fixture.backend.setPushAfterOp(false);
+    DevOperationPageModel device;
+    device.setPointId("p004");
+    device.setup();
+    ASSERT_EQ(device.name(), "Garden Light");
     Navigator::instance().push(Routes::editDevice("p004"));
     EditDevicePageModel page;
     attachToTop(&page);
@@ -585,10 +590,12 @@ TEST_F(DeviceSettingPage, RowsFollowTheirRecordsWhateverToldThem)
     EXPECT_EQ(list.rows()->row(row)->name, "Back Light");
     EXPECT_EQ(tiles->data(tile, PointListModel::NameRole), "Back Light");
     EXPECT_EQ(json::text(*live.controller->pointData("p004"), "name"), "Back Light");
+    EXPECT_TRUE(waitUntil([&] { return device.name() == "Back Light"; }));
     EXPECT_EQ(live.fixture.backend.points()["p004"]["name"], "Back Light");
 
     // The controller's later word wins.
     live.fixture.backend.push(Json::parse(R"(["cos", {"p004": {"name": "Shed Light"}}])"));
     EXPECT_TRUE(waitUntil([&] { return list.rows()->row(row)->name == "Shed Light"; }));
     EXPECT_EQ(tiles->data(tile, PointListModel::NameRole), "Shed Light");
+    EXPECT_TRUE(waitUntil([&] { return device.name() == "Shed Light"; }));
 }
