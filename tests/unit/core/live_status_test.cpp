@@ -365,7 +365,7 @@ TEST_F(Live, UnitManagePushesAndUnknownPointsChangeNothing)
     EXPECT_EQ(published.count, 1);
 }
 
-TEST_F(Live, OptimisticWriteTakesRecordKeysButStatusValues)
+TEST_F(Live, OptimisticWriteTakesOnlyRecordKeysTheStatusDoesNotHold)
 {
     points(R"({"p1": {"type": "Switch", "name": "Lamp", "stat": "off", "note": null}})");
     Publications published(point("p1"));
@@ -375,9 +375,12 @@ TEST_F(Live, OptimisticWriteTakesRecordKeysButStatusValues)
               R"({"type":"Switch","name":"Porch","stat":"off","note":null})");
     EXPECT_EQ(point("p1")->state()["stat"], "off");
     EXPECT_EQ(published.count, 0);
-    // A name once pushed is no status value: a rename the controller took shows at once.
+    // A name once pushed waits for the next push before an answer; once the controller took
+    // the rename it is no status value to wait for, and shows at once.
     push(R"({"p1": {"name": "Shed"}})");
-    point("p1")->updateAttr(Json::parse(R"({"stat": "on", "name": "Barn"})"));
+    point("p1")->updateAttr(Json::parse(R"({"name": "Barn"})"));
+    EXPECT_EQ(json::text(*api.pointData(QStringLiteral("p1")), "name"), QStringLiteral("Shed"));
+    point("p1")->takeAccepted(Json::parse(R"({"stat": "on", "name": "Barn"})"));
     EXPECT_EQ(json::text(*api.pointData(QStringLiteral("p1")), "name"), QStringLiteral("Barn"));
     EXPECT_EQ((*api.pointData(QStringLiteral("p1")))["stat"], "off");
 }
