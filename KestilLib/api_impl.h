@@ -111,7 +111,8 @@ public:
     // after a login whose scene list was refused.
     bool sceneListRead() const { return _sceneListRead; }
     QStringList sceneIdList() const;
-    // The held SceneRecord (shared); a new empty map for an id not held.
+    // The held SceneRecord (shared), its actions on points the account does not see included;
+    // a new empty map for an id not held.
     std::shared_ptr<Json> sceneData(const QString& sceneId) const;
 
 Q_SIGNALS:
@@ -129,8 +130,8 @@ private:
     // Takes the records of a point list into the holders; no signal. A whole list makes a point
     // listed as another type a new holder even while the old one is listed.
     void takePoints(Json points, bool wholeList);
-    // Stores the scenes of a list, filtered to the login's points for a non-administrator; the
-    // ids stored, no signal.
+    // Stores the scenes of a list as listed, every action included; a non-administrator holds
+    // no administrators' scene that touches none of its points. The ids stored, no signal.
     std::unordered_set<std::string> storeScenes(const Json& scenes);
     GroupAccount groupAccount() const;
 

@@ -1,4 +1,5 @@
-// Scenes of ApiImpl: the scene store, filtered to the login's points for non-administrators.
+// Scenes of ApiImpl: the scene store, held as the controller lists it; an account that is no
+// administrator holds no administrators' scene that touches none of its points.
 #include "KestilLib/api_impl.h"
 
 #include <unordered_set>
@@ -45,25 +46,20 @@ std::unordered_set<std::string> ApiImpl::storeScenes(const Json& scenes)
         const Json& record = it.value();
         if (!record.is_object())
             continue;
-        if (admin) {
-            _scenes.put(it.key(), std::make_shared<Json>(record));
-            stored.insert(it.key());
-            continue;
+        if (!admin) {
+            const Json& owner = json::field(record, "owner");
+            learnAccountId(owner);
+            // The administrators' scenes that touch none of this account's points are none of
+            // its business.
+            bool touchesOurs = false;
+            for (const auto& [target, commands] : json::object(record, "action").items())
+                touchesOurs = touchesOurs || pointIds.count(target) > 0;
+            if (owner == "Admin" && !touchesOurs)
+                continue;
         }
-        const Json& owner = json::field(record, "owner");
-        const bool adminScene = owner == "Admin";
-        learnAccountId(owner);
-
-        Json action = Json::object();
-        const Json& held = json::object(record, "action");
-        for (auto a = held.begin(); a != held.end(); ++a)
-            if (pointIds.count(a.key()))
-                action[a.key()] = a.value();
-        if (adminScene && action.empty())
-            continue;
-        auto kept = std::make_shared<Json>(record);
-        (*kept)["action"] = std::move(action);
-        _scenes.put(it.key(), std::move(kept));
+        // Held whole: the actions on points this account does not see go back with a save as
+        // the controller holds them (the editor shows only the points it lists).
+        _scenes.put(it.key(), std::make_shared<Json>(record));
         stored.insert(it.key());
     }
     return stored;

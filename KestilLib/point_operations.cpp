@@ -65,7 +65,7 @@ QCoro::Task<bool> PointOperations::saveAttributes(QString pointId, Json command)
     const bool ok = co_await _api._sendCommand(std::move(frame));
     if (ok && alive)
         if (PointStatus* point = _api.pointMap().find(id))
-            point->updateAttr(command);
+            point->takeAccepted(command);
     co_return ok;
 }
 
@@ -219,7 +219,7 @@ QCoro::Task<bool> PointOperations::modifyIrPoint(QString id, Json record)
     // Keys the record lacks are never added, and status values wait for the controller's push.
     if (ok && alive)
         if (PointStatus* point = _api.pointMap().find(str(id)); point && record.is_object())
-            point->updateAttr(record);
+            point->takeAccepted(record);
     co_return ok;
 }
 

@@ -78,12 +78,25 @@ void PointStatus::setGone()
 
 void PointStatus::updateAttr(const Json& command)
 {
+    writeAttr(command, false);
+}
+
+void PointStatus::takeAccepted(const Json& command)
+{
+    writeAttr(command, true);
+}
+
+void PointStatus::writeAttr(const Json& command, bool accepted)
+{
     if (!command.is_object())
         return;
     bool written = false;
     for (auto it = command.begin(); it != command.end(); ++it) {
+        // A value the status holds waits for the controller's push. Once the controller took
+        // the change, only live status values do: a name or an icon a push once brought is
+        // written now, as the controller need not push back a change it took.
         const auto held = _state.find(it.key());
-        if (held != _state.end() && !held->is_null())
+        if ((!accepted || isStatusKey(it.key())) && held != _state.end() && !held->is_null())
             continue;
         const auto field = _data->find(it.key());
         if (field == _data->end() || field->is_null())

@@ -42,6 +42,9 @@ public:
     // Optimistic write of an operation: only keys the record has and the live status does not
     // hold (status values wait for the controller's push). Not a publication.
     void updateAttr(const Json& command);
+    // A change the controller took (a save of the point's attributes): every key the record has
+    // but the live status keys the status holds, which wait for the push. Not a publication.
+    void takeAccepted(const Json& command);
     // One point's part of a "cos" push; publishes once when the status changed.
     void cos(const Json& changes);
 
@@ -67,6 +70,8 @@ Q_SIGNALS:
     void changed(bool described);
 
 private:
+    void writeAttr(const Json& command, bool accepted);
+
     std::string _id;
     std::shared_ptr<Json> _data;
     // Views are told by signal, so one state map is enough; a publication is a signal, not a

@@ -12,6 +12,8 @@
 #include "KestilWidget/shell/provider_keys.h"
 #include "KestilWidget/shell/routes.h"
 
+#include <QSet>
+
 namespace kestil {
 
 namespace {
@@ -25,6 +27,19 @@ Json SceneEditPageModel::pointRecord(const QString& id)
     KestilController* controller = currentController();
     const auto record = controller ? controller->pointData(id) : nullptr;
     return record && record->is_object() ? *record : Json::object();
+}
+
+Json SceneEditPageModel::shownActions(const Json& action)
+{
+    KestilController* controller = currentController();
+    const QStringList ids = controller ? controller->pointIdList() : QStringList();
+    const QSet<QString> listed(ids.begin(), ids.end());
+    Json shown = Json::object();
+    if (action.is_object())
+        for (const auto& [target, commands] : action.items())
+            if (listed.contains(QString::fromStdString(target)))
+                shown[target] = commands;
+    return shown;
 }
 
 SceneEditPageModel::SceneEditPageModel(QQuickItem* parent) : KestilScreen(parent) {}
@@ -91,7 +106,7 @@ SceneEditPageModel::Shown SceneEditPageModel::shownOf(const Json& record)
     shown.name = json::text(record, "name");
     const Json& icon = json::field(record, "icon");
     shown.icon = icon.is_string() ? json::text(icon) : defaultSceneKey;
-    shown.action = json::object(record, "action");
+    shown.action = shownActions(json::object(record, "action"));
     return shown;
 }
 
@@ -148,6 +163,9 @@ bool SceneEditPageModel::keepsUnshown() const
 {
     if (!_listed.is_object())
         return false;
+    const Json& held = json::object(_listed, "action");
+    if (shownActions(held).size() != held.size())
+        return true;
     for (const auto& [key, value] : _listed.items())
         if (key != "name" && key != "icon" && key != "owner" && key != "action")
             return true;
@@ -184,9 +202,12 @@ QVariantList SceneEditPageModel::rows() const
     QVariantList rows;
     const ActionLineContext context = ActionLineContext::current();
     const Json map = actionMap();
+    KestilController* controller = currentController();
+    const QStringList listed = controller ? controller->pointIdList() : QStringList();
     for (const auto& [id, commands] : map.items()) {
         const Json point = pointRecord(QString::fromStdString(id));
-        const bool known = !point.empty();
+        // A point gone from the list since the person changed its action is no device to draw.
+        const bool known = !point.empty() && listed.contains(QString::fromStdString(id));
         QVariantList lines;
         if (known && commands.is_object())
             for (const auto& [key, value] : commands.items()) {
@@ -223,7 +244,10 @@ QCoro::Task<bool> SceneEditPageModel::_addScene()
     const Json icon = !isNew() && iconKey() == _base.icon && !heldIcon.is_null()
                           ? heldIcon
                           : Json(iconKey().toStdString());
-    const Json action = actionMap();
+    // The actions the page does not show go back as held, in their places.
+    const Json action =
+        isNew() ? actionMap()
+                : mergedActions(_base.action, actionMap(), json::object(_listed, "action"));
     // The controller marks an administrator's scene "Admin"; a record without owner, which only
     // an administrator may save, goes out as one.
     const Json owner = _owner.is_null() ? Json("Admin") : _owner;

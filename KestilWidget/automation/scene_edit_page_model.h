@@ -1,8 +1,8 @@
 #pragma once
-// The scene editor: a new scene or a downloaded one, its name, icon and ActionMap ("sceneData",
-// in its order), one row per target with its commands as lines. Nothing reaches the controller
-// before "save"; the scene action editor writes into "sceneData". An account that may not change
-// the scene sees it read-only.
+// The scene editor: a new scene or a downloaded one, its name, icon and ActionMap ("sceneData":
+// the actions on the points the person sees, in its order), one row per target with its
+// commands as lines. Nothing reaches the controller before "save"; the scene action editor
+// writes into "sceneData". An account that may not change the scene sees it read-only.
 
 #include "KestilLib/kestil_json.h"
 #include "KestilLib/state_provider.h"
@@ -29,10 +29,12 @@ class SceneEditPageModel : public kestil::KestilScreen
     // The icon key in "icon" and the asset drawn for it.
     Q_PROPERTY(QString iconKey READ iconKey NOTIFY iconChanged)
     Q_PROPERTY(QString iconAsset READ iconAsset NOTIFY iconChanged)
-    // One map per ActionMap entry, in its order: "id", "known" (the point is listed), "name",
-    // "lines" [{"label", "icon", "text", "colour" ("#rrggbb", or empty for the usual grey)}].
+    // One map per ActionMap entry shown, in its order: "id", "known" (the point is listed),
+    // "name", "lines" [{"label", "icon", "text", "colour" ("#rrggbb", or empty for the usual
+    // grey)}].
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    // The scene holds members the page does not show, which a save sends back as held.
+    // The scene holds members or actions (on points the person does not see, or gone) the page
+    // does not show, which a save sends back as held.
     Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY keptChanged)
     // The controller's list no longer holds the scene opened: nothing is sent for it.
     Q_PROPERTY(bool gone READ gone NOTIFY goneChanged)
@@ -56,6 +58,9 @@ public:
     Json actionMap() const;
     // A target's point record; empty when the point is not listed.
     static Json pointRecord(const QString& id);
+    // The actions of `action` on points the person sees (the controller lists them now), in
+    // its order; the others are kept unshown and go back with a save as held.
+    static Json shownActions(const Json& action);
     // The ActionMap to send: each target the person changed, added or removed (`mine` against
     // `opened`) as they left it, every other one as the controller holds it now (`now`, in its
     // order; the person's new targets after them).

@@ -311,6 +311,9 @@ TEST_F(UserSceneScreens, AnotherAccountsSceneIsReadOnly)
     ASSERT_TRUE(waitUntil([&] { return screen.onPage("SceneEditPage"); }));
     QQuickItem* page = screen.currentPage();
     ASSERT_TRUE(waitUntil([&] { return shown(test::findItem(page, "sceneAction_p001")); }));
+    // The action on the meter this account does not see is held unshown, and the page says so.
+    EXPECT_FALSE(test::findItem(page, "sceneAction_p009"));
+    EXPECT_TRUE(shown(test::findItem(page, "keptNote")));
     screen.shot(QStringLiteral("scene-11-read-only.png"));
     for (const char* control :
          {"saveButton", "addAction", "deleteButton", "iconEdit", "removeAction"})

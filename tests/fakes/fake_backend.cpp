@@ -656,7 +656,7 @@ Json FakeBackend::applyOp(const Json& arg, std::vector<Json>& pushes)
         if (!changed.empty())
             cos[id] = changed;
     }
-    if (!cos.empty())
+    if (!cos.empty() && _pushAfterOp)
         pushes.push_back(Json::array({"cos", cos}));
     return kOk;
 }

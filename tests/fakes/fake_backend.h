@@ -55,6 +55,9 @@ public:
     void setUpdateAvailable(bool available) { _updateAvailable = available; }
     // Serves the records mistyped from now on (none: as they are); the login reply stays whole.
     void setMistype(std::optional<Mistype> mistype) { _mistype = std::move(mistype); }
+    // false: an accepted operation ("op", a scene run) is stored without the "cos" push of what
+    // it changed, as by a controller that does not tell a client of its own changes.
+    void setPushAfterOp(bool push) { _pushAfterOp = push; }
 
     // The demo login (the first Admin account).
     std::string demoUser() const;
@@ -117,6 +120,7 @@ private:
     bool _updateAvailable = false;
     std::optional<Json> _loginReplyOverride;
     std::optional<Mistype> _mistype;
+    bool _pushAfterOp = true;
     int _idCounter = 100;
 };
 

@@ -93,11 +93,12 @@ TEST_F(LiveData, UserSeesItsPointsAndScenesActingOnThem)
     ASSERT_EQ(f.login(q("user1"), q("kestil-user")), true);
     EXPECT_EQ(c().pointIdList(),
               (QStringList{q("p001"), q("p002"), q("p003"), q("p004"), q("p005"), q("p006")}));
-    // scen001 keeps p001 only, scen002 acts on none of the user's points, scen003 is the user's
-    // own.
+    // scen001 touches p001, scen002 acts on none of the user's points, scen003 is the user's
+    // own. The scenes held keep every action, those on points the user does not see too.
     EXPECT_EQ(c().sceneIdList(), (QStringList{q("scen001"), q("scen003")}));
-    EXPECT_EQ(keysOf((*c().sceneData(q("scen001")))["action"]), QStringList{q("p001")});
-    EXPECT_EQ((*c().sceneData(q("scen003")))["action"], Json::object());
+    EXPECT_EQ(keysOf((*c().sceneData(q("scen001")))["action"]),
+              (QStringList{q("p001"), q("p009")}));
+    EXPECT_EQ(keysOf((*c().sceneData(q("scen003")))["action"]), QStringList{q("p012")});
     EXPECT_EQ(c().accountId(), q("u0002"));
     // Group capabilities of a user without mode rights.
     EXPECT_EQ(c().groupData(q("g001"))["ac"], Json::parse(R"(["sp", "fanstep"])"));

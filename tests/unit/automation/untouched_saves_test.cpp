@@ -61,6 +61,9 @@ Opened groupEditor(const char* id)
     return opened;
 }
 
+// The scene editor opened last, for a row that reads what it shows.
+SceneEditPageModel* lastScene = nullptr;
+
 Opened sceneEditor(const char* id)
 {
     Opened opened;
@@ -72,6 +75,7 @@ Opened sceneEditor(const char* id)
     page->setSceneId(QString::fromLatin1(id));
     page->setup();
     opened.editor = page;
+    lastScene = page;
     opened.save = [page] { return page->saveTask(); };
     return opened;
 }
@@ -187,6 +191,9 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
         // The change frames the save sends, in order.
         const char* sent;
         bool keepsUnshown;
+        // The account logged in: the administrator when none.
+        const char* user = nullptr;
+        const char* password = nullptr;
     };
     const Case cases[] = {
         {"group: a rename keeps the targets outside the members and a member not listed",
@@ -261,6 +268,37 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
              "owner": "Admin", "action": {"p001": {"stat": "off"}, "p009": {"stat": "off"},
              "p004": {"stat": "on"}}, "note": "made elsewhere"}}]]])",
          true},
+        {"scene: a user's save keeps the actions on points it does not see or that went, in "
+         "their places, and the person's removal and change",
+         [](ControllerFixture& f) {
+             // Not a point, one the user may not see, three it sees.
+             f.backend.scenes()["scen003"]["action"] = Json::parse(
+                 R"({"p404": {"stat": "on"}, "p001": {"stat": "on"}, "p012": {"av": 30},
+                     "p002": {"stat": "on"}, "p003": {"stat": "off"}})");
+         },
+         [] { return sceneEditor("scen003"); },
+         [](LiveSystem& live) {
+             const auto shownIds = [] {
+                 QStringList ids;
+                 for (const QVariant& row : lastScene->rows())
+                     ids << row.toMap().value("id").toString();
+                 return ids;
+             };
+             EXPECT_EQ(shownIds(), (QStringList{"p001", "p002", "p003"}));
+             auto* actions = ksys().getProviderAs<JsonProvider>(keys::sceneData);
+             actions->set(Json::parse(R"({"p001": {"stat": "off"}, "p003": {"stat": "off"}})"));
+             // The air purifier leaves the list at the next login: its action is kept unshown.
+             live.fixture.backend.points().erase("p003");
+             loginAgain(live);
+             EXPECT_TRUE(waitUntil([&] { return shownIds() == QStringList{"p001"}; }))
+                 << shownIds().join(' ').toStdString();
+             EXPECT_EQ(actions->get(), Json::parse(R"({"p001": {"stat": "off"}})"));
+         },
+         "scene",
+         R"([["scene", ["modify_scene", {"scen003": {"name": "Dinner", "icon": "Lunch.png",
+             "owner": "u0002", "action": {"p404": {"stat": "on"}, "p001": {"stat": "off"},
+             "p012": {"av": 30}, "p003": {"stat": "off"}}}}]]])",
+         true, "user1", "kestil-user"},
         {"schedule: the other targets, the one not held, the dates and the other patterns",
          [](ControllerFixture& f) {
              f.backend.schedule()["program"]["prog009"] = Json::parse(
@@ -450,7 +488,8 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        LiveSystem live(QStringLiteral("admin"), QStringLiteral("kestil-admin"), c.prepare);
+        LiveSystem live(QString::fromLatin1(c.user ? c.user : "admin"),
+                        QString::fromLatin1(c.password ? c.password : "kestil-admin"), c.prepare);
         ASSERT_TRUE(live.loggedIn);
         ScriptedUiHost ui;
         Navigator::instance().replaceAll(QStringLiteral("MainPage"));

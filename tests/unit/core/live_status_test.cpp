@@ -375,6 +375,14 @@ TEST_F(Live, OptimisticWriteTakesOnlyRecordKeysTheStatusDoesNotHold)
               R"({"type":"Switch","name":"Porch","stat":"off","note":null})");
     EXPECT_EQ(point("p1")->state()["stat"], "off");
     EXPECT_EQ(published.count, 0);
+    // A name once pushed waits for the next push before an answer; once the controller took
+    // the rename it is no status value to wait for, and shows at once.
+    push(R"({"p1": {"name": "Shed"}})");
+    point("p1")->updateAttr(Json::parse(R"({"name": "Barn"})"));
+    EXPECT_EQ(json::text(*api.pointData(QStringLiteral("p1")), "name"), QStringLiteral("Shed"));
+    point("p1")->takeAccepted(Json::parse(R"({"stat": "on", "name": "Barn"})"));
+    EXPECT_EQ(json::text(*api.pointData(QStringLiteral("p1")), "name"), QStringLiteral("Barn"));
+    EXPECT_EQ((*api.pointData(QStringLiteral("p1")))["stat"], "off");
 }
 
 namespace {
@@ -536,7 +544,7 @@ TEST_F(Live, ReplacedGroupsStopFollowingThePoints)
     EXPECT_EQ(fresh.count, 3);
 }
 
-TEST_F(Live, ScenesOfAUserKeepOnlyItsPoints)
+TEST_F(Live, ScenesOfAUserAreThoseTouchingItsPointsHeldWhole)
 {
     const Json scenes = Json::parse(R"({
         "sA": {"name": "A", "icon": "i", "owner": "Admin", "action": {"pC": {"stat": "on"}, "pA": {"stat": "off"}}},
@@ -554,9 +562,9 @@ TEST_F(Live, ScenesOfAUserKeepOnlyItsPoints)
     user.handleSceneData(Json::array({"get_scenes", scenes}));
     EXPECT_EQ(user.sceneIdList(),
               (QStringList{QStringLiteral("sA"), QStringLiteral("sC"), QStringLiteral("sD")}));
-    EXPECT_EQ(user.sceneData(QStringLiteral("sA"))->dump(),
-              R"({"name":"A","icon":"i","owner":"Admin","action":{"pA":{"stat":"off"}}})");
-    EXPECT_EQ((*user.sceneData(QStringLiteral("sC")))["action"], Json::object());
+    // Every action is held, those on points the user does not see too: a save sends them back.
+    EXPECT_EQ(*user.sceneData(QStringLiteral("sA")), scenes["sA"]);
+    EXPECT_EQ(*user.sceneData(QStringLiteral("sC")), scenes["sC"]);
     // The first owner that is not "Admin" becomes the account id, and stays.
     EXPECT_EQ(user.accountId(), QStringLiteral("u0007"));
     EXPECT_EQ(*user.sceneData(QStringLiteral("sB")), Json::object());

@@ -4,9 +4,11 @@
 #include "KestilLib/failure_word.h"
 #include "KestilLib/kestil_clock.h"
 #include "KestilLib/kestil_config.h"
+#include "KestilLib/list_models.h"
 #include "KestilWidget/devices/device_list_model.h"
 #include "KestilWidget/devices/device_setting_page_model.h"
 #include "KestilWidget/devices/edit_device_page_model.h"
+#include "KestilWidget/operation/dev_operation_page_model.h"
 #include "KestilWidget/shell/conf_dialog.h"
 #include "KestilWidget/shell/navigator.h"
 #include "KestilWidget/shell/provider_keys.h"
@@ -567,6 +569,13 @@ TEST_F(DeviceSettingPage, RowsFollowTheirRecordsWhateverToldThem)
     live.fixture.backend.push(Json::parse(R"(["cos", {"p004": {"name": "Garden Light"}}])"));
     EXPECT_TRUE(waitUntil([&] { return list.rows()->row(row)->name == "Garden Light"; }));
 
+    // A controller that takes the rename without pushing it: the name pushed before is no
+    // reason to keep showing it. The list, the tiles' model and the record follow at once.
+    live.fixture.backend.setPushAfterOp(false);
+    DevOperationPageModel device;
+    device.setPointId("p004");
+    device.setup();
+    ASSERT_EQ(device.name(), "Garden Light");
     Navigator::instance().push(Routes::editDevice("p004"));
     EditDevicePageModel page;
     attachToTop(&page);
@@ -576,6 +585,17 @@ TEST_F(DeviceSettingPage, RowsFollowTheirRecordsWhateverToldThem)
     ASSERT_TRUE(runTask(page.saveTask()));
     EXPECT_TRUE(ui.dialogs.empty());
     EXPECT_EQ(Navigator::instance().currentRoute(), Routes::deviceSettingPage);
-    EXPECT_TRUE(waitUntil([&] { return list.rows()->row(row)->name == "Back Light"; }))
-        << list.rows()->row(row)->name.toStdString();
+    PointListModel* tiles = live.controller->pointListModel();
+    const QModelIndex tile = tiles->index(tiles->rowOf("p004"));
+    EXPECT_EQ(list.rows()->row(row)->name, "Back Light");
+    EXPECT_EQ(tiles->data(tile, PointListModel::NameRole), "Back Light");
+    EXPECT_EQ(json::text(*live.controller->pointData("p004"), "name"), "Back Light");
+    EXPECT_TRUE(waitUntil([&] { return device.name() == "Back Light"; }));
+    EXPECT_EQ(live.fixture.backend.points()["p004"]["name"], "Back Light");
+
+    // The controller's later word wins.
+    live.fixture.backend.push(Json::parse(R"(["cos", {"p004": {"name": "Shed Light"}}])"));
+    EXPECT_TRUE(waitUntil([&] { return list.rows()->row(row)->name == "Shed Light"; }));
+    EXPECT_EQ(tiles->data(tile, PointListModel::NameRole), "Shed Light");
+    EXPECT_TRUE(waitUntil([&] { return device.name() == "Shed Light"; }));
 }
