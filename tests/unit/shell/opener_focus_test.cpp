@@ -166,9 +166,8 @@ TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
 
 // The keys given back to the row, the row then goes (the list reloads after a save or a
 // deletion, the row is disabled): they follow it to the row made anew, else to the first Tab stop
-// (the next stop where the row stays, disabled),
-// a click that left them on the row notwithstanding; but where the person took them (a Tab, a key
-// scroll onto the page) they stay.
+// (to the next stop where the row stays, disabled), a click that left them on the row
+// notwithstanding; but where the person took them (a Tab, a key scroll onto the page) they stay.
 TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
 {
     struct Case
