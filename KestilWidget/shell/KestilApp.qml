@@ -133,5 +133,6 @@ Pane {
         id: uiHost
         anchors.fill: parent
         pages: stack
+        pageKeys: openerFocus
     }
 }

@@ -11,6 +11,8 @@ Item {
     id: host
     // The page stack whose page on top takes the keys when a popup's opener has gone.
     property StackView pages: null
+    // What hands the keys to the nearest stop of that page when the opener cannot take them.
+    property OpenerFocus pageKeys: null
 
     // ---- Waiting overlay: modal, not dismissible, a spinner in the middle. Nothing under it takes
     // a key or a tap, a sheet or dialog opened before it included; only a read that may be left
@@ -575,8 +577,16 @@ Item {
             return
         }
         if (item && !onOtherPage && Navigator.entryToken() === overToken) {
-            if (item.enabled) {
+            const onPage = page !== null && host.insidePage(item, page)
+            if (item.enabled && (item.visible || !onPage)) {
                 item.forceActiveFocus()
+                return
+            }
+            // Disabled or hidden on a page that is not busy (its device stopped answering): the
+            // nearest stop.
+            const screen = page as KestilScreen
+            if (onPage && host.pageKeys && !(screen && screen.busy)) {
+                host.pageKeys.giveBeside(item)
                 return
             }
             // Disabled a moment longer (its page still busy with what the popup answered): it

@@ -123,15 +123,38 @@ void OpenerFocus::setWindow(QQuickWindow* window)
     _window = window;
     if (!window)
         return;
-    _focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-        // Looked at once the change is done: an item being destroyed hands the keys on while it
-        // goes.
-        if (_checkQueued)
-            return;
-        _checkQueued = true;
-        QMetaObject::invokeMethod(this, &OpenerFocus::keysMoved, Qt::QueuedConnection);
-    });
+    _focusConnection =
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &OpenerFocus::queueCheck);
     window->installEventFilter(this);
+}
+
+void OpenerFocus::queueCheck()
+{
+    // Looked at once the change is done: an item being destroyed hands the keys on while it goes,
+    // and a part of the page disabled or hidden goes item by item.
+    if (_checkQueued)
+        return;
+    _checkQueued = true;
+    QMetaObject::invokeMethod(this, &OpenerFocus::keysMoved, Qt::QueuedConnection);
+}
+
+void OpenerFocus::setHolder(QQuickItem* item)
+{
+    if (item == _holder)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(_holderConnections))
+        disconnect(connection);
+    _holderConnections.clear();
+    _holder = item;
+    if (!item)
+        return;
+    // Qt hands the keys of a disabled item to its scope, but leaves them on a hidden one.
+    const auto stopped = [this] {
+        if (_holder && !canTakeKeys(_holder))
+            queueCheck();
+    };
+    _holderConnections << connect(item, &QQuickItem::visibleChanged, this, stopped)
+                       << connect(item, &QQuickItem::enabledChanged, this, stopped);
 }
 
 QQuickItem* OpenerFocus::topPage() const
@@ -182,15 +205,19 @@ OpenerFocus::Kept OpenerFocus::keep(QQuickItem* page, QQuickItem* item)
     kept.page = page;
     kept.item = item;
     kept.itemAt = locate(item, page);
+    const QList<QQuickItem*> stops = tab_order::stopsIn(page);
     const tab_order::ListRow row = tab_order::listRowAround(item);
-    if (!row.item || !page->isAncestorOf(row.view))
+    if (!row.item || !page->isAncestorOf(row.view)) {
+        kept.at = stops.indexOf(item);
+        for (QQuickItem* stop : stops)
+            kept.stops << stop;
         return kept;
+    }
     kept.list = row.view;
     kept.listAt = locate(row.view, page);
     kept.row = row.index;
     kept.column = std::max(0, int(tab_order::stopsIn(row.item).indexOf(item)));
     // The stop the page's chain takes before the list's first.
-    const QList<QQuickItem*> stops = tab_order::stopsIn(page);
     for (qsizetype i = 0; i < stops.size(); ++i) {
         if (!inList(row.view, stops[i]))
             continue;
@@ -241,6 +268,18 @@ bool OpenerFocus::restore(QQuickItem* page, bool takeNow)
     if (!_pages)
         setWindow(page->window());
     return takeNow && giveKeys();
+}
+
+void OpenerFocus::giveBeside(QQuickItem* item)
+{
+    QQuickItem* page = topPage();
+    if (!page || !item || !page->isAncestorOf(item))
+        return;
+    stopWaiting();
+    _watched = keep(page, item);
+    setHolder(item);
+    _restored = false;
+    giveKeys();
 }
 
 bool OpenerFocus::eventFilter(QObject* watched, QEvent* event)
@@ -301,6 +340,28 @@ QQuickItem* OpenerFocus::beforeList(const Kept& kept)
     return canTakeKeys(before) ? before : nullptr;
 }
 
+QQuickItem* OpenerFocus::beside(const Kept& kept)
+{
+    if (!kept.page)
+        return nullptr;
+    if (kept.item && kept.page->isAncestorOf(kept.item))
+        return tab_order::stopBeside(kept.page, kept.item);
+    const auto usable = [&](qsizetype i) {
+        QQuickItem* stop = kept.stops.at(i);
+        return stop && kept.page->isAncestorOf(stop) && stop->activeFocusOnTab() &&
+               canTakeKeys(stop);
+    };
+    if (kept.at < 0)
+        return nullptr;
+    for (qsizetype i = kept.at + 1; i < kept.stops.size(); ++i)
+        if (usable(i))
+            return kept.stops.at(i);
+    for (qsizetype i = kept.at - 1; i >= 0; --i)
+        if (usable(i))
+            return kept.stops.at(i);
+    return nullptr;
+}
+
 bool OpenerFocus::giveKeys()
 {
     QQuickItem* page = _watched.page;
@@ -315,10 +376,25 @@ bool OpenerFocus::giveKeys()
         take(item);
         return true;
     }
-    // Not there (yet): the keys wait on the list's "+" (else the first Tab stop), from where the
-    // row made in the opener's place takes them once its list is read, unless they moved on
-    // meanwhile.
+    // Still on the page but taking the keys no more (disabled, hidden), and no row of a list
+    // shown and read in its place: the nearest stop, for good; nothing jumps when it comes back.
+    QQuickItem* held = _watched.item;
+    if (held && page->isAncestorOf(held) && (_watched.row < 0 || listed)) {
+        if (QQuickItem* near = beside(_watched)) {
+            _watched = keep(page, near);
+            take(near);
+        } else {
+            forget();
+            take(page);
+        }
+        return false;
+    }
+    // Not there (yet): the keys wait on the list's "+" (else, out of a list, the stop nearest
+    // where it was; else the first Tab stop), from where the row or item made in the opener's
+    // place takes them once its list is read, unless they moved on meanwhile.
     QQuickItem* spot = beforeList(_watched);
+    if (!spot && _watched.row < 0)
+        spot = beside(_watched);
     if (!spot)
         spot = firstStop(page);
     _parked = spot ? spot : page;
@@ -331,7 +407,7 @@ bool OpenerFocus::giveKeys()
 
 void OpenerFocus::take(QQuickItem* item)
 {
-    _holder = item;
+    setHolder(item);
     _lastFocus = item;
     item->forceActiveFocus(Qt::OtherFocusReason);
 }
@@ -351,7 +427,9 @@ void OpenerFocus::keysMoved()
     // Where they came from: the holder, or elsewhere (a dialog, a sheet, the waiting overlay).
     const bool fromHolder = _lastFocus && _lastFocus == _holder;
     _lastFocus = focus;
-    if (focus && focus == _holder)
+    // Left on the holder as it was hidden.
+    const bool stranded = focus && focus == _holder && !canTakeKeys(focus);
+    if (focus && focus == _holder && !stranded)
         return;
     if (focus && page->isAncestorOf(focus) && focus->activeFocusOnTab() && canTakeKeys(focus)) {
         // Where they wait for the opener's row.
@@ -362,17 +440,23 @@ void OpenerFocus::keysMoved()
         stopWaiting();
         _restored = false;
         _watched = keep(page, focus);
-        _holder = focus;
+        setHolder(focus);
         return;
     }
     // Else in a dialog, a sheet, the waiting overlay or a page still closing: they come back
     // later.
-    if (!dropped(focus, page) || _watched.page != page)
+    if ((!stranded && !dropped(focus, page)) || _watched.page != page)
         return;
     const bool gone = !_holder || !page->isAncestorOf(_holder);
     const bool held = !gone && canTakeKeys(_holder);
     if (gone || (_restored && !held)) {
         giveKeys();
+    } else if (!held) {
+        // Disabled or hidden under the keys (its device stopped answering, its group left the
+        // list). A page busy with a request disables it only until the answer, and the host gives
+        // the keys back to it then.
+        if (!page->property("busy").toBool())
+            giveKeys();
     } else if (held) {
         // Moved off the holder on purpose (a key scroll that found no Tab stop in sight): they
         // stay. Handed back to nothing by a popup or the waiting overlay: the holder takes them.
@@ -420,7 +504,7 @@ void OpenerFocus::stopWaiting()
 void OpenerFocus::forget()
 {
     _watched = {};
-    _holder = nullptr;
+    setHolder(nullptr);
     _restored = false;
 }
 

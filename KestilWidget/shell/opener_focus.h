@@ -6,7 +6,11 @@
 // record deleted under a sheet or a dialog) the keys go on as they would have: to the row made anew
 // for the same record, else to the row that took its place in its list (or the one before it, the
 // list's last), else to the list's "+" (the Tab stop before the list), else to the page's first Tab
-// stop; never nowhere, and a list still being read is waited for.
+// stop; never nowhere, and a list still being read is waited for. A stop that stays on the page but
+// can take the keys no more (disabled or hidden: its device stopped answering, its record left the
+// list) hands them to the nearest stop that can, the next in the Tab order, else the one before it,
+// and they stay there when it comes back; so does a stop in no list that went with nothing made in
+// its place.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -48,6 +52,10 @@ public:
     // or on an item that is no Tab stop (the row holding them was made anew or disabled)
     // go the same way again. True when the kept item or its replacement took the keys now.
     Q_INVOKABLE bool restore(QQuickItem* page, bool takeNow = true);
+    // The keys go back to `item` on the page on top (a dialog or sheet it opened closed), which
+    // cannot take them (disabled, hidden) and will not soon (its page is not busy): they go as
+    // they would had it held them as it stopped taking them.
+    Q_INVOKABLE void giveBeside(QQuickItem* item);
 
 Q_SIGNALS:
     void pagesChanged();
@@ -82,6 +90,10 @@ private:
         // The Tab stop before the list: its "+".
         QPointer<QQuickItem> before;
         Locator beforeAt;
+        // The page's Tab stops as the item took the keys, and its place among them: for an item
+        // in no list that goes, the nearest of them still there.
+        QList<QPointer<QQuickItem>> stops;
+        qsizetype at = -1;
     };
     static Locator locate(QQuickItem* item, QQuickItem* page);
     static QQuickItem* find(QQuickItem* page, const Locator& at);
@@ -94,12 +106,17 @@ private:
     static QQuickItem* opener(const Kept& kept, bool* listed);
     // The list's "+", when it can take the keys now.
     static QQuickItem* beforeList(const Kept& kept);
+    // The Tab stop nearest the kept item that can take the keys now: by its place on the page
+    // while it is there, else among the stops around it as it took them; null when none can.
+    static QQuickItem* beside(const Kept& kept);
     QQuickItem* topPage() const;
     void setWindow(QQuickWindow* window);
     // Puts the keys on the opener, else on the list's "+" (or the page's first Tab stop, or the
     // page) while its list is read. True when the opener took them.
     bool giveKeys();
     void take(QQuickItem* item);
+    void setHolder(QQuickItem* item);
+    void queueCheck();
     void keysMoved();
     void lookAgain();
     void stopWaiting();
@@ -120,6 +137,8 @@ private:
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _focusConnection;
     QMetaObject::Connection _windowConnection;
+    // The holder stopping to take the keys while it keeps them (hidden) is looked at too.
+    QList<QMetaObject::Connection> _holderConnections;
     bool _checkQueued = false;
     QElapsedTimer _waited;
     QTimer _retry;

@@ -66,14 +66,29 @@ ListRow rowIn(QQuickItem* view, QQuickItem* item)
     return index < 0 ? ListRow{} : ListRow{view, row, index};
 }
 
-// The Tab stops under `item` (itself included) in the order the chain would take them, the rows
-// of the lists among them in the lists' order.
-void collectStops(QQuickItem* item, QList<QQuickItem*>& stops)
+// The Tab stops met on a walk, and where an item (shown or not, enabled or not) lies among them.
+struct StopWalk
 {
-    if (!item->isVisible() || !item->isEnabled())
+    QList<QQuickItem*> stops;
+    const QQuickItem* mark = nullptr;
+    // How many stops come before the mark, and before what follows it.
+    qsizetype markAt = -1;
+    qsizetype pastMark = -1;
+};
+
+// The Tab stops under `item` (itself included) in the order the chain would take them, the rows
+// of the lists among them in the lists' order; past what is hidden or disabled only on the way to
+// the mark.
+void collectStops(QQuickItem* item, StopWalk& walk, bool taking = true)
+{
+    taking = taking && item->isVisible() && item->isEnabled();
+    const bool marked = item == walk.mark;
+    if (!taking && !marked && !(walk.mark && item->isAncestorOf(walk.mark)))
         return;
-    if (item->activeFocusOnTab())
-        stops << item;
+    if (marked)
+        walk.markAt = walk.stops.size();
+    if (taking && item->activeFocusOnTab())
+        walk.stops << item;
     QList<QQuickItem*> children = item->childItems();
     QQuickItem* view = item->parentItem();
     if (isListView(view) && contentOf(view) == item) {
@@ -93,7 +108,9 @@ void collectStops(QQuickItem* item, QList<QQuickItem*>& stops)
             children[places[i]] = rows[i].second;
     }
     for (QQuickItem* child : children)
-        collectStops(child, stops);
+        collectStops(child, walk, taking);
+    if (marked)
+        walk.pastMark = walk.stops.size();
 }
 
 // The stop of `row` after (`forward`) or before `at` and all it holds: null when there is none,
@@ -297,10 +314,24 @@ QQuickItem* listRowAt(QQuickItem* list, int index)
 
 QList<QQuickItem*> stopsIn(QQuickItem* item)
 {
-    QList<QQuickItem*> stops;
+    StopWalk walk;
     if (item)
-        collectStops(item, stops);
-    return stops;
+        collectStops(item, walk);
+    return walk.stops;
+}
+
+QQuickItem* stopBeside(QQuickItem* scope, QQuickItem* item)
+{
+    if (!scope || !item || !scope->isAncestorOf(item))
+        return nullptr;
+    StopWalk walk;
+    walk.mark = item;
+    collectStops(scope, walk);
+    if (walk.markAt < 0)
+        return nullptr;
+    if (walk.pastMark < walk.stops.size())
+        return walk.stops.at(walk.pastMark);
+    return walk.markAt > 0 ? walk.stops.at(walk.markAt - 1) : nullptr;
 }
 
 QQuickItem* rowKeyTarget(QQuickItem* view, QQuickItem* focus, int key,

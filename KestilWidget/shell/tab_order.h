@@ -60,6 +60,11 @@ QQuickItem* listRowAt(QQuickItem* list, int index);
 // them, the rows of the lists among them in the lists' order.
 QList<QQuickItem*> stopsIn(QQuickItem* item);
 
+// The Tab stop nearest the place of `item` under `scope`, whether it is shown and enabled or not:
+// the next in the chain's order past it (and all it holds), else the one before it; null when there
+// is none or `item` is not under `scope`.
+QQuickItem* stopBeside(QQuickItem* scope, QQuickItem* item);
+
 // Where an arrow, Home or End that reached `view` with the keys on `focus` in one of its rows goes
 // (see above): the stop of the row it names; null when the view is no list view that takes such a
 // key, the key is none of them or has modifiers, or no row lies that way.

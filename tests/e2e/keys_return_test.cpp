@@ -53,15 +53,18 @@ protected:
                    ? button
                    : nullptr;
     }
-    // The keys are on `item` (or inside it) and its ring shows.
+    // The keys are on `item` (or inside it) and its ring shows, now.
+    bool ringOn(QQuickItem* item)
+    {
+        QQuickItem* frame = test::shownFrame(window);
+        QQuickItem* face = frame ? frame->property("face").value<QQuickItem*>() : nullptr;
+        return test::focusIn(window, item) && frame && item->isAncestorOf(frame) && face &&
+               face->isVisible();
+    }
+    // The same, once it is so.
     bool keysWithRing(QQuickItem* item)
     {
-        return waitUntil([&] {
-            QQuickItem* frame = test::shownFrame(window);
-            QQuickItem* face = frame ? frame->property("face").value<QQuickItem*>() : nullptr;
-            return test::focusIn(window, item) && frame && item->isAncestorOf(frame) && face &&
-                   face->isVisible();
-        });
+        return waitUntil([&] { return ringOn(item); });
     }
 };
 
@@ -406,4 +409,126 @@ TEST_F(KeysReturn, AClosingEditorGivesTheKeysToItsOpenerOrTheRowInItsPlace)
         }
     }
     EXPECT_TRUE(BindingLoops::lines().isEmpty()) << BindingLoops::lines().join('\n').toStdString();
+}
+
+// A control holding the keys that stops taking them but stays on the page (its device stops
+// answering), a sheet closing onto such an opener, and the controls that go with a group leaving
+// the list at a login: the keys go to the nearest stop that takes them, with its ring on show, and
+// Tab and Enter go on from there; nothing jumps when the device answers again.
+TEST_F(KeysReturn, KeysOnAControlThatStopsTakingThemGoToTheNearestStop)
+{
+    ASSERT_TRUE(test::activate(window));
+    // The control of `page` whose ring shows, once the keys are on it and it is enabled, in
+    // sight and other than `left`; else null.
+    const auto landed = [&](QQuickItem* page, QQuickItem* left) -> QQuickItem* {
+        QQuickItem* control = nullptr;
+        return waitUntil([&] {
+            QQuickItem* frame = test::shownFrame(window);
+            control = frame ? frame->property("target").value<QQuickItem*>() : nullptr;
+            QQuickItem* face = frame ? frame->property("face").value<QQuickItem*>() : nullptr;
+            return control && control != left && page->isAncestorOf(control) &&
+                   control->isEnabled() && shown(control) && face && face->isVisible();
+        })
+                   ? control
+                   : nullptr;
+    };
+    const auto answering = [&](bool on) {
+        fixture.backend.push(Json::parse(on ? R"(["cos", {"p001": {"comm_stat": true, "error":
+                                                   {"E01": false}}}])"
+                                            : R"(["cos", {"p001": {"comm_stat": false, "error":
+                                                   {"E01": true}}}])"));
+    };
+    struct DeviceCase
+    {
+        const char* what;
+        const char* control;
+        // The key that closes the advanced sheet opened from it, none where no sheet is opened.
+        Qt::Key closeSheet = Qt::Key_unknown;
+    };
+    const DeviceCase deviceCases[] = {
+        {"the advanced sheet closed by Escape", "advanced", Qt::Key_Escape},
+        {"the advanced sheet closed by its close button", "advanced", Qt::Key_Return},
+        {"the power button", "op_stat"},
+        {"the mode button", "op_mode"},
+    };
+    for (const DeviceCase& c : deviceCases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* page = pushed(Routes::devOperation(QStringLiteral("p001")));
+        ASSERT_TRUE(page);
+        QQuickItem* control = drawn(page, c.control);
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(test::tabTo(window, control, 40));
+        QPointer<QQuickItem> rows;
+        if (c.closeSheet != Qt::Key_unknown) {
+            pressKey(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return shown(rows = findItem(root, "advancedList")); }));
+            ASSERT_TRUE(waitUntil([&] { return test::focusIn(window, rows); }));
+        }
+        answering(false);
+        ASSERT_TRUE(waitUntil([&] { return !control->isEnabled(); }));
+        if (rows) {
+            // The sheet's own rows hand the keys to its close button.
+            QQuickItem* close = findItem(root, "sheetClose");
+            ASSERT_TRUE(close);
+            ASSERT_TRUE(waitUntil([&] { return test::focusIn(window, close); }));
+            pressKey(window, c.closeSheet);
+            ASSERT_TRUE(waitUntil([&] { return !rows; }));
+        }
+        QQuickItem* near = landed(page, control);
+        ASSERT_TRUE(near) << test::describe(focused());
+        EXPECT_TRUE(nothingOver());
+        if (c.closeSheet == Qt::Key_Escape)
+            screen.shot(QStringLiteral("keys-device-not-answering.png"));
+        // The only stop left: Tab keeps the ring on it.
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_EQ(landed(page, nullptr), near) << test::describe(focused());
+        // The device answers again: the keys stay where they are, and Tab goes on from there.
+        answering(true);
+        ASSERT_TRUE(waitUntil([&] { return control->isEnabled(); }));
+        test::settle(200ms);
+        EXPECT_TRUE(ringOn(near)) << test::describe(focused());
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_TRUE(landed(page, near)) << test::describe(focused());
+    }
+
+    struct GroupCase
+    {
+        const char* what;
+        const char* group;
+        const char* control;
+        const char* shot = nullptr;
+    };
+    const GroupCase groupCases[] = {
+        {"the pencil", "g002", "editButton", "keys-group-gone.png"},
+        {"the group operation", "g001", "groupOperation"},
+        {"a tile", "g004", "deviceTile_p017"},
+    };
+    for (const GroupCase& c : groupCases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* page = pushed(Routes::groupContents(QString::fromLatin1(c.group)));
+        ASSERT_TRUE(page);
+        QQuickItem* control = drawn(page, c.control);
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(test::tabTo(window, control, 40));
+        // A login whose group list leaves the group out.
+        const int accepted = fixture.fake.acceptedConnections();
+        fixture.backend.groups().erase(c.group);
+        fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fixture.fake.acceptedConnections() > accepted &&
+                       controller->loginStatus() == QLatin1String("login") &&
+                       page->property("gone").toBool();
+            },
+            20s));
+        QQuickItem* back = findItem(page, "backButton");
+        ASSERT_TRUE(back);
+        QQuickItem* at = landed(page, nullptr);
+        EXPECT_TRUE(at && (at == back || back->isAncestorOf(at))) << test::describe(focused());
+        if (c.shot)
+            screen.shot(QString::fromLatin1(c.shot));
+        // Enter acts on it.
+        pressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(onPage("MainPage"));
+    }
 }

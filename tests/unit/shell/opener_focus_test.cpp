@@ -165,9 +165,9 @@ TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
 }
 
 // The keys given back to the row, the row then goes (the list reloads after a save or a
-// deletion, the row is disabled): they follow it to the row made anew, else to the first Tab stop,
-// a click that left them on the row notwithstanding; but where the person took them (a Tab, a key
-// scroll onto the page) they stay.
+// deletion, the row is disabled): they follow it to the row made anew, else to the first Tab stop
+// (to the next stop where the row stays, disabled), a click that left them on the row
+// notwithstanding; but where the person took them (a Tab, a key scroll onto the page) they stay.
 TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
 {
     struct Case
@@ -198,7 +198,7 @@ TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
          "first"},
         {"the row disabled", nothing,
          [](ListPage& p, QQuickItem*) { p.stop("g004", 1)->parentItem()->setEnabled(false); },
-         "first"},
+         "g007", 0},
         {"moved on by a Tab", [](ListPage& p) { p.stop("g007")->forceActiveFocus(); }, untouched,
          "moved"},
         {"moved onto the page by a key scroll that found no stop in sight",
@@ -260,5 +260,69 @@ TEST(OpenerFocus, KeysADialogGivesBackToThePageGoToTheOpener)
         // Its opener (on the page that closed) gone: the page on top takes them.
         page.root->forceActiveFocus();
         EXPECT_TRUE(QTest::qWaitFor([&] { return page.stop("g001")->hasActiveFocus(); }, 500));
+    }
+}
+
+// The keys moved onto a stop that then takes them no more but stays on the page (disabled, hidden:
+// its device stopped answering), or goes with nothing made in its place: they go to the next stop
+// in the Tab order, else the one before it, and stay there when it comes back. On a page busy
+// with a request, which disables it only until the answer, they are left for the host to give
+// back to it.
+TEST(OpenerFocus, AStopThatTakesTheKeysNoMoreHandsThemToTheNearest)
+{
+    const auto disable = [](QQuickItem* stop) { stop->setEnabled(false); };
+    const auto hide = [](QQuickItem* stop) { stop->setVisible(false); };
+    struct Case
+    {
+        const char* what;
+        // The stop holding the keys (record, which), and what becomes of it.
+        QString record;
+        int which;
+        std::function<void(QQuickItem*)> change;
+        // Where the keys go (record, which); "" where they are left to the host.
+        QString to;
+        int toWhich = 0;
+        bool busy = false;
+    };
+    const Case cases[] = {
+        {"disabled", "g004", 1, disable, "g007", 0},
+        {"hidden", "g004", 1, hide, "g007", 0},
+        {"its row hidden", "g004", 0, [](QQuickItem* s) { s->parentItem()->setVisible(false); },
+         "g007", 0},
+        {"the last stop disabled", "g007", 1, disable, "g007", 0},
+        {"destroyed", "g004", 1, [](QQuickItem* s) { delete s; }, "g007", 0},
+        {"disabled on a busy page", "g004", 1, disable, "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListPage page;
+        page.makeList(listRecords);
+        OpenerFocus focus;
+        focus.remember(page.root.get(), page.stop("g001"));
+        ASSERT_TRUE(focus.restore(page.root.get()));
+        // Moved on by the person.
+        const QPointer<QQuickItem> holder = page.stop(c.record, c.which);
+        holder->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(holder->hasActiveFocus());
+        // Once the move is seen.
+        QCoreApplication::processEvents();
+        page.root->setProperty("busy", c.busy);
+        c.change(holder);
+        if (c.to.isEmpty()) {
+            QTest::qWait(60);
+            QQuickItem* at = page.window.activeFocusItem();
+            EXPECT_TRUE(!at || !at->activeFocusOnTab());
+            continue;
+        }
+        QQuickItem* expected = page.stop(c.to, c.toWhich);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasActiveFocus(); }, 5000));
+        // Back again (the device answers): nothing jumps.
+        if (holder) {
+            holder->parentItem()->setVisible(true);
+            holder->setVisible(true);
+            holder->setEnabled(true);
+            QTest::qWait(60);
+            EXPECT_TRUE(expected->hasActiveFocus());
+        }
     }
 }
