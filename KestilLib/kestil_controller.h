@@ -306,7 +306,8 @@ public:
     // A new password for the account logged in here is kept on "OK" as changePassword keeps it.
     QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
                                        std::optional<Json> accountClass, Json auth, bool notify,
-                                       bool mailAlert, Json mailAddr, QString lang);
+                                       bool mailAlert, Json mailAddr, QString lang,
+                                       Json held = Json::object());
     QCoro::Task<QString> deleteAccount(QString name)
     {
         return _accounts.deleteAccount(std::move(name));
