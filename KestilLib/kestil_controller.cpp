@@ -33,6 +33,8 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
             logout(QStringLiteral("connection_timeout"));
     });
     connect(_api.get(), &ApiImpl::pointsChanged, this, &KestilController::pointsChanged);
+    connect(_api.get(), &ApiImpl::pointListReadChanged, this,
+            &KestilController::pointListReadChanged);
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
     connect(_channel.get(), &LinkChannel::unanswered, this, &KestilController::takeUnanswered);

@@ -78,6 +78,8 @@ public:
     QStringList pointIdList() const { return _api->pointIdList(); }
     // A point list of the controller's was taken (none is after a login whose list was refused).
     bool pointListRead() const { return _api->pointListRead(); }
+    // The latest login's point list got no answer (see ApiImpl).
+    bool pointListUnanswered() const { return _api->pointListUnanswered(); }
     // The live PointRecord, shared with its holder; a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const
     {
@@ -366,6 +368,8 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
+    // pointListRead or pointListUnanswered changed.
+    void pointListReadChanged();
     // The rooms were read (or came to nothing): the ids may name other rooms, or none.
     void roomsChanged();
     // A request of that command word ended without an answer: a list of its records shows what
