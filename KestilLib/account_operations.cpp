@@ -3,6 +3,9 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/operation_shapes.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace kestil {
 
 namespace {
@@ -13,6 +16,18 @@ QString resultText(const Json& payload)
 {
     const Json& result = json::field(payload, "result");
     return result.is_string() ? json::text(result) : QStringLiteral("fail");
+}
+
+// The members of `held` that `record` does not set join it after its own, but those of `keptOut`.
+Json withHeld(Json record, const Json& held, std::initializer_list<const char*> keptOut)
+{
+    if (!held.is_object())
+        return record;
+    for (const auto& [key, value] : held.items())
+        if (!record.contains(key) && std::none_of(keptOut.begin(), keptOut.end(),
+                                                  [&key](const char* out) { return key == out; }))
+            record[key] = value;
+    return record;
 }
 
 const QString kNoAuth = QStringLiteral("no_auth");
@@ -61,7 +76,7 @@ QCoro::Task<QString> AccountOperations::modifyAccount(QString id, QString name,
                                                       std::optional<QString> passwd,
                                                       std::optional<Json> accountClass, Json auth,
                                                       bool notify, bool mailAlert, Json mailAddr,
-                                                      QString lang)
+                                                      QString lang, Json held)
 {
     if (!_api.mayManageAccounts())
         co_return kNoAuth;
@@ -73,11 +88,20 @@ QCoro::Task<QString> AccountOperations::modifyAccount(QString id, QString name,
         account["passwd"] = str(*passwd);
     if (accountClass)
         account["class"] = std::move(*accountClass);
+    // The right to manage accounts is the controller's to keep: a change never sends it, not
+    // even as held.
+    if (auth.is_object()) {
+        auth = withHeld(std::move(auth), json::field(held, "auth"), {});
+        auth.erase("user_reg");
+    }
     account["auth"] = std::move(auth);
     account["notify"] = notify;
     account["mail_alert"] = mailAlert;
     account["mail_addr"] = mailAddr;
     account["lang"] = str(lang);
+    // A held password (a list may carry one) never replaces the controller's: without a typed
+    // one the password stays.
+    account = withHeld(std::move(account), held, {"passwd"});
     Json frame = Json::array({"modify_account", std::move(account)});
     const Json payload = co_await _api._requestData(std::move(frame));
     co_return resultText(payload);

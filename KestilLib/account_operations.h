@@ -29,9 +29,13 @@ public:
     // "class". auth ({"sp_proh", "mode_proh", "points"}) and the class go as given: the editor
     // hands back what the record held wherever the person changed nothing, so a save never
     // widens or drops a right of a class or shape the app does not know.
+    // held: the account as the controller holds it; every member and right of it that this
+    // change does not set goes back as held (another client's), but its password, which only a
+    // typed one replaces, and "user_reg", which no change sends.
     QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
                                        std::optional<Json> accountClass, Json auth, bool notify,
-                                       bool mailAlert, Json mailAddr, QString lang);
+                                       bool mailAlert, Json mailAddr, QString lang,
+                                       Json held = Json::object());
     QCoro::Task<QString> deleteAccount(QString name);
     // Only for the user name of this controller's login.
     QCoro::Task<QString> changePassword(QString name, QString passwd);

@@ -73,6 +73,10 @@ public:
     // Whether a point list the controller gave was taken since this object was made: false
     // after a login whose point list was refused (the points held are none of the controller's).
     bool pointListRead() const { return _pointListRead; }
+    // Whether the latest login's point list got no answer (its reply timeout, or the link lost
+    // under it); the next answer, whatever its shape, ends it.
+    bool pointListUnanswered() const { return _pointListUnanswered; }
+    void takePointListUnanswered();
     Json _pointState(const Json& record) const;
     // The point's live PointRecord (shared); a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const;
@@ -120,6 +124,8 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
+    // pointListRead or pointListUnanswered changed.
+    void pointListReadChanged();
     // A whole list (a login's or a reload's) named these groups or scenes, and the controller
     // holds no others.
     void groupsListed(const QStringList& ids);
@@ -146,6 +152,7 @@ private:
     GroupStatusProvider* _groupProviders = new GroupStatusProvider(this);
     OrderedIndex<std::shared_ptr<Json>> _scenes;
     bool _pointListRead = false;
+    bool _pointListUnanswered = false;
     bool _sceneListRead = false;
 };
 

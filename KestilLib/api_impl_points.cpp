@@ -3,6 +3,7 @@
 #include "KestilLib/api_impl.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace kestil {
 
@@ -34,10 +35,13 @@ ApiImpl::~ApiImpl()
 
 void ApiImpl::handlePointList(Json points)
 {
+    const bool wasRead = std::exchange(_pointListRead, _pointListRead || isRecordList(points));
+    const bool wasUnanswered = std::exchange(_pointListUnanswered, false);
+    if (wasRead != _pointListRead || wasUnanswered)
+        Q_EMIT pointListReadChanged();
     // A refusal or a status is no list: the points held stay as they are.
     if (!isRecordList(points))
         return;
-    _pointListRead = true;
     std::unordered_set<std::string> listed;
     for (auto it = points.begin(); it != points.end(); ++it)
         if (it.value().is_object())
@@ -47,6 +51,13 @@ void ApiImpl::handlePointList(Json points)
         if (!listed.count(id))
             point->setGone();
     Q_EMIT pointsChanged();
+}
+
+void ApiImpl::takePointListUnanswered()
+{
+    if (std::exchange(_pointListUnanswered, true))
+        return;
+    Q_EMIT pointListReadChanged();
 }
 
 void ApiImpl::createPointList(Json points)

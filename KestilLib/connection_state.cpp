@@ -167,6 +167,7 @@ StatePreparing::StatePreparing(const ConnectionParts& parts)
     _replyTimer.setSingleShot(true);
     connect(&_replyTimer, &QTimer::timeout, this, [this] {
         KLOG_LINK() << "ERR: " + redactedFrameText(_awaiting);
+        lostAwaited();
         _parts.channel->closeActiveLink();
     });
     awaitReply(Json::array({"mplist"}));
@@ -176,6 +177,13 @@ void StatePreparing::awaitReply(Json request)
 {
     _awaiting = std::move(request);
     _replyTimer.start(kestilConfig().replyTimeout);
+}
+
+void StatePreparing::lostAwaited()
+{
+    // A point list that got no answer was not refused: Home says which.
+    if (_awaiting == Json::array({"mplist"}))
+        _parts.api->takePointListUnanswered();
 }
 
 void StatePreparing::retire()
@@ -188,6 +196,7 @@ std::unique_ptr<ConnectionState> StatePreparing::dispatch(const Json& frame)
     const std::string command = commandOf(frame);
     if (command == "connection_closed") {
         KLOG_LINK() << "CONNECTION FAILED in pp " + frameText(frame);
+        lostAwaited();
         auto next = std::make_unique<StateLoggingin>(_parts, 5);
         next->delayLogin(kestilConfig().closedAttemptRetryDelay);
         return next;

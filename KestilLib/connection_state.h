@@ -115,6 +115,8 @@ private:
     // The three lists are requests like any other: unanswered within the reply timeout, the link
     // that carried them is closed and the login retried as after a loss.
     void awaitReply(Json request);
+    // The list awaited got no answer: the timeout, or the link lost under it.
+    void lostAwaited();
 
     QTimer _replyTimer;
     Json _awaiting;

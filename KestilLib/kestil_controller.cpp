@@ -33,6 +33,8 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
             logout(QStringLiteral("connection_timeout"));
     });
     connect(_api.get(), &ApiImpl::pointsChanged, this, &KestilController::pointsChanged);
+    connect(_api.get(), &ApiImpl::pointListReadChanged, this,
+            &KestilController::pointListReadChanged);
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
     connect(_channel.get(), &LinkChannel::unanswered, this, &KestilController::takeUnanswered);
@@ -343,14 +345,14 @@ QCoro::Task<QString> KestilController::modifyAccount(QString id, QString name,
                                                      std::optional<QString> passwd,
                                                      std::optional<Json> accountClass, Json auth,
                                                      bool notify, bool mailAlert, Json mailAddr,
-                                                     QString lang)
+                                                     QString lang, Json held)
 {
     QPointer<KestilController> self(this);
     // Names are unique on the controller, so the login's name is the login's account.
     const std::optional<QString> ownPasswd = name == _user ? passwd : std::nullopt;
     const QString result = co_await _accounts.modifyAccount(
         std::move(id), std::move(name), std::move(passwd), std::move(accountClass), std::move(auth),
-        notify, mailAlert, std::move(mailAddr), std::move(lang));
+        notify, mailAlert, std::move(mailAddr), std::move(lang), std::move(held));
     if (self && ownPasswd && result == QLatin1String("OK"))
         self->keepOwnPassword(*ownPasswd);
     co_return result;

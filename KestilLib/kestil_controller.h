@@ -78,6 +78,8 @@ public:
     QStringList pointIdList() const { return _api->pointIdList(); }
     // A point list of the controller's was taken (none is after a login whose list was refused).
     bool pointListRead() const { return _api->pointListRead(); }
+    // The latest login's point list got no answer (see ApiImpl).
+    bool pointListUnanswered() const { return _api->pointListUnanswered(); }
     // The live PointRecord, shared with its holder; a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const
     {
@@ -306,7 +308,8 @@ public:
     // A new password for the account logged in here is kept on "OK" as changePassword keeps it.
     QCoro::Task<QString> modifyAccount(QString id, QString name, std::optional<QString> passwd,
                                        std::optional<Json> accountClass, Json auth, bool notify,
-                                       bool mailAlert, Json mailAddr, QString lang);
+                                       bool mailAlert, Json mailAddr, QString lang,
+                                       Json held = Json::object());
     QCoro::Task<QString> deleteAccount(QString name)
     {
         return _accounts.deleteAccount(std::move(name));
@@ -365,6 +368,8 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
+    // pointListRead or pointListUnanswered changed.
+    void pointListReadChanged();
     // The rooms were read (or came to nothing): the ids may name other rooms, or none.
     void roomsChanged();
     // A request of that command word ended without an answer: a list of its records shows what

@@ -3,15 +3,18 @@ import QtQuick
 import Kestil.Shell
 import Kestil.Home
 
-// The tiles of a list of points in a centred wrap; for favourites, the empty view when none.
+// The tiles of a list of points in a centred wrap; for favourites, the empty view when none, or
+// why none is known while no point list was read.
 DeviceScreenModel {
     id: screen
 
     EmptyScreen {
+        objectName: "emptyList"
         anchors.centerIn: parent
         visible: screen.favorite && screen.tiles !== null && screen.tiles.count === 0
         icon: "assets/icons/add_to_favorite.svg"
-        title: "no_fav_dev"
+        // None only once the controller's point list was read.
+        title: screen.unreadWord !== "" ? screen.unreadWord : "no_fav_dev"
     }
     // Only the tiles in sight (and a row or so around them) exist: hundreds of starred points
     // would otherwise all be laid out and redrawn. Cells are the tiles' 170 + 2 x 5 margins.

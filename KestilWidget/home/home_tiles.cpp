@@ -367,7 +367,21 @@ TileListModel::Shown GroupTileModel::compute(const QString& id) const
 
 // ---- DeviceScreenModel
 
-DeviceScreenModel::DeviceScreenModel(QQuickItem* parent) : KestilScreen(parent) {}
+DeviceScreenModel::DeviceScreenModel(QQuickItem* parent) : KestilScreen(parent)
+{
+    if (KestilController* controller = currentController())
+        connect(controller, &KestilController::pointListReadChanged, this,
+                &DeviceScreenModel::unreadWordChanged);
+}
+
+QString DeviceScreenModel::unreadWord() const
+{
+    const KestilController* controller = currentController();
+    if (!controller || controller->pointListRead())
+        return {};
+    return controller->pointListUnanswered() ? QStringLiteral("connection_timeout")
+                                             : QStringLiteral("read_refused");
+}
 
 QStringList DeviceScreenModel::tileIds(const QStringList& ids, bool favorite)
 {

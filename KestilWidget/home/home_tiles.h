@@ -130,6 +130,10 @@ class DeviceScreenModel : public kestil::KestilScreen
     Q_PROPERTY(QStringList pointIds READ pointIds WRITE setPointIds NOTIFY tilesChanged)
     Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY tilesChanged)
     Q_PROPERTY(kestil::TileListModel* tiles READ tiles NOTIFY tilesChanged)
+    // Why no point is known while no point list was read since the start: "read_refused" (the
+    // login's list refused, or answered in another shape), "connection_timeout" (it got no
+    // answer); "" once one was read. No tile is then no sign of no device.
+    Q_PROPERTY(QString unreadWord READ unreadWord NOTIFY unreadWordChanged)
 public:
     explicit DeviceScreenModel(QQuickItem* parent = nullptr);
 
@@ -138,6 +142,7 @@ public:
     bool favorite() const { return _favorite; }
     void setFavorite(bool on) { _favorite = on; }
     TileListModel* tiles() const { return _tiles; }
+    QString unreadWord() const;
 
     // The ids that get a tile: known points, and favourites only when asked.
     static QStringList tileIds(const QStringList& ids, bool favorite);
@@ -150,6 +155,7 @@ public:
 
 Q_SIGNALS:
     void tilesChanged();
+    void unreadWordChanged();
 
 protected:
     void componentComplete() override;

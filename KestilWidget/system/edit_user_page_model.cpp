@@ -12,6 +12,9 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QSet>
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 namespace kestil {
 
@@ -282,7 +285,21 @@ bool EditUserPageModel::keepsUnshown() const
             ? mail.size() > 1 || (mail.size() == 1 && !mail[0].is_null() && !mail[0].is_string())
             : !mail.is_null();
     const bool otherLanguage = userClass() == QLatin1String("admin") && _initialLang < 0;
-    return moreMail || otherLanguage;
+    // Members and rights another client keeps on the account; a held password and "user_reg"
+    // are not sent back, so they are not kept here.
+    const auto holdsOther = [](const Json& record, std::initializer_list<std::string_view> known) {
+        if (!record.is_object())
+            return false;
+        for (const auto& [key, value] : record.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                return true;
+        return false;
+    };
+    const bool otherMembers =
+        holdsOther(_record, {"id", "name", "passwd", "class", "auth", "lang", "notify",
+                             "mail_alert", "mail_addr"}) ||
+        holdsOther(json::field(_record, "auth"), {"user_reg", "sp_proh", "mode_proh", "points"});
+    return moreMail || otherLanguage || otherMembers;
 }
 
 Json EditUserPageModel::pointRecord(const QString& id) const
@@ -377,10 +394,10 @@ QCoro::Task<void> EditUserPageModel::saveTask()
         : !_editing
             ? controller->addAccount(name, passwd, chosenClass, _opLimit->get(), _modeLimit->get(),
                                      json::field(rights, "points"), notify, mailAlert, mail, lang)
-            : controller->modifyAccount(str(json::field(_record, "id")), name,
-                                        passwd.isEmpty() ? std::nullopt
-                                                         : std::optional<QString>(passwd),
-                                        controllerClass, rights, notify, mailAlert, mail, lang);
+            : controller->modifyAccount(
+                  str(json::field(_record, "id")), name,
+                  passwd.isEmpty() ? std::nullopt : std::optional<QString>(passwd), controllerClass,
+                  rights, notify, mailAlert, mail, lang, _record);
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         // No answer: the controller may or may not hold the account; the page keeps what was
         // typed, and the list reads the accounts again at the next login.

@@ -40,7 +40,8 @@ class EditUserPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::BoolProvider* opLimit READ opLimit CONSTANT)
     Q_PROPERTY(kestil::BoolProvider* modeLimit READ modeLimit CONSTANT)
     // The account holds what the page cannot show (mail addresses after the first, a language
-    // the app does not offer), which a save sends back as held.
+    // the app does not offer, members and rights the app does not know), which a save sends
+    // back as held.
     Q_PROPERTY(bool keepsUnshown READ keepsUnshown NOTIFY setupChanged)
 
 public:

@@ -535,11 +535,28 @@ TEST_F(UnreadScenes, TheTabHomeAndDeviceSettingsSayTheControllerRefusedThem)
     ASSERT_TRUE(test::tap(window, drawn(main, "navItem_home")));
     QQuickItem* tabs = drawn(main, "favoriteTabs");
     ASSERT_TRUE(tabs);
+    // No point list was read: the favourite devices are not known to be none.
+    ASSERT_TRUE(test::tap(window, textItem(tabs, ksys().getWord(QStringLiteral("dev")))));
+    // The empty view of the tab on show, once it says that word.
+    const auto emptyView = [&](const char* screenType) {
+        QQuickItem* favourites = test::findItem(main, "favoriteContent");
+        QQuickItem* empty = favourites ? test::findItem(favourites, "emptyList") : nullptr;
+        return empty && empty->parentItem()->inherits(screenType) ? empty : nullptr;
+    };
+    QQuickItem* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(empty = emptyView("kestil::DeviceScreenModel")) &&
+               shown(textItem(empty, refused));
+    }));
+    EXPECT_FALSE(textItem(empty, ksys().getWord(QStringLiteral("no_fav_dev"))));
+    screen.shot(QStringLiteral("scene-unread-home-devices.png"));
+
     ASSERT_TRUE(test::tap(window, textItem(tabs, ksys().getWord(QStringLiteral("scene")))));
-    QQuickItem* favourites = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (favourites = test::findItem(main, "favoriteContent")); }));
-    ASSERT_TRUE(waitUntil([&] { return shown(textItem(favourites, refused)); }));
-    EXPECT_FALSE(shown(textItem(favourites, ksys().getWord(QStringLiteral("no_fav_scene")))));
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(empty = emptyView("kestil::SceneScreenModel")) &&
+               shown(textItem(empty, refused));
+    }));
+    EXPECT_FALSE(textItem(empty, ksys().getWord(QStringLiteral("no_fav_scene"))));
     screen.shot(QStringLiteral("scene-unread-home.png"));
 
     QQuickItem* settings = openFromMenu("entry_dev_settings", "DeviceSettingPage");

@@ -630,15 +630,22 @@ TEST_F(Operations, AccountsSendTheirFramesAndAnswerResultTexts)
                                  Json::array(), "EN")),
               "same_acname_exist");
 
+    // Built on the account as held: what the change does not set goes back, but a held
+    // password and the right to manage accounts.
     expectCall(
         "modify without password",
         [](auto& c) {
+            const Json held = parse(R"({"id": "u0002", "name": "user1", "passwd": "held-hash",
+                "class": "User", "auth": {"user_reg": false, "sp_proh": true, "zone": "west"},
+                "lang": "EN", "note": "made elsewhere"})");
             return run(c.modifyAccount("u0002", "user1", std::nullopt, Json("User"),
-                                       rights(false, true), false, true, Json::array(), "JP"));
+                                       rights(false, true), false, true, Json::array(), "JP",
+                                       held));
         },
         "OK", parse(R"(["modify_account", {"id": "u0002", "name": "user1", "class": "User",
-                   "auth": {"sp_proh": false, "mode_proh": true, "points": {}}, "notify": false, "mail_alert": true,
-                   "mail_addr": [], "lang": "JP"}])"));
+                   "auth": {"sp_proh": false, "mode_proh": true, "points": {}, "zone": "west"},
+                   "notify": false, "mail_alert": true, "mail_addr": [], "lang": "JP",
+                   "note": "made elsewhere"}])"));
     EXPECT_EQ(f.backend.accounts()["user1"]["passwd"], "kestil-user");
     expectCall(
         "modify with an empty password",

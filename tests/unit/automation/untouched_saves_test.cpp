@@ -469,6 +469,22 @@ TEST(UntouchedSaves, SendBackWhatTheEditorDoesNotShow)
              "notify": true, "mail_alert": true,
              "mail_addr": ["first@example.org", "second@example.org"], "lang": "FR"}]])",
          true},
+        {"account: only the password changed; a member and a right the app does not know go "
+         "back, the right to manage accounts does not",
+         [](ControllerFixture& f) {
+             Json& user = f.backend.accounts()["user1"]["record"];
+             user["note"] = "made elsewhere";
+             user["auth"]["scope"] = Json::parse(R"({"rooms": ["Attic"]})");
+         },
+         [] { return accountEditor("user1"); },
+         [](LiveSystem&) { setText(keys::passwd, "User1-secret-2"); }, "modify_account",
+         R"([["modify_account", {"id": "u0002", "name": "user1", "passwd": "User1-secret-2",
+             "class": "User", "auth": {"sp_proh": false, "mode_proh": true,
+             "points": {"p001": true, "p002": true, "p003": true, "p004": true, "p005": true,
+                        "p006": true}, "scope": {"rooms": ["Attic"]}},
+             "notify": false, "mail_alert": false, "mail_addr": [], "lang": "EN",
+             "note": "made elsewhere"}]])",
+         true},
         {"device settings: a name and a limit changed elsewhere while the page was open",
          {},
          [] { return deviceEditor("p001"); },

@@ -939,18 +939,31 @@ TEST(LoginLists, AStatusIsNoListAtAnyLogin)
         Navigator::instance().push(Routes::deviceSettingPage);
         DeviceSettingPageModel settings;
         attachToTop(&settings);
+        DeviceScreenModel devices;
+        devices.setFavorite(true);
+        devices.setup();
         EXPECT_FALSE(tab.hasScenes());
         EXPECT_TRUE(tab.unread());
         EXPECT_TRUE(favourites.unread());
         EXPECT_TRUE(settings.pointsUnread());
+        EXPECT_EQ(devices.unreadWord(), "read_refused");
+
+        // A login whose point list got no answer (the link lost under it) knows no more, and
+        // says the answer was lost.
+        QSignalSpy told(&devices, &DeviceScreenModel::unreadWordChanged);
+        live.fixture.fake.dropLinkOn("mplist");
+        live.fixture.fake.closeAllConnections();
+        ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
+        EXPECT_EQ(devices.unreadWord(), "connection_timeout");
 
         // The app's own login reads them: the pages show the controller's.
         live.fixture.fake.clearReplyRules();
-        ASSERT_TRUE(loginAgain(live));
+        ASSERT_TRUE(waitUntil([&] { return c.loginStatus() == QLatin1String("login"); }, 10s));
         EXPECT_TRUE(tab.hasScenes());
         EXPECT_FALSE(tab.unread());
         EXPECT_FALSE(favourites.unread());
         EXPECT_FALSE(settings.pointsUnread());
+        EXPECT_EQ(devices.unreadWord(), "");
         EXPECT_EQ(settings.rows()->count(), c.pointIdList().size());
         Navigator::instance().pop();
     }
