@@ -285,13 +285,12 @@ DevOperationPageModel {
                 objectName: "sheetNotAnswering"
                 anchors.top: sheetTitle.bottom
                 visible: !page.answering
-                height: visible ? implicitHeight : 0
                 text: Ksys.word("E01", Ksys.wordRevision)
             }
             Flickable {
                 id: advancedList
                 objectName: "advancedList"
-                anchors.top: sheetSilent.bottom
+                anchors.top: sheetSilent.visible ? sheetSilent.bottom : sheetTitle.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width
                 contentHeight: advancedColumn.implicitHeight
