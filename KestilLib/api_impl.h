@@ -60,6 +60,8 @@ public:
     // "result" is a word ("NG", "OK" or any other) answers without listing anything, and so does
     // an answer of another shape. An answered map of records, empty too, is the controller's.
     static bool isRecordList(const Json& answer);
+    // The ids of a list's records, in its order.
+    static QStringList recordIds(const Json& list);
 
     // The login's point list, the controller's whole list: as createPointList, and the points
     // it no longer lists leave the lists (pointIdList, pointMap's listed entries) and read as

@@ -159,10 +159,7 @@ void ApiImpl::clearGroups()
     Q_EMIT groupsChanged();
 }
 
-namespace {
-
-// The ids of a list's records, in its order.
-QStringList recordIds(const Json& list)
+QStringList ApiImpl::recordIds(const Json& list)
 {
     QStringList ids;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -170,8 +167,6 @@ QStringList recordIds(const Json& list)
             ids << QString::fromStdString(it.key());
     return ids;
 }
-
-} // namespace
 
 void ApiImpl::handleGroupData(const Json& payload)
 {

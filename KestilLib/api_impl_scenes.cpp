@@ -7,20 +7,6 @@
 
 namespace kestil {
 
-namespace {
-
-// The ids of a list's records, in its order.
-QStringList sceneIds(const Json& scenes)
-{
-    QStringList ids;
-    for (auto it = scenes.begin(); it != scenes.end(); ++it)
-        if (it.value().is_object())
-            ids << QString::fromStdString(it.key());
-    return ids;
-}
-
-} // namespace
-
 bool ApiImpl::replaceScenes(const Json& scenes)
 {
     if (!isRecordList(scenes))
@@ -29,7 +15,7 @@ bool ApiImpl::replaceScenes(const Json& scenes)
     storeScenes(scenes);
     _sceneListRead = true;
     Q_EMIT scenesChanged();
-    Q_EMIT scenesListed(sceneIds(scenes));
+    Q_EMIT scenesListed(recordIds(scenes));
     return true;
 }
 
@@ -80,7 +66,7 @@ void ApiImpl::handleSceneData(const Json& payload)
     });
     _sceneListRead = true;
     Q_EMIT scenesChanged();
-    Q_EMIT scenesListed(sceneIds(scenes));
+    Q_EMIT scenesListed(recordIds(scenes));
 }
 
 QStringList ApiImpl::sceneIdList() const

@@ -2,6 +2,8 @@
 // Records, frames and settings keep member order and int vs real as received.
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -145,6 +147,17 @@ inline const Json& array(const Json& record, const char* key)
     static const Json none = Json::array();
     const Json& value = field(record, key);
     return value.is_array() ? value : none;
+}
+
+// Whether a record holds a member outside `known`, one that its editor cannot show.
+inline bool holdsOtherMembers(const Json& record, std::initializer_list<std::string_view> known)
+{
+    if (!record.is_object())
+        return false;
+    for (const auto& [key, value] : record.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            return true;
+    return false;
 }
 
 // Every JSON text from outside (links, discovery, files, the secure store, the IR service) is

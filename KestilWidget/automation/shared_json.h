@@ -7,23 +7,11 @@
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-#include <algorithm>
-#include <initializer_list>
 #include <memory>
-#include <string_view>
 
 namespace kestil {
 
-// Whether a record holds a member outside `known`, one that its editor cannot show.
-inline bool holdsOtherMembers(const Json& record, std::initializer_list<std::string_view> known)
-{
-    if (!record.is_object())
-        return false;
-    for (const auto& [key, value] : record.items())
-        if (std::find(known.begin(), known.end(), key) == known.end())
-            return true;
-    return false;
-}
+using json::holdsOtherMembers;
 
 class SharedJson : public QObject
 {

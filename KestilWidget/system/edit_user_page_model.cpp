@@ -287,18 +287,11 @@ bool EditUserPageModel::keepsUnshown() const
     const bool otherLanguage = userClass() == QLatin1String("admin") && _initialLang < 0;
     // Members and rights another client keeps on the account; a held password and "user_reg"
     // are not sent back, so they are not kept here.
-    const auto holdsOther = [](const Json& record, std::initializer_list<std::string_view> known) {
-        if (!record.is_object())
-            return false;
-        for (const auto& [key, value] : record.items())
-            if (std::find(known.begin(), known.end(), key) == known.end())
-                return true;
-        return false;
-    };
     const bool otherMembers =
-        holdsOther(_record, {"id", "name", "passwd", "class", "auth", "lang", "notify",
-                             "mail_alert", "mail_addr"}) ||
-        holdsOther(json::field(_record, "auth"), {"user_reg", "sp_proh", "mode_proh", "points"});
+        json::holdsOtherMembers(_record, {"id", "name", "passwd", "class", "auth", "lang", "notify",
+                                          "mail_alert", "mail_addr"}) ||
+        json::holdsOtherMembers(json::field(_record, "auth"),
+                                {"user_reg", "sp_proh", "mode_proh", "points"});
     return moreMail || otherLanguage || otherMembers;
 }
 
