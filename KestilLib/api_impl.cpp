@@ -4,6 +4,7 @@
 #include "KestilLib/kestil_log.h"
 
 #include <optional>
+#include <utility>
 
 namespace kestil {
 
@@ -97,6 +98,27 @@ bool ApiImpl::gateFails(bool classCheck) const
 bool ApiImpl::isRecordList(const Json& answer)
 {
     return answer.is_object() && !json::field(answer, "result").is_string();
+}
+
+QString ListReadState::unreadWord() const
+{
+    if (_read)
+        return {};
+    // A read that never got its answer was not refused.
+    return _unanswered ? QStringLiteral("connection_timeout") : QStringLiteral("read_refused");
+}
+
+bool ListReadState::answered(bool list)
+{
+    const bool changed = _unanswered || (list && !_read);
+    _unanswered = false;
+    _read = _read || list;
+    return changed;
+}
+
+bool ListReadState::lost()
+{
+    return !std::exchange(_unanswered, true);
 }
 
 namespace {

@@ -18,6 +18,27 @@
 
 namespace kestil {
 
+// What the login's reads of one whole list (the points, the scenes) came to.
+class ListReadState
+{
+public:
+    // A list of the controller's was taken since this object was made.
+    bool read() const { return _read; }
+    // The latest login's read got no answer (its reply timeout, or the link lost before it came).
+    bool unanswered() const { return _unanswered; }
+    // Why no list is known: "" once one was read, "connection_timeout" while the latest login's
+    // read got no answer, else "read_refused" (refused, or answered in another shape).
+    QString unreadWord() const;
+    // An answer came, a list when `list`; any answer ends a lost read. Whether either changed.
+    bool answered(bool list);
+    // The read got no answer. Whether that changed anything.
+    bool lost();
+
+private:
+    bool _read = false;
+    bool _unanswered = false;
+};
+
 class ApiImpl : public QObject
 {
     Q_OBJECT
@@ -72,12 +93,12 @@ public:
     // Points added or changed (an IR point): new holders are appended, held ones refreshed in
     // place. A gone point listed again is back; one listed as another type is a new holder.
     void createPointList(Json points);
-    // Whether a point list the controller gave was taken since this object was made: false
-    // after a login whose point list was refused (the points held are none of the controller's).
-    bool pointListRead() const { return _pointListRead; }
-    // Whether the latest login's point list got no answer (its reply timeout, or the link lost
-    // under it); the next answer, whatever its shape, ends it.
-    bool pointListUnanswered() const { return _pointListUnanswered; }
+    // Whether a point list the controller gave was taken since this object was made (read: false
+    // after a login whose point list was refused, the points held are none of the controller's),
+    // and whether the latest login's got no answer (the next answer, whatever its shape, ends it).
+    const ListReadState& pointListState() const { return _pointList; }
+    bool pointListRead() const { return _pointList.read(); }
+    bool pointListUnanswered() const { return _pointList.unanswered(); }
     void takePointListUnanswered();
     Json _pointState(const Json& record) const;
     // The point's live PointRecord (shared); a new empty map for an id not held.
@@ -113,9 +134,11 @@ public:
     // A reload's scene list: when it is one, it replaces the held scenes in its order (true);
     // else nothing changes (false). Either whole list tells scenesListed.
     bool replaceScenes(const Json& scenes);
-    // Whether a scene list the controller gave was taken since this object was made: false
-    // after a login whose scene list was refused.
-    bool sceneListRead() const { return _sceneListRead; }
+    // The same of the scene list; a reload's list counts as read too.
+    const ListReadState& sceneListState() const { return _sceneList; }
+    bool sceneListRead() const { return _sceneList.read(); }
+    bool sceneListUnanswered() const { return _sceneList.unanswered(); }
+    void takeSceneListUnanswered();
     QStringList sceneIdList() const;
     // The held SceneRecord (shared), its actions on points the account does not see included;
     // a new empty map for an id not held.
@@ -126,8 +149,9 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
-    // pointListRead or pointListUnanswered changed.
+    // pointListState or sceneListState changed.
     void pointListReadChanged();
+    void sceneListReadChanged();
     // A whole list (a login's or a reload's) named these groups or scenes, and the controller
     // holds no others.
     void groupsListed(const QStringList& ids);
@@ -153,9 +177,8 @@ private:
     OrderedIndex<GroupStatus*> _groups;
     GroupStatusProvider* _groupProviders = new GroupStatusProvider(this);
     OrderedIndex<std::shared_ptr<Json>> _scenes;
-    bool _pointListRead = false;
-    bool _pointListUnanswered = false;
-    bool _sceneListRead = false;
+    ListReadState _pointList;
+    ListReadState _sceneList;
 };
 
 } // namespace kestil

@@ -35,9 +35,7 @@ ApiImpl::~ApiImpl()
 
 void ApiImpl::handlePointList(Json points)
 {
-    const bool wasRead = std::exchange(_pointListRead, _pointListRead || isRecordList(points));
-    const bool wasUnanswered = std::exchange(_pointListUnanswered, false);
-    if (wasRead != _pointListRead || wasUnanswered)
+    if (_pointList.answered(isRecordList(points)))
         Q_EMIT pointListReadChanged();
     // A refusal or a status is no list: the points held stay as they are.
     if (!isRecordList(points))
@@ -55,9 +53,8 @@ void ApiImpl::handlePointList(Json points)
 
 void ApiImpl::takePointListUnanswered()
 {
-    if (std::exchange(_pointListUnanswered, true))
-        return;
-    Q_EMIT pointListReadChanged();
+    if (_pointList.lost())
+        Q_EMIT pointListReadChanged();
 }
 
 void ApiImpl::createPointList(Json points)

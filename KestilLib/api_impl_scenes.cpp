@@ -13,8 +13,10 @@ bool ApiImpl::replaceScenes(const Json& scenes)
         return false;
     _scenes.clear();
     storeScenes(scenes);
-    _sceneListRead = true;
+    const bool stateChanged = _sceneList.answered(true);
     Q_EMIT scenesChanged();
+    if (stateChanged)
+        Q_EMIT sceneListReadChanged();
     Q_EMIT scenesListed(recordIds(scenes));
     return true;
 }
@@ -53,10 +55,13 @@ std::unordered_set<std::string> ApiImpl::storeScenes(const Json& scenes)
 
 void ApiImpl::handleSceneData(const Json& payload)
 {
-    // A refusal or a status is no list: the scenes held stay.
+    // A refusal or a status is no list: the scenes held stay. Any answer ends a lost read.
     if (!payload.is_array() || payload.size() < 2 || payload[0] != "get_scenes" ||
-        !isRecordList(payload[1]))
+        !isRecordList(payload[1])) {
+        if (_sceneList.answered(false))
+            Q_EMIT sceneListReadChanged();
         return;
+    }
     const Json& scenes = payload[1];
     // Replaced in place, new ones after them; what the list no longer holds (or no longer shows
     // this login) goes.
@@ -64,8 +69,10 @@ void ApiImpl::handleSceneData(const Json& payload)
     _scenes.retain([&stored](const std::string& id, const std::shared_ptr<Json>&) {
         return stored.count(id) > 0;
     });
-    _sceneListRead = true;
+    const bool stateChanged = _sceneList.answered(true);
     Q_EMIT scenesChanged();
+    if (stateChanged)
+        Q_EMIT sceneListReadChanged();
     Q_EMIT scenesListed(recordIds(scenes));
 }
 
@@ -82,6 +89,12 @@ std::shared_ptr<Json> ApiImpl::sceneData(const QString& sceneId) const
     if (std::shared_ptr<Json> scene = _scenes.find(sceneId.toStdString()))
         return scene;
     return std::make_shared<Json>(Json::object());
+}
+
+void ApiImpl::takeSceneListUnanswered()
+{
+    if (_sceneList.lost())
+        Q_EMIT sceneListReadChanged();
 }
 
 } // namespace kestil

@@ -181,9 +181,11 @@ void StatePreparing::awaitReply(Json request)
 
 void StatePreparing::lostAwaited()
 {
-    // A point list that got no answer was not refused: Home says which.
+    // A list that got no answer was not refused: the pages say which. The scene list is read
+    // last, so a login lost at any of its reads got none for it.
     if (_awaiting == Json::array({"mplist"}))
         _parts.api->takePointListUnanswered();
+    _parts.api->takeSceneListUnanswered();
 }
 
 void StatePreparing::retire()

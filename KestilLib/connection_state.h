@@ -115,7 +115,7 @@ private:
     // The three lists are requests like any other: unanswered within the reply timeout, the link
     // that carried them is closed and the login retried as after a loss.
     void awaitReply(Json request);
-    // The list awaited got no answer: the timeout, or the link lost under it.
+    // The list awaited got no answer, nor those after it: the timeout, or the link lost under it.
     void lostAwaited();
 
     QTimer _replyTimer;

@@ -35,6 +35,8 @@ KestilController::KestilController(ControllerHost* host, const Json& record, QOb
     connect(_api.get(), &ApiImpl::pointsChanged, this, &KestilController::pointsChanged);
     connect(_api.get(), &ApiImpl::pointListReadChanged, this,
             &KestilController::pointListReadChanged);
+    connect(_api.get(), &ApiImpl::sceneListReadChanged, this,
+            &KestilController::sceneListReadChanged);
     connect(_api.get(), &ApiImpl::groupsChanged, this, &KestilController::groupsChanged);
     connect(_api.get(), &ApiImpl::scenesChanged, this, &KestilController::scenesChanged);
     connect(_channel.get(), &LinkChannel::unanswered, this, &KestilController::takeUnanswered);

@@ -80,6 +80,8 @@ public:
     bool pointListRead() const { return _api->pointListRead(); }
     // The latest login's point list got no answer (see ApiImpl).
     bool pointListUnanswered() const { return _api->pointListUnanswered(); }
+    // Why no point list is known: "" once one was read, else the no-answer or refusal word.
+    QString pointListUnreadWord() const { return _api->pointListState().unreadWord(); }
     // The live PointRecord, shared with its holder; a new empty map for an id not held.
     std::shared_ptr<Json> pointData(const QString& pointId) const
     {
@@ -109,6 +111,9 @@ public:
     QStringList sceneIdList() const { return _api->sceneIdList(); }
     // A scene list of the controller's was taken (none is after a login whose list was refused).
     bool sceneListRead() const { return _api->sceneListRead(); }
+    bool sceneListUnanswered() const { return _api->sceneListUnanswered(); }
+    // As pointListUnreadWord, of the scenes.
+    QString sceneListUnreadWord() const { return _api->sceneListState().unreadWord(); }
     std::shared_ptr<Json> sceneData(const QString& sceneId) const
     {
         return _api->sceneData(sceneId);
@@ -368,8 +373,9 @@ Q_SIGNALS:
     void pointsChanged();
     void groupsChanged();
     void scenesChanged();
-    // pointListRead or pointListUnanswered changed.
+    // pointListRead or pointListUnanswered changed; sceneListRead or sceneListUnanswered.
     void pointListReadChanged();
+    void sceneListReadChanged();
     // The rooms were read (or came to nothing): the ids may name other rooms, or none.
     void roomsChanged();
     // A request of that command word ended without an answer: a list of its records shows what

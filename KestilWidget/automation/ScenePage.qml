@@ -71,7 +71,7 @@ ScenePageModel {
             anchors.centerIn: parent
             visible: !page.hasScenes
             icon: "assets/icons/tab_scene_default.svg"
-            title: page.unread ? "read_refused" : "no_scene"
+            title: page.unreadWord !== "" ? page.unreadWord : "no_scene"
         }
     }
 }

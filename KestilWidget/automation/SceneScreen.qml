@@ -14,7 +14,8 @@ SceneScreenModel {
         anchors.centerIn: parent
         visible: screen.tiles.count === 0
         icon: screen.favorite ? "assets/icons/add_to_favorite.svg" : "assets/icons/no_scene.svg"
-        title: screen.unread ? "read_refused" : screen.favorite ? "no_fav_scene" : "no_scene"
+        title: screen.unreadWord !== "" ? screen.unreadWord
+                                        : screen.favorite ? "no_fav_scene" : "no_scene"
     }
     // Only the tiles in sight (and a few around them) exist: a hundred scenes would otherwise
     // all be made, laid out and held.

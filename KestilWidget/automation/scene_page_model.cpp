@@ -9,8 +9,11 @@ namespace kestil {
 ScenePageModel::ScenePageModel(QQuickItem* parent) : ReloadingPage(QStringLiteral("scene"), parent)
 {
     connect(reload(), &StateProvider::valueChanged, this, &ScenePageModel::readScenes);
-    if (KestilController* controller = currentController())
+    if (KestilController* controller = currentController()) {
         connect(controller, &KestilController::scenesChanged, this, &ScenePageModel::readScenes);
+        connect(controller, &KestilController::sceneListReadChanged, this,
+                &ScenePageModel::readScenes);
+    }
     watchConnectionStatus();
     readScenes();
 }
@@ -24,11 +27,11 @@ void ScenePageModel::readScenes()
 {
     KestilController* controller = currentController();
     const bool has = controller && !controller->sceneIdList().isEmpty();
-    const bool unread = controller && !controller->sceneListRead();
-    if (has == _hasScenes && unread == _unread)
+    const QString unread = controller ? controller->sceneListUnreadWord() : QString();
+    if (has == _hasScenes && unread == _unreadWord)
         return;
     _hasScenes = has;
-    _unread = unread;
+    _unreadWord = unread;
     Q_EMIT hasScenesChanged();
 }
 

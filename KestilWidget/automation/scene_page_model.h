@@ -12,13 +12,13 @@ class ScenePageModel : public kestil::ReloadingPage
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasScenes READ hasScenes NOTIFY hasScenesChanged)
-    // No scene list of the controller's was taken (the login's was refused): no scenes are
-    // known, which is not "no scenes".
-    Q_PROPERTY(bool unread READ unread NOTIFY hasScenesChanged)
+    // Why no scene is known while no scene list of the controller's was taken (the login's was
+    // refused, or got no answer), which is not "no scenes": as SceneScreenModel's.
+    Q_PROPERTY(QString unreadWord READ unreadWord NOTIFY hasScenesChanged)
 public:
     explicit ScenePageModel(QQuickItem* parent = nullptr);
     bool hasScenes() const { return _hasScenes; }
-    bool unread() const { return _unread; }
+    QString unreadWord() const { return _unreadWord; }
     // The "+": the scene editor for a new scene, over this page's tick.
     Q_INVOKABLE void addScene();
 
@@ -29,7 +29,7 @@ private:
     void readScenes();
 
     bool _hasScenes = false;
-    bool _unread = false;
+    QString _unreadWord;
 };
 
 } // namespace kestil

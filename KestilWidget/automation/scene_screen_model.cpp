@@ -72,15 +72,15 @@ SceneScreenModel::SceneScreenModel(QQuickItem* parent)
     connect(_marks, &DeletionMarks::changed, this, &SceneScreenModel::deletionsSentChanged);
     if (controller) {
         connect(controller, &KestilController::scenesChanged, _marks, &DeletionMarks::listRead);
-        connect(controller, &KestilController::scenesChanged, this,
-                &SceneScreenModel::unreadChanged);
+        connect(controller, &KestilController::sceneListReadChanged, this,
+                &SceneScreenModel::unreadWordChanged);
     }
 }
 
-bool SceneScreenModel::unread() const
+QString SceneScreenModel::unreadWord() const
 {
     const KestilController* controller = currentController();
-    return controller && !controller->sceneListRead();
+    return controller ? controller->sceneListUnreadWord() : QString();
 }
 
 void SceneScreenModel::setReload(IntProvider* tick)

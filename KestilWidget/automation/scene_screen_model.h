@@ -64,8 +64,10 @@ class SceneScreenModel : public kestil::KestilScreen
     // The scenes whose deletion went out from this screen (their sheet offers no change) and
     // that the scene list read since has not shown to be still there.
     Q_PROPERTY(QStringList deletionsSent READ deletionsSent NOTIFY deletionsSentChanged)
-    // No scene list of the controller's was taken: an empty list says so, not "none".
-    Q_PROPERTY(bool unread READ unread NOTIFY unreadChanged)
+    // Why no scene is known while no scene list of the controller's was taken: "read_refused"
+    // (the login's list refused, or answered in another shape), "connection_timeout" (it got no
+    // answer); "" once one was read. An empty list then says so, not "none".
+    Q_PROPERTY(QString unreadWord READ unreadWord NOTIFY unreadWordChanged)
 
 public:
     explicit SceneScreenModel(QQuickItem* parent = nullptr);
@@ -75,7 +77,7 @@ public:
     bool favorite() const { return _tiles->favoritesOnly(); }
     void setFavorite(bool favorite);
     SceneTileModel* tiles() const { return _tiles; }
-    bool unread() const;
+    QString unreadWord() const;
 
     Q_INVOKABLE bool isFavorite(const QString& sceneId) const;
     Q_INVOKABLE void setFavoriteScene(const QString& sceneId, bool on);
@@ -104,7 +106,7 @@ Q_SIGNALS:
     // The scene of the open sheet is gone, or may be: the sheet closes.
     void sheetDone();
     void deletionsSentChanged();
-    void unreadChanged();
+    void unreadWordChanged();
 
 private:
     IntProvider* _reload = nullptr;

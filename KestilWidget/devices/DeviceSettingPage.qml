@@ -35,11 +35,11 @@ DeviceSettingPageModel {
         anchors.top: titleBar.bottom
         x: (parent.width - width) / 2
         width: Math.min(implicitWidth, parent.width - 20)
-        visible: page.pointsUnread
+        visible: page.pointsUnreadWord !== ""
         height: visible ? implicitHeight : 0
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        text: Ksys.word("read_refused", Ksys.wordRevision)
+        text: Ksys.word(page.pointsUnreadWord, Ksys.wordRevision)
         textFormat: Text.PlainText
         font: KestilStyle.message
         color: KestilColors.alert

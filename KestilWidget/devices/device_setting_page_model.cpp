@@ -50,7 +50,7 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
     if (KestilController* controller = currentController()) {
         connect(controller, &KestilController::pointsChanged, this,
                 &DeviceSettingPageModel::reloadRows);
-        connect(controller, &KestilController::pointsChanged, this,
+        connect(controller, &KestilController::pointListReadChanged, this,
                 &DeviceSettingPageModel::pointsUnreadChanged);
     }
     connect(_blasterRequest, &FutureProvider::loadingChanged, this,
@@ -67,10 +67,10 @@ DeviceSettingPageModel::DeviceSettingPageModel(QQuickItem* parent)
                      [this] { _blasterRequest->run(); });
 }
 
-bool DeviceSettingPageModel::pointsUnread() const
+QString DeviceSettingPageModel::pointsUnreadWord() const
 {
     const KestilController* controller = currentController();
-    return controller && !controller->pointListRead();
+    return controller ? controller->pointListUnreadWord() : QString();
 }
 
 QCoro::Task<void> DeviceSettingPageModel::blastersSettled(QPointer<FutureProvider> read)

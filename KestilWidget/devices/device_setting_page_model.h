@@ -23,9 +23,10 @@ class DeviceSettingPageModel : public kestil::KestilScreen
     Q_PROPERTY(kestil::DeviceListModel* rows READ rows CONSTANT)
     // The blaster map holds a member: the add button shows.
     Q_PROPERTY(bool hasBlasters READ hasBlasters NOTIFY blastersChanged)
-    // No point list of the controller's was taken (the login's was refused): the rows are none
-    // of its points, and the page says so.
-    Q_PROPERTY(bool pointsUnread READ pointsUnread NOTIFY pointsUnreadChanged)
+    // Why no point list of the controller's was taken (the login's was refused, or got no
+    // answer): "read_refused" or "connection_timeout"; "" once one was read. The rows are then
+    // none of its points, and the page says so.
+    Q_PROPERTY(QString pointsUnreadWord READ pointsUnreadWord NOTIFY pointsUnreadChanged)
 
 public:
     explicit DeviceSettingPageModel(QQuickItem* parent = nullptr);
@@ -33,7 +34,7 @@ public:
     DeviceListModel* rows() const { return _rows; }
     // "+" follows the IR rows' rule: only a blaster the editor can work with offers it.
     bool hasBlasters() const { return hasUsableBlaster(_blasters); }
-    bool pointsUnread() const;
+    QString pointsUnreadWord() const;
     // The last "irblaster.json" object delivered; {} while the request waits or when it failed.
     const Json& blasters() const { return _blasters; }
     FutureProvider* blasterRequest() const { return _blasterRequest; }

@@ -377,10 +377,7 @@ DeviceScreenModel::DeviceScreenModel(QQuickItem* parent) : KestilScreen(parent)
 QString DeviceScreenModel::unreadWord() const
 {
     const KestilController* controller = currentController();
-    if (!controller || controller->pointListRead())
-        return {};
-    return controller->pointListUnanswered() ? QStringLiteral("connection_timeout")
-                                             : QStringLiteral("read_refused");
+    return controller ? controller->pointListUnreadWord() : QString();
 }
 
 QStringList DeviceScreenModel::tileIds(const QStringList& ids, bool favorite)

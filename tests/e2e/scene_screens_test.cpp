@@ -63,8 +63,23 @@ protected:
     }
 };
 
+// How the login's scene and point lists came to nothing, and the word the pages say of it.
+struct UnreadCase
+{
+    const char* name;
+    // After the login that got them refused, the app's logins get no answer to them (the link
+    // lost under each).
+    bool lost;
+    const char* word;
+};
+
+const UnreadCase unreadCases[] = {
+    {"refused", false, "read_refused"},
+    {"unanswered", true, "connection_timeout"},
+};
+
 // The login's scene and point lists answered with a status: neither was read.
-class UnreadScenes : public SceneScreens
+class UnreadScenes : public SceneScreens, public ::testing::WithParamInterface<UnreadCase>
 {
 protected:
     UnreadScenes()
@@ -522,15 +537,34 @@ TEST_F(MarkupNames, AreDrawnAsTypedAndFetchNothing)
 }
 
 // Scenes the controller did not give at the login are said so on the Scenes tab and on Home's
-// favourite scenes, never as no scenes; the device settings say the same of the points.
-TEST_F(UnreadScenes, TheTabHomeAndDeviceSettingsSayTheControllerRefusedThem)
+// favourite scenes, never as no scenes; the device settings say the same of the points. A read
+// refused and one that got no answer have each their word, and an open page follows the latest.
+TEST_P(UnreadScenes, TheTabHomeAndDeviceSettingsSayWhyNoneIsKnown)
 {
     using test::textItem;
-    const QString refused = ksys().getWord(QStringLiteral("read_refused"));
-    QQuickItem* word = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return shown(word = textItem(main, refused)); }));
+    const QString said = ksys().getWord(QString::fromLatin1(GetParam().word));
+    // Opened while signed in: the menu offers it only then.
+    QQuickItem* settings = openFromMenu("entry_dev_settings", "DeviceSettingPage");
+    ASSERT_TRUE(settings);
+    if (GetParam().lost) {
+        fixture.fake.dropLinkOn("mplist");
+        fixture.fake.closeAllConnections();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* word = test::findItem(settings, "pointsUnread");
+        return shown(word) && test::textOf(word) == said;
+    }));
+    screen.shot(QStringLiteral("scene-unread-%1-device-settings.png").arg(GetParam().name));
+
+    main = mainOn("navItem_scene");
+    ASSERT_TRUE(main);
+    // The Scenes tab's own empty view, not a word elsewhere on the main page.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* empty = test::findItem(main, "noScene");
+        return empty && shown(textItem(empty, said));
+    }));
     EXPECT_FALSE(shown(textItem(main, ksys().getWord(QStringLiteral("no_scene")))));
-    screen.shot(QStringLiteral("scene-unread-tab.png"));
+    screen.shot(QStringLiteral("scene-unread-%1-tab.png").arg(GetParam().name));
 
     ASSERT_TRUE(test::tap(window, drawn(main, "navItem_home")));
     QQuickItem* tabs = drawn(main, "favoriteTabs");
@@ -546,22 +580,18 @@ TEST_F(UnreadScenes, TheTabHomeAndDeviceSettingsSayTheControllerRefusedThem)
     QQuickItem* empty = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return shown(empty = emptyView("kestil::DeviceScreenModel")) &&
-               shown(textItem(empty, refused));
+               shown(textItem(empty, said));
     }));
     EXPECT_FALSE(textItem(empty, ksys().getWord(QStringLiteral("no_fav_dev"))));
-    screen.shot(QStringLiteral("scene-unread-home-devices.png"));
+    screen.shot(QStringLiteral("scene-unread-%1-home-devices.png").arg(GetParam().name));
 
     ASSERT_TRUE(test::tap(window, textItem(tabs, ksys().getWord(QStringLiteral("scene")))));
     ASSERT_TRUE(waitUntil([&] {
-        return shown(empty = emptyView("kestil::SceneScreenModel")) &&
-               shown(textItem(empty, refused));
+        return shown(empty = emptyView("kestil::SceneScreenModel")) && shown(textItem(empty, said));
     }));
     EXPECT_FALSE(textItem(empty, ksys().getWord(QStringLiteral("no_fav_scene"))));
-    screen.shot(QStringLiteral("scene-unread-home.png"));
-
-    QQuickItem* settings = openFromMenu("entry_dev_settings", "DeviceSettingPage");
-    ASSERT_TRUE(settings);
-    EXPECT_TRUE(shown(drawn(settings, "pointsUnread")));
-    EXPECT_EQ(test::textOf(test::findItem(settings, "pointsUnread")), refused);
-    screen.shot(QStringLiteral("scene-unread-device-settings.png"));
+    screen.shot(QStringLiteral("scene-unread-%1-home.png").arg(GetParam().name));
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, UnreadScenes, ::testing::ValuesIn(unreadCases),
+                         test::dashedCaseName<UnreadCase>);

@@ -943,27 +943,36 @@ TEST(LoginLists, AStatusIsNoListAtAnyLogin)
         devices.setFavorite(true);
         devices.setup();
         EXPECT_FALSE(tab.hasScenes());
-        EXPECT_TRUE(tab.unread());
-        EXPECT_TRUE(favourites.unread());
-        EXPECT_TRUE(settings.pointsUnread());
-        EXPECT_EQ(devices.unreadWord(), "read_refused");
+        // What each page says of the points, then of the scenes.
+        const auto words = [&] {
+            return std::vector<QString>{settings.pointsUnreadWord(), devices.unreadWord(),
+                                        tab.unreadWord(), favourites.unreadWord()};
+        };
+        const QString refused = QStringLiteral("read_refused");
+        const QString lost = QStringLiteral("connection_timeout");
+        EXPECT_EQ(words(), (std::vector<QString>{refused, refused, refused, refused}));
 
-        // A login whose point list got no answer (the link lost under it) knows no more, and
-        // says the answer was lost.
-        QSignalSpy told(&devices, &DeviceScreenModel::unreadWordChanged);
-        live.fixture.fake.dropLinkOn("mplist");
+        // Logins whose reads got no answer (the link lost under them) know no more, and say the
+        // answer was lost: first the scene list's alone (the point list still refused), then
+        // the point list's too, whose login never asked for the scenes.
+        QSignalSpy scenesTold(&favourites, &SceneScreenModel::unreadWordChanged);
+        QSignalSpy pointsTold(&devices, &DeviceScreenModel::unreadWordChanged);
+        QSignalSpy settingsTold(&settings, &DeviceSettingPageModel::pointsUnreadChanged);
+        QSignalSpy tabTold(&tab, &ScenePageModel::hasScenesChanged);
+        live.fixture.fake.dropLinkOn("scene");
         live.fixture.fake.closeAllConnections();
-        ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
-        EXPECT_EQ(devices.unreadWord(), "connection_timeout");
+        ASSERT_TRUE(waitUntil([&] { return !scenesTold.isEmpty() && !tabTold.isEmpty(); }));
+        EXPECT_EQ(words(), (std::vector<QString>{refused, refused, lost, lost}));
+        EXPECT_TRUE(pointsTold.isEmpty());
+        live.fixture.fake.dropLinkOn("mplist");
+        ASSERT_TRUE(waitUntil([&] { return !pointsTold.isEmpty() && !settingsTold.isEmpty(); }));
+        EXPECT_EQ(words(), (std::vector<QString>{lost, lost, lost, lost}));
 
         // The app's own login reads them: the pages show the controller's.
         live.fixture.fake.clearReplyRules();
         ASSERT_TRUE(waitUntil([&] { return c.loginStatus() == QLatin1String("login"); }, 10s));
         EXPECT_TRUE(tab.hasScenes());
-        EXPECT_FALSE(tab.unread());
-        EXPECT_FALSE(favourites.unread());
-        EXPECT_FALSE(settings.pointsUnread());
-        EXPECT_EQ(devices.unreadWord(), "");
+        EXPECT_EQ(words(), (std::vector<QString>{"", "", "", ""}));
         EXPECT_EQ(settings.rows()->count(), c.pointIdList().size());
         Navigator::instance().pop();
     }
