@@ -161,15 +161,9 @@ bool SceneEditPageModel::followList()
 
 bool SceneEditPageModel::keepsUnshown() const
 {
-    if (!_listed.is_object())
-        return false;
     const Json& held = json::object(_listed, "action");
-    if (shownActions(held).size() != held.size())
-        return true;
-    for (const auto& [key, value] : _listed.items())
-        if (key != "name" && key != "icon" && key != "owner" && key != "action")
-            return true;
-    return false;
+    return shownActions(held).size() != held.size() ||
+           json::holdsOtherMembers(_listed, {"name", "icon", "owner", "action"});
 }
 
 QCoro::Task<void> SceneEditPageModel::tellGone()

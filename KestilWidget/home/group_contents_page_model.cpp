@@ -88,10 +88,8 @@ bool GroupContentsPageModel::take()
     const GroupContents::Flags flags{now.showOperation, _flags.hasAc || now.hasAc,
                                      _flags.hasApu || now.hasApu,
                                      _flags.hasDehumi || now.hasDehumi};
-    const bool changed = name != _name || iconAsset != _iconAsset || members != _members ||
-                         flags.showOperation != _flags.showOperation ||
-                         flags.hasAc != _flags.hasAc || flags.hasApu != _flags.hasApu ||
-                         flags.hasDehumi != _flags.hasDehumi;
+    const bool changed =
+        name != _name || iconAsset != _iconAsset || members != _members || flags != _flags;
     _name = name;
     _iconAsset = iconAsset;
     _members = members;

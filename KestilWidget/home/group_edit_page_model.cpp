@@ -172,15 +172,9 @@ bool GroupEditPageModel::keepsUnshown() const
     const auto unknownChosen = [this](TextProvider* provider, const QString& held) {
         return provider && !held.isEmpty() && provider->get() == held && !isCandidate(held);
     };
-    static const QSet<QString> shownKeys{QStringLiteral("name"), QStringLiteral("icon"),
-                                         QStringLiteral("mp"), QStringLiteral("temp_targ"),
-                                         QStringLiteral("value_targ")};
-    bool unknownMember = false;
-    if (_listed.is_object())
-        for (const auto& [key, value] : _listed.items())
-            unknownMember = unknownMember || !shownKeys.contains(QString::fromStdString(key));
     return !_keptMembers.isEmpty() || unknownChosen(_tempTarg, _heldTemp) ||
-           unknownChosen(_valueTarg, _heldValue) || unknownMember;
+           unknownChosen(_valueTarg, _heldValue) ||
+           json::holdsOtherMembers(_listed, {"name", "icon", "mp", "temp_targ", "value_targ"});
 }
 
 QVariantList GroupEditPageModel::candidates() const

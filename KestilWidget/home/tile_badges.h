@@ -58,6 +58,7 @@ struct Flags
     bool hasAc = false;
     bool hasApu = false;
     bool hasDehumi = false;
+    bool operator==(const Flags&) const = default;
 };
 // What a group's members offer the group operation, in member order.
 Flags flagsOf(const QStringList& members, const GroupTile::PointLookup& pointData);

@@ -48,6 +48,17 @@ template <typename Page> Page* push(Opened& opened, const char* route)
     return made;
 }
 
+// The list an editor opens from, read and on the stack.
+template <typename List> List* openList(Opened& opened, const char* route)
+{
+    auto list = std::make_unique<List>();
+    List* made = list.get();
+    EXPECT_TRUE(waitUntil([&] { return made->listState() == "loaded"; }));
+    Navigator::instance().push(QString::fromLatin1(route));
+    opened.pages.push_back(std::move(list));
+    return made;
+}
+
 Opened groupEditor(const char* id)
 {
     Opened opened;
@@ -83,11 +94,7 @@ Opened sceneEditor(const char* id)
 Opened scheduleEditor(const char* id)
 {
     Opened opened;
-    auto list = std::make_unique<SchedulePageModel>();
-    SchedulePageModel* held = list.get();
-    EXPECT_TRUE(waitUntil([&] { return held->listState() == "loaded"; }));
-    Navigator::instance().push(QStringLiteral("SchedulePage"));
-    opened.pages.push_back(std::move(list));
+    auto* held = openList<SchedulePageModel>(opened, "SchedulePage");
     auto* page = push<EditSchedulePageModel>(opened, "EditSchedulePage");
     page->setSettings(held->held());
     page->setReloadTick(held->reload());
@@ -128,11 +135,7 @@ Opened deviceEditor(const char* id)
 Opened accountEditor(const char* name)
 {
     Opened opened;
-    auto list = std::make_unique<UserAdminPageModel>();
-    UserAdminPageModel* held = list.get();
-    EXPECT_TRUE(waitUntil([&] { return held->listState() == "loaded"; }));
-    Navigator::instance().push(QStringLiteral("UserAdminPage"));
-    opened.pages.push_back(std::move(list));
+    auto* held = openList<UserAdminPageModel>(opened, "UserAdminPage");
     int row = 0;
     while (row < held->rows()->rowCount() &&
            held->rows()->index(row).data(UserListModel::NameRole).toString() != QLatin1String(name))
