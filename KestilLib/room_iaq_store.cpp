@@ -32,9 +32,8 @@ Json shownData(const Json& entries, const QStringList& knownPoints)
 
 bool isPlainEntry(const Json& entry)
 {
-    static const std::set<std::string> members{"id", "type", "threshold_yellow", "threshold_red"};
-    return entry.is_object() && std::all_of(entry.items().begin(), entry.items().end(),
-                                            [](const auto& m) { return members.count(m.key()); });
+    return entry.is_object() &&
+           !json::holdsOtherMembers(entry, {"id", "type", "threshold_yellow", "threshold_red"});
 }
 
 } // namespace
