@@ -8,12 +8,6 @@ namespace kestil {
 
 namespace {
 
-const Json& thresholdAt(const Json& pair, size_t index)
-{
-    static const Json none;
-    return pair.is_array() && pair.size() > index ? pair[index] : none;
-}
-
 // The thresholds the pages show of a room's file value: those of the entries of held points.
 Json shownData(const Json& entries, const QStringList& knownPoints)
 {
@@ -37,6 +31,12 @@ bool isPlainEntry(const Json& entry)
 }
 
 } // namespace
+
+const Json& RoomIaqStore::heldThreshold(const Json& pair, size_t index)
+{
+    static const Json none;
+    return pair.is_array() && pair.size() > index ? pair[index] : none;
+}
 
 bool RoomIaqStore::isRoomsFile(const Json& file)
 {
@@ -166,8 +166,9 @@ Json RoomIaqStore::applyEdit(const Json& current, const Json& opened, const Json
         const Json& was = opened[id];
         Json pair = Json::array();
         for (size_t i = 0; i < 2; ++i)
-            pair.push_back(thresholdAt(mine, i) == thresholdAt(was, i) ? thresholdAt(now, i)
-                                                                       : thresholdAt(mine, i));
+            pair.push_back(heldThreshold(mine, i) == heldThreshold(was, i)
+                               ? heldThreshold(now, i)
+                               : heldThreshold(mine, i));
         return pair;
     };
     Json result = Json::object();
@@ -196,8 +197,8 @@ Json RoomIaqStore::toFile(const std::function<Json(const QString& pointId)>& usa
             entry = Json::object();
         entry["id"] = pointId;
         entry["type"] = usageOf(QString::fromStdString(pointId));
-        entry["threshold_yellow"] = thresholdAt(pair, 0);
-        entry["threshold_red"] = thresholdAt(pair, 1);
+        entry["threshold_yellow"] = heldThreshold(pair, 0);
+        entry["threshold_red"] = heldThreshold(pair, 1);
         return entry;
     };
     Json file = Json::object();
