@@ -47,8 +47,6 @@ bool RoomIaqStore::isRoomsFile(const Json& file)
 
 QString RoomIaqStore::nextId()
 {
-    if (_counter == 0)
-        _counter = 1;
     return QStringLiteral("iaq") + QString::number(_counter++);
 }
 
@@ -57,8 +55,6 @@ void RoomIaqStore::load(const Json& file, const QStringList& knownPoints)
     std::vector<Room> before = std::move(_rooms);
     const std::map<std::string, QString> renamed = std::exchange(_renamed, {});
     _rooms.clear();
-    if (_counter == 0)
-        _counter = 1;
     if (!file.is_object())
         return;
     const auto heldAs = [&](const auto& matches) {

@@ -84,7 +84,7 @@ private:
     QString nextId();
 
     std::vector<Room> _rooms;
-    int _counter = 0;
+    int _counter = 1;
     // Renames that may have been saved: {new name: id}, until the next load.
     std::map<std::string, QString> _renamed;
 };
