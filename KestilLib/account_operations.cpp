@@ -3,9 +3,6 @@
 #include "KestilLib/api_impl.h"
 #include "KestilLib/operation_shapes.h"
 
-#include <algorithm>
-#include <initializer_list>
-
 namespace kestil {
 
 namespace {
@@ -16,18 +13,6 @@ QString resultText(const Json& payload)
 {
     const Json& result = json::field(payload, "result");
     return result.is_string() ? json::text(result) : QStringLiteral("fail");
-}
-
-// The members of `held` that `record` does not set join it after its own, but those of `keptOut`.
-Json withHeld(Json record, const Json& held, std::initializer_list<const char*> keptOut)
-{
-    if (!held.is_object())
-        return record;
-    for (const auto& [key, value] : held.items())
-        if (!record.contains(key) && std::none_of(keptOut.begin(), keptOut.end(),
-                                                  [&key](const char* out) { return key == out; }))
-            record[key] = value;
-    return record;
 }
 
 const QString kNoAuth = QStringLiteral("no_auth");
@@ -91,7 +76,7 @@ QCoro::Task<QString> AccountOperations::modifyAccount(QString id, QString name,
     // The right to manage accounts is the controller's to keep: a change never sends it, not
     // even as held.
     if (auth.is_object()) {
-        auth = withHeld(std::move(auth), json::field(held, "auth"), {});
+        auth = withHeld(std::move(auth), json::field(held, "auth"));
         auth.erase("user_reg");
     }
     account["auth"] = std::move(auth);

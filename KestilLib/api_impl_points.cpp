@@ -35,10 +35,11 @@ ApiImpl::~ApiImpl()
 
 void ApiImpl::handlePointList(Json points)
 {
-    if (_pointList.answered(isRecordList(points)))
+    const bool list = isRecordList(points);
+    if (_pointList.answered(list))
         Q_EMIT pointListReadChanged();
     // A refusal or a status is no list: the points held stay as they are.
-    if (!isRecordList(points))
+    if (!list)
         return;
     std::unordered_set<std::string> listed;
     for (auto it = points.begin(); it != points.end(); ++it)

@@ -41,6 +41,16 @@ std::string dayKey(const QDate& day)
 
 } // namespace
 
+Json withHeld(Json record, const Json& held, std::initializer_list<std::string_view> keptOut)
+{
+    if (held.is_object())
+        for (const auto& [key, value] : held.items())
+            if (!record.contains(key) &&
+                std::find(keptOut.begin(), keptOut.end(), key) == keptOut.end())
+                record[key] = value;
+    return record;
+}
+
 bool nameRuleHolds(const QString& name)
 {
     return nameRefusal(name).isEmpty();

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace kestil {
@@ -31,6 +33,11 @@ bool nameRuleHolds(const QString& name);
 // The word of why a name cannot be saved: "no_name" for none, "name_too_long" past the bound
 // (a name held from the controller may be); empty when the rule holds.
 QString nameRefusal(const QString& name);
+
+// The record with every member of `held` (the record as the controller holds it) that it does
+// not set, as held and after its own, but those of `keptOut`: a change sends back what the app
+// does not know.
+Json withHeld(Json record, const Json& held, std::initializer_list<std::string_view> keptOut = {});
 
 // {target: CommandMap} -> [[target, CommandMap], ...] in the map's order. A list is passed on
 // as it is; anything else gives [].

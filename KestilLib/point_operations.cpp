@@ -9,17 +9,6 @@ namespace kestil {
 
 namespace {
 
-// The members of `held` that `record` does not set join it: another client's, which the app
-// does not know, are not dropped by a change.
-Json withHeld(Json record, const Json& held)
-{
-    if (held.is_object())
-        for (const auto& [key, value] : held.items())
-            if (!record.contains(key))
-                record[key] = value;
-    return record;
-}
-
 Json groupRecord(const QString& name, const QString& icon, const Json& mp, const QString& tempTarg,
                  const QString& valueTarg, const Json& held = Json::object())
 {

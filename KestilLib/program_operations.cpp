@@ -17,17 +17,6 @@ Json keyed(const QString& id, Json value)
     return map;
 }
 
-// The record with every member of `held` (the record as the controller holds it) that it does not
-// set, as held and after its own: a change sends back what the app does not know.
-Json withHeld(Json record, const Json& held)
-{
-    if (held.is_object())
-        for (const auto& [key, value] : held.items())
-            if (!record.contains(key) && key != heldActionPairs)
-                record[key] = value;
-    return record;
-}
-
 // `held`: the group as the controller holds it (empty for a new group). The guard time and the
 // differentials, which no page edits, are the fixed ones for a new group and what the group held
 // for a change, as is every member that this record does not set.
@@ -49,7 +38,7 @@ Json changeoverRecord(bool enable, const QString& name, const QString& mode, con
                 {"diff", heldNumber("diff", 0.75)},
                 {"hodiff", heldNumber("hodiff", 2)},
                 {"weight", weight}};
-    return withHeld(std::move(record), held);
+    return withHeld(std::move(record), held, {heldActionPairs});
 }
 
 const QString kSchedule = QStringLiteral("schedule");
@@ -89,8 +78,8 @@ QCoro::Task<bool> ProgramOperations::modifyScheduleProgram(QString id, QString n
                  {"exec", exec},
                  {"target", std::move(target)},
                  {"action", std::move(action)}};
-    Json frame =
-        request("schedule", "modify_program", keyed(id, withHeld(std::move(program), held)));
+    Json frame = request("schedule", "modify_program",
+                         keyed(id, withHeld(std::move(program), held, {heldActionPairs})));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
 
@@ -126,8 +115,8 @@ QCoro::Task<bool> ProgramOperations::modifyActions(QString id, Json action, Json
     // The app names its patterns "action"; a name given elsewhere stays.
     const Json& name = json::field(held, "name");
     Json pattern{{"name", name.is_string() ? name : Json("action")}, {"action", std::move(action)}};
-    Json frame =
-        request("schedule", "modify_pattern", keyed(id, withHeld(std::move(pattern), held)));
+    Json frame = request("schedule", "modify_pattern",
+                         keyed(id, withHeld(std::move(pattern), held, {heldActionPairs})));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
 
@@ -179,8 +168,8 @@ QCoro::Task<bool> ProgramOperations::modifyInterlockProgram(QString id, QString 
                  {"duration", std::move(duration)},
                  {"condition", std::move(condition)},
                  {"action", actionMapToList(action)}};
-    Json frame =
-        request("interlock", "modify_program", keyed(id, withHeld(std::move(program), held)));
+    Json frame = request("interlock", "modify_program",
+                         keyed(id, withHeld(std::move(program), held, {heldActionPairs})));
     co_return co_await _api._sendFuncCommand(std::move(frame), true);
 }
 

@@ -8,12 +8,6 @@ namespace kestil {
 
 namespace {
 
-const Json& thresholdAt(const Json& pair, size_t index)
-{
-    static const Json none;
-    return pair.is_array() && pair.size() > index ? pair[index] : none;
-}
-
 // The thresholds the pages show of a room's file value: those of the entries of held points.
 Json shownData(const Json& entries, const QStringList& knownPoints)
 {
@@ -32,12 +26,17 @@ Json shownData(const Json& entries, const QStringList& knownPoints)
 
 bool isPlainEntry(const Json& entry)
 {
-    static const std::set<std::string> members{"id", "type", "threshold_yellow", "threshold_red"};
-    return entry.is_object() && std::all_of(entry.items().begin(), entry.items().end(),
-                                            [](const auto& m) { return members.count(m.key()); });
+    return entry.is_object() &&
+           !json::holdsOtherMembers(entry, {"id", "type", "threshold_yellow", "threshold_red"});
 }
 
 } // namespace
+
+const Json& RoomIaqStore::heldThreshold(const Json& pair, size_t index)
+{
+    static const Json none;
+    return pair.is_array() && pair.size() > index ? pair[index] : none;
+}
 
 bool RoomIaqStore::isRoomsFile(const Json& file)
 {
@@ -48,8 +47,6 @@ bool RoomIaqStore::isRoomsFile(const Json& file)
 
 QString RoomIaqStore::nextId()
 {
-    if (_counter == 0)
-        _counter = 1;
     return QStringLiteral("iaq") + QString::number(_counter++);
 }
 
@@ -58,8 +55,6 @@ void RoomIaqStore::load(const Json& file, const QStringList& knownPoints)
     std::vector<Room> before = std::move(_rooms);
     const std::map<std::string, QString> renamed = std::exchange(_renamed, {});
     _rooms.clear();
-    if (_counter == 0)
-        _counter = 1;
     if (!file.is_object())
         return;
     const auto heldAs = [&](const auto& matches) {
@@ -167,8 +162,9 @@ Json RoomIaqStore::applyEdit(const Json& current, const Json& opened, const Json
         const Json& was = opened[id];
         Json pair = Json::array();
         for (size_t i = 0; i < 2; ++i)
-            pair.push_back(thresholdAt(mine, i) == thresholdAt(was, i) ? thresholdAt(now, i)
-                                                                       : thresholdAt(mine, i));
+            pair.push_back(heldThreshold(mine, i) == heldThreshold(was, i)
+                               ? heldThreshold(now, i)
+                               : heldThreshold(mine, i));
         return pair;
     };
     Json result = Json::object();
@@ -197,8 +193,8 @@ Json RoomIaqStore::toFile(const std::function<Json(const QString& pointId)>& usa
             entry = Json::object();
         entry["id"] = pointId;
         entry["type"] = usageOf(QString::fromStdString(pointId));
-        entry["threshold_yellow"] = thresholdAt(pair, 0);
-        entry["threshold_red"] = thresholdAt(pair, 1);
+        entry["threshold_yellow"] = heldThreshold(pair, 0);
+        entry["threshold_red"] = heldThreshold(pair, 1);
         return entry;
     };
     Json file = Json::object();

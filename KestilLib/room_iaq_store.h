@@ -43,6 +43,8 @@ public:
     // read on its own: a room of another type holds no points, an entry naming no held point is
     // passed over.
     static bool isRoomsFile(const Json& file);
+    // A threshold of a room's [yellow, red] pair as held, whatever it is (null when missing).
+    static const Json& heldThreshold(const Json& pair, size_t index);
 
     // Takes the rooms of the file's value {room name: [{"id", "threshold_yellow",
     // "threshold_red"}, ...]}; entries of points outside knownPoints are not shown (they are
@@ -82,7 +84,7 @@ private:
     QString nextId();
 
     std::vector<Room> _rooms;
-    int _counter = 0;
+    int _counter = 1;
     // Renames that may have been saved: {new name: id}, until the next load.
     std::map<std::string, QString> _renamed;
 };

@@ -19,12 +19,6 @@ const QStringList kCandidateUsages{QStringLiteral("temp"), QStringLiteral("humi"
                                    QStringLiteral("co2"),  QStringLiteral("co"),
                                    QStringLiteral("pm25"), QStringLiteral("tvoc")};
 
-// A stored threshold as held, whatever it is (null when missing).
-Json heldThreshold(const Json& pair, size_t index)
-{
-    return pair.is_array() && pair.size() > index ? pair[index] : Json();
-}
-
 } // namespace
 
 EditIaqRoomPageModel::EditIaqRoomPageModel(QQuickItem* parent) : KestilScreen(parent) {}
@@ -80,7 +74,8 @@ void EditIaqRoomPageModel::setup()
             red = ksys().tempConvert(red);
         }
         data[id] = Json::array({yellow, red});
-        _opened[id] = Json::array({heldThreshold(pair, 0), heldThreshold(pair, 1)});
+        _opened[id] = Json::array(
+            {RoomIaqStore::heldThreshold(pair, 0), RoomIaqStore::heldThreshold(pair, 1)});
     }
     _openedShown = data;
     _name = providers().add(keys::roomname, new TextProvider(_initialName));
