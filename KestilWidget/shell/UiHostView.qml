@@ -431,11 +431,7 @@ Item {
         return false
     }
     function onPages(item: Item): bool {
-        for (let at = item; at && host.pages; at = at.parent) {
-            if (at === host.pages)
-                return true
-        }
-        return false
+        return host.pages !== null && host.insidePage(item, host.pages)
     }
     // The last Tab stop of a page that had the keys.
     property Item lastStop: null
@@ -664,10 +660,7 @@ Item {
         // Nowhere on the page while a popup closes (its button asked for the page): that
         // popup's opener.
         const page = host.pages ? host.pages.currentItem : null
-        let onPage = false
-        for (let at = item; at && page; at = at.parent)
-            onPage = onPage || at === page
-        if (!onPage) {
+        if (!page || !host.insidePage(item, page)) {
             for (let i = openPopups.length - 1; i >= 0; --i) {
                 popup = openPopups[i] as HostPopup
                 if (popup && popup.visible)

@@ -485,7 +485,7 @@ TEST_F(KeysReturn, KeysOnAControlThatStopsTakingThemGoToTheNearestStop)
         // The device answers again: the keys stay where they are, and Tab goes on from there.
         answering(true);
         ASSERT_TRUE(waitUntil([&] { return control->isEnabled(); }));
-        test::settle(200ms);
+        ASSERT_TRUE(test::drawnAgain(window));
         EXPECT_TRUE(ringOn(near)) << test::describe(focused());
         pressKey(window, Qt::Key_Tab);
         EXPECT_TRUE(landed(page, near)) << test::describe(focused());

@@ -52,6 +52,17 @@ void settle(std::chrono::milliseconds time)
     waitUntil([] { return false; }, time);
 }
 
+bool drawnAgain(QQuickWindow& window)
+{
+    bool swapped = false;
+    const QMetaObject::Connection drawn =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    window.update();
+    const bool done = waitUntil([&] { return swapped; });
+    QObject::disconnect(drawn);
+    return done;
+}
+
 bool shownIn(QQuickWindow& window, QQuickItem* item)
 {
     if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)

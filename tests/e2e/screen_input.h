@@ -22,6 +22,9 @@ QQuickItem* findItemIf(QObject* from, const std::function<bool(QQuickItem*)>& ma
 QQuickItem* textItem(QQuickItem* from, const QString& text);
 // A wait that proves nothing more comes.
 void settle(std::chrono::milliseconds time = std::chrono::milliseconds(300));
+// Waits for a frame of `window` drawn after all that is pending now, so what the last input set
+// off has been carried out; false when none comes.
+bool drawnAgain(QQuickWindow& window);
 // Visible, of some size and wholly inside the window.
 bool shownIn(QQuickWindow& window, QQuickItem* item);
 // A mouse click in the middle of `item`; false (and nothing sent) when it is not shown.

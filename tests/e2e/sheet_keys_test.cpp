@@ -171,7 +171,8 @@ TEST_F(SheetKeys, TheRowHoldingTheKeysIsRingedAtOnceAndEachRowTakesOneTab)
             QQuickItem* row = ringed();
             ASSERT_TRUE(row) << "no ring after " << presses << " Tabs";
             for (const QPointer<QQuickItem>& seen : rows)
-                EXPECT_FALSE(seen == row || seen->isAncestorOf(row) || row->isAncestorOf(seen))
+                EXPECT_FALSE(seen &&
+                             (seen == row || seen->isAncestorOf(row) || row->isAncestorOf(seen)))
                     << test::describe(row) << " takes a second Tab after " << presses;
             rows.push_back(row);
             pressKey(window, Qt::Key_Tab);

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kestil;
@@ -59,6 +60,16 @@ QString stored(const char* key)
 {
     StateProvider* provider = ksys().getProvider(QString::fromLatin1(key));
     return provider ? provider->value().toString() : QStringLiteral("<none>");
+}
+
+// The wheel's current row on its selection line: the turn has come to rest.
+bool atRest(QQuickItem* wheel)
+{
+    auto* row = wheel->property("currentItem").value<QQuickItem*>();
+    if (!row)
+        return false;
+    const QPointF centre = row->mapToItem(wheel, QPointF(row->width() / 2, row->height() / 2));
+    return std::abs(centre.y() - wheel->height() / 2) < 0.5;
 }
 
 } // namespace
@@ -193,8 +204,7 @@ TEST_F(WheelKeys, EveryWheelPickerIsSetByKeysAlone)
         EXPECT_TRUE(shown(findItem(last, "focusRing")));
         // Turning only remembers.
         EXPECT_EQ(stored(c.provider), c.before);
-        // Once the turn's animation has brought the row to the line.
-        waitUntil([] { return false; }, 1s);
+        EXPECT_TRUE(waitUntil([&] { return atRest(wheel) && atRest(last); }));
         screen.shot(QStringLiteral("wheel-keys-%1-%2.png").arg(++shot).arg(c.provider));
 
         pressKey(window, c.ends);
@@ -203,7 +213,7 @@ TEST_F(WheelKeys, EveryWheelPickerIsSetByKeysAlone)
         EXPECT_EQ(shownBy(opener), ksys().getWord(QString::fromLatin1(c.after)));
         // The keys go back to the box, on the page the sheet was over.
         EXPECT_TRUE(waitUntil([&] { return test::focusIn(window, opener); }));
-        waitUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(test::drawnAgain(window));
         EXPECT_TRUE(screen.onPage(c.page));
         EXPECT_EQ(screen.currentPage(), page);
 

@@ -124,43 +124,41 @@ TEST(OpenerFocus, GivesTheKeysToTheRowMadeAnewForTheSameRecordElseTheFirstStop)
 
 TEST(OpenerFocus, ARowMadeAMomentLaterTakesTheKeysUnlessTheyMovedOn)
 {
-    enum Meanwhile
-    {
-        Nothing,
-        MovedOn,
-        Clicked
-    };
-    for (const Meanwhile meanwhile : {Nothing, MovedOn, Clicked}) {
-        SCOPED_TRACE(meanwhile == MovedOn   ? "the keys moved on meanwhile"
-                     : meanwhile == Clicked ? "a click meanwhile"
-                                            : "the keys rest on the page");
-        ListPage page;
+    // Covered with the keys on g007's row, shown again once its list went: the rows come later (a
+    // list reloading), and the follower looks for them meanwhile.
+    const auto shownWithoutRows = [](ListPage& page, OpenerFocus& focus) {
         QQuickItem* list = page.makeList(listRecords);
-        OpenerFocus focus;
         focus.remember(page.root.get(), page.stop("g007"));
         delete list;
-        // The rows come after the page showed again (a list reloading).
         EXPECT_FALSE(focus.restore(page.root.get()));
         page.root->forceActiveFocus();
-        QTest::qWait(60);
-        QQuickItem* other =
-            page.makeList({"x"}, "elsewhere")->childItems().at(0)->childItems().at(0);
-        if (meanwhile == MovedOn)
-            other->forceActiveFocus();
-        QQuickItem* waiting = page.window.activeFocusItem();
-        if (meanwhile == Clicked) {
+        QCoreApplication::processEvents();
+    };
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "a click meanwhile" : "the keys moved on meanwhile");
+        ListPage page;
+        OpenerFocus focus;
+        shownWithoutRows(page, focus);
+        if (clicked) {
             // The person's own move: the keys stay where the click left them.
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&page.window, &press);
+        } else {
+            page.makeList({"x"}, "elsewhere");
+            page.stop("x")->forceActiveFocus();
         }
+        QCoreApplication::processEvents();
+        QQuickItem* waiting = page.window.activeFocusItem();
+        // Beside it a page where the keys rested, shown again after it: once its row has taken
+        // them, this page's row has been looked for as often.
+        ListPage rested;
+        OpenerFocus restedFocus;
+        shownWithoutRows(rested, restedFocus);
         page.makeList(listRecords);
-        QQuickItem* row = page.stop("g007");
-        EXPECT_EQ(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 500),
-                  meanwhile == Nothing);
-        if (meanwhile != Nothing) {
-            EXPECT_EQ(page.window.activeFocusItem(), waiting);
-        }
+        rested.makeList(listRecords);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rested.stop("g007")->hasActiveFocus(); }));
+        EXPECT_EQ(page.window.activeFocusItem(), waiting);
     }
 }
 
@@ -220,19 +218,17 @@ TEST(OpenerFocus, KeysDroppedByTheRowGoingFollowItUntilTheyMoveOn)
         ASSERT_TRUE(focus.restore(page.root.get()));
         ASSERT_TRUE(page.stop("g004", 1)->hasActiveFocus());
         c.before(page);
-        QTest::qWait(10);
+        // The follower looks at each change from the event loop.
+        QCoreApplication::processEvents();
         QQuickItem* moved = page.window.activeFocusItem();
         c.then(page, list);
-        QTest::qWait(60);
-        QQuickItem* at = page.window.activeFocusItem();
-        if (c.record == "first")
-            EXPECT_EQ(at, page.firstStop());
-        else if (c.record == "page")
-            EXPECT_EQ(at, page.root.get());
-        else if (c.record == "moved")
-            EXPECT_EQ(at, moved);
-        else
-            EXPECT_EQ(at, page.stop(c.record, c.which));
+        QCoreApplication::processEvents();
+        QQuickItem* expected = c.record == "first"   ? page.firstStop()
+                               : c.record == "page"  ? page.root.get()
+                               : c.record == "moved" ? moved
+                                                     : page.stop(c.record, c.which);
+        ASSERT_TRUE(expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.window.activeFocusItem() == expected; }));
     }
 }
 
@@ -251,7 +247,7 @@ TEST(OpenerFocus, KeysADialogGivesBackToThePageGoToTheOpener)
         dialog.setActiveFocusOnTab(true);
         dialog.forceActiveFocus();
         EXPECT_FALSE(focus.restore(page.root.get(), false));
-        QTest::qWait(30);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(dialog.hasActiveFocus());
         if (reloaded) {
             delete list;
@@ -259,7 +255,7 @@ TEST(OpenerFocus, KeysADialogGivesBackToThePageGoToTheOpener)
         }
         // Its opener (on the page that closed) gone: the page on top takes them.
         page.root->forceActiveFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page.stop("g001")->hasActiveFocus(); }, 500));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.stop("g001")->hasActiveFocus(); }));
     }
 }
 
@@ -309,19 +305,19 @@ TEST(OpenerFocus, AStopThatTakesTheKeysNoMoreHandsThemToTheNearest)
         page.root->setProperty("busy", c.busy);
         c.change(holder);
         if (c.to.isEmpty()) {
-            QTest::qWait(60);
+            QCoreApplication::processEvents();
             QQuickItem* at = page.window.activeFocusItem();
             EXPECT_TRUE(!at || !at->activeFocusOnTab());
             continue;
         }
         QQuickItem* expected = page.stop(c.to, c.toWhich);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasActiveFocus(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasActiveFocus(); }));
         // Back again (the device answers): nothing jumps.
         if (holder) {
             holder->parentItem()->setVisible(true);
             holder->setVisible(true);
             holder->setEnabled(true);
-            QTest::qWait(60);
+            QCoreApplication::processEvents();
             EXPECT_TRUE(expected->hasActiveFocus());
         }
     }

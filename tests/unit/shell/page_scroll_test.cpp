@@ -738,7 +738,8 @@ TEST(OpenerFocus, ARowGoneWithItsRecordLeavesTheKeysOnTheRowInItsPlace)
         else
             focus.remember(page.get(), star);
         star->forceActiveFocus();
-        QTest::qWait(10);
+        // Seen by the follower, which looks from the event loop.
+        QCoreApplication::processEvents();
         page->setProperty("reading", c.readFor > 0);
         page->setProperty("records", QStringList());
         page->setProperty("records", c.then);
